@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The test command: installs what the build and the tests need, starts a throwaway PostgreSQL
+# cluster, builds everything, runs ctest against that server, stops the server and exits with
+# ctest's status.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+bash scripts/install-deps.sh
+
+build=${BUILD_DIR:-$here/build}
+jobs=$(nproc)
+
+cluster=$(mktemp -d /tmp/riradur-test-pg.XXXXXX)
+chmod 755 "$cluster"
+cleanup() { bash "$here/scripts/pgcluster.sh" stop "$cluster/pg" >/dev/null 2>&1 || true; rm -rf "$cluster"; }
+trap cleanup EXIT
+
+port=$(bash scripts/pgcluster.sh start "$cluster/pg")
+export RIRADUR_TEST_PGHOST=127.0.0.1
+export RIRADUR_TEST_PGPORT=$port
+export RIRADUR_TEST_PGUSER=postgres
+echo "test server on 127.0.0.1:$port" >&2
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$build" -j "$jobs"
+
+set +e
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 "$@"
+status=$?
+set -e
+exit $status

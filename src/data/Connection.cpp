@@ -1,0 +1,316 @@
+#include "data/Connection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace rr::data {
+
+// ---------------------------------------------------------------- Result
+
+Result::Result(PGresult* r) : r_(r) {}
+Result::Result(Result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+Result& Result::operator=(Result&& o) noexcept
+{
+    if (this != &o) {
+        if (r_) PQclear(r_);
+        r_ = o.r_;
+        o.r_ = nullptr;
+    }
+    return *this;
+}
+Result::~Result()
+{
+    if (r_) PQclear(r_);
+}
+
+int Result::rows() const { return r_ ? PQntuples(r_) : 0; }
+int Result::columns() const { return r_ ? PQnfields(r_) : 0; }
+std::string Result::columnName(int col) const { return PQfname(r_, col); }
+int Result::columnIndex(const std::string& name) const
+{
+    for (int i = 0, n = columns(); i < n; ++i)
+        if (iequals(PQfname(r_, i), name)) return i;
+    return -1;
+}
+Oid Result::columnType(int col) const { return PQftype(r_, col); }
+Oid Result::columnTable(int col) const { return PQftable(r_, col); }
+int Result::columnTableNumber(int col) const { return PQftablecol(r_, col); }
+bool Result::isNull(int row, int col) const { return PQgetisnull(r_, row, col); }
+const char* Result::rawValue(int row, int col) const { return PQgetvalue(r_, row, col); }
+int Result::valueLength(int row, int col) const { return PQgetlength(r_, row, col); }
+std::optional<std::string> Result::value(int row, int col) const
+{
+    if (PQgetisnull(r_, row, col)) return std::nullopt;
+    return std::string(PQgetvalue(r_, row, col), PQgetlength(r_, row, col));
+}
+std::optional<std::string> Result::scalar() const
+{
+    if (rows() == 0 || columns() == 0) return std::nullopt;
+    return value(0, 0);
+}
+long long Result::affectedRows() const
+{
+    const char* t = r_ ? PQcmdTuples(r_) : "";
+    return *t ? std::atoll(t) : 0;
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() = default;
+Connection::~Connection() { close(); }
+
+void Connection::open()
+{
+    close();
+    std::vector<std::string> keys, values;
+    auto add = [&](const char* k, const std::string& v) {
+        if (!v.empty()) {
+            keys.emplace_back(k);
+            values.push_back(v);
+        }
+    };
+    add("host", params.host);
+    add("port", params.port > 0 ? std::to_string(params.port) : std::string());
+    add("user", params.user);
+    add("password", params.password);
+    add("dbname", params.database);
+    add("application_name", params.applicationName);
+    add("connect_timeout", params.connectTimeoutSeconds > 0 ? std::to_string(params.connectTimeoutSeconds) : "");
+    add("client_encoding", "UTF8");
+    for (const auto& [k, v] : params.extra) add(k.c_str(), v);
+
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].c_str());
+        v.push_back(values[i].c_str());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(k.data(), v.data(), 0);
+    if (!c) throw DbError("out of memory while connecting");
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string msg = PQerrorMessage(c);
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        PQfinish(c);
+        throw DbError(msg, "08001");
+    }
+    conn_ = c;
+    txDepth_ = 0;
+    tables_.clear();
+    // Notices (NOTICE: ... does not exist, skipping) are not the user's business.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    if (afterConnect) afterConnect(*this);
+}
+
+void Connection::close()
+{
+    if (conn_) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    txDepth_ = 0;
+}
+
+bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+void Connection::throwError(PGresult* r, const std::string& what) const
+{
+    std::string msg, state;
+    if (r) {
+        const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL);
+        const char* hint = PQresultErrorField(r, PG_DIAG_MESSAGE_HINT);
+        const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY);
+        const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (primary) {
+            msg = std::string(severity ? severity : "ERROR") + ":  " + primary;
+            if (detail) msg += std::string("\nDETAIL:  ") + detail;
+            if (hint) msg += std::string("\nHINT:  ") + hint;
+        } else {
+            msg = PQresultErrorMessage(r);
+        }
+        if (code) state = code;
+        PQclear(r);
+    }
+    if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
+    if (msg.empty()) msg = what;
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    throw DbError(msg, state);
+}
+
+Result Connection::check(PGresult* r)
+{
+    if (!r) throwError(nullptr, "no result from the server");
+    auto st = PQresultStatus(r);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY || st == PGRES_COPY_IN ||
+        st == PGRES_COPY_OUT)
+        return Result(r);
+    throwError(r, "statement failed");
+}
+
+Result Connection::exec(const std::string& sql)
+{
+    if (!conn_) throw DbError("not connected to the database server", "08003");
+    return check(PQexec(conn_, sql.c_str()));
+}
+
+Result Connection::execParams(const std::string& sql, const std::vector<Value>& values)
+{
+    if (!conn_) throw DbError("not connected to the database server", "08003");
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(values.size());
+    for (const auto& v : values) texts.push_back(v.toParamText());
+    std::vector<const char*> ptrs;
+    ptrs.reserve(values.size());
+    for (const auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
+    return check(PQexecParams(conn_, sql.c_str(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+}
+
+void Connection::begin()
+{
+    if (txDepth_ == 0 && !inTransaction())
+        exec("BEGIN");
+    else
+        exec("SAVEPOINT rr_sp_" + std::to_string(txDepth_));
+    ++txDepth_;
+}
+
+void Connection::commit()
+{
+    if (txDepth_ <= 0) throw DbError("commit without a transaction");
+    --txDepth_;
+    if (txDepth_ == 0)
+        exec("COMMIT");
+    else
+        exec("RELEASE SAVEPOINT rr_sp_" + std::to_string(txDepth_));
+}
+
+void Connection::rollback()
+{
+    if (txDepth_ <= 0) throw DbError("rollback without a transaction");
+    --txDepth_;
+    if (txDepth_ == 0)
+        exec("ROLLBACK");
+    else
+        exec("ROLLBACK TO SAVEPOINT rr_sp_" + std::to_string(txDepth_));
+}
+
+bool Connection::inTransaction() const
+{
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+std::string Connection::quoteIdentifier(const std::string& name) const
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Connection::quoteLiteral(const std::string& text) const
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+int Connection::serverVersionNumber() const { return conn_ ? PQserverVersion(conn_) : 0; }
+
+std::string Connection::serverParameter(const std::string& name) const
+{
+    const char* v = conn_ ? PQparameterStatus(conn_, name.c_str()) : nullptr;
+    return v ? v : "";
+}
+
+void Connection::setClientEncoding(const std::string& encoding)
+{
+    if (!conn_ || PQsetClientEncoding(conn_, encoding.c_str()) != 0)
+        throw DbError("could not set the client encoding to " + encoding);
+}
+
+const TableInfo& Connection::tableInfo(Oid table)
+{
+    for (const auto& t : tables_)
+        if (t.oid == table) return t;
+    TableInfo info;
+    info.oid = table;
+    const std::string oid = std::to_string(table);
+    Result r = execParams("select n.nspname, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                          "where c.oid = $1::oid",
+                          {oid});
+    if (r.rows() == 0) throw DbError("table " + oid + " not found");
+    info.schema = r.text(0, 0);
+    info.name = r.text(0, 1);
+    Result cols = execParams("select attnum, attname from pg_attribute where attrelid = $1::oid and attnum > 0 "
+                             "and not attisdropped order by attnum",
+                             {oid});
+    for (int i = 0; i < cols.rows(); ++i) info.columns.emplace_back(std::atoi(cols.rawValue(i, 0)), cols.text(i, 1));
+    Result keys = execParams("select a.attname from pg_index i join pg_attribute a on a.attrelid = i.indrelid "
+                             "and a.attnum = any(i.indkey) where i.indrelid = $1::oid and i.indisprimary "
+                             "order by array_position(i.indkey::int2[], a.attnum)",
+                             {oid});
+    for (int i = 0; i < keys.rows(); ++i) info.keyColumns.push_back(keys.text(i, 0));
+    tables_.push_back(std::move(info));
+    return tables_.back();
+}
+
+Oid Connection::tableOid(const std::string& qualifiedName)
+{
+    Result r = execParams("select to_regclass($1)::oid", {qualifiedName});
+    auto v = r.scalar();
+    return v ? Oid(std::stoul(*v)) : 0;
+}
+
+std::string TableInfo::columnName(int attnum) const
+{
+    for (const auto& [n, name] : columns)
+        if (n == attnum) return name;
+    return {};
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    db_.commit();
+    done_ = true;
+}
+
+// ---------------------------------------------------------------- text helpers
+
+bool isBooleanTrueText(std::string_view t) { return t == "t" || t == "true"; }
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (auto& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool iequals(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace rr::data

@@ -1,0 +1,156 @@
+#pragma once
+// The one connection to the PostgreSQL server, over libpq. Statements with values go as
+// bound parameters ($1, $2...); a script runs as one text through the simple protocol.
+
+#include "data/DbError.h"
+#include "data/Value.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+typedef unsigned int Oid;
+
+namespace rr::data {
+
+// The rows of one statement, owned (PQclear on destruction). Columns are read as the
+// server's text; a null is nullopt.
+class Result {
+public:
+    Result() = default;
+    explicit Result(PGresult* r);
+    Result(Result&&) noexcept;
+    Result& operator=(Result&&) noexcept;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    ~Result();
+
+    int rows() const;
+    int columns() const;
+    std::string columnName(int col) const;
+    int columnIndex(const std::string& name) const;  // -1 when absent (case-insensitive)
+    Oid columnType(int col) const;
+    Oid columnTable(int col) const;                  // 0 when not a plain table column
+    int columnTableNumber(int col) const;            // attribute number in that table
+    bool isNull(int row, int col) const;
+    const char* rawValue(int row, int col) const;    // "" for null
+    int valueLength(int row, int col) const;
+    std::optional<std::string> value(int row, int col) const;
+    std::string text(int row, int col) const { return rawValue(row, col); }
+    // The first column of the first row, or nullopt when there is no row or it is null.
+    std::optional<std::string> scalar() const;
+    long long affectedRows() const;                   // rows changed by INSERT/UPDATE/DELETE
+    PGresult* raw() const { return r_; }
+    bool empty() const { return rows() == 0; }
+
+private:
+    PGresult* r_ = nullptr;
+};
+
+// What the dataset layer needs to know of a table to write its rows.
+struct TableInfo {
+    Oid oid = 0;
+    std::string schema;
+    std::string name;
+    std::vector<std::string> keyColumns;        // primary key, empty when the table has none
+    std::vector<std::pair<int, std::string>> columns;  // attribute number, name
+    std::string columnName(int attnum) const;
+};
+
+struct ConnectionParams {
+    std::string host = "localhost";
+    int port = 5432;
+    std::string user = "postgres";
+    std::string password;       // never logged or shown
+    std::string database = "varnelt";
+    std::string applicationName;
+    int connectTimeoutSeconds = 10;
+    // Extra "key=value" conninfo words (sslmode=...), passed as they are.
+    std::vector<std::pair<std::string, std::string>> extra;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ConnectionParams params;    // host, port, user, protocol and database set before open()
+
+    // Opens with params (an empty password lets libpq use PGPASSWORD or the password file).
+    // Throws DbError with the server's text when the connection fails.
+    void open();
+    void open(const ConnectionParams& p) { params = p; open(); }
+    void close();
+    bool isOpen() const;
+
+    // Runs after every successful open (the program reads the server version there).
+    std::function<void(Connection&)> afterConnect;
+
+    // A whole script as one text through the simple protocol: several statements, no
+    // parameter parsing; the result of the last statement is returned. Throws DbError.
+    Result exec(const std::string& sql);
+    // One statement with bound parameters ($1...); values are sent as text of unknown type,
+    // so the server infers their types from the statement as it would for literals.
+    Result execParams(const std::string& sql, const std::vector<Value>& params);
+
+    // Transactions. Nested begin() calls become savepoints, so a step that writes several
+    // rows can run inside a larger one.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return txDepth_; }
+    bool inTransaction() const;
+
+    // Quoting helpers of the client library.
+    std::string quoteIdentifier(const std::string& name) const;
+    std::string quoteLiteral(const std::string& text) const;
+
+    int serverVersionNumber() const;           // 150018 for 15.18
+    std::string serverParameter(const std::string& name) const;  // "server_encoding"...
+    void setClientEncoding(const std::string& encoding);
+    PGconn* raw() const { return conn_; }
+
+    // The catalogue entry of a table, looked up once per connection.
+    const TableInfo& tableInfo(Oid table);
+    // The oid of a table named "name" or "schema.name" (0 when there is none).
+    Oid tableOid(const std::string& qualifiedName);
+    // Forgets the catalogue entries (after the schema of a company changed).
+    void forgetTables() { tables_.clear(); }
+
+private:
+    [[noreturn]] void throwError(PGresult* r, const std::string& what) const;
+    Result check(PGresult* r);
+
+    PGconn* conn_ = nullptr;
+    int txDepth_ = 0;
+    std::deque<TableInfo> tables_;
+};
+
+// Begins on construction; rolls back on destruction unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& db) : db_(db) { db_.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& db_;
+    bool done_ = false;
+};
+
+// Text helpers of the server's formats.
+bool isBooleanTrueText(std::string_view text);   // "t" / "true"
+std::string lowerAscii(std::string_view s);
+bool iequals(std::string_view a, std::string_view b);
+
+} // namespace rr::data

@@ -1,0 +1,63 @@
+#include "data/DataRoutines.h"
+
+#include "shell/Define.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rr::data {
+
+bool isCompanySchemaName(std::string_view name)
+{
+    constexpr std::string_view lead = "salarii";
+    if (name.size() < lead.size() + 4 || name.substr(0, lead.size()) != lead) return false;
+    for (char c : name.substr(lead.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string FieldToSqlLiteral(const Field& field)
+{
+    auto text = field.text();
+    if (!text) return "NULL";
+    switch (field.type()) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: return std::to_string(field.asLargeInt());
+    case FieldType::Boolean: return field.asBoolean() ? "true" : "false";
+    case FieldType::Float: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", field.asFloat());
+        return buf;
+    }
+    case FieldType::Numeric: return *text;
+    case FieldType::Date: return "'" + formatDate(field.asDate()) + "'";
+    case FieldType::Time: {
+        // The server writes hh:mm:ss[.ffffff]; the literal keeps whole seconds.
+        return "'" + text->substr(0, 8) + "'";
+    }
+    case FieldType::DateTime: {
+        DateTime t = field.asDateTime();
+        return "'" + formatDateTime(t) + "'";
+    }
+    default: return "'" + rr::SqlQuote(*text) + "'";
+    }
+}
+
+bool ValueExists(Connection& db, const std::string& prefixSchema, const std::string& table, const std::string& column,
+                 const std::string& value)
+{
+    std::string schema = prefixSchema;
+    if (!schema.empty() && schema.back() == '.') schema.pop_back();
+    if (!schema.empty() && !isCompanySchemaName(schema))
+        throw DbError("'" + schema + "' is not the schema of a company");
+    if (!isPlainSqlName(table) || table.find('.') != std::string::npos || !isPlainSqlName(column) ||
+        column.find('.') != std::string::npos)
+        throw DbError("invalid table or column name: " + table + "." + column);
+    std::string from = (schema.empty() ? "" : db.quoteIdentifier(schema) + ".") + db.quoteIdentifier(lowerAscii(table));
+    Result r = db.execParams("select 1 from " + from + " where upper(cast(" + db.quoteIdentifier(lowerAscii(column)) +
+                                 " as text)) = $1 limit 1",
+                             {value});
+    return r.rows() > 0;
+}
+
+} // namespace rr::data

@@ -1,0 +1,25 @@
+#pragma once
+// Routines of the shared unit that work on datasets and the open company's tables.
+
+#include "data/Dataset.h"
+
+#include <string>
+
+namespace rr::data {
+
+// The field's current value written as a PostgreSQL literal: NULL; digits for integers;
+// true/false; numbers with "." unquoted; dates 'yyyy-mm-dd', times 'hh:mm:ss', date and time
+// together (with .mmm when the second has a fraction); every other kind as a quoted text with
+// its apostrophes doubled (backslashes stay as they are: the server keeps standard strings).
+std::string FieldToSqlLiteral(const Field& field);
+
+// Whether a row of the open company's table has the value in the column, compared in upper
+// case by the server. The value is bound, never joined into the text; the schema prefix,
+// table and column names are checked before they are.
+bool ValueExists(Connection& db, const std::string& prefixSchema, const std::string& table, const std::string& column,
+                 const std::string& value);
+
+// A company schema name: "salarii" followed by four or more digits.
+bool isCompanySchemaName(std::string_view name);
+
+} // namespace rr::data

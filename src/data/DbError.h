@@ -1,0 +1,26 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace rr::data {
+
+// An error reported by the server or by the client library. what() carries the server's
+// message (primary text; detail and hint follow on their own lines when the server gave them).
+class DbError : public std::runtime_error {
+public:
+    DbError(const std::string& message, std::string sqlState = {})
+        : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
+    // The five-character SQLSTATE, empty for client-side failures (no connection...).
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+// Thrown from a Before* event to cancel the operation quietly (no message to the user).
+class Abort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+} // namespace rr::data

@@ -1,0 +1,486 @@
+// The dataset layer against a real server: statements, parameters, rows, events, errors.
+
+#include "data/DataRoutines.h"
+#include "data/Dataset.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rr::data;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<rr::test::TempDatabase>("dataset");
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override
+    {
+        db.open(database->params());
+        db.exec("drop schema if exists salarii0001 cascade; create schema salarii0001;"
+                "create table salarii0001.personal (id serial primary key, nume text not null, prenume text,"
+                " marca integer, salariul numeric(12,2), activ boolean, datanasterii date, idsectie integer,"
+                " constraint marca_pozitiva check (marca is null or marca >= 0));"
+                "insert into salarii0001.personal (nume, prenume, marca, salariul, activ, datanasterii, idsectie) values"
+                " ('Popescu', 'Ion', 3, 4500.00, true, '1980-05-01', 1),"
+                " ('Ionescu', 'Maria', 1, 3700.50, false, null, 2),"
+                " ('ștefănescu', 'Ana', 2, null, true, '1999-12-31', 1),"
+                " ('Albu', 'Dan', 4, 4050, null, null, 2);");
+    }
+
+    Connection db;
+    static std::unique_ptr<rr::test::TempDatabase> database;
+};
+std::unique_ptr<rr::test::TempDatabase> DatasetTest::database;
+
+std::vector<std::string> column(Dataset& ds, const char* name)
+{
+    std::vector<std::string> out;
+    for (ds.first(); !ds.eof(); ds.next()) out.push_back(ds.field(name).asString());
+    return out;
+}
+
+} // namespace
+
+TEST(SqlParsing, ParametersAreFoundOnlyOutsideQuotedParts)
+{
+    struct Case {
+        const char* sql;
+        const char* text;
+        std::vector<std::string> params;
+    } cases[] = {
+        {"select * from t where a = :a and b = :b", "select * from t where a = $1 and b = $2", {"a", "b"}},
+        {"x = :luna or y = :LUNA", "x = $1 or y = $1", {"luna"}},
+        {"select 'it'':x', \"a:b\" from t where c = :c", "select 'it'':x', \"a:b\" from t where c = $1", {"c"}},
+        {"select a::int, b from t", "select a::int, b from t", {}},
+        {"do $$ begin x := 1; end $$", "do $$ begin x := 1; end $$", {}},
+        {"select $body$ :x $body$, :y", "select $body$ :x $body$, $1", {"y"}},
+        {"select 1 -- :x\n, :z", "select 1 -- :x\n, $1", {"z"}},
+        {"select /* :x */ :OLD_id", "select /* :x */ $1", {"OLD_id"}},
+        {"select E'\\':x', :q", "select E'\\':x', $1", {"q"}},
+        {"select a[1:2] from t", "select a[1:2] from t", {}},
+    };
+    for (const auto& c : cases) {
+        auto st = parseSqlWithParams(c.sql);
+        ASSERT_EQ(st.size(), 1u) << c.sql;
+        EXPECT_EQ(st[0].text, c.text) << c.sql;
+        EXPECT_EQ(st[0].params, c.params) << c.sql;
+    }
+    auto two = parseSqlWithParams("update a set x = :x where id = :OLD_id; update b set y = :y where id = :OLD_id;\n");
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1].text, " update b set y = $1 where id = $2");
+    EXPECT_EQ(two[1].params, (std::vector<std::string>{"y", "OLD_id"}));
+    EXPECT_EQ(splitSqlStatements("create function f() returns int as $$ select 1; $$ language sql; select ';';").size(), 2u);
+}
+
+TEST_F(DatasetTest, ScriptRunsAsOneTextAndValuesGoBound)
+{
+    // A script with several statements, colons and a function body reaches the server as written.
+    ReadOnlyQuery qry(&db, "qry");
+    qry.setSql("create temp table s (v text); insert into s values (':schema.x'), ('a:b');"
+               "create function pg_temp.f() returns int language plpgsql as $$ declare x int; begin x := 2; return x; end $$;"
+               "select v, pg_temp.f() as f from s order by v");
+    qry.open();
+    ASSERT_EQ(qry.recordCount(), 2);
+    EXPECT_EQ(qry.field("v").asString(), ":schema.x");
+    EXPECT_EQ(qry.field("f").asInteger(), 2);
+    qry.close();
+
+    // Apostrophes and backslashes travel unchanged as parameters.
+    Query q(&db, "q", "select :t as t, :n as n, :d::date as d, :b::boolean as b, :m::numeric as m");
+    const std::string awkward = "it's a \\path\\ 'quoted' ; -- not a comment";
+    q.paramByName("t") = awkward;
+    q.paramByName("n") = 42;
+    q.paramByName("d") = Date{2024, 2, 29};
+    q.paramByName("b") = true;
+    q.paramByName("m") = rr::Decimal::parse("1234.5678").value();
+    q.open();
+    EXPECT_EQ(q.field("t").asString(), awkward);
+    EXPECT_EQ(q.field("n").asInteger(), 42);
+    EXPECT_EQ(q.field("d").asDate(), (Date{2024, 2, 29}));
+    EXPECT_TRUE(q.field("b").asBoolean());
+    EXPECT_EQ(q.field("m").asDecimal().toString(), "1234.5678");
+
+    // A changed text keeps the values of parameters that keep their names.
+    q.setSql("select :n + 1 as n1, :other as o");
+    q.open();
+    EXPECT_EQ(q.field("n1").asInteger(), 43);
+    EXPECT_TRUE(q.field("o").isNull());
+}
+
+TEST_F(DatasetTest, ServerErrorsCarryTheServersMessageAndTransactionsUndo)
+{
+    try {
+        db.exec("select * from no_such_table");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("relation \"no_such_table\" does not exist"), std::string::npos) << e.what();
+        EXPECT_EQ(e.sqlState(), "42P01");
+    }
+    {
+        Transaction tx(db);
+        db.exec("delete from salarii0001.personal");
+        {
+            Transaction inner(db);
+            db.exec("insert into salarii0001.personal (nume) values ('X')");
+        } // inner rolled back to its savepoint
+        EXPECT_EQ(db.exec("select count(*) from salarii0001.personal").scalar(), "0");
+    } // whole transaction rolled back
+    EXPECT_EQ(db.exec("select count(*) from salarii0001.personal").scalar(), "4");
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DatasetTest, TableRoundTrip)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    t.open();
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"Albu", "Ionescu", "Popescu", "ștefănescu"}));
+
+    // Append: the server's default fills the id, nulls stay null.
+    t.append();
+    t.field("nume") = "Zamfir";
+    t.field("salariul") = rr::Decimal::parse("3000.10").value();
+    t.field("activ") = true;
+    t.post();
+    EXPECT_EQ(t.state(), DatasetState::Browse);
+    const int newId = t.field("id").asInteger();
+    EXPECT_GT(newId, 4);
+    EXPECT_TRUE(t.field("prenume").isNull());
+    EXPECT_EQ(t.field("salariul").asDecimal().toString(2), "3000.10");
+
+    // Edit writes only the changed columns, found by the primary key.
+    ASSERT_TRUE(t.locate("nume", {"popescu"}, {.caseInsensitive = true}));
+    t.edit();
+    t.field("salariul") = rr::Decimal::parse("4600.255").value();   // two decimals on the server
+    t.field("datanasterii").setNull();
+    t.post();
+    EXPECT_EQ(t.field("salariul").asString(), "4600.26");   // the stored value comes back
+    auto stored = db.exec("select salariul, datanasterii is null from salarii0001.personal where nume = 'Popescu'");
+    EXPECT_EQ(stored.text(0, 0), "4600.26");
+    EXPECT_EQ(stored.text(0, 1), "t");
+
+    // Locate: exact, partial, case-insensitive with Romanian letters, several fields.
+    EXPECT_TRUE(t.locate("nume", {"Ion"}, {.partialKey = true}));
+    EXPECT_EQ(t.field("prenume").asString(), "Maria");
+    EXPECT_TRUE(t.locate("nume", {"ȘTEFĂNESCU"}, {.caseInsensitive = true}));
+    EXPECT_EQ(t.field("prenume").asString(), "Ana");
+    EXPECT_TRUE(t.locate("idsectie;marca", {2, 4}));
+    EXPECT_EQ(t.field("nume").asString(), "Albu");
+    EXPECT_FALSE(t.locate("nume", {"Nimeni"}));
+    EXPECT_EQ(t.field("nume").asString(), "Albu") << "a failed locate leaves the cursor";
+    EXPECT_EQ(t.lookup("marca", {1}, "nume"), "Ionescu");
+
+    // Delete removes the row on the server and moves to the next one.
+    ASSERT_TRUE(t.locate("id", {newId}));
+    t.remove();
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_EQ(db.exec("select count(*) from salarii0001.personal where id = " + std::to_string(newId)).scalar(), "0");
+
+    // Refresh reads the rows again and keeps the current row.
+    ASSERT_TRUE(t.locate("nume", {"Ionescu"}));
+    db.exec("update salarii0001.personal set prenume = 'Mara' where nume = 'Ionescu'");
+    db.exec("insert into salarii0001.personal (nume) values ('Aaron')");
+    t.refresh();
+    EXPECT_EQ(t.field("nume").asString(), "Ionescu");
+    EXPECT_EQ(t.field("prenume").asString(), "Mara");
+    EXPECT_EQ(t.recordCount(), 5);
+}
+
+TEST_F(DatasetTest, NullsAndTypedGetters)
+{
+    Query q(&db, "q", "select * from salarii0001.personal where nume = :n");
+    q.paramByName("n") = "Albu";
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.field("activ").isNull());
+    EXPECT_FALSE(q.field("activ").asBoolean());
+    EXPECT_EQ(q.field("datanasterii").asString(), "");
+    EXPECT_EQ(q.field("marca").asInteger(), 4);
+    EXPECT_DOUBLE_EQ(q.field("salariul").asFloat(), 4050.0);
+    EXPECT_EQ(q.field("salariul").asDecimal(), rr::Decimal::fromInt(4050));
+    EXPECT_EQ(FieldToSqlLiteral(q.field("activ")), "NULL");
+    EXPECT_THROW(q.field("nu_exista"), DbError);
+    q.paramByName("n").clear();
+    q.close();
+    q.open();
+    EXPECT_TRUE(q.isEmpty()) << "a null parameter matches nothing";
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.bof());
+}
+
+TEST_F(DatasetTest, FilterAndSortInMemory)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal");
+    t.open();
+    t.setSortFields("idsectie;nume desc");
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"ștefănescu", "Popescu", "Ionescu", "Albu"}));
+
+    struct Case {
+        const char* filter;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"idsectie = '1'", {"ștefănescu", "Popescu"}},
+        {"idsectie = 2 and marca > 1", {"Albu"}},
+        {"(idsectie = 1 or marca = 1) and not (nume = 'Popescu')", {"ștefănescu", "Ionescu"}},
+        {"activ = true", {"ștefănescu", "Popescu"}},
+        {"activ is null", {"Albu"}},
+        {"datanasterii >= '1/1/1990'", {"ștefănescu"}},
+        {"nume = 'Io*'", {"Ionescu"}},
+        {"nume <> '*escu'", {"Albu"}},
+        {"salariul >= 4050", {"Popescu", "Albu"}},
+    };
+    for (const auto& c : cases) {
+        t.setFilter(c.filter);
+        t.setFiltered(true);
+        EXPECT_EQ(column(t, "nume"), c.names) << c.filter;
+        t.setFiltered(false);
+    }
+    t.filterCaseInsensitive = true;
+    t.setFilter("nume = 'Ș*'");
+    t.setFiltered(true);
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"ștefănescu"}));
+    t.setFiltered(false);
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_THROW(t.setFilter("nume = "), DbError);
+    t.setFilter("nu_exista = 1");
+    EXPECT_THROW(t.setFiltered(true), DbError);
+}
+
+TEST_F(DatasetTest, EventsFireInTheirOrder)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    std::vector<std::string> log;
+    auto rec = [&log](const char* n) { return [&log, n](Dataset&) { log.push_back(n); }; };
+    t.beforeOpen = rec("BeforeOpen");
+    t.afterOpen = rec("AfterOpen");
+    t.beforeInsert = rec("BeforeInsert");
+    t.onNewRecord = [&log](Dataset& d) {
+        log.push_back("OnNewRecord");
+        d.field("nume") = "Nou";   // a default set here is posted with the row
+    };
+    t.afterInsert = rec("AfterInsert");
+    t.beforeEdit = rec("BeforeEdit");
+    t.afterEdit = rec("AfterEdit");
+    t.beforePost = rec("BeforePost");
+    t.afterPost = rec("AfterPost");
+    t.beforeCancel = rec("BeforeCancel");
+    t.afterCancel = rec("AfterCancel");
+    t.beforeDelete = rec("BeforeDelete");
+    t.afterDelete = rec("AfterDelete");
+    t.beforeScroll = rec("BeforeScroll");
+    t.afterScroll = rec("AfterScroll");
+    t.beforeClose = rec("BeforeClose");
+    t.afterClose = rec("AfterClose");
+
+    auto take = [&log] {
+        auto out = log;
+        log.clear();
+        return out;
+    };
+    using V = std::vector<std::string>;
+    t.open();
+    EXPECT_EQ(take(), (V{"BeforeOpen", "AfterOpen", "AfterScroll"}));
+    t.next();
+    EXPECT_EQ(take(), (V{"BeforeScroll", "AfterScroll"}));
+    t.last();
+    take();
+    t.next();
+    EXPECT_EQ(take(), (V{"BeforeScroll"})) << "no AfterScroll when the cursor did not move";
+    EXPECT_TRUE(t.eof());
+
+    t.append();
+    EXPECT_EQ(take(), (V{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+    // Moving away posts the row that OnNewRecord filled.
+    t.first();
+    EXPECT_EQ(take(), (V{"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}));
+    EXPECT_EQ(db.exec("select count(*) from salarii0001.personal where nume = 'Nou'").scalar(), "1");
+
+    t.edit();
+    EXPECT_EQ(take(), (V{"BeforeEdit", "AfterEdit"}));
+    t.next();   // nothing changed: the edit is cancelled, not posted
+    EXPECT_EQ(take(), (V{"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}));
+
+    t.insert();
+    take();
+    t.cancel();
+    EXPECT_EQ(take(), (V{"BeforeCancel", "AfterCancel", "AfterScroll"}));
+
+    t.remove();
+    EXPECT_EQ(take(), (V{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+    ASSERT_TRUE(t.locate("nume", {"Popescu"}));
+    EXPECT_EQ(take(), (V{"BeforeScroll", "AfterScroll"}));
+    t.close();
+    EXPECT_EQ(take(), (V{"BeforeClose", "AfterClose"}));
+}
+
+TEST_F(DatasetTest, FailedPostStaysInEditWithTheServersMessage)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    t.open();
+    ASSERT_TRUE(t.locate("nume", {"Albu"}));
+    t.edit();
+    t.field("marca") = -5;
+    t.field("prenume") = "Dănuț";
+    try {
+        t.post();
+        FAIL() << "the check constraint should refuse the row";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("marca_pozitiva"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    EXPECT_EQ(t.field("prenume").asString(), "Dănuț") << "what the user typed is kept";
+    t.field("marca") = 5;
+    t.post();
+    EXPECT_EQ(db.exec("select marca || prenume from salarii0001.personal where nume = 'Albu'").scalar(), "5Dănuț");
+
+    // A new row that the server refuses stays in insert.
+    t.append();
+    t.field("prenume") = "fara nume";
+    EXPECT_THROW(t.post(), DbError);
+    EXPECT_EQ(t.state(), DatasetState::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 4);
+
+    // Abort in BeforePost stops quietly and keeps the edit.
+    t.beforePost = [](Dataset&) { throw Abort(); };
+    t.edit();
+    t.field("marca") = 7;
+    EXPECT_THROW(t.post(), Abort);
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    t.cancel();
+    EXPECT_EQ(t.field("marca").asInteger(), 5);
+
+    // A row changed by another workstation in the meantime is not overwritten blindly.
+    Table u(&db, "tPersonal2", "salarii0001.personal");
+    u.open();
+    ASSERT_TRUE(u.locate("nume", {"Albu"}));
+    db.exec("delete from salarii0001.personal where nume = 'Albu'");
+    u.edit();
+    u.field("marca") = 9;
+    EXPECT_THROW(u.post(), DbError);
+}
+
+TEST_F(DatasetTest, QueriesPostThroughTheirTableOrTheirUpdateStatements)
+{
+    db.exec("create table salarii0001.salarizare (id serial primary key, idpers integer, luna integer, anul integer,"
+            " orelucrate integer, unique (idpers, luna, anul));"
+            "insert into salarii0001.salarizare (idpers, luna, anul, orelucrate) select id, 3, 2024, 0 from salarii0001.personal;");
+    // A query over one table writes back through the generated statements.
+    Query one(&db, "tSalarizare", "select * from salarii0001.salarizare where anul = :anul order by idpers");
+    one.paramByName("anul") = 2024;
+    one.open();
+    one.edit();
+    one.field("orelucrate") = 168;
+    one.post();
+    EXPECT_EQ(db.exec("select orelucrate from salarii0001.salarizare where idpers = 1").scalar(), "168");
+
+    // A join writes through its update statements: two statements, one transaction, :OLD_id.
+    Query join(&db, "qSalarizare",
+               "select sal.id as idsal, pers.*, sal.* from salarii0001.personal as pers, salarii0001.salarizare as sal"
+               " where sal.idpers = pers.id and sal.luna = :luna order by nume");
+    UpdateSql u("uqSalarizare");
+    u.modifySql = "update salarii0001.salarizare set orelucrate = :orelucrate where (idpers = :OLD_id and luna = :luna"
+                  " and anul = :anul); update salarii0001.personal set marca = :marca where (id = :OLD_id)";
+    join.setUpdateSql(&u);
+    join.paramByName("luna") = 3;
+    join.open();
+    ASSERT_TRUE(join.locate("nume", {"Ionescu"}));
+    join.edit();
+    join.field("orelucrate") = 120;
+    join.field("marca") = 11;
+    join.post();
+    EXPECT_EQ(db.exec("select s.orelucrate || '/' || p.marca from salarii0001.salarizare s join salarii0001.personal p"
+                      " on p.id = s.idpers where p.nume = 'Ionescu'")
+                  .scalar(),
+              "120/11");
+
+    // When the second statement fails, the first one is undone too.
+    u.modifySql = "update salarii0001.salarizare set orelucrate = :orelucrate where idpers = :OLD_id;"
+                  " update salarii0001.personal set marca = -1 where id = :OLD_id";
+    join.edit();
+    join.field("orelucrate") = 1;
+    EXPECT_THROW(join.post(), DbError);
+    EXPECT_EQ(join.state(), DatasetState::Edit);
+    EXPECT_EQ(db.exec("select s.orelucrate from salarii0001.salarizare s join salarii0001.personal p on p.id = s.idpers"
+                      " where p.nume = 'Ionescu'")
+                  .scalar(),
+              "120");
+    join.cancel();
+
+    // Statements with parameters run with execSql.
+    Query upd(&db, "qManevra", "update salarii0001.salarizare set orelucrate = :ore where luna = :luna");
+    upd.paramByName("ore") = 8;
+    upd.paramByName("luna") = 3;
+    EXPECT_EQ(upd.execSql(), 4);
+}
+
+TEST_F(DatasetTest, SequencesMemoryRowsAndDataSources)
+{
+    db.exec("create sequence salarii0001.s_test start 10");
+    Sequence seq(&db, "zMonitor", "salarii0001.s_test");
+    EXPECT_EQ(seq.nextValue(), 10);
+    EXPECT_EQ(seq.nextValue(), 11);
+    EXPECT_EQ(seq.currentValue(), 11);
+
+    MemoryDataset mem("angajatorF2_2019", {{"F2_id", FieldType::Text}, {"F2_suma", FieldType::Text}});
+    mem.open();
+    for (int i = 1; i <= 3; ++i) {
+        mem.append();
+        mem.field("F2_id") = std::to_string(i);
+        mem.field("F2_suma") = std::to_string(i * 100);
+        mem.post();
+    }
+    EXPECT_EQ(column(mem, "F2_suma"), (std::vector<std::string>{"100", "200", "300"}));
+
+    int changes = 0, states = 0;
+    Table t(&db, "tPersonal", "salarii0001.personal");
+    {
+        DataSource src("sPersonal", &t);
+        src.onDataChange = [&](Dataset&) { ++changes; };
+        src.onStateChange = [&](Dataset&) { ++states; };
+        t.open();
+        t.next();
+        t.edit();
+        t.field("prenume") = "X";
+        t.cancel();
+        EXPECT_GE(changes, 3);
+        EXPECT_EQ(states, 3);   // browse, edit, browse
+    }
+    t.next();   // the source is gone and must not be called
+}
+
+TEST_F(DatasetTest, ValueExistsLooksInTheOpenCompany)
+{
+    EXPECT_TRUE(ValueExists(db, "salarii0001.", "personal", "nume", "POPESCU"));
+    EXPECT_FALSE(ValueExists(db, "salarii0001.", "personal", "nume", "POPESCU' OR '1'='1"));
+    EXPECT_THROW(ValueExists(db, "public; drop table x;", "personal", "nume", "X"), DbError);
+    EXPECT_THROW(ValueExists(db, "salarii0001.", "personal where 1=1 --", "nume", "X"), DbError);
+}
+
+TEST_F(DatasetTest, FieldsAsSqlLiterals)
+{
+    ReadOnlyQuery q(&db, "qry",
+                    "select 12::int as i, 9000000000::bigint as b, true as t, 2.5::float8 as f, 1234.50::numeric(10,2) as n,"
+                    " 'a''b\\c'::text as s, '2024-03-01'::date as d, '13:05:09'::time as tm,"
+                    " '2024-03-01 13:05:09.25'::timestamp as ts, '2024-03-01 13:05:09'::timestamp as ts0,"
+                    " null::int as ni, null::text as ns");
+    q.open();
+    struct Case {
+        const char* field;
+        const char* literal;
+    } cases[] = {
+        {"i", "12"}, {"b", "9000000000"}, {"t", "true"}, {"f", "2.5"}, {"n", "1234.50"}, {"s", "'a''b\\c'"},
+        {"d", "'2024-03-01'"}, {"tm", "'13:05:09'"}, {"ts", "'2024-03-01 13:05:09.250'"},
+        {"ts0", "'2024-03-01 13:05:09'"}, {"ni", "NULL"}, {"ns", "NULL"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FieldToSqlLiteral(q.field(c.field)), c.literal) << c.field;
+    // The literal reads back as the same value.
+    auto back = db.exec("select " + FieldToSqlLiteral(q.field("s")) + " = " + db.quoteLiteral("a'b\\c"));
+    EXPECT_EQ(back.scalar(), "t");
+}
