@@ -161,12 +161,18 @@ Result Connection::execParams(const std::string& sql, const std::vector<Value>& 
 {
     if (!conn_) throw DbError("not connected to the database server", "08003");
     std::vector<std::optional<std::string>> texts;
+    std::vector<Oid> types;
     texts.reserve(values.size());
-    for (const auto& v : values) texts.push_back(v.toParamText());
+    types.reserve(values.size());
+    for (const auto& v : values) {
+        texts.push_back(v.toParamText());
+        types.push_back(v.typeOid());
+    }
     std::vector<const char*> ptrs;
     ptrs.reserve(values.size());
     for (const auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
-    return check(PQexecParams(conn_, sql.c_str(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+    return check(
+        PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
 }
 
 void Connection::begin()

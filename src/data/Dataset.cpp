@@ -1199,10 +1199,23 @@ Query::Query(Connection* db, std::string name, std::string sql) : Dataset(db, st
     setSql(std::move(sql));
 }
 
+Query::Query(Connection* db, std::string name, std::string sql, DatasetKind kind, bool paramCheck)
+    : Dataset(db, std::move(name), kind), paramCheck_(paramCheck)
+{
+    setSql(std::move(sql));
+}
+
 void Query::setSql(std::string sql)
 {
     if (active()) close();
     sql_ = std::move(sql);
+    if (!paramCheck_) {
+        // The whole text is one script; nothing in it is a parameter.
+        parsed_.clear();
+        if (!blank(sql_)) parsed_.push_back({sql_, {}});
+        params_.clear();
+        return;
+    }
     parsed_ = parseSqlWithParams(sql_);
     std::vector<Param> fresh;
     for (const auto& st : parsed_)
@@ -1250,6 +1263,7 @@ Result Query::fetch()
 {
     if (!connection()) throw DbError("Dataset " + name() + " has no connection");
     if (parsed_.empty()) throw DbError(name() + ": SQL text is empty");
+    if (!paramCheck_) return connection()->exec(sql_);
     for (size_t i = 0; i + 1 < parsed_.size(); ++i) connection()->execParams(parsed_[i].text, bind(parsed_[i]));
     return connection()->execParams(parsed_.back().text, bind(parsed_.back()));
 }
@@ -1258,6 +1272,7 @@ long long Query::execSql()
 {
     if (!connection()) throw DbError("Dataset " + name() + " has no connection");
     if (parsed_.empty()) throw DbError(name() + ": SQL text is empty");
+    if (!paramCheck_) return connection()->exec(sql_).affectedRows();
     long long n = 0;
     if (parsed_.size() == 1) return connection()->execParams(parsed_[0].text, bind(parsed_[0])).affectedRows();
     Transaction tx(*connection());
@@ -1268,25 +1283,9 @@ long long Query::execSql()
 
 // ---------------------------------------------------------------- ReadOnlyQuery
 
-ReadOnlyQuery::ReadOnlyQuery(Connection* db, std::string name, std::string sql)
-    : Dataset(db, std::move(name), DatasetKind::ReadOnlyQuery), sql_(std::move(sql))
+ReadOnlyQuery::ReadOnlyQuery(Connection* db, std::string name, std::string sql, bool paramCheck)
+    : Query(db, std::move(name), std::move(sql), DatasetKind::ReadOnlyQuery, paramCheck)
 {
-}
-
-void ReadOnlyQuery::addSql(const std::string& line) { sql_ = sql_.empty() ? line : sql_ + "\n" + line; }
-
-Result ReadOnlyQuery::fetch()
-{
-    if (!connection()) throw DbError("Dataset " + name() + " has no connection");
-    if (blank(sql_)) throw DbError(name() + ": SQL text is empty");
-    return connection()->exec(sql_);
-}
-
-void ReadOnlyQuery::execSql()
-{
-    if (!connection()) throw DbError("Dataset " + name() + " has no connection");
-    if (blank(sql_)) throw DbError(name() + ": SQL text is empty");
-    connection()->exec(sql_);
 }
 
 // ---------------------------------------------------------------- MemoryDataset

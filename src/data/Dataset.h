@@ -307,7 +307,10 @@ public:
     long long execSql();
 
 protected:
+    Query(Connection* db, std::string name, std::string sql, DatasetKind kind, bool paramCheck);
     Result fetch() override;
+
+    bool paramCheck_ = true;
 
 private:
     std::vector<Value> bind(const ParsedStatement& st) const;
@@ -316,22 +319,14 @@ private:
     std::vector<Param> params_;
 };
 
-// A query whose text runs as one script through the simple protocol: no parameters are
-// looked for, so installation scripts reach the server exactly as written.
-class ReadOnlyQuery : public Dataset {
+// A query whose rows are only read. With parameter checking off (the general statement
+// runner `qry`) its text runs as one script through the simple protocol: no parameters are
+// looked for, so installation scripts reach the server exactly as written. With it on, it
+// takes ":name" parameters like a query.
+class ReadOnlyQuery : public Query {
 public:
-    ReadOnlyQuery(Connection* db, std::string name, std::string sql = {});
-    const std::string& sql() const { return sql_; }
-    void setSql(std::string sql) { sql_ = std::move(sql); }
-    void clearSql() { sql_.clear(); }
-    void addSql(const std::string& line);
-    void execSql();
-
-protected:
-    Result fetch() override;
-
-private:
-    std::string sql_;
+    ReadOnlyQuery(Connection* db, std::string name, std::string sql = {}, bool paramCheck = false);
+    bool paramCheck() const { return paramCheck_; }
 };
 
 // Rows kept in memory only (the annex pages' work lists).

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 namespace rr::data {
@@ -40,6 +42,21 @@ std::optional<std::string> Value::toParamText() const
         std::optional<std::string> operator()(const std::string& s) const { return s; }
         std::optional<std::string> operator()(const Date& d) const { return formatDate(d); }
         std::optional<std::string> operator()(const DateTime& d) const { return formatDateTime(d); }
+    };
+    return std::visit(Visitor{}, v_);
+}
+
+unsigned int Value::typeOid() const
+{
+    struct Visitor {
+        unsigned operator()(Null) const { return 0; }
+        unsigned operator()(bool) const { return 16; }
+        unsigned operator()(std::int64_t i) const { return i >= INT32_MIN && i <= INT32_MAX ? 23 : 20; }
+        unsigned operator()(double) const { return 1700; }
+        unsigned operator()(const rr::Decimal&) const { return 1700; }
+        unsigned operator()(const std::string&) const { return 0; }
+        unsigned operator()(const Date&) const { return 1082; }
+        unsigned operator()(const DateTime&) const { return 1114; }
     };
     return std::visit(Visitor{}, v_);
 }

@@ -49,6 +49,11 @@ public:
     // The text the server receives for a parameter (nullopt for null): "true"/"false",
     // decimal digits, "." as the decimal point, ISO dates.
     std::optional<std::string> toParamText() const;
+    // The type the server is told, chosen so that a bound value behaves as the same value
+    // written as a literal would: texts and nulls are of unknown type (the server takes the
+    // column's), whole numbers integer (bigint beyond its range), fractions and amounts
+    // numeric, booleans boolean, dates date, dates with time timestamp.
+    unsigned int typeOid() const;
 
 private:
     Storage v_;
