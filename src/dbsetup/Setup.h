@@ -1,0 +1,110 @@
+#pragma once
+// One run of tesvand: the login, then the default mode (database varnelt, role groups,
+// operator role, languages, shared tables) or the named mode (the named database with its
+// encoding, languages, shared tables).
+//
+// Every step first looks whether what it makes is there already, and then leaves it alone;
+// so a second run on a prepared server changes nothing and succeeds. A step that fails is
+// told on standard error with the server's text, the next step follows, and the run ends
+// with a non-zero exit code.
+
+#include "dbsetup/CommandLine.h"
+#include "dbsetup/Console.h"
+#include "dbsetup/SharedTables.h"
+#include "dbsetup/Tdm.h"
+#include "dbsetup/TextFitter.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rr::dbsetup {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitStepFailed = 1;    // connected, but a step failed
+inline constexpr int kExitNoConnection = 2;  // the login failed: nothing was done
+
+// The environment variable that may hold the password of `gestiune`.
+inline constexpr const char* kGestiunePasswordVariable = "TESVAND_GESTIUNE_PASSWORD";
+
+// The five role groups of the payroll program.
+const std::vector<std::string>& roleGroups();
+// The procedural languages, in their order.
+const std::vector<std::string>& languages();
+
+enum class Outcome {
+    Done,     // made now
+    InPlace,  // there already, left alone
+    Skipped,  // cannot be made here, by design (a language the server lacks, no password)
+    Failed,
+};
+
+struct StepReport {
+    std::string name;
+    Outcome outcome;
+    std::string message;  // Failed: the server's text; Skipped: the reason
+};
+
+// Thrown by a step's action that cannot be carried out here without this being a fault.
+class StepSkipped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Setup {
+public:
+    // dataDir: the installation's data folder with the seed files.
+    Setup(RunSettings settings, std::filesystem::path dataDir, Console& console);
+
+    // The whole run; returns the exit code.
+    int run();
+
+    // The parts of a run, in their order. Each records its steps in reports().
+    bool logIn();           // connects to the database "postgres"
+    bool createDatabase();  // settings.database with settings.encoding
+    bool openDatabase();    // reconnects to settings.database
+    void createGroups();
+    void createOperatorRole();
+    void createLanguages();
+    void createLanguage(const std::string& name);
+    void createSharedTables();
+
+    Tdm dm;
+
+    const RunSettings& settings() const { return settings_; }
+    const std::vector<StepReport>& reports() const { return reports_; }
+    bool anyFailed() const;
+    int exitCode() const { return anyFailed() ? kExitStepFailed : kExitSuccess; }
+
+private:
+    // Runs one step: nothing when inPlace() says it is there, else action(), in a
+    // transaction of its own unless the statement cannot run in one.
+    Outcome step(const std::string& name, const std::function<bool()>& inPlace,
+                 const std::function<void()>& action, bool transactional = true);
+    void record(const std::string& name, Outcome outcome, const std::string& message = {});
+
+    bool roleExists(const std::string& role);
+    void seedTable(const SharedTable& table);
+    void insertRows(const SharedTable& table, const std::vector<std::vector<std::optional<std::string>>>& rows);
+    TextFitter& fitter();
+
+    RunSettings settings_;
+    std::filesystem::path dataDir_;
+    Console& console_;
+    std::unique_ptr<TextFitter> fitter_;
+    std::vector<StepReport> reports_;
+};
+
+// What the process gives the run besides its arguments.
+struct RunEnvironment {
+    std::filesystem::path dataDir;       // the installation's data folder
+    std::string gestiunePassword;        // from kGestiunePasswordVariable; the option wins
+};
+
+// The whole program: reads the command line, writes the usage text or runs the set-up.
+int runTesvand(const std::vector<std::string>& args, const RunEnvironment& env, Console& console);
+
+} // namespace rr::dbsetup
