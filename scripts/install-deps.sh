@@ -13,7 +13,7 @@ PACKAGES=(
   # file formats
   libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
 )
 
 missing=()

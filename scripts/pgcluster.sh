@@ -5,7 +5,8 @@
 #   pgcluster.sh stop DIR
 #   pgcluster.sh port DIR           prints the port of a running cluster
 # As root the server runs as the user "postgres". The cluster's superuser is "postgres";
-# connections from 127.0.0.1 are trusted unless PGCLUSTER_AUTH names another method
+# connections from 127.0.0.1 (and on its socket) are trusted unless PGCLUSTER_AUTH (and
+# PGCLUSTER_LOCAL_AUTH) name another method
 # (then PGCLUSTER_PWFILE holds the superuser's password for initdb).
 set -euo pipefail
 
@@ -42,7 +43,7 @@ case "$cmd" in
     if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; chmod 700 "$dir"; fi
     if [ ! -f "$data/PG_VERSION" ]; then
       auth=${PGCLUSTER_AUTH:-trust}
-      args=(-D "$data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local=trust --auth-host="$auth")
+      args=(-D "$data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local="${PGCLUSTER_LOCAL_AUTH:-trust}" --auth-host="$auth")
       if [ -n "${PGCLUSTER_PWFILE:-}" ]; then
         cp "$PGCLUSTER_PWFILE" "$dir/.pwfile"
         [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/.pwfile"

@@ -37,6 +37,7 @@ Table& DataModule::table(std::string name, std::string tableName, std::string so
 {
     auto t = std::make_unique<Table>(db_, std::move(name), std::move(tableName), std::move(sortOrder));
     t->tag = tag;
+    keptTexts.emplace(t.get(), t->tableName);
     Table& ref = *t;
     order_.push_back(t.get());
     datasets_.push_back(std::move(t));
@@ -47,6 +48,7 @@ Query& DataModule::query(std::string name, std::string sql, int tag)
 {
     auto q = std::make_unique<Query>(db_, std::move(name), std::move(sql));
     q->tag = tag;
+    keptTexts.emplace(q.get(), q->sql());
     Query& ref = *q;
     order_.push_back(q.get());
     datasets_.push_back(std::move(q));
@@ -57,6 +59,7 @@ ReadOnlyQuery& DataModule::readOnlyQuery(std::string name, std::string sql, int 
 {
     auto q = std::make_unique<ReadOnlyQuery>(db_, std::move(name), std::move(sql), paramCheck);
     q->tag = tag;
+    keptTexts.emplace(q.get(), q->sql());
     ReadOnlyQuery& ref = *q;
     order_.push_back(q.get());
     datasets_.push_back(std::move(q));
@@ -80,6 +83,7 @@ UpdateSql& DataModule::updateSql(std::string name, std::string modify, std::stri
     u->insertSql = std::move(insert);
     u->deleteSql = std::move(remove);
     if (owner) owner->setUpdateSql(u.get());
+    keptUpdateTexts.emplace(u.get(), KeptUpdateTexts{u->modifySql, u->insertSql, u->deleteSql});
     UpdateSql& ref = *u;
     order_.push_back(u.get());
     updates_.push_back(std::move(u));

@@ -36,8 +36,10 @@ public:
     DataSource* findDataSource(std::string_view name) const;
     std::vector<Dataset*> datasets() const;
 
-    // The designed texts kept by the first binding pass (table name or SQL; the three texts of
-    // an update component), so later passes start again from them.
+    // The designed texts (table name or SQL; the three texts of an update component), kept when
+    // a component is registered, so every binding starts again from them even when start-up
+    // code used a dataset as a scratch query before the first company was opened. A component
+    // added to a module later is kept by the first pass that meets it.
     struct KeptUpdateTexts {
         std::string modify, insert, remove;
     };

@@ -593,6 +593,14 @@ void Dataset::setCurrentValue(int col, std::optional<std::string> v)
     notify(&DatasetObserver::rowChanged);
 }
 
+std::string Dataset::rowText(int visibleRow, int col) const
+{
+    if (visibleRow < 0 || visibleRow >= int(view_.size())) return {};
+    // The row being edited shows what was typed.
+    if (isEditing() && visibleRow == cursor_) return editBuf_[col].value_or("");
+    return rowValue(view_[visibleRow], col).value_or("");
+}
+
 int Dataset::fieldIndex(std::string_view name) const
 {
     for (int i = 0; i < int(fields_.size()); ++i)

@@ -149,6 +149,8 @@ public:
     Field field(std::string_view name);              // throws DbError when absent
     Field field(int index);
     Field operator[](std::string_view name) { return field(name); }
+    // The text of a visible row's column (1st row = 0) without moving the cursor; "" for null.
+    std::string rowText(int visibleRow, int col) const;
 
     // Searches ("id" or "luna;anul;idpers" with one value each) among the visible rows.
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options = {});

@@ -92,7 +92,6 @@ Tdm::Tdm(const std::string& folder) : DataModule("dm", &db)
 
     anulCurent = 2009;
     lunaCurenta = 1;
-    keptUpdateTexts.clear();
     prefixSchema.clear();
     numeSchema.clear();
     numeLuni = {"", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie", "Iulie", "August", "Septembrie",

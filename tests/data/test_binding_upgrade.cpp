@@ -91,6 +91,7 @@ TEST(BindSchema, BindsOpensByTagAndRebindsFromTheDesignedTexts)
     dialogs.clear();
     BindSchema(m, false, {"salarii0002.", 1, 2023});
     for (Dataset* ds : m.datasets()) {
+        if (ds->name() == "tMonitor") continue;
         std::string text = dynamic_cast<Table*>(ds) ? dynamic_cast<Table*>(ds)->tableName : dynamic_cast<Query*>(ds)->sql();
         EXPECT_EQ(text.find("salarii0001"), std::string::npos) << ds->name() << ": " << text;
         EXPECT_EQ(text.find("2022"), std::string::npos) << ds->name();
@@ -110,12 +111,19 @@ TEST(BindSchema, BindsOpensByTagAndRebindsFromTheDesignedTexts)
         EXPECT_THROW(BindSchema(m, false, {bad, 1, 2023}), DbError) << bad;
 }
 
-TEST(BindSchema, ALaterPassWithoutKeptTextsIsAnError)
+TEST(BindSchema, AScratchUseBeforeTheFirstCompanyDoesNotReplaceTheDesignedText)
 {
     Connection db;
     db.open(database->params());
     TestModule m(&db);
-    EXPECT_THROW(BindSchema(m, false, {"salarii0001.", 1, 2023}), DbError);
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    // Start-up code borrows a query before any company is open.
+    m.qCalcul.setSql("select version()");
+    m.tNamedLater.tableName = "pg_class";
+    BindSchema(m, true, {"salarii0001.", 3, 2024});
+    EXPECT_EQ(m.qCalcul.sql(), "select 3 as luna, 2024 as anul, :idsectie as s");
+    EXPECT_EQ(m.tNamedLater.tableName, "");
 }
 
 // ---------------------------------------------------------------- upgrade

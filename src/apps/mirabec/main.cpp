@@ -1,0 +1,62 @@
+// mirabec, the payroll program: the process entry. It fixes the program's number and date
+// formats, creates the main window (whose first show runs the start-up), runs the main loop
+// and, after it, starts the program that the live update left behind.
+
+#include "shell/Dialogs.h"
+#include "shell/Installation.h"
+#include "shell/ui/MessageBoxDialogs.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/TfMain.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProcess>
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    // --home FOLDER: the installation folder (salarii.xml, app.ini, update.xml, data, rapoarte).
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--home") == 0) rr::setInstallationDir(argv[i + 1]);
+
+    QApplication app(argc, argv);
+    rr::Program& prg = rr::program();
+    const QLocale system = QLocale::system();
+    prg.separatorZecimalSistem = system.decimalPoint();
+    prg.separatorDataSistem = "/";
+    prg.formatDataScurtSistem = system.dateFormat(QLocale::ShortFormat);
+    // The program's own formats: "." for decimals, d/m/yyyy for dates.
+    QLocale::setDefault(QLocale::c());
+    QApplication::setApplicationName("Pellicor Home");
+    QApplication::setApplicationDisplayName("Pellicor Home");
+    prg.installationFolder = rr::installationDir();
+
+    rr::MessageBoxDialogs messages;
+    rr::setDialogService(&messages);
+    rr::RegisterShellForms();
+
+    int status = 0;
+    {
+        rr::TfMain main;
+        prg.fMain = &main;
+        messages.setParent(&main);
+        main.showMaximized();
+        status = app.exec();
+        prg.fMain = nullptr;
+    }
+    prg.modules.reset();
+
+    // The program the live update left to run after the end, with its arguments (no shell).
+    std::string after = prg.programDupaIesire;
+    while (!after.empty() && after.back() == ' ') after.pop_back();
+    while (!after.empty() && after.front() == ' ') after.erase(after.begin());
+    if (!after.empty()) {
+        QStringList args;
+        for (const auto& a : prg.parametriDupaIesire) args << QString::fromStdString(a);
+        QProcess::startDetached(QString::fromStdString(after), args);
+    }
+    (void)status;
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "shell/CompanyMonitor.h"
+
+#include "data/DataRoutines.h"
+#include "data/UsageLog.h"
+#include "shell/Define.h"
+#include "shell/Dialogs.h"
+
+#include <cstdio>
+
+namespace rr::shell {
+
+using namespace rr::data;
+
+namespace {
+bool switchOn(const IniFile& ini, const char* key)
+{
+    try {
+        size_t used = 0;
+        const std::string v = ini.readString(kConfigSection, key, "0");
+        const int n = std::stoi(v, &used);
+        return used == v.size() && n != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+struct Covered {
+    explicit Covered(CompanyMonitor& m, const std::function<void()>& cover, const std::function<void()>& uncover)
+        : uncover_(uncover)
+    {
+        if (cover) cover();
+    }
+    ~Covered()
+    {
+        if (uncover_) uncover_();
+    }
+    const std::function<void()>& uncover_;
+};
+} // namespace
+
+CompanyMonitor::CompanyMonitor(DataModules& modules, std::string appIniPath, std::string updateXmlPath)
+    : m_(modules), appIniPath_(std::move(appIniPath)), updateXmlPath_(std::move(updateXmlPath))
+{
+}
+
+void CompanyMonitor::show()
+{
+    Tdm& dm = m_.dm();
+    // The public scripts, with ":schema" standing for the current company of the list.
+    try {
+        auto scripts = PublicScripts(updateXmlPath_);
+        for (const auto& script : scripts) {
+            if (script.empty()) continue;
+            try {
+                if (!dm.tMonitor.active()) dm.tMonitor.open();
+                const std::string schema = dm.tMonitor.isEmpty() ? std::string() : dm.tMonitor.field("nume").asString();
+                dm.qry.close();
+                dm.qry.setSql(rr::ReplaceText(script, ":schema", schema));
+                dm.qry.execSql();
+            } catch (const std::exception&) {
+                // A failing public script is passed over without a message.
+            }
+        }
+    } catch (const DbError& e) {
+        rr::dialogs().error(e.what());
+    }
+    if (!dm.tMonitor.active()) dm.tMonitor.open();
+
+    IniFile ini(appIniPath_);
+    if (ini.readString(kConfigSection, "firma", "1") == "1") {
+        const std::string id = ini.readString(kConfigSection, "id_firma", "0");
+        if (id > "0") {
+            try {
+                dm.tMonitor.locate("id", {std::stoi(id)});
+            } catch (...) {
+            }
+        }
+    }
+    dm.Corvela = switchOn(ini, "Corvela");
+    dm.Halvik = switchOn(ini, "Halvik");
+    dm.Dunmere = switchOn(ini, "Dunmere");
+    dm.ulbo = switchOn(ini, "ulbo");
+    dm.brask = switchOn(ini, "brask");
+    dm.quennel = switchOn(ini, "quennel");
+    dm.gorwin = switchOn(ini, "gorwin");
+    LogUsage(dm, "monitor", "Show");
+}
+
+bool CompanyMonitor::add()
+{
+    Tdm& dm = m_.dm();
+    if (dm.guest) {
+        rr::dialogs().warning(kNoRights);
+        return false;
+    }
+    if (!rr::dialogs().askYesNo("Doriti sa adaugati o firma noua?")) return false;
+    Covered c(*this, cover, uncover);
+    if (processEvents) processEvents();
+    try {
+        Transaction tx(dm.db);
+        const long long n = std::stoll(*dm.db.exec("select nextval('public.scheme_salarii_id_seq');").scalar());
+        char name[32];
+        std::snprintf(name, sizeof name, "salarii%04llu", n);
+        dm.db.execParams("insert into scheme_salarii (id,nume,ziualichidarii,lichidareainluna,sector) values ($1,$2,15,true,0)",
+                         {n, std::string(name)});
+        dm.db.exec(rr::ReplaceText(dm.xmlSalarii.text("sql/scheme"), ":schema", name));
+        tx.commit();
+        dm.idFirma = std::to_string(n);
+        dm.tMonitor.close();
+        dm.tMonitor.open();
+        dm.tMonitor.locate("id", {n});
+        return true;
+    } catch (const DbError& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+}
+
+bool CompanyMonitor::remove()
+{
+    Tdm& dm = m_.dm();
+    // The payroll clerk and the visitor may not delete; nor anyone but an administrator.
+    if (dm.salarizare || dm.guest || !dm.administrare) {
+        rr::dialogs().warning(kNoRights);
+        return false;
+    }
+    if (!dm.tMonitor.active() || dm.tMonitor.isEmpty()) return false;
+    const std::string name = dm.tMonitor.field("nume").asString();
+    const int id = dm.tMonitor.field("id").asInteger();
+    if (!rr::dialogs().askYesNo("Doriti sa stergeti firma '" + name + "'?")) return false;
+    if (!isCompanySchemaName(name)) {
+        rr::dialogs().error("'" + name + "' nu este schema unei firme.");
+        return false;
+    }
+    try {
+        Transaction tx(dm.db);
+        dm.db.exec("DROP SCHEMA " + dm.db.quoteIdentifier(name) + " CASCADE");
+        dm.db.execParams("delete from scheme_salarii where id = $1", {id});
+        tx.commit();
+    } catch (const DbError& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+    dm.tMonitor.refresh();
+    return true;
+}
+
+bool CompanyMonitor::open()
+{
+    Tdm& dm = m_.dm();
+    IniFile ini(appIniPath_);
+    const bool remember = ini.readString(kConfigSection, "firma", "1") == "1";
+    if (!dm.tMonitor.active()) dm.tMonitor.open();
+    if (remember && !dm.tMonitor.isEmpty()) {
+        ini.write(kConfigSection, "id_firma", dm.tMonitor.field("id").asString());
+        ini.save();
+    }
+    if (processEvents) processEvents();
+    if (dm.tMonitor.isEmpty()) {
+        rr::dialogs().information("Nu exista nici o firma!!!\nApasati tasta <<INSESRT>> pentru a adauga o firma!!!");
+        return false;
+    }
+    Covered c(*this, cover, uncover);
+    if (processEvents) processEvents();
+    try {
+        openSteps();
+        return true;
+    } catch (const ProgramMustEnd&) {
+        throw;
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+}
+
+void CompanyMonitor::openSteps()
+{
+    Tdm& dm = m_.dm();
+    const int id = dm.tMonitor.field("id").asInteger();
+    const std::string name = dm.tMonitor.field("nume").asString();
+    if (!isCompanySchemaName(name)) throw DbError("'" + name + "' nu este schema unei firme.");
+
+    UpgradeHooks hooks;
+    hooks.progress = progress;
+    hooks.processEvents = processEvents;
+    UpgradeCompanyDatabase(dm, id, updateXmlPath_, hooks);
+
+    // The working month: the company row's, or January 2021 for a schema without months.
+    dm.qManevra.close();
+    dm.qManevra.setSql("select luna, numeluna, anul from " + name + ".parametri where luna >=1 and luna <= 12 order by anul,luna");
+    dm.qManevra.open();
+    const bool hasMonths = !dm.qManevra.isEmpty();
+    dm.qManevra.close();
+    // The company row again: the upgrade may have changed it.
+    auto row = dm.db.execParams("select luna, anul from public.scheme_salarii where id = $1", {id});
+    int luna = 1, anul = 2021;
+    if (hasMonths && row.rows() > 0) {
+        luna = std::atoi(row.rawValue(0, 0));
+        anul = std::atoi(row.rawValue(0, 1));
+        if (luna < 1 || luna > 12) luna = 1;
+    }
+    if (processEvents) processEvents();
+
+    dm.setCompanySchema(name);
+    dm.idFirma = std::to_string(id);
+    dm.setWorkingMonth(luna, anul);
+    BindOptions options;
+    options.processEvents = processEvents;
+    BindSchema(dm, dm.primaLegare, dm.binding(), options);
+
+    dm.tMonitor.refresh();
+    if (!dm.tMonitor.locate("id", {id})) {
+        rr::dialogs().error("Firma inexistenta!!!!");
+        throw ProgramMustEnd("the opened company is gone");
+    }
+    dm.persoanaNoua = false;
+    dm.ajutorNou = false;
+    dm.PrepareSalaryQuery();
+    if (dm.tSectii.active()) dm.tSectii.setSortFields(dm.settings.sortaresectie != 0 ? "cod" : "denumire");
+    BindSchema(m_.extra_dm(), dm.primaLegare, dm.binding(), options);
+    BindSchema(m_.dmFluturas(), dm.primaLegare, dm.binding(), options);
+    dm.db.exec("SET DateStyle TO 'ISO'");
+    dm.db.exec("SET search_path to " + dm.db.quoteIdentifier(name) + ",public");
+    dm.primaLegare = false;
+
+    try {
+        if (dm.db.execParams("select * from pg_tables where schemaname=$1 and tablename = 'impozitar'", {name}).rows() == 0) {
+            dm.db.exec("CREATE TABLE " + dm.prefixSchema +
+                       "impozitar(id serial NOT NULL,dela integer DEFAULT 0,panala integer DEFAULT 0,d_0 integer DEFAULT "
+                       "0,d_1 integer DEFAULT 0,d_2 integer DEFAULT 0,d_3 integer DEFAULT 0,d_4 integer DEFAULT "
+                       "0,CONSTRAINT impozitar_pkey PRIMARY KEY (id))");
+        }
+    } catch (const DbError&) {
+    }
+    dm.EnsureHeadOffice();
+    dm.LoadCompanySettings();
+}
+
+} // namespace rr::shell

@@ -1,0 +1,213 @@
+#include "shell/Startup.h"
+
+#include "data/DataRoutines.h"
+#include "shell/Define.h"
+#include "shell/Version.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace rr::shell {
+
+using namespace rr::data;
+namespace fs = std::filesystem;
+
+bool ServerTrustsLocal(const std::string& pgHbaPath)
+{
+    std::ifstream in(pgHbaPath);
+    if (!in) return false;
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (!line.empty() && line[0] == '#') continue;
+        if (line.find("trust") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string PgHbaPath(const IniFile& appIni)
+{
+#ifdef _WIN32
+    const char* fallback = "C:\\Program Files\\postgres\\data\\pg_hba.conf";
+#else
+    const char* fallback = "/etc/postgresql/15/main/pg_hba.conf";
+#endif
+    return appIni.readString(kConfigSection, "pg_hba", fallback);
+}
+
+ConnectionParams ConnectionFromSettings(const SalariiDocument& doc, const std::string& password)
+{
+    ConnectionParams p;
+    p.host = doc.value("informatiiutilizator/gazda", "localhost");
+    // A port that is not a number makes the connection fail with the client library's message.
+    const std::string port = doc.value("informatiiutilizator/port", "5432");
+    try {
+        size_t used = 0;
+        p.port = std::stoi(port, &used);
+        if (used != port.size()) p.port = -1;
+    } catch (...) {
+        p.port = -1;
+    }
+    if (p.port < 0) p.extra.emplace_back("port", port);
+    p.user = doc.value("informatiiutilizator/utilizator", "postgres");
+    p.database = doc.value("informatiiutilizator/bazadedate", "varnelt");
+    p.password = password;
+    p.applicationName = std::string(rr::kProductName);
+    return p;
+}
+
+std::string ConnectionFailureQuestion(const std::string& serverMessage)
+{
+    if (serverMessage.empty())
+        return "Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?";
+    return "Conectarea la server-ul de baze de date\na esuat generand mesajul '" + serverMessage +
+           "'\nDoriti sa modificati setarile pentru server?";
+}
+
+void PrepareServer(Tdm& dm)
+{
+    // The server version was read right after connecting (dbAfterConnect).
+    if (dm.versiuneServer >= 9) {
+        try {
+            dm.db.exec("set application_name=\"Pellicor " + std::to_string(rr::kVersionMajor) + "." +
+                       std::to_string(rr::kVersionMinor) + "\"");
+        } catch (const DbError&) {
+        }
+    }
+    static const char* groups[] = {"varnelt", "varneltvizualizare", "varneltinserare", "varneltmodificare",
+                                   "varneltstergere"};
+    for (const char* g : groups) {
+        try {
+            if (dm.db.execParams("select * from pg_roles where rolname = $1", {g}).rows() == 0)
+                dm.db.exec(std::string("CREATE GROUP ") + g + ";");
+        } catch (const DbError&) {
+            // A role without the right to create groups goes on without them.
+        }
+    }
+    ReadRights(dm);
+    try {
+        auto r = dm.db.exec("select count(*) filter (where column_name = 'caennou') as ctc,"
+                            " count(*) filter (where column_name = 'coditm') as cti,"
+                            " count(*) filter (where column_name = 'codtara') as ctt,"
+                            " count(*) filter (where column_name = 'gdpr') as ctg"
+                            " from INFORMATION_SCHEMA.COLUMNS where table_schema = 'public' and table_name = 'scheme_salarii'");
+        const char* statements[] = {"ALTER TABLE scheme_salarii ADD COLUMN caennou boolean DEFAULT false",
+                                    "ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)",
+                                    "ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3) DEFAULT 'RO'",
+                                    "ALTER TABLE scheme_salarii ADD COLUMN gdpr character varying"};
+        for (int i = 0; i < 4; ++i) {
+            if (r.rows() > 0 && std::string(r.rawValue(0, i)) != "0") continue;
+            try {
+                dm.db.exec(statements[i]);
+            } catch (const DbError&) {
+            }
+        }
+        // Every company carries a country code; a code set on the company form stays.
+        dm.db.exec("update public.scheme_salarii set codtara = 'RO' where codtara is null or codtara = ''");
+    } catch (const DbError&) {
+    }
+}
+
+void ReadRights(Tdm& dm)
+{
+    dm.administrare = dm.salarizare = dm.personal = dm.guest = false;
+    auto user = dm.db.exec("select session_user as utilizator").scalar().value_or("");
+    Result r = dm.db.execParams("select administrare, salarizare, personal, guest from utilizatori where nume = $1", {user});
+    if (r.rows() == 0) {
+        dm.administrare = true;
+        return;
+    }
+    auto flag = [&](int c) { return !r.isNull(0, c) && isBooleanTrueText(r.rawValue(0, c)); };
+    dm.administrare = flag(0);
+    dm.salarizare = flag(1);
+    dm.personal = flag(2);
+    dm.guest = flag(3);
+}
+
+void SortEmployees(Tdm& dm)
+{
+    switch (dm.settings.sortareselectie) {
+    case 0: dm.tPersonal.setSortFields("nume"); break;
+    case 1: dm.tPersonal.setSortFields("ordine"); break;
+    case 2: dm.tPersonal.setSortFields("marca"); break;
+    default: break;
+    }
+}
+
+void PrepareWorkingMonth(DataModules& m)
+{
+    Tdm& dm = m.dm();
+    if (!dm.tParametrii.active()) dm.tParametrii.open();
+    if (dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent})) {
+        dm.tParametrii.edit();
+        dm.tParametrii.field("corvela") = dm.Corvela;
+        dm.tParametrii.field("quennel") = dm.quennel;
+        dm.tParametrii.field("brask") = dm.brask;
+        dm.tParametrii.post();
+    } else {
+        // The default values of the month's period, from the routine the parameters window uses.
+        Transaction tx(dm.db);
+        dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri_implicite($1, $2, '{}')",
+                         {dm.lunaCurenta, dm.anulCurent});
+        dm.db.execParams("update " + dm.prefixSchema +
+                             "parametri set corvela = $3, quennel = $4, brask = $5 where luna = $1 and anul = $2",
+                         {dm.lunaCurenta, dm.anulCurent, dm.Corvela, dm.quennel, dm.brask});
+        tx.commit();
+        dm.tParametrii.close();
+        dm.tParametrii.open();
+        dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent});
+    }
+    if (dm.tParametrii.hasField("tipsalarizare") && dm.tParametrii.field("tipsalarizare").asInteger() == 3 &&
+        dm.tSectii.active()) {
+        dm.tSectii.setSortFields("cod");
+        dm.tSectii.refresh();
+    }
+    m.extra_dm().qCalcul.paramByName("ordonare") = dm.settings.sortareliste;
+}
+
+void ApplyAccidentFundRate(Tdm& dm)
+{
+    if (!dm.tMonitor.active() || dm.tMonitor.isEmpty()) return;
+    if (dm.tMonitor.field("caennou").asBoolean()) return;
+    const bool fromJune2013 = dm.anulCurent > 2013 || (dm.anulCurent == 2013 && dm.lunaCurenta >= 6);
+    Transaction tx(dm.db);
+    if (fromJune2013 && dm.tParametrii.active() &&
+        dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent})) {
+        const std::string caen = dm.tParametrii.hasField("caen") ? dm.tParametrii.field("caen").asString() : "";
+        Result r = dm.db.execParams("select tarif from caen where caen = $1 limit 1", {caen});
+        if (r.rows() > 0 && !r.isNull(0, 0)) {
+            dm.tParametrii.edit();
+            dm.tParametrii.field("procentfambp") = r.text(0, 0);
+            dm.tParametrii.post();
+        }
+    }
+    dm.db.execParams("update public.scheme_salarii set caennou = true where id = $1", {dm.tMonitor.field("id").asInteger()});
+    tx.commit();
+    const int id = dm.tMonitor.field("id").asInteger();
+    dm.tMonitor.refresh();
+    dm.tMonitor.locate("id", {id});
+}
+
+std::string MainCaption(const Tdm& dm)
+{
+    return "   Riradur v" + std::to_string(rr::kVersionMajor) + "." + std::to_string(rr::kVersionMinor) + " " +
+           dm.versiuneText + " - Varnelt: noutatile programului pe pagina Varnelt";
+}
+
+std::string ThemePicture(const Tdm& dm, const IniFile& appIni)
+{
+    if (appIni.readString(kConfigSection, "teme", "0") != "1") return {};
+    const fs::path base = fs::path(dm.installationFolder) / "Teme" / dm.numeLuni[dm.lunaCurenta];
+    for (const char* ext : {".jpg", ".bmp"}) {
+        fs::path p = base;
+        p += ext;
+        if (fs::exists(p)) return p.string();
+    }
+    return {};
+}
+
+} // namespace rr::shell

@@ -1,0 +1,47 @@
+#pragma once
+// The program's start-up between the login and the company monitor, and the preparation of
+// the working month: no window code, so the windows and the tests share it.
+
+#include "data/DataModules.h"
+
+#include <string>
+
+namespace rr::shell {
+
+// Whether the local server's pg_hba.conf trusts connections: a line after the first whose
+// first character is not "#" contains "trust". A missing or unreadable file: no trust.
+bool ServerTrustsLocal(const std::string& pgHbaPath);
+// Where the local server's pg_hba.conf is looked for: the setting `pg_hba` of app.ini
+// (section Configurari), else the platform's usual place.
+std::string PgHbaPath(const rr::data::IniFile& appIni);
+
+// The connection from salarii.xml (gazda, port, utilizator, bazadedate) and the password.
+rr::data::ConnectionParams ConnectionFromSettings(const rr::data::SalariiDocument& doc, const std::string& password);
+
+// The messages of a failed connection, as the start-up asks them.
+std::string ConnectionFailureQuestion(const std::string& serverMessage);
+
+// After connecting: the application name, the five role groups, the connected role's rights,
+// the company-list columns (each step's failure passed over, as the server may refuse them).
+void PrepareServer(rr::data::Tdm& dm);
+void ReadRights(rr::data::Tdm& dm);
+
+// The working month's parameters row: the client switches on an existing row, the default
+// values of its period on a new one; the order of the sections and of the pay calculation.
+void PrepareWorkingMonth(rr::data::DataModules& m);
+
+// Step after the opening: the accident-fund rate of the company's activity code, once per
+// company (from June 2013 on).
+void ApplyAccidentFundRate(rr::data::Tdm& dm);
+
+// The employees' order from the setting sortareselectie.
+void SortEmployees(rr::data::Tdm& dm);
+
+// The caption of the main window with a company open.
+std::string MainCaption(const rr::data::Tdm& dm);
+
+// The theme picture of the working month (Teme/<month>.jpg, else .bmp), when `teme` is "1";
+// empty when none applies.
+std::string ThemePicture(const rr::data::Tdm& dm, const rr::data::IniFile& appIni);
+
+} // namespace rr::shell

@@ -1,0 +1,44 @@
+#include "shell/ui/FormRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rr {
+
+namespace {
+std::vector<FormEntry>& entries()
+{
+    static std::vector<FormEntry> e;
+    return e;
+}
+} // namespace
+
+void RegisterForm(int order, std::string className, std::function<void(QWidget*)> create)
+{
+    if (IsRegistered(className)) throw std::logic_error(className + " is registered twice");
+    auto& e = entries();
+    e.push_back({order, std::move(className), std::move(create)});
+    std::stable_sort(e.begin(), e.end(), [](const FormEntry& a, const FormEntry& b) { return a.order < b.order; });
+}
+
+const std::vector<FormEntry>& RegisteredForms() { return entries(); }
+
+bool IsRegistered(const std::string& className)
+{
+    const auto& e = entries();
+    return std::any_of(e.begin(), e.end(), [&](const FormEntry& f) { return f.className == className; });
+}
+
+void CreateAllForms(QWidget* mainWindow, const std::function<void(int, int)>& step)
+{
+    const auto& e = entries();
+    const int total = int(e.size());
+    int done = 0;
+    for (const auto& f : e) {
+        f.create(mainWindow);
+        ++done;
+        if (step) step(done, total);
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,28 @@
+#pragma once
+// The long-lived forms and data modules of the program: each subsystem registers the objects
+// it brings, with their place in the creation order, and the main window's first show creates
+// every one of them once, behind the splash, which advances one step per object.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace rr {
+
+struct FormEntry {
+    int order = 0;                      // place in the creation order
+    std::string className;              // "TfLogin", "Textra_dm"
+    std::function<void(QWidget* mainWindow)> create;   // creates the object and sets its global
+};
+
+// Registers one object; a class registered twice is refused (each is created once).
+void RegisterForm(int order, std::string className, std::function<void(QWidget* mainWindow)> create);
+const std::vector<FormEntry>& RegisteredForms();
+bool IsRegistered(const std::string& className);
+
+// Creates every registered object in its order, calling step(done, total) after each.
+void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);
+
+} // namespace rr
