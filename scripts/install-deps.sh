@@ -13,7 +13,9 @@ PACKAGES=(
   # file formats
   libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the end-to-end test of the windowed program
+  xvfb xdotool x11-utils poppler-utils
 )
 
 missing=()

@@ -45,8 +45,8 @@ echo "$port" > "$port_file"
 cp "$build/dist/update.xml" "$home/update.xml"
 rm -rf "$home/data" && cp -r "$build/dist/data" "$home/data"
 if [ ! -f "$home/salarii.xml" ]; then
-  sed -e "s|<gazda valoare=\"[^\"]*\"/>|<gazda valoare=\"127.0.0.1\"/>|" \
-      -e "s|<port valoare=\"[^\"]*\"/>|<port valoare=\"$port\"/>|" \
+  sed -e "s|<gazda valoare=\"[^\"]*\"|<gazda valoare=\"127.0.0.1\"|" \
+      -e "s|<port valoare=\"[^\"]*\"|<port valoare=\"$port\"|" \
       "$build/dist/salarii.xml" > "$home/salarii.xml"
 fi
 if [ ! -f "$home/app.ini" ]; then

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# End to end: the real mirabec under a virtual X server, against a database that tesvand
+# prepares, driven by keys as a clerk would: the monitor appears (the server trusts the
+# workstation, so no login), Insert and Yes make a company, Enter opens it, and the main
+# window comes up with it. The database then holds the company at the program's version
+# with its month.
+#   e2e_mirabec.sh BUILD_DIR
+set -euo pipefail
+build=$1
+dist="$build/dist"
+: "${RIRADUR_TEST_PGPORT:?needs the port of the test server}"
+host=${RIRADUR_TEST_PGHOST:-127.0.0.1}
+user=${RIRADUR_TEST_PGUSER:-postgres}
+db="rrt_e2e_$$"
+work=$(mktemp -d /tmp/rr-e2e.XXXXXX)
+psqlc() { psql -h "$host" -p "$RIRADUR_TEST_PGPORT" -U "$user" -d "$db" -tAX -c "$1"; }
+
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  psql -h "$host" -p "$RIRADUR_TEST_PGPORT" -U "$user" -d postgres -qAt \
+       -c "drop database if exists \"$db\" with (force)" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server, prepared by the set-up tool in its named mode.
+"$dist/tesvand" "$host" "$RIRADUR_TEST_PGPORT" "$db" > "$work/tesvand.log" 2>&1 || { cat "$work/tesvand.log"; exit 1; }
+
+# The installation folder.
+home="$work/home"
+mkdir -p "$home"
+cp "$dist/update.xml" "$home/"
+sed -e "s|<gazda valoare=\"[^\"]*\"|<gazda valoare=\"$host\"|" \
+    -e "s|<port valoare=\"[^\"]*\"|<port valoare=\"$RIRADUR_TEST_PGPORT\"|" \
+    -e "s|<utilizator valoare=\"[^\"]*\"|<utilizator valoare=\"$user\"|" \
+    -e "s|<bazadedate valoare=\"[^\"]*\"|<bazadedate valoare=\"$db\"|" \
+    "$dist/salarii.xml" > "$home/salarii.xml"
+printf '# pg_hba of the workstation\nhost all all 127.0.0.1/32 trust\n' > "$work/pg_hba.conf"
+printf '[Configurari]\r\npg_hba=%s\r\n' "$work/pg_hba.conf" > "$home/app.ini"
+
+display=":$(( 90 + $$ % 800 ))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+RIRADUR_HOME="$home" QT_QPA_PLATFORM=xcb "$dist/mirabec" > "$work/mirabec.log" 2>&1 &
+app=$!
+
+wait_window() {
+  for _ in $(seq 300); do
+    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    kill -0 "$app" 2>/dev/null || { echo "mirabec ended early" >&2; cat "$work/mirabec.log" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window named '$1'" >&2
+  return 1
+}
+
+monitor=$(wait_window "Monitor Firme")
+sleep 0.5
+xdotool windowactivate --sync "$monitor" 2>/dev/null || true
+xdotool key --window "$monitor" Insert
+question=$(wait_window "ATENTIE!")
+sleep 0.3
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+xdotool key --window "$question" alt+y
+for _ in $(seq 100); do
+  [ "$(psqlc "select count(*) from public.scheme_salarii")" = "1" ] && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool windowactivate --sync "$monitor" 2>/dev/null || true
+xdotool key --window "$monitor" Return
+wait_window "Riradur v" > /dev/null
+
+name=$(psqlc "select nume || ' ' || versiune_major || '.' || versiune_minor from public.scheme_salarii")
+months=$(psqlc "select count(*) from salarii0001.parametri where luna = 1 and anul = 2021")
+echo "company: $name, months: $months"
+[ "$name" = "salarii0001 1.0" ] || { echo "unexpected company row: $name"; exit 1; }
+[ "$months" = "1" ] || { echo "the working month has no parameters row"; exit 1; }
+echo "1 passed, 0 failed"

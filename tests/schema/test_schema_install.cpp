@@ -1,0 +1,181 @@
+// The installation files of the company schema: what the build writes into dist/, and a company
+// created and upgraded from them on the test server the way the program does it.
+
+#include "ShippedSchema.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using rr::data::Connection;
+using rr::data::DbError;
+
+const std::string kSchema = "salarii0007";
+
+std::string readSource(const std::string& relative)
+{
+    std::ifstream in(rr::test::sourceDir() + "/" + relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+long count(Connection& db, const std::string& sql)
+{
+    return std::stol(db.exec(sql).text(0, 0));
+}
+
+TEST(ShippedFiles, EntriesAreInAscendingOrderAndNoneIsNewerThanTheProgram)
+{
+    rr::test::ShippedSchema shipped;
+    ASSERT_FALSE(shipped.entries().empty());
+    long program = RIRADUR_VERSION_MAJOR * 10000L + RIRADUR_VERSION_MINOR;
+    long previous = -1;
+    for (const auto& e : shipped.entries()) {
+        long v = e.major * 10000L + e.minor;
+        EXPECT_GT(v, previous) << e.major << "." << e.minor;
+        EXPECT_LE(v, program) << e.major << "." << e.minor;
+        EXPECT_LE(e.label.size(), 25u) << e.label;
+        previous = v;
+    }
+    EXPECT_FALSE(shipped.params().empty());
+}
+
+// The texts come back from the XML exactly as the SQL files hold them: comparisons (<, <=, <>)
+// and quotes survive the escaping.
+TEST(ShippedFiles, ScriptsAreTheSourcesUnchanged)
+{
+    rr::test::ShippedSchema shipped;
+    const std::string& newest = shipped.entries().back().sql;
+    for (const char* f : {"sql/functions/calcul_stat.sql", "sql/functions/calcul_concedii.sql",
+                          "sql/data/valori_legale.sql"}) {
+        std::string source = readSource(f);
+        ASSERT_FALSE(source.empty()) << f;
+        EXPECT_NE(newest.find(source), std::string::npos) << f;
+    }
+    EXPECT_NE(shipped.scheme().find(readSource("sql/scheme/schema.sql")), std::string::npos);
+    EXPECT_NE(shipped.principal().find(readSource("sql/public/principal.sql")), std::string::npos);
+}
+
+class InstalledCompany : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(database.params());
+        shipped.preparePublic(db);
+        companyId = shipped.createCompany(db, kSchema);
+    }
+
+    rr::test::TempDatabase database{"install"};
+    Connection db;
+    rr::test::ShippedSchema shipped;
+    int companyId = 0;
+};
+
+TEST_F(InstalledCompany, NewCompanyScriptGivesASchemaWithParameters)
+{
+    EXPECT_EQ(count(db, "select count(*) from pg_namespace where nspname = 'salarii0007'"), 1);
+    EXPECT_EQ(count(db, "select count(*) from salarii0007.parametri"), 0);
+}
+
+TEST_F(InstalledCompany, UpgradeFromVersionZeroBuildsTheWholeSchemaAndStampsIt)
+{
+    EXPECT_EQ(shipped.upgrade(db, kSchema), int(shipped.entries().size()));
+    auto row = db.execParams("select versiune_major, versiune_minor, versiune_text from public.scheme_salarii "
+                             "where id = $1", {companyId});
+    EXPECT_EQ(std::stoi(row.text(0, 0)), shipped.entries().back().major);
+    EXPECT_EQ(std::stoi(row.text(0, 1)), shipped.entries().back().minor);
+    EXPECT_EQ(row.text(0, 2), shipped.entries().back().label.substr(0, 25));
+    // nothing is newer now
+    EXPECT_EQ(shipped.upgrade(db, kSchema), 0);
+
+    // every table that the restore empties exists
+    const char* tables[] = {
+        "nationalitate", "cetatenii", "a11", "a12", "a3a", "a3b", "a3c", "acord", "ajutor_social",
+        "coasigurati_sociali", "banci", "bazacalcul", "bazelasporuri", "bazesporuri", "cap1", "cap2",
+        "casesanatate", "cm1", "cm2", "coasigurati", "concediimedicale", "conturi", "conturilabanci", "d100",
+        "d102", "functii", "judete", "localitati", "note_cont", "obligatii", "operatii", "opeuri", "opsanatate",
+        "parametri", "persoaneretineri", "persoanesporuri", "personal", "rectificari", "responsabili",
+        "retineri", "salarizare", "personal_decizii", "sectii", "sporuri", "stat_social", "statii", "studii",
+        "tari", "tichete", "transev", "causale", "justificari", "centre_cost", "repartizare_centre",
+        "note_bugetare", "ff", "persoane_note", "cercetare", "contracte_cercetare", "trepte_ierarhice",
+        "punctelucru", "criterii", "perseval", "evaluari", "posturi", "personal_recrutat", "categorii",
+        "cumulsialtele", "prezenta", "compartimente", "formatii", "export", "tip_act_identitate",
+        "directoare", "corespondente", "arhiva", "personal_acte_aditionale", "dda", "sdda",
+        "sectii_conventii", "note", "asigurata", "asiguratb", "asiguratc", "asiguratd", "temeiuri_legale"};
+    std::set<std::string> present;
+    auto r = db.exec("select tablename from pg_tables where schemaname = 'salarii0007'");
+    for (int i = 0; i < r.rows(); ++i) present.insert(r.text(i, 0));
+    for (const char* t : tables) EXPECT_TRUE(present.count(t)) << t;
+    EXPECT_EQ(std::size(tables), 86u);
+}
+
+// Two workstations opening the same company at once may both apply an entry: the second run
+// changes nothing and fails on nothing.
+TEST_F(InstalledCompany, AnEntryAppliedTwiceChangesNothing)
+{
+    shipped.upgrade(db, kSchema);
+    long values = count(db, "select count(*) from salarii0007.valori_legale");
+    long deductions = count(db, "select count(*) from salarii0007.impozitar");
+    long codes = count(db, "select count(*) from salarii0007.coduri_indemnizatie");
+    for (const auto& e : shipped.entries()) db.exec(rr::test::withSchema(e.sql, kSchema));
+    EXPECT_EQ(count(db, "select count(*) from salarii0007.valori_legale"), values);
+    EXPECT_EQ(count(db, "select count(*) from salarii0007.impozitar"), deductions);
+    EXPECT_EQ(count(db, "select count(*) from salarii0007.coduri_indemnizatie"), codes);
+    EXPECT_EQ(deductions, 34);
+}
+
+TEST_F(InstalledCompany, OnePayLinePerPersonAndMonthAndOneParametersRowPerMonth)
+{
+    shipped.upgrade(db, kSchema);
+    db.exec("insert into salarii0007.salarizare (idpers, luna, anul) values (1, 5, 2024)");
+    try {
+        db.exec("insert into salarii0007.salarizare (idpers, luna, anul) values (1, 5, 2024)");
+        FAIL() << "a second pay line was accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+    }
+    db.exec("insert into salarii0007.bazacalcul (idpers) values (1)");
+    EXPECT_THROW(db.exec("insert into salarii0007.bazacalcul (idpers) values (1)"), DbError);
+    db.exec("insert into salarii0007.parametri (luna, anul) values (5, 2024)");
+    EXPECT_THROW(db.exec("insert into salarii0007.parametri (luna, anul) values (5, 2024)"), DbError);
+}
+
+// Every value of the law table names a parametri column and converts to its type.
+TEST_F(InstalledCompany, EveryLawValueFitsItsParametersColumn)
+{
+    shipped.upgrade(db, kSchema);
+    auto missing = db.exec("select string_agg(distinct coloana, ', ') from salarii0007.valori_legale v "
+                           "where not exists (select 1 from information_schema.columns c "
+                           "where c.table_schema = 'salarii0007' and c.table_name = 'parametri' "
+                           "and c.column_name = v.coloana)");
+    EXPECT_TRUE(missing.isNull(0, 0)) << missing.text(0, 0);
+    // one month of each period that starts a row: the defaults are written without an error
+    auto starts = db.exec("select distinct extract(month from valabil_dela)::int, extract(year from valabil_dela)::int "
+                          "from salarii0007.valori_legale where valabil_dela > date '1900-01-01'");
+    for (int i = 0; i < starts.rows(); ++i)
+        EXPECT_NO_THROW(db.execParams("select * from salarii0007.parametri_implicite($1, $2)",
+                                      {starts.text(i, 0), starts.text(i, 1)}))
+            << starts.text(i, 0) << "/" << starts.text(i, 1);
+}
+
+TEST_F(InstalledCompany, EmptySchemaEmptiesEveryTableAndSizeCountsTheRows)
+{
+    shipped.upgrade(db, kSchema);
+    long rows = std::stol(db.exec("select size_of_schema from salarii0007.size_of_schema('salarii0007')").text(0, 0));
+    long expected = count(db, "select count(*) from salarii0007.valori_legale") +
+                    count(db, "select count(*) from salarii0007.impozitar") +
+                    count(db, "select count(*) from salarii0007.coduri_indemnizatie");
+    EXPECT_EQ(rows, expected);
+    db.exec("select salarii0007.empty_schema('salarii0007')");
+    EXPECT_EQ(std::stol(db.exec("select * from salarii0007.size_of_schema('salarii0007')").text(0, 0)), 0);
+    EXPECT_THROW(db.exec("select salarii0007.empty_schema('public')"), DbError);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// A prepared server, a company created, opened, rebound and deleted with the shipped
+// installation files, through the code the company monitor's window calls.
+
+#include "dbsetup/Setup.h"
+#include "shell/CompanyMonitor.h"
+#include "shell/Dialogs.h"
+#include "shell/Startup.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace rr::data;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietConsole : public rr::dbsetup::Console {
+public:
+    void out(const std::string&) override {}
+    void error(const std::string& m) override { errors += m + "\n"; }
+    bool interactive() const override { return false; }
+    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
+    std::string errors;
+};
+
+// A database prepared as tesvand prepares one, and an installation folder with the shipped files.
+class CompanyMonitorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<rr::test::TempDatabase>("monitor");
+        const auto p = rr::test::serverParams();
+        rr::dbsetup::RunSettings s;
+        s.host = p.host;
+        s.port = p.port;
+        s.user = p.user;
+        s.database = database->name();
+        s.namedMode = true;
+        QuietConsole console;
+        rr::dbsetup::Setup setup(s, fs::path(rr::test::sourceDir()) / "dist" / "data", console);
+        ASSERT_EQ(setup.run(), rr::dbsetup::kExitSuccess) << console.errors;
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("rr-monitor-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        const fs::path dist = fs::path(rr::test::binaryDir()) / "dist";
+        fs::copy_file(dist / "salarii.xml", folder / "salarii.xml");
+        fs::copy_file(dist / "update.xml", folder / "update.xml");
+        std::ofstream(folder / "app.ini") << "[Configurari]\nfirma=1\nid_firma=0\n";
+        modules = std::make_unique<DataModules>(folder.string());
+        modules->dm().versiuneMajor = 1;
+        modules->dm().versiuneMinor = 0;
+        modules->dm().db.open(database->params());
+        rr::shell::PrepareServer(modules->dm());
+        monitor = std::make_unique<rr::shell::CompanyMonitor>(*modules, (folder / "app.ini").string(),
+                                                              (folder / "update.xml").string());
+        modules->dm().db.exec("drop schema if exists salarii0001 cascade; drop schema if exists salarii0002 cascade;"
+                            "delete from public.scheme_salarii; alter sequence public.scheme_salarii_id_seq restart;");
+    }
+    void TearDown() override
+    {
+        monitor.reset();
+        modules->dm().xmlSalarii.discardChanges();
+        modules.reset();
+        fs::remove_all(folder);
+    }
+
+    static std::unique_ptr<rr::test::TempDatabase> database;
+    fs::path folder;
+    std::unique_ptr<DataModules> modules;
+    std::unique_ptr<rr::shell::CompanyMonitor> monitor;
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard{&dialogs};
+};
+std::unique_ptr<rr::test::TempDatabase> CompanyMonitorTest::database;
+
+std::string boundText(Dataset* ds)
+{
+    if (auto* t = dynamic_cast<Table*>(ds)) return t->tableName;
+    if (auto* q = dynamic_cast<Query*>(ds)) return q->sql();
+    return {};
+}
+
+} // namespace
+
+TEST_F(CompanyMonitorTest, CreateOpenRebindAndDelete)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    EXPECT_TRUE(dm.tMonitor.active());
+    EXPECT_TRUE(dm.tMonitor.isEmpty());
+    EXPECT_EQ(dm.administrare, true) << "a role without a row in utilizatori has administrare only";
+    EXPECT_FALSE(dm.salarizare || dm.personal || dm.guest);
+
+    // Enter on an empty list.
+    EXPECT_FALSE(monitor->open());
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Nu exista nici o firma!!!\nApasati tasta <<INSESRT>> pentru a adauga o firma!!!"});
+
+    // Insert, Yes: the first company and its schema.
+    dialogs.clear();
+    dialogs.answer({true});
+    ASSERT_TRUE(monitor->add());
+    EXPECT_EQ(dialogs.shown().at(0).text, "Doriti sa adaugati o firma noua?");
+    EXPECT_EQ(dm.tMonitor.field("nume").asString(), "salarii0001");
+    EXPECT_EQ(dm.tMonitor.field("ziualichidarii").asInteger(), 15);
+
+    // Open: every entry applied, month 1 of 2021, the datasets bound and opened by their tags.
+    dialogs.clear();
+    ASSERT_TRUE(monitor->open()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dm.numeSchema, "salarii0001");
+    EXPECT_EQ(dm.prefixSchema, "salarii0001.");
+    EXPECT_EQ(dm.lunaCurenta, 1);
+    EXPECT_EQ(dm.anulCurent, 2021);
+    EXPECT_FALSE(dm.primaLegare);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{}) << "no dataset failed to open";
+    auto version = dm.db.exec("select versiune_major || '.' || versiune_minor from public.scheme_salarii").scalar();
+    EXPECT_EQ(version, "1.0");
+    rr::shell::PrepareWorkingMonth(*modules);
+    ASSERT_TRUE(dm.LocateCurrentParameters()) << "the month gets its parameters row";
+    EXPECT_GT(dm.tParametrii.field("zilelucratoare").asInteger(), 0);
+    EXPECT_EQ(dm.db.exec("show search_path").scalar(), "salarii0001, public");
+    EXPECT_EQ(modules->extra_dm().qCalcul.sql(), "select * from salarii0001.calcul_stat(:idsectie,1,2021,0,:ordonare,1)");
+    EXPECT_FALSE(modules->extra_dm().qCalcul.active());
+    EXPECT_TRUE(modules->extra_dm().qSelSalarizare.active());
+    EXPECT_TRUE(modules->extra_dm().qSelSalarizare.isEmpty());
+
+    for (Dataset* ds : dm.datasets()) {
+        auto* t = dynamic_cast<Table*>(ds);
+        if (t && t->tag != 2 && !t->tableName.empty()) EXPECT_TRUE(t->active()) << t->name() << " should be open";
+        if (t && t->tag == 2) EXPECT_FALSE(t->active()) << t->name();
+        auto* q = dynamic_cast<Query*>(ds);
+        if (q && ds->kind() == DatasetKind::Query && q->tag == 1 && q->name() != "tMonitor")
+            EXPECT_FALSE(q->active()) << q->name();
+    }
+    const std::set<std::string> openTables = {"tCap1", "tCap2", "ta11", "ta12", "ta3a", "ta3b", "ta3c",
+                                              "tcm1", "tcm2", "top", "tCentreCost", "tModificari2018"};
+    for (Dataset* ds : modules->extra_dm().datasets())
+        if (dynamic_cast<Table*>(ds)) EXPECT_EQ(ds->active(), openTables.count(ds->name()) == 1) << ds->name();
+
+    // The remembered company.
+    IniFile ini((folder / "app.ini").string());
+    EXPECT_EQ(ini.readString("Configurari", "id_firma", ""), dm.idFirma);
+
+    // A second company, opened in the same run: nothing keeps the first one's schema.
+    dialogs.answer({true});
+    ASSERT_TRUE(monitor->add());
+    ASSERT_TRUE(monitor->open());
+    EXPECT_EQ(dm.numeSchema, "salarii0002");
+    for (DataModule* module : {static_cast<DataModule*>(&modules->dm()), static_cast<DataModule*>(&modules->extra_dm()),
+                               static_cast<DataModule*>(&modules->dmFluturas())})
+        for (Dataset* ds : module->datasets())
+            EXPECT_EQ(boundText(ds).find("salarii0001"), std::string::npos) << ds->name() << ": " << boundText(ds);
+
+    // Deleting: refused to the payroll clerk; the administrator drops schema and row together.
+    dialogs.clear();
+    dm.salarizare = true;
+    EXPECT_FALSE(monitor->remove());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+    dm.salarizare = false;
+    ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0001"}));
+    dialogs.answer({true});
+    ASSERT_TRUE(monitor->remove());
+    EXPECT_EQ(dm.db.exec("select count(*) from pg_namespace where nspname = 'salarii0001'").scalar(), "0");
+    EXPECT_EQ(dm.db.exec("select count(*) from public.scheme_salarii where nume = 'salarii0001'").scalar(), "0");
+}
+
+TEST_F(CompanyMonitorTest, AFailingNewCompanyScriptLeavesNoRow)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    dm.xmlSalarii.ensureNode("sql/scheme").text().set("CREATE SCHEMA :schema; select * from nu_exista;");
+    dialogs.answer({true});
+    EXPECT_FALSE(monitor->add());
+    EXPECT_EQ(dm.db.exec("select count(*) from public.scheme_salarii").scalar(), "0");
+    EXPECT_EQ(dm.db.exec("select count(*) from pg_namespace where nspname like 'salarii%'").scalar(), "0");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_NE(dialogs.shown()[1].text.find("nu_exista"), std::string::npos);
+}
+
+TEST_F(CompanyMonitorTest, EveryDatasetOfTheModulesOpensOnANewCompany)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    dialogs.answer({true});
+    ASSERT_TRUE(monitor->add());
+    ASSERT_TRUE(monitor->open());
+    rr::shell::PrepareWorkingMonth(*modules);
+
+    // Queries over stored functions that the pay schemes, the lists, the attendance and the
+    // accounting notes bring with them; until those are built their queries cannot open.
+    const std::set<std::string> awaiting = {
+        "qStatStimulente", "qCentralizatorStimulente", "qCentralizatorPrime", "qStatPrime", "qStat_Sal13",
+        "Validare_sal13", "qCentralizator_sal13", "qCalculStatMedicale", "qCalculTotalSporuri",
+        "qCalculTotalRetineri", "qRecapitulatie", "qCondica"};
+    // Open every query with its parameters empty; the texts that their users complete first
+    // (":order", the head of a condition) get the completion the users give them.
+    std::vector<std::string> failed;
+    for (DataModule* module : {static_cast<DataModule*>(&modules->dm()), static_cast<DataModule*>(&modules->extra_dm()),
+                               static_cast<DataModule*>(&modules->dmFluturas())})
+        for (Dataset* ds : module->datasets()) {
+            auto* q = dynamic_cast<Query*>(ds);
+            if (!q || q->sql().empty() || ds->active() || ds->name() == "log" || ds->name() == "deleteAllData") continue;
+            if (awaiting.count(ds->name())) continue;
+            std::string sql = q->sql();
+            if (sql.find(":order") != std::string::npos) sql.replace(sql.find(":order"), 6, "nume");
+            if (ds->name() == "qrAvansCo") sql += ") order by nume";
+            q->setSql(sql);
+            for (auto& p : q->params()) p.setValue(Value());
+            try {
+                q->open();
+                q->close();
+            } catch (const DbError& e) {
+                failed.push_back(ds->name() + ": " + e.what());
+            }
+        }
+    EXPECT_EQ(failed, std::vector<std::string>{});
+}
