@@ -192,6 +192,28 @@ void ApplyAccidentFundRate(Tdm& dm)
     dm.tMonitor.locate("id", {id});
 }
 
+std::string MenuRefusal(int button, Tdm& dm)
+{
+    static const std::string rights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
+    bool refused = false;
+    switch (button) {
+    case 1: refused = !(dm.administrare || dm.salarizare || dm.guest); break;
+    case 2: refused = dm.personal; break;
+    case 3: refused = dm.salarizare; break;
+    case 4: refused = dm.personal; break;
+    case 8: refused = dm.salarizare || (dm.guest && !dm.administrare); break;   // opens the next month: writes
+    default: break;
+    }
+    if (refused) return rights;
+    if (button == 2) {
+        const bool found = dm.tParametrii.active() && dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent});
+        if (!found || dm.tParametrii.field("zilelucratoare").asInteger() == 0)
+            return "Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta valoare folosind "
+                   "<<PARAMETRII APLICATIE>> (7-2)!";
+    }
+    return {};
+}
+
 std::string MainCaption(const Tdm& dm)
 {
     return "   Riradur v" + std::to_string(rr::kVersionMajor) + "." + std::to_string(rr::kVersionMinor) + " " +

@@ -37,6 +37,11 @@ void ApplyAccidentFundRate(rr::data::Tdm& dm);
 // The employees' order from the setting sortareselectie.
 void SortEmployees(rr::data::Tdm& dm);
 
+// Why a menu button of the main window (1..9) is refused to the connected role, or "" when
+// it opens: the rights of each button, the visitor kept from the menus that only write, and
+// "Lichidare" refused while the working month has no working days.
+std::string MenuRefusal(int button, rr::data::Tdm& dm);
+
 // The caption of the main window with a company open.
 std::string MainCaption(const rr::data::Tdm& dm);
 

@@ -4,7 +4,9 @@
 #include "dbsetup/Setup.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
+#include "shell/MonthPickers.h"
 #include "shell/Startup.h"
+#include "data/UsageLog.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -224,4 +226,86 @@ TEST_F(CompanyMonitorTest, EveryDatasetOfTheModulesOpensOnANewCompany)
             }
         }
     EXPECT_EQ(failed, std::vector<std::string>{});
+}
+
+TEST_F(CompanyMonitorTest, RememberedHiddenAndLoggedCompanies)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    for (int i = 0; i < 2; ++i) {
+        dialogs.answer({true});
+        ASSERT_TRUE(monitor->add());
+    }
+    // Opening the second company remembers it; the next show selects it.
+    ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0002"}));
+    ASSERT_TRUE(monitor->open());
+    ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0001"}));
+    monitor->show();
+    EXPECT_EQ(dm.tMonitor.field("nume").asString(), "salarii0002");
+
+    // The usage log of the open company: a form's name loses its "f", "fofo" stays whole;
+    // a company without the log table gets no row and no error.
+    LogUsage(dm, "fLichidare", "SHOW");
+    LogUsage(dm, "fofo", "CLOSE");
+    LogUsageValue(dm, "cm", "insert", "idpers", "7");
+    auto rows = dm.db.exec("select acces || '|' || tip || '|' || myjson from salarii0002.log order by id");
+    std::vector<std::string> got;
+    for (int i = 0; i < rows.rows(); ++i) got.push_back(rows.text(i, 0));
+    EXPECT_EQ(got, (std::vector<std::string>{"monitor|Show|{}", "Lichidare|SHOW|{}", "fofo|CLOSE|{}",
+                                             "cm|insert|{\"idpers\":\"7\"}"}));
+    dm.db.exec("drop table salarii0002.log");
+    LogUsage(dm, "fLichidare", "SHOW");
+
+    // A role named in a company's black list does not see it.
+    dm.db.exec("update public.scheme_salarii set black_list = array[session_user]::name[] where nume = 'salarii0001'");
+    dm.tMonitor.refresh();
+    EXPECT_FALSE(dm.tMonitor.locate("nume", {"salarii0001"}));
+    EXPECT_EQ(dm.tMonitor.recordCount(), 1);
+
+    // A second start against the same server creates no group and adds no column.
+    auto count = [&](const char* sql) { return dm.db.exec(sql).scalar().value_or("?"); };
+    const std::string groups = count("select count(*) from pg_roles where rolname like 'varnelt%'");
+    const std::string columns = count("select count(*) from information_schema.columns where table_name = 'scheme_salarii'");
+    rr::shell::PrepareServer(dm);
+    EXPECT_EQ(count("select count(*) from pg_roles where rolname like 'varnelt%'"), groups);
+    EXPECT_EQ(count("select count(*) from information_schema.columns where table_name = 'scheme_salarii'"), columns);
+}
+
+TEST_F(CompanyMonitorTest, PeriodPickersAndWorkingMonths)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    for (int i = 0; i < 3; ++i) {
+        dialogs.answer({true});
+        ASSERT_TRUE(monitor->add());
+    }
+    // Three periods of one fiscal code: 10/2021, 12/2021 and 1/2022.
+    dm.db.exec("update public.scheme_salarii set cui = '14399840', luna = case nume when 'salarii0001' then 10 "
+               "when 'salarii0002' then 12 else 1 end, anul = case nume when 'salarii0003' then 2022 else 2021 end");
+    dm.tMonitor.refresh();
+    ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0002"}));
+    ASSERT_TRUE(monitor->open());
+    EXPECT_EQ(dm.lunaCurenta, 1) << "a schema without months works in January 2021";
+    dm.setWorkingMonth(12, 2021);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (dm.qManevra2.first(); !dm.qManevra2.eof(); dm.qManevra2.next())
+            out.push_back(dm.qManevra2.field("nume").asString());
+        return out;
+    };
+    rr::shell::OpenOtherPeriods(dm, true);
+    EXPECT_EQ(names(), std::vector<std::string>{"salarii0003"});
+    rr::shell::OpenOtherPeriods(dm, false);
+    EXPECT_EQ(names(), std::vector<std::string>{"salarii0001"});
+
+    // Deleting the only month leaves June 2007 as the working month.
+    rr::shell::PrepareWorkingMonth(*modules);
+    rr::shell::OpenWorkingMonths(dm);
+    ASSERT_EQ(dm.qManevra.recordCount(), 1);
+    auto chosen = rr::shell::DeleteWorkingMonth(dm);
+    EXPECT_EQ(chosen, (std::pair<int, int>{6, 2007}));
+    EXPECT_EQ(dm.lunaCurenta, 6);
+    EXPECT_EQ(dm.anulCurent, 2007);
+    EXPECT_EQ(dm.qManevra.recordCount(), 1);
+    EXPECT_EQ(dm.qManevra.field("anul").asInteger(), 2007);
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/Program.h"
 
 #include "shell/ui/FormRegistry.h"
+#include "shell/ui/MonthPickerForms.h"
 #include "shell/ui/TfLogin.h"
 #include "shell/ui/TfMonitor.h"
 #include "shell/ui/TfRetea.h"
@@ -27,6 +28,9 @@ void RegisterShellForms()
             new TfMonitor(*program().modules, (home / "app.ini").string(), (home / "update.xml").string(), main);
     });
     RegisterForm(50, "TfRetea", [](QWidget* main) { program().fRetea = new TfRetea(program().dm().xmlSalarii, main); });
+    RegisterForm(2000, "Tfselluna", [](QWidget* main) { program().fselluna = new Tfselluna(program().dm(), main); });
+    RegisterForm(2010, "TfSelLunaPrecedenta",
+                 [](QWidget* main) { program().fSelLunaPrecedenta = new TfSelLunaPrecedenta(program().dm(), main); });
     RegisterForm(2100, "TdmFluturas", [](QWidget*) { program().modules->createFluturas(); });
 }
 
