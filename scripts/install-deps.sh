@@ -11,7 +11,7 @@ PACKAGES=(
   # windows, printing
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev
   # file formats
-  libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip
+  libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip bzip2
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # the end-to-end test of the windowed program

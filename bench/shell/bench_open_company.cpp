@@ -2,11 +2,10 @@
 // the whole opening, and the share of the upgrade check and of binding each data module.
 // Needs the test server (RIRADUR_TEST_PGPORT). Target: under 1 s.
 
-#include "dbsetup/Setup.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
 #include "shell/Startup.h"
-#include "support/TestServer.h"
+#include "support/PreparedServer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,35 +17,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-class QuietConsole : public rr::dbsetup::Console {
-public:
-    void out(const std::string&) override {}
-    void error(const std::string&) override {}
-    bool interactive() const override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-};
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 } // namespace
 
 int main()
 {
-    rr::test::TempDatabase database("benchopen");
-    const auto p = rr::test::serverParams();
-    rr::dbsetup::RunSettings s;
-    s.host = p.host;
-    s.port = p.port;
-    s.user = p.user;
-    s.database = database.name();
-    s.namedMode = true;
-    QuietConsole console;
-    rr::dbsetup::Setup setup(s, fs::path(rr::test::sourceDir()) / "dist" / "data", console);
-    if (setup.run() != rr::dbsetup::kExitSuccess) return 1;
-
-    const fs::path folder = fs::temp_directory_path() / ("rr-benchopen-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path dist = fs::path(rr::test::binaryDir()) / "dist";
-    fs::copy_file(dist / "salarii.xml", folder / "salarii.xml");
-    fs::copy_file(dist / "update.xml", folder / "update.xml");
+    rr::test::PreparedDatabase database("benchopen");
+    rr::test::InstallationFolder install("benchopen");
+    const fs::path folder = install.path();
     rr::ScriptedDialogs dialogs;
     rr::DialogServiceGuard guard(&dialogs);
     {
@@ -103,6 +81,5 @@ int main()
         m.dm().xmlSalarii.discardChanges();
         run.dm().xmlSalarii.discardChanges();
     }
-    fs::remove_all(folder);
     return 0;
 }

@@ -60,21 +60,38 @@ wait_window() {
 }
 
 monitor=$(wait_window "Monitor Firme")
-sleep 0.5
-xdotool windowactivate --sync "$monitor" 2>/dev/null || true
-xdotool key --window "$monitor" Insert
-question=$(wait_window "ATENTIE!")
-sleep 0.3
-xdotool windowactivate --sync "$question" 2>/dev/null || true
-xdotool key --window "$question" alt+y
-for _ in $(seq 100); do
-  [ "$(psqlc "select count(*) from public.scheme_salarii")" = "1" ] && break
-  sleep 0.1
+# Keys are sent again until they take effect: a window that has just appeared may not have
+# the keyboard yet on a loaded machine.
+created=""
+for _ in $(seq 20); do
+  if ! xdotool search --name "ATENTIE!" >/dev/null 2>&1; then
+    xdotool windowactivate --sync "$monitor" 2>/dev/null || true
+    xdotool key --window "$monitor" Insert
+  fi
+  question=$(wait_window "ATENTIE!")
+  sleep 0.3
+  xdotool windowactivate --sync "$question" 2>/dev/null || true
+  xdotool key --window "$question" alt+y
+  for _ in $(seq 30); do
+    [ "$(psqlc "select count(*) from public.scheme_salarii")" = "1" ] && { created=1; break; }
+    sleep 0.1
+  done
+  [ -n "$created" ] && break
 done
-sleep 0.5
-xdotool windowactivate --sync "$monitor" 2>/dev/null || true
-xdotool key --window "$monitor" Return
-wait_window "Riradur v" > /dev/null
+[ -n "$created" ] || { echo "the new company was not made"; exit 1; }
+opened=""
+for _ in $(seq 20); do
+  sleep 0.5
+  if xdotool search --name "Riradur v" >/dev/null 2>&1; then opened=1; break; fi
+  xdotool windowactivate --sync "$monitor" 2>/dev/null || true
+  xdotool key --window "$monitor" Return
+  for _ in $(seq 50); do
+    xdotool search --name "Riradur v" >/dev/null 2>&1 && { opened=1; break; }
+    sleep 0.1
+  done
+  [ -n "$opened" ] && break
+done
+[ -n "$opened" ] || { echo "the company did not open"; cat "$work/mirabec.log"; exit 1; }
 
 name=$(psqlc "select nume || ' ' || versiune_major || '.' || versiune_minor from public.scheme_salarii")
 months=$(psqlc "select count(*) from salarii0001.parametri where luna = 1 and anul = 2021")

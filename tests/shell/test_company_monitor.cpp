@@ -1,13 +1,12 @@
 // A prepared server, a company created, opened, rebound and deleted with the shipped
 // installation files, through the code the company monitor's window calls.
 
-#include "dbsetup/Setup.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
 #include "shell/MonthPickers.h"
 #include "shell/Startup.h"
 #include "data/UsageLog.h"
-#include "support/TestServer.h"
+#include "support/PreparedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,44 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietConsole : public rr::dbsetup::Console {
-public:
-    void out(const std::string&) override {}
-    void error(const std::string& m) override { errors += m + "\n"; }
-    bool interactive() const override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    std::string errors;
-};
-
 // A database prepared as tesvand prepares one, and an installation folder with the shipped files.
 class CompanyMonitorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        database = std::make_unique<rr::test::TempDatabase>("monitor");
-        const auto p = rr::test::serverParams();
-        rr::dbsetup::RunSettings s;
-        s.host = p.host;
-        s.port = p.port;
-        s.user = p.user;
-        s.database = database->name();
-        s.namedMode = true;
-        QuietConsole console;
-        rr::dbsetup::Setup setup(s, fs::path(rr::test::sourceDir()) / "dist" / "data", console);
-        ASSERT_EQ(setup.run(), rr::dbsetup::kExitSuccess) << console.errors;
-    }
+    static void SetUpTestSuite() { database = std::make_unique<rr::test::PreparedDatabase>("monitor"); }
     static void TearDownTestSuite() { database.reset(); }
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("rr-monitor-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-        const fs::path dist = fs::path(rr::test::binaryDir()) / "dist";
-        fs::copy_file(dist / "salarii.xml", folder / "salarii.xml");
-        fs::copy_file(dist / "update.xml", folder / "update.xml");
-        std::ofstream(folder / "app.ini") << "[Configurari]\nfirma=1\nid_firma=0\n";
+        install = std::make_unique<rr::test::InstallationFolder>("monitor", "[Configurari]\nfirma=1\nid_firma=0\n");
+        folder = install->path();
         modules = std::make_unique<DataModules>(folder.string());
         modules->dm().versiuneMajor = 1;
         modules->dm().versiuneMinor = 0;
@@ -73,17 +44,18 @@ protected:
         monitor.reset();
         modules->dm().xmlSalarii.discardChanges();
         modules.reset();
-        fs::remove_all(folder);
+        install.reset();
     }
 
-    static std::unique_ptr<rr::test::TempDatabase> database;
+    static std::unique_ptr<rr::test::PreparedDatabase> database;
+    std::unique_ptr<rr::test::InstallationFolder> install;
     fs::path folder;
     std::unique_ptr<DataModules> modules;
     std::unique_ptr<rr::shell::CompanyMonitor> monitor;
     rr::ScriptedDialogs dialogs;
     rr::DialogServiceGuard guard{&dialogs};
 };
-std::unique_ptr<rr::test::TempDatabase> CompanyMonitorTest::database;
+std::unique_ptr<rr::test::PreparedDatabase> CompanyMonitorTest::database;
 
 std::string boundText(Dataset* ds)
 {

@@ -2,7 +2,6 @@
 // company opened, the main window with its company and month. Dialogs answer through the
 // dialog service's script; the forms are driven as a user would drive them.
 
-#include "dbsetup/Setup.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
@@ -10,7 +9,7 @@
 #include "shell/ui/TfMain.h"
 #include "shell/ui/TfMonitor.h"
 #include "shell/ui/TfRetea.h"
-#include "support/TestServer.h"
+#include "support/PreparedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietConsole : public rr::dbsetup::Console {
-public:
-    void out(const std::string&) override {}
-    void error(const std::string&) override {}
-    bool interactive() const override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-};
-
-std::unique_ptr<rr::test::TempDatabase> database;
+std::unique_ptr<rr::test::PreparedDatabase> database;
 fs::path folder;
 
 void writeSettings(int port, const std::string& pgHba)
@@ -88,17 +79,7 @@ class StartupUi : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        database = std::make_unique<rr::test::TempDatabase>("startup");
-        const auto p = rr::test::serverParams();
-        rr::dbsetup::RunSettings s;
-        s.host = p.host;
-        s.port = p.port;
-        s.user = p.user;
-        s.database = database->name();
-        s.namedMode = true;
-        QuietConsole console;
-        rr::dbsetup::Setup setup(s, fs::path(rr::test::sourceDir()) / "dist" / "data", console);
-        ASSERT_EQ(setup.run(), rr::dbsetup::kExitSuccess);
+        database = std::make_unique<rr::test::PreparedDatabase>("startup");
         folder = fs::temp_directory_path() / ("rr-startup-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         fs::copy_file(fs::path(rr::test::binaryDir()) / "dist" / "update.xml", folder / "update.xml",

@@ -1,6 +1,7 @@
 #include "shell/ui/FormRegistry.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace rr {
@@ -27,6 +28,22 @@ bool IsRegistered(const std::string& className)
 {
     const auto& e = entries();
     return std::any_of(e.begin(), e.end(), [&](const FormEntry& f) { return f.className == className; });
+}
+
+namespace {
+std::map<int, std::function<QDialog*()>>& menus()
+{
+    static std::map<int, std::function<QDialog*()>> m;
+    return m;
+}
+} // namespace
+
+void RegisterMainMenu(int button, std::function<QDialog*()> form) { menus()[button] = std::move(form); }
+
+std::function<QDialog*()> MainMenu(int button)
+{
+    auto it = menus().find(button);
+    return it == menus().end() ? nullptr : it->second;
 }
 
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int, int)>& step)

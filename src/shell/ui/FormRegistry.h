@@ -8,6 +8,7 @@
 #include <vector>
 
 class QWidget;
+class QDialog;
 
 namespace rr {
 
@@ -21,6 +22,11 @@ struct FormEntry {
 void RegisterForm(int order, std::string className, std::function<void(QWidget* mainWindow)> create);
 const std::vector<FormEntry>& RegisteredForms();
 bool IsRegistered(const std::string& className);
+
+// The menu form behind a button of the main window (1..9): a subsystem that brings its menu
+// registers it here; a button without a menu stays disabled.
+void RegisterMainMenu(int button, std::function<QDialog*()> form);
+std::function<QDialog*()> MainMenu(int button);
 
 // Creates every registered object in its order, calling step(done, total) after each.
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);

@@ -3,7 +3,7 @@
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
 #include "shell/MonthPickers.h"
-#include "shell/ui/GridColumns.h"
+#include "controls/VeskoGrid.h"
 #include "ui_TfSelLunaPrecedenta.h"
 #include "ui_Tfselluna.h"
 
@@ -16,23 +16,23 @@ TfSelLunaPrecedenta::TfSelLunaPrecedenta(rr::data::Tdm& dm, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName("fSelLunaPrecedenta");
-    std::vector<GridColumn> columns = {{"numefirma", "Denumire firma", 319, Qt::AlignLeft, Qt::AlignLeft},
+    std::vector<rr::controls::DatasetColumn> columns = {{"numefirma", "Denumire firma", 319, Qt::AlignLeft, Qt::AlignLeft},
                                        {"nume", "Schema lucru", 101, Qt::AlignHCenter, Qt::AlignHCenter},
                                        {"cui", "cui", 92, Qt::AlignHCenter, Qt::AlignHCenter},
                                        {"luna", "luna", 42, Qt::AlignHCenter, Qt::AlignHCenter},
                                        {"anul", "anul", 45, Qt::AlignHCenter, Qt::AlignHCenter}};
-    setUpGrid(*ui->dbg, makeGridModel(dm.qManevra2, columns, this), columns);
+    ui->dbg->setDataset(&dm.qManevra2, columns)->setReadOnly(true);
+    ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->dbg->installEventFilter(this);
 }
 
 TfSelLunaPrecedenta::~TfSelLunaPrecedenta() = default;
-QTableView* TfSelLunaPrecedenta::dbg() const { return ui->dbg; }
+rr::controls::VeskoGrid* TfSelLunaPrecedenta::dbg() const { return ui->dbg; }
 
 void TfSelLunaPrecedenta::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
     rr::shell::OpenOtherPeriods(dm_, perioadeUlterioare);
-    syncViewToDataset(*ui->dbg, dm_.qManevra2);
     ui->dbg->setFocus();
 }
 
@@ -41,7 +41,6 @@ bool TfSelLunaPrecedenta::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->dbg && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            syncDatasetToView(dm_.qManevra2, *ui->dbg);
             if (dm_.qManevra2.isEmpty()) reject();
             else accept();
             return true;
@@ -59,26 +58,24 @@ Tfselluna::Tfselluna(rr::data::Tdm& dm, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName("fselluna");
-    std::vector<GridColumn> columns = {{"numeluna", "Luna", 100}, {"anul", "Anul", 60}};
-    setUpGrid(*ui->DBGrid1, makeGridModel(dm.qManevra, columns, this), columns);
+    ui->DBGrid1->setDataset(&dm.qManevra, {{"numeluna", "Luna", 100}, {"anul", "Anul", 60}})->setReadOnly(true);
+    ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui->DBGrid1->installEventFilter(this);
 }
 
 Tfselluna::~Tfselluna() = default;
-QTableView* Tfselluna::DBGrid1() const { return ui->DBGrid1; }
+rr::controls::VeskoGrid* Tfselluna::DBGrid1() const { return ui->DBGrid1; }
 
 void Tfselluna::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
     if (dm_.qManevra.active()) dm_.qManevra.last();
-    syncViewToDataset(*ui->DBGrid1, dm_.qManevra);
 }
 
 void Tfselluna::done(int result)
 {
-    syncDatasetToView(dm_.qManevra, *ui->DBGrid1);
     if (dm_.qManevra.active() && !dm_.qManevra.isEmpty()) {
         lunaAleasa = dm_.qManevra.field("luna").asInteger();
         anulAles = dm_.qManevra.field("anul").asInteger();
@@ -90,13 +87,11 @@ bool Tfselluna::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->DBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        syncDatasetToView(dm_.qManevra, *ui->DBGrid1);
         if (!rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?")) return true;
         if (!rr::dialogs().askYesNo("SIGUR ?")) return true;
         auto chosen = rr::shell::DeleteWorkingMonth(dm_);
         lunaAleasa = chosen.first;
         anulAles = chosen.second;
-        syncViewToDataset(*ui->DBGrid1, dm_.qManevra);
         return true;
     }
     return BaseDialog::eventFilter(watched, event);

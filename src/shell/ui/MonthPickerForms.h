@@ -9,7 +9,7 @@
 
 namespace Ui { class TfSelLunaPrecedenta; class Tfselluna; }
 namespace rr::data { class Tdm; }
-class QTableView;
+namespace rr::controls { class VeskoGrid; }
 
 namespace rr {
 
@@ -20,7 +20,7 @@ public:
     ~TfSelLunaPrecedenta() override;
     // Set by the caller before every showing: later periods, or earlier ones.
     bool perioadeUlterioare = false;
-    QTableView* dbg() const;
+    rr::controls::VeskoGrid* dbg() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,7 +38,7 @@ public:
     ~Tfselluna() override;
     int lunaAleasa = 1;
     int anulAles = 2021;
-    QTableView* DBGrid1() const;
+    rr::controls::VeskoGrid* DBGrid1() const;
     void done(int result) override;
 
 protected:

@@ -1,6 +1,8 @@
 #include "shell/ui/TfMain.h"
 
 #include "data/UsageLog.h"
+#include "controls/TKelmarHint.h"
+#include "controls/TVeskoButton.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
 #include "shell/Startup.h"
@@ -80,17 +82,37 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     grid->setContentsMargins(60, 60, 60, 60);
     grid->setSpacing(40);
     for (int i = 0; i < 9; ++i) {
-        auto* b = new QPushButton(QString("%1  %2").arg(i + 1).arg(kCaptions[i]), board);
+        auto* b = new TVeskoButton(board);
         b->setObjectName(QString("VeskoButton%1").arg(i + 1));
         b->setMinimumSize(210, 50);
-        b->setFont(QFont("Arial", 14, QFont::Bold));
-        // The menus behind the buttons come with their subsystems.
+        b->setMaximumSize(320, 60);
+        // The common look of the program's buttons.
+        b->XRound = b->YRound = 5;
+        b->XShadowDepth = 0;
+        b->YShadowDepth = 2;
+        b->BorderSize = 0;
+        b->TubeEfect = true;
+        b->Decoration = false;
+        b->FromColor = QColor(0x36, 0x36, 0x36);   // 3552822
+        b->ToColor = QColor(192, 192, 192);
+        b->CaptionFont = QFont("Arial", 14, QFont::Bold);
+        b->FirstCaptionFont = QFont("Arial", 11);
+        b->setCaption(kCaptions[i]);
         b->setEnabled(false);
         b->setToolTip("Functia nu este disponibila in aceasta versiune");
         buttons[i] = b;
         grid->addWidget(b, i / 3, i % 3);
+        connect(b, &TVeskoButton::clicked, this, [this, i] { VeskoButtonClick(i + 1); });
     }
     layout->addWidget(board, 1);
+    hint = new TKelmarHint(this);
+    hint->Font = QFont("Arial", 10, QFont::Bold);
+    hint->TextColor = Qt::black;
+    hint->HasFrame = true;
+    hint->Shape = TKelmarHint::ShapeKind::skRoundRectangle;
+    hint->StartColor = QColor(0, 255, 255);
+    hint->EndColor = QColor(166, 255, 255);
+    hint->FrameColor = Qt::blue;
 
     matrix = new QLabel(this);
     matrix->setObjectName("matrix");
@@ -102,6 +124,18 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     matrix->setPalette(mp);
     matrix->setFixedHeight(23);
     layout->addWidget(matrix);
+}
+
+void TfMain::VeskoButtonClick(int button)
+{
+    auto menu = MainMenu(button);
+    if (!menu || !program().modules) return;
+    const std::string refusal = rr::shell::MenuRefusal(button, program().dm());
+    if (!refusal.empty()) {
+        rr::dialogs().information(refusal);
+        return;
+    }
+    if (QDialog* form = menu()) ShowFormModal(*form);
 }
 
 void TfMain::showEvent(QShowEvent* event)
@@ -223,6 +257,13 @@ bool TfMain::loginAndConnect()
 
 void TfMain::afterCompanyOpen()
 {
+    // The hot keys answer once a company is open; a button without its menu stays disabled.
+    for (int i = 0; i < 9; ++i) {
+        const bool built = bool(MainMenu(i + 1));
+        buttons[i]->setEnabled(built);
+        buttons[i]->setFirstCaption(QString::number(i + 1));
+        buttons[i]->setToolTip(built ? QString() : QString("Functia nu este disponibila in aceasta versiune"));
+    }
     Program& prg = program();
     Tdm& dm = prg.dm();
     caption_ = QString::fromStdString(rr::shell::MainCaption(dm));

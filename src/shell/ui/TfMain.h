@@ -9,9 +9,11 @@
 #include <array>
 
 class QLabel;
-class QPushButton;
 
 namespace rr {
+
+class TVeskoButton;
+class TKelmarHint;
 
 class TfMain : public QWidget {
     Q_OBJECT
@@ -26,7 +28,10 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Panel2 = nullptr;
     QLabel* matrix = nullptr;
-    std::array<QPushButton*, 9> buttons{};
+    std::array<TVeskoButton*, 9> buttons{};
+    TKelmarHint* hint = nullptr;
+    // The button's click: refused by the rights (or the month's working days), else its menu.
+    void VeskoButtonClick(int button);
 
 signals:
     void startupFinished(bool companyOpen);

@@ -1,7 +1,7 @@
 #include "shell/ui/TfMonitor.h"
 
 #include "shell/Version.h"
-#include "shell/ui/GridColumns.h"
+#include "controls/VeskoGrid.h"
 #include "ui_TfMonitor.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 namespace rr {
 
 namespace {
-std::vector<GridColumn> monitorColumns()
+std::vector<rr::controls::DatasetColumn> monitorColumns()
 {
     return {{"numefirma", "Denumire firma", 319, Qt::AlignLeft, Qt::AlignLeft},
             {"nume", "Schema lucru", 101, Qt::AlignHCenter, Qt::AlignHCenter},
@@ -29,13 +29,14 @@ TfMonitor::TfMonitor(rr::data::DataModules& modules, std::string appIniPath, std
     ui->setupUi(this);
     setObjectName("fMonitor");
     ui->JvLabel1->setText(rr::kProductName);
-    auto columns = monitorColumns();
-    setUpGrid(*ui->dbg, makeGridModel(modules.dm().tMonitor, columns, this), columns);
+    ui->dbg->setDataset(&modules.dm().tMonitor, monitorColumns())->setReadOnly(true);
+    ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->dbg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(ui->j1, &QPushButton::clicked, this, &TfMonitor::j1Click);
     connect(ui->j2, &QPushButton::clicked, this, &TfMonitor::j2Click);
     connect(ui->j3, &QPushButton::clicked, this, &TfMonitor::j3Click);
     connect(ui->j4, &QPushButton::clicked, this, &TfMonitor::j4Click);
-    connect(ui->dbg, &QTableView::doubleClicked, this, [this] { j2Click(); });
+    connect(ui->dbg, &QAbstractItemView::doubleClicked, this, [this] { j2Click(); });
     ui->dbg->installEventFilter(this);
     ui->JvLabel1->installEventFilter(this);
     for (QWidget* b : {ui->j1, ui->j2, ui->j3}) b->installEventFilter(this);
@@ -48,7 +49,7 @@ TfMonitor::TfMonitor(rr::data::DataModules& modules, std::string appIniPath, std
 
 TfMonitor::~TfMonitor() = default;
 
-QTableView* TfMonitor::dbg() const { return ui->dbg; }
+rr::controls::VeskoGrid* TfMonitor::dbg() const { return ui->dbg; }
 
 void TfMonitor::cover()
 {
@@ -66,7 +67,6 @@ void TfMonitor::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
     monitor_.show();
-    syncViewToDataset(*ui->dbg, monitor_.modules().dm().tMonitor);
     ui->dbg->setFocus();
 }
 
@@ -97,21 +97,18 @@ bool TfMonitor::eventFilter(QObject* watched, QEvent* event)
 
 void TfMonitor::j1Click()
 {
-    if (monitor_.add()) syncViewToDataset(*ui->dbg, monitor_.modules().dm().tMonitor);
+    monitor_.add();
     ui->dbg->setFocus();
 }
 
 void TfMonitor::j3Click()
 {
-    syncDatasetToView(monitor_.modules().dm().tMonitor, *ui->dbg);
     monitor_.remove();
-    syncViewToDataset(*ui->dbg, monitor_.modules().dm().tMonitor);
     ui->dbg->setFocus();
 }
 
 void TfMonitor::j2Click()
 {
-    syncDatasetToView(monitor_.modules().dm().tMonitor, *ui->dbg);
     try {
         if (monitor_.open()) {
             ui->JvLabel1->setText(rr::kProductName);

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace Ui { class TfMonitor; }
-class QTableView;
+namespace rr::controls { class VeskoGrid; }
 
 namespace rr {
 
@@ -20,7 +20,7 @@ public:
     ~TfMonitor() override;
 
     rr::shell::CompanyMonitor& logic() { return monitor_; }
-    QTableView* dbg() const;
+    rr::controls::VeskoGrid* dbg() const;
 
     void j1Click();   // add
     void j2Click();   // open

@@ -1,0 +1,146 @@
+#pragma once
+// VeskoGrid: the data grid of the program's editors, pickers and lists, with incremental
+// search. A printable character typed in the grid opens a search box at its bottom edge
+// with that character in it; every key released in the box moves the dataset to the first
+// row whose value in the selected column starts with the box's text, case aside. Up, Down,
+// Home and End in the box move one row, or to the first or last row, and put that row's
+// value into the box. Enter or Esc closes the box and leaves the found row current. Home
+// and End released in the grid jump to the first and last row; every key released in the
+// grid raises OnCellClick for the first column.
+//
+// Only the characters 32 to 126 open the box; characters from 128 on (accented letters
+// among them) and control characters do nothing, and typed characters never start a cell
+// editor.
+//
+// The box's text goes into upper case. Each opening of the box writes CautareFiltrata = 0
+// into the user's settings under RegistryKey ("Software\Varnelt").
+//
+// Filtered search: with PermiteCautareFiltrata on, the box shows a check box ("Cautare
+// filtrata"); ticked, the grid's dataset is filtered to the rows whose selected column
+// contains the typed text, and the dataset's own filter comes back when the box closes. The
+// properties CautareFiltrata and FilterSearch switch the mode off whatever value they get
+// (forms that store them only write the settings value).
+//
+// Events: OnKeyDown for every key pressed in the grid (a handler that takes the key calls
+// accept() on the event, and the grid then does nothing more with it), OnDblClick,
+// OnCellClick(column), OnEnter and OnExit.
+
+#include "controls/DatasetTableModel.h"
+#include "controls/OneByteGuard.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace rr::data { class Dataset; }
+
+namespace rr::controls {
+
+class VeskoSearchBox;
+
+class VeskoGrid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(bool CautaInDataSet READ CautaInDataSet WRITE SetCata)
+    Q_PROPERTY(int CautaBottom READ CautaBottom WRITE SetCautare_b)
+    Q_PROPERTY(bool FilterSearch READ GetFilSearch WRITE SetFilSearch)
+    Q_PROPERTY(QString RegistryKey READ RegistryKey WRITE SetReg)
+    Q_PROPERTY(bool CautareFiltrata READ GetCautareFiltrata WRITE SetCautareFiltrata)
+    Q_PROPERTY(bool PermiteCautareFiltrata READ PermiteCautareFiltrata WRITE SetPermiteCautareFiltrata)
+    Q_PROPERTY(bool dgIndicator READ dgIndicator WRITE setDgIndicator)
+
+public:
+    explicit VeskoGrid(QWidget* parent = nullptr);
+    ~VeskoGrid() override;
+
+    // A model of the grid's own over the dataset (all fields when no columns are given),
+    // with the columns' widths; the grid's current row follows the dataset's.
+    DatasetTableModel* setDataset(rr::data::Dataset* ds, std::vector<DatasetColumn> columns = {});
+    DatasetTableModel* setDataSource(rr::data::DataSource* source, std::vector<DatasetColumn> columns = {});
+    // A model made elsewhere (not owned).
+    void setModel(QAbstractItemModel* model) override;
+    DatasetTableModel* datasetModel() const { return model_; }
+    rr::data::Dataset* dataset() const;
+
+    bool CautaInDataSet() const { return cautaInDataSet_; }
+    void SetCata(bool on) { cautaInDataSet_ = on; }
+    int CautaBottom() const { return cautaBottom_; }
+    void SetCautare_b(int pixels) { cautaBottom_ = pixels; }
+    QString RegistryKey() const { return registryKey_; }
+    void SetReg(const QString& key) { registryKey_ = key; }
+    bool GetFilSearch() const { return filterSearch_; }
+    void SetFilSearch(bool on);
+    bool GetCautareFiltrata() const { return cautareFiltrata_; }
+    void SetCautareFiltrata(bool on);
+    bool PermiteCautareFiltrata() const { return permiteFiltrare_; }
+    void SetPermiteCautareFiltrata(bool on) { permiteFiltrare_ = on; }
+    // The indicator column (the vertical header with the current row's mark).
+    bool dgIndicator() const;
+    void setDgIndicator(bool on);
+
+    // The field of the column under the current cell ("" when none).
+    QString selectedFieldName() const;
+    // The search box (nullptr until the first search) and its check box.
+    QLineEdit* searchBox() const;
+    QCheckBox* filterCheckBox() const { return checkBox_; }
+    bool searchBoxVisible() const;
+
+signals:
+    void OnKeyDown(QKeyEvent* event);
+    void OnDblClick();
+    void OnCellClick(int column);
+    void OnEnter();
+    void OnExit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class VeskoSearchBox;
+    void KeyPress(QChar k);
+    bool EditKeyDown(int key, Qt::KeyboardModifiers shift);
+    void EditKeyUp(int key, Qt::KeyboardModifiers shift);
+    void EditExit(QWidget* to);
+    void cbClick(bool checked);
+    void CellClick(int column) { emit OnCellClick(column); }
+
+    void createSearchBox();
+    // The column searched while the box is open: the one under the current cell when it opened.
+    QString searchField() const;
+    void searchDataset(const QString& text, bool exact = false);
+    void applyFilter();
+    void restoreFilter();
+    QString selectedValue();
+    void putSelectedValue();
+    void writeCautareFiltrata(bool on);
+    void reportError(const QString& message);
+
+    DatasetTableModel* model_ = nullptr;
+    DatasetTableModel* ownModel_ = nullptr;
+    QPointer<VeskoSearchBox> edit_;
+    QCheckBox* checkBox_ = nullptr;
+    bool cautaInDataSet_ = true;
+    int cautaBottom_ = 20;
+    QString registryKey_ = QStringLiteral("Software\\Varnelt");
+    bool filterSearch_ = false;
+    bool cautareFiltrata_ = false;
+    bool permiteFiltrare_ = false;
+    bool searching_ = false;
+    bool leavingBox_ = false;   // the focus comes back from the search box
+    OneByteGuard busy_;
+    // Filtered search: the dataset's filter before the box opened, and the text of the row
+    // moved to with Up, Down, Home or End.
+    bool filterSaved_ = false, filterApplied_ = false;
+    std::string savedFilter_;
+    bool savedFiltered_ = false, savedCaseInsensitive_ = false;
+    QString lastRowText_;
+    QString searchField_;
+};
+
+} // namespace rr::controls

@@ -1,0 +1,56 @@
+#include "support/PreparedServer.h"
+
+#include "dbsetup/Setup.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace rr::test {
+
+namespace {
+class QuietConsole : public rr::dbsetup::Console {
+public:
+    void out(const std::string&) override {}
+    void error(const std::string& m) override { errors += m + "\n"; }
+    bool interactive() const override { return false; }
+    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
+    std::string errors;
+};
+} // namespace
+
+PreparedDatabase::PreparedDatabase(const std::string& stem) : db_(stem)
+{
+    const auto p = serverParams();
+    rr::dbsetup::RunSettings s;
+    s.host = p.host;
+    s.port = p.port;
+    s.user = p.user;
+    s.database = db_.name();
+    s.namedMode = true;
+    QuietConsole console;
+    rr::dbsetup::Setup setup(s, std::filesystem::path(sourceDir()) / "dist" / "data", console);
+    if (setup.run() != rr::dbsetup::kExitSuccess) throw std::runtime_error("tesvand failed: " + console.errors);
+}
+
+InstallationFolder::InstallationFolder(const std::string& stem, const std::string& appIni)
+{
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("rr-" + stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    const std::filesystem::path dist = std::filesystem::path(binaryDir()) / "dist";
+    std::filesystem::copy_file(dist / "salarii.xml", path_ / "salarii.xml");
+    std::filesystem::copy_file(dist / "update.xml", path_ / "update.xml");
+    if (!appIni.empty()) std::ofstream(path_ / "app.ini") << appIni;
+}
+
+InstallationFolder::~InstallationFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+} // namespace rr::test

@@ -1,0 +1,37 @@
+#pragma once
+// A database prepared as tesvand prepares one (its named mode), for the tests that create and
+// open companies with the shipped installation files, and an installation folder holding those
+// files.
+
+#include "support/TestServer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rr::test {
+
+class PreparedDatabase {
+public:
+    explicit PreparedDatabase(const std::string& stem);
+    const std::string& name() const { return db_.name(); }
+    rr::data::ConnectionParams params() const { return db_.params(); }
+
+private:
+    TempDatabase db_;
+};
+
+// A fresh folder with build/dist's salarii.xml and update.xml (and app.ini when given); removed
+// on destruction.
+class InstallationFolder {
+public:
+    explicit InstallationFolder(const std::string& stem, const std::string& appIni = {});
+    ~InstallationFolder();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace rr::test
