@@ -7,6 +7,8 @@
 #include "shell/ui/MessageBoxDialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/Tfofo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     rr::MessageBoxDialogs messages;
     rr::setDialogService(&messages);
     rr::RegisterShellForms();
+    rr::preview::RegisterPreviewForms();
+    prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
+    prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 
     int status = 0;
     {

@@ -6,8 +6,12 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <string>
+
+class QWidget;
 
 namespace rr {
 
@@ -33,6 +37,9 @@ struct Program {
     // The user's locale formats from before the program fixed its own.
     QString separatorZecimalSistem, separatorDataSistem, formatDataScurtSistem;
     std::string installationFolder;
+    // Covers a form with the busy overlay while long work runs, and gives it back (set by the
+    // program to the report subsystem's overlay; without it the form is only disabled).
+    std::function<void(QWidget*)> coverForm, uncoverForm;
 
     rr::data::Tdm& dm() { return modules->dm(); }
 };

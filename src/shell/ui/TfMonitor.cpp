@@ -1,6 +1,7 @@
 #include "shell/ui/TfMonitor.h"
 
 #include "shell/Version.h"
+#include "shell/ui/Program.h"
 #include "controls/VeskoGrid.h"
 #include "ui_TfMonitor.h"
 
@@ -53,12 +54,20 @@ rr::controls::VeskoGrid* TfMonitor::dbg() const { return ui->dbg; }
 
 void TfMonitor::cover()
 {
+    if (program().coverForm) {
+        program().coverForm(this);
+        return;
+    }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TfMonitor::uncover()
 {
+    if (program().uncoverForm) {
+        program().uncoverForm(this);
+        return;
+    }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
 }

@@ -1,0 +1,491 @@
+#include "preview/ReportLayout.h"
+
+#include "preview/ReportRenderer.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace rr::preview {
+
+// ---- Prepared pages ----------------------------------------------------------------------
+
+QString PreparedReport::itemText(const DrawItem& item, int pageIndex) const
+{
+    if (!item.pageNumbers) return item.text;
+    QString t = item.text;
+    t.replace(QLatin1String("%1"), QString::number(pageIndex + 1));
+    t.replace(QLatin1String("%2"), QString::number(pageCount()));
+    return t;
+}
+
+std::vector<QString> PreparedReport::pageTexts(int pageIndex) const
+{
+    std::vector<QString> out;
+    for (const auto& it : pages.at(pageIndex).items)
+        if (it.kind == DrawItem::Kind::Text) out.push_back(itemText(it, pageIndex));
+    return out;
+}
+
+// ---- Text measurement --------------------------------------------------------------------
+
+namespace {
+
+// A paint device at 1200 dpi, so that measured widths do not depend on the screen.
+const QImage& measureDevice()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    return device;
+}
+
+constexpr double kMeasureDpi = 1200.0;
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+bool haveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+} // namespace
+
+double lineHeightMm(const FontSpec& font)
+{
+    if (!haveFonts()) return font.size * kMmPerPoint * 1.2;
+    QFontMetricsF fm(qtFont(font, font.size), &measureDevice());
+    return fm.height() * 25.4 / kMeasureDpi;
+}
+
+std::vector<QString> breakLines(const QString& text, const FontSpec& font, double widthMm, bool wordWrap)
+{
+    std::vector<QString> out;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    if (!wordWrap || !haveFonts()) {
+        for (const auto& p : paragraphs) out.push_back(p.endsWith(QLatin1Char('\r')) ? p.chopped(1) : p);
+        return out;
+    }
+    QFontMetricsF fm(qtFont(font, font.size), &measureDevice());
+    const double width = widthMm * kMeasureDpi / 25.4;
+    for (QString p : paragraphs) {
+        if (p.endsWith(QLatin1Char('\r'))) p.chop(1);
+        const QStringList words = p.split(QLatin1Char(' '));
+        QString line;
+        for (const auto& w : words) {
+            QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                out.push_back(line);
+                line = w;
+            } else {
+                line = candidate;
+            }
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// ---- Layout ------------------------------------------------------------------------------
+
+class Layout {
+public:
+    explicit Layout(Report& r) : r_(r), ctx_(r) {}
+    std::unique_ptr<PreparedReport> run();
+
+private:
+    struct BandInfo {
+        std::vector<short> fonts;       // per element
+        std::vector<short> images;
+        std::vector<Aggregate*> aggregates;
+        bool stretch = false;
+    };
+
+    const BandInfo& info(const Band& b);
+    short fontIndex(const FontSpec& f);
+    bool shows(Band& b);
+    void build(Band& b, double& height);
+    void emitItems(double y);
+    void place(Band& b, bool body);
+    void placeDetail();
+    void placeFooter();
+    void startPage();
+    void endPage(bool last);
+    void newPage();
+    void accumulate();
+    void startGroup(int level, int row);
+    void endGroup(int level);
+    void prescan(rr::data::Dataset& ds);
+    const std::string& key(int row, int level) const { return keys_[size_t(row) * levels_ + level]; }
+    int firstChange(int a, int b) const;
+    static double staticHeight(const Band* b);
+    double measureGroup(int level, int row) const;
+    bool fits(double h) const { return y_ + h <= bottom_ + 1e-6; }
+
+    Report& r_;
+    Context ctx_;
+    std::unique_ptr<PreparedReport> out_;
+    std::unordered_map<const Band*, BandInfo> bandInfo_;
+    std::vector<Group*> groups_;
+    int levels_ = 0;
+    int rows_ = 0;
+    std::vector<std::string> keys_;
+    std::vector<double> rowHeights_;
+    std::vector<char> open_;
+    std::vector<DrawItem> scratch_;
+    QString printDate_;
+    double y_ = 0, bottom_ = 0, freshTop_ = 0;
+    bool body_ = false;
+    bool inPageFrame_ = false;
+};
+
+short Layout::fontIndex(const FontSpec& f)
+{
+    auto& fonts = out_->fonts;
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].spec == f) return short(i);
+    fonts.push_back({f, lineHeightMm(f)});
+    return short(fonts.size() - 1);
+}
+
+const Layout::BandInfo& Layout::info(const Band& b)
+{
+    auto it = bandInfo_.find(&b);
+    if (it != bandInfo_.end()) return it->second;
+    BandInfo bi;
+    for (const auto& e : b.elements()) {
+        bi.fonts.push_back(e->isText() ? fontIndex(e->font) : short(0));
+        short img = -1;
+        if (e->kind == Element::Kind::Image && !e->image.isNull()) {
+            out_->images.push_back(e->image);
+            img = short(out_->images.size() - 1);
+        }
+        bi.images.push_back(img);
+        Aggregate* a = nullptr;
+        if (e->kind == Element::Kind::Aggregate) {
+            a = r_.findAggregate(e->aggregate);
+            if (!a) throw std::out_of_range("report " + r_.name() + ": no total " + e->aggregate);
+        }
+        bi.aggregates.push_back(a);
+        bi.stretch = bi.stretch || e->stretch;
+    }
+    return bandInfo_.emplace(&b, std::move(bi)).first->second;
+}
+
+bool Layout::shows(Band& b)
+{
+    if (!b.visible) return false;
+    if (b.visibleWhen && !b.visibleWhen(ctx_)) return false;
+    bool print = true;
+    if (b.beforePrint) b.beforePrint(b, ctx_, print);
+    return print;
+}
+
+// Fills scratch_ with the band's items (y relative to the band) and gives the band's height.
+void Layout::build(Band& b, double& height)
+{
+    const BandInfo& bi = info(b);
+    scratch_.clear();
+    height = b.height;
+    const double x0 = r_.page().marginLeft;
+    const auto& elements = b.elements();
+    for (size_t k = 0; k < elements.size(); ++k) {
+        Element& e = *elements[k];
+        if (!e.visible) continue;
+        if (e.visibleWhen && !e.visibleWhen(ctx_)) continue;
+        DrawItem it;
+        it.rect = QRectF(x0 + e.rect.x, e.rect.y, e.rect.w, e.rect.h);
+        it.align = e.align;
+        it.frame = e.frame;
+        it.pen = e.penWidth;
+        it.font = bi.fonts[k];
+        switch (e.kind) {
+        case Element::Kind::Label: it.text = QString::fromStdString(e.text); break;
+        case Element::Kind::Field: it.text = QString::fromStdString(formatValue(ctx_.value(e.field), e.format)); break;
+        case Element::Kind::Expression:
+            it.text = QString::fromStdString(e.expression ? formatValue(e.expression(ctx_), e.format) : std::string());
+            break;
+        case Element::Kind::Aggregate: {
+            const Aggregate* a = bi.aggregates[k];
+            it.text = QString::fromStdString(a->kind == Aggregate::Kind::Sum
+                                                 ? formatDecimal(a->total, e.format)
+                                                 : formatValue(rr::data::Value(a->rows), e.format));
+            break;
+        }
+        case Element::Kind::PageNumber:
+            it.text = QString::fromStdString(e.text);
+            it.pageNumbers = true;
+            break;
+        case Element::Kind::PrintDate: it.text = printDate_; break;
+        case Element::Kind::Line: it.kind = DrawItem::Kind::Line; break;
+        case Element::Kind::Box: it.kind = DrawItem::Kind::Box; break;
+        case Element::Kind::Image:
+            if (bi.images[k] < 0) continue;
+            it.kind = DrawItem::Kind::Image;
+            it.image = bi.images[k];
+            break;
+        }
+        if (it.kind == DrawItem::Kind::Text) {
+            if (e.stretch) {
+                const auto lines = breakLines(it.text, e.font, e.rect.w, e.wordWrap);
+                QString joined;
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    if (i) joined += QLatin1Char('\n');
+                    joined += lines[i];
+                }
+                it.text = joined;
+                it.lines = lines.size() > 1;
+                const double need = double(lines.size()) * out_->fonts[it.font].lineHeight;
+                if (need > e.rect.h) it.rect.setHeight(need);
+                height = std::max(height, e.rect.y + it.rect.height());
+            } else {
+                it.lines = it.text.contains(QLatin1Char('\n'));
+            }
+        }
+        scratch_.push_back(std::move(it));
+    }
+    if (b.frame.any()) {
+        DrawItem f;
+        f.kind = DrawItem::Kind::Box;
+        f.frame = b.frame;
+        f.pen = b.frame.width;
+        f.rect = QRectF(x0, 0, r_.page().usableWidth(), height);
+        scratch_.push_back(std::move(f));
+    }
+}
+
+void Layout::emitItems(double y)
+{
+    auto& items = out_->pages.back().items;
+    for (auto& it : scratch_) {
+        it.rect.translate(0, y);
+        items.push_back(std::move(it));
+    }
+    scratch_.clear();
+}
+
+void Layout::place(Band& b, bool body)
+{
+    if (!shows(b)) return;
+    if (body && b.forceNewPage && body_) newPage();
+    double h;
+    build(b, h);
+    if (body && !fits(h) && body_) {
+        newPage();
+        build(b, h);
+    }
+    emitItems(y_);
+    y_ += h;
+    if (body) body_ = true;
+    if (Band* c = b.childBand()) place(*c, body);
+}
+
+void Layout::placeDetail()
+{
+    Band* d = r_.detailBand();
+    if (!d || !shows(*d)) {
+        accumulate();
+        return;
+    }
+    if (d->forceNewPage && body_) newPage();
+    double h = d->height;
+    if (info(*d).stretch) build(*d, h);
+    if (!fits(h) && body_) newPage();
+    accumulate();
+    build(*d, h);
+    emitItems(y_);
+    y_ += h;
+    body_ = true;
+    if (Band* c = d->childBand()) place(*c, true);
+}
+
+void Layout::accumulate()
+{
+    for (const auto& a : r_.aggregates()) {
+        if (a->when && !a->when(ctx_)) continue;
+        ++a->rows;
+        if (a->kind == Aggregate::Kind::Sum) a->total += a->valueOf ? a->valueOf(ctx_) : ctx_.decimal(a->field);
+    }
+}
+
+void Layout::startPage()
+{
+    out_->pages.emplace_back();
+    const int n = out_->pageCount();
+    ctx_.page_ = n;
+    for (const auto& a : r_.aggregates())
+        if (a->reset == Aggregate::Reset::Page) {
+            a->total = rr::Decimal();
+            a->rows = 0;
+        }
+    const PageSetup& p = r_.page();
+    y_ = p.marginTop;
+    bottom_ = p.height() - p.marginBottom - (r_.pageFooterBand() ? r_.pageFooterBand()->height : 0);
+    inPageFrame_ = true;
+    if (Band* h = r_.pageHeaderBand(); h && (n > 1 || r_.pageHeaderOnFirstPage)) place(*h, false);
+    if (Band* t = r_.titleBand(); t && n == 1) place(*t, false);
+    if (Band* c = r_.columnHeaderBand()) place(*c, false);
+    for (int level = 0; level < levels_; ++level) {
+        Group* g = groups_[level];
+        if (open_[level] && g->repeatHeader && g->headerBand()) place(*g->headerBand(), false);
+    }
+    inPageFrame_ = false;
+    body_ = false;
+    // Where the body of a later page begins, for the keep-together test.
+    freshTop_ = p.marginTop + staticHeight(r_.pageHeaderBand()) + staticHeight(r_.columnHeaderBand());
+}
+
+void Layout::endPage(bool last)
+{
+    Band* f = r_.pageFooterBand();
+    if (!f || (last && !r_.pageFooterOnLastPage)) return;
+    if (!shows(*f)) return;
+    double h;
+    build(*f, h);
+    const PageSetup& p = r_.page();
+    emitItems(p.height() - p.marginBottom - h);
+}
+
+void Layout::newPage()
+{
+    if (inPageFrame_) return;   // a page header taller than the page: let it overflow
+    endPage(false);
+    startPage();
+}
+
+int Layout::firstChange(int a, int b) const
+{
+    for (int level = 0; level < levels_; ++level)
+        if (key(a, level) != key(b, level)) return level;
+    return levels_;
+}
+
+double Layout::staticHeight(const Band* b)
+{
+    double h = 0;
+    for (; b; b = b->childBand())
+        if (b->visible) h += b->height;
+    return h;
+}
+
+double Layout::measureGroup(int level, int row) const
+{
+    auto header = [&](int m) { return staticHeight(groups_[m]->headerBand()); };
+    auto footer = [&](int m) { return staticHeight(groups_[m]->footerBand()); };
+    double h = 0;
+    for (int m = level; m < levels_; ++m) h += header(m);
+    for (int j = row; j < rows_; ++j) {
+        if (j > row)
+            for (int m = firstChange(j - 1, j); m < levels_; ++m) h += header(m);
+        h += rowHeights_[j];
+        const int ends = j == rows_ - 1 ? 0 : firstChange(j, j + 1);
+        for (int m = levels_ - 1; m >= std::max(ends, level); --m) h += footer(m);
+        if (ends <= level) break;
+    }
+    return h;
+}
+
+void Layout::startGroup(int level, int row)
+{
+    Group& g = *groups_[level];
+    for (const auto& a : r_.aggregates())
+        if (a->reset == Aggregate::Reset::Group && a->group == g.name) {
+            a->total = rr::Decimal();
+            a->rows = 0;
+        }
+    if (g.newPage && body_) {
+        newPage();
+    } else if (g.keepTogether && body_) {
+        const double need = measureGroup(level, row);
+        const double freshRoom = bottom_ - freshTop_;
+        if (!fits(need) && need <= freshRoom + 1e-6) newPage();
+    }
+    if (Band* h = g.headerBand()) place(*h, true);
+    open_[level] = 1;
+}
+
+void Layout::endGroup(int level)
+{
+    Group& g = *groups_[level];
+    if (Band* f = g.footerBand()) place(*f, true);
+    open_[level] = 0;
+}
+
+void Layout::prescan(rr::data::Dataset& ds)
+{
+    bool keep = false;
+    for (Group* g : groups_) keep = keep || g->keepTogether;
+    keys_.clear();
+    keys_.reserve(size_t(rows_) * levels_);
+    if (keep) rowHeights_.assign(size_t(rows_), 0.0);
+    Band* d = r_.detailBand();
+    ds.first();
+    for (int i = 0; i < rows_ && !ds.eof(); ++i) {
+        ctx_.row_ = i + 1;
+        for (Group* g : groups_) keys_.push_back(g->key ? g->key(ctx_) : ctx_.text(g->keyField));
+        if (keep && d && d->visible && (!d->visibleWhen || d->visibleWhen(ctx_))) {
+            double h = d->height;
+            if (info(*d).stretch) build(*d, h);
+            scratch_.clear();
+            rowHeights_[size_t(i)] = h + staticHeight(d->childBand());
+        }
+        ds.next();
+    }
+}
+
+std::unique_ptr<PreparedReport> Layout::run()
+{
+    out_ = std::make_unique<PreparedReport>();
+    out_->page = r_.page();
+    printDate_ = QString::fromStdString(dateText([] {
+        const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        return rr::data::Date{int(today.year()), int(unsigned(today.month())), int(unsigned(today.day()))};
+    }()));
+    for (const auto& g : r_.groups()) groups_.push_back(g.get());
+    levels_ = int(groups_.size());
+    open_.assign(size_t(levels_), 0);
+    for (const auto& a : r_.aggregates()) {
+        a->total = rr::Decimal();
+        a->rows = 0;
+    }
+
+    rr::data::Dataset* ds = r_.dataset();
+    const bool rowsThere = ds && ds->active();
+    const int keepRecNo = rowsThere ? ds->recNo() : 0;
+    rows_ = rowsThere ? ds->recordCount() : 0;
+    if (rows_ > 0 && levels_ > 0) prescan(*ds);
+
+    startPage();
+    if (!ds) {
+        ctx_.row_ = 0;
+        placeDetail();
+    } else if (rows_ > 0) {
+        ds->first();
+        for (int i = 0; i < rows_; ++i) {
+            ctx_.row_ = i + 1;
+            const int starts = i == 0 ? 0 : firstChange(i - 1, i);
+            for (int level = starts; level < levels_; ++level) startGroup(level, i);
+            placeDetail();
+            const int ends = i == rows_ - 1 ? 0 : firstChange(i, i + 1);
+            for (int level = levels_ - 1; level >= ends; --level) endGroup(level);
+            if (i < rows_ - 1) ds->next();
+        }
+    }
+    if (Band* s = r_.summaryBand()) place(*s, true);
+    endPage(true);
+    ctx_.row_ = 0;
+    if (rowsThere && keepRecNo > 0 && ds->active()) ds->setRecNo(keepRecNo);
+    return std::move(out_);
+}
+
+std::unique_ptr<PreparedReport> layoutReport(Report& report)
+{
+    Layout layout(report);
+    return layout.run();
+}
+
+} // namespace rr::preview

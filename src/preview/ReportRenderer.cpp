@@ -1,0 +1,170 @@
+#include "preview/ReportRenderer.h"
+
+#include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <stdexcept>
+
+namespace rr::preview {
+
+QFont qtFont(const FontSpec& spec, double pointSize)
+{
+    QFont f(QString::fromStdString(spec.family));
+    const QString family = QString::fromStdString(spec.family).toLower();
+    if (family.startsWith(QLatin1String("courier")) || family.contains(QLatin1String("mono"))) {
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    } else if (family.startsWith(QLatin1String("times"))) {
+        f.setStyleHint(QFont::Serif);
+    } else {
+        f.setStyleHint(QFont::SansSerif);
+    }
+    // Letters as written: no ligatures, so that a PDF's text reads back as it was printed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setPointSizeF(pointSize > 0 ? pointSize : 1);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
+
+void applyPageLayout(QPagedPaintDevice& device, const PageSetup& page)
+{
+    const double w = page.width(), h = page.height();
+    const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter);
+    const QPageLayout layout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                             QPageLayout::Millimeter);
+    device.setPageLayout(layout);
+}
+
+namespace {
+
+int qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPen penOf(double widthMm, double scale)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(widthMm * scale, 1.0));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void drawFrame(QPainter& p, const QRectF& r, const Frame& f, double scale)
+{
+    p.setPen(penOf(f.width, scale));
+    if (f.left && f.top && f.right && f.bottom) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        return;
+    }
+    if (f.left) p.drawLine(r.topLeft(), r.bottomLeft());
+    if (f.top) p.drawLine(r.topLeft(), r.topRight());
+    if (f.right) p.drawLine(r.topRight(), r.bottomRight());
+    if (f.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, double scale, QPointF origin)
+{
+    const PreparedPage& page = report.pages.at(pageIndex);
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    // Point sizes that give the printed size at this scale on this device.
+    std::vector<QFont> fonts;
+    fonts.reserve(report.fonts.size());
+    for (const auto& f : report.fonts) fonts.push_back(qtFont(f.spec, f.spec.size * 25.4 * scale / dpi));
+    int currentFont = -1;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    auto toDevice = [&](const QRectF& mm) {
+        return QRectF(origin.x() + mm.x() * scale, origin.y() + mm.y() * scale, mm.width() * scale,
+                      mm.height() * scale);
+    };
+    const double padding = 0.6 * scale;
+    for (const auto& it : page.items) {
+        const QRectF r = toDevice(it.rect);
+        switch (it.kind) {
+        case DrawItem::Kind::Text: {
+            if (it.frame.any()) drawFrame(painter, r, it.frame, scale);
+            if (it.text.isEmpty()) break;
+            if (it.font != currentFont) {
+                painter.setFont(fonts[size_t(it.font)]);
+                currentFont = it.font;
+            }
+            painter.setPen(Qt::black);
+            QRectF tr = r;
+            if (it.frame.any()) tr.adjust(padding, 0, -padding, 0);
+            const QString text = report.itemText(it, pageIndex);
+            if (!it.lines) {
+                painter.drawText(tr, qtAlign(it.align) | Qt::AlignVCenter | Qt::TextDontClip, text);
+            } else {
+                const double lh = report.fonts[size_t(it.font)].lineHeight * scale;
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                QRectF line(tr.x(), tr.y(), tr.width(), lh);
+                for (const auto& l : lines) {
+                    painter.drawText(line, qtAlign(it.align) | Qt::AlignTop | Qt::TextDontClip, l);
+                    line.translate(0, lh);
+                }
+            }
+            break;
+        }
+        case DrawItem::Kind::Line:
+            painter.setPen(penOf(it.pen, scale));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case DrawItem::Kind::Box:
+            drawFrame(painter, r, it.frame.any() ? it.frame : Frame::all(it.pen), scale);
+            break;
+        case DrawItem::Kind::Image: {
+            const QImage& img = report.images.at(size_t(it.image));
+            QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            QRectF target(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(),
+                          s.height());
+            painter.drawImage(target, img);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void renderPages(QPainter& painter, QPagedPaintDevice& device, const PreparedReport& report,
+                 const std::vector<int>& pages)
+{
+    const double scale = device.logicalDpiX() / 25.4;
+    bool first = true;
+    for (int i : pages) {
+        if (!first) device.newPage();
+        first = false;
+        renderPage(painter, report, i, scale);
+    }
+}
+
+void writePdfFile(const PreparedReport& report, const QString& path, const QString& title)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Riradur"));
+    if (!title.isEmpty()) writer.setTitle(title);
+    applyPageLayout(writer, report.page);
+    QPainter painter;
+    if (!painter.begin(&writer)) throw std::runtime_error("cannot write " + path.toStdString());
+    std::vector<int> pages;
+    for (int i = 0; i < report.pageCount(); ++i) pages.push_back(i);
+    renderPages(painter, writer, report, pages);
+    painter.end();
+}
+
+} // namespace rr::preview

@@ -1,0 +1,392 @@
+#include "preview/ui/TfVeskoPreview.h"
+
+#include "data/Tdm.h"
+#include "data/UsageLog.h"
+#include "preview/Report.h"
+#include "preview/ReportLayout.h"
+#include "preview/ui/PreviewControl.h"
+#include "preview/ui/ReportPrinter.h"
+#include "ui_TfVeskoPreview.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace rr::preview {
+
+namespace {
+
+// The tool-bar pictures, drawn rather than stored.
+enum class Picture { First, Prior, Next, Last, ZoomIn, ZoomOut, Export, Calculator, PrinterSetup, Print, Exit };
+
+QIcon picture(Picture kind)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 70, 130);
+    p.setPen(QPen(ink, 2));
+    p.setBrush(ink);
+    auto triangle = [&](bool right, double x) {
+        QPainterPath t;
+        if (right) {
+            t.moveTo(x, 8);
+            t.lineTo(x + 12, 16);
+            t.lineTo(x, 24);
+        } else {
+            t.moveTo(x + 12, 8);
+            t.lineTo(x, 16);
+            t.lineTo(x + 12, 24);
+        }
+        t.closeSubpath();
+        p.drawPath(t);
+    };
+    auto magnifier = [&](bool plus) {
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(13, 13), 8, 8);
+        p.setPen(QPen(ink, 4));
+        p.drawLine(QPointF(19, 19), QPointF(28, 28));
+        p.setPen(QPen(ink, 2));
+        p.drawLine(QPointF(9, 13), QPointF(17, 13));
+        if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
+    };
+    auto printer = [&] {
+        p.setBrush(Qt::white);
+        p.drawRect(9, 4, 14, 9);
+        p.setBrush(ink);
+        p.drawRect(4, 12, 24, 10);
+        p.setBrush(Qt::white);
+        p.drawRect(9, 19, 14, 9);
+    };
+    switch (kind) {
+    case Picture::First:
+        p.drawRect(7, 8, 2, 16);
+        triangle(false, 11);
+        break;
+    case Picture::Prior: triangle(false, 10); break;
+    case Picture::Next: triangle(true, 10); break;
+    case Picture::Last:
+        triangle(true, 9);
+        p.drawRect(23, 8, 2, 16);
+        break;
+    case Picture::ZoomIn: magnifier(true); break;
+    case Picture::ZoomOut: magnifier(false); break;
+    case Picture::Export:
+        p.setBrush(Qt::white);
+        p.drawRect(6, 4, 16, 24);
+        p.drawLine(QPointF(14, 16), QPointF(29, 16));
+        p.drawLine(QPointF(24, 11), QPointF(29, 16));
+        p.drawLine(QPointF(24, 21), QPointF(29, 16));
+        break;
+    case Picture::Calculator:
+        p.setBrush(Qt::white);
+        p.drawRect(7, 3, 18, 26);
+        p.setBrush(ink);
+        p.drawRect(10, 6, 12, 5);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) p.drawRect(10 + c * 4, 14 + r * 4, 2, 2);
+        break;
+    case Picture::PrinterSetup:
+        printer();
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(7, 17), QPointF(12, 17));
+        break;
+    case Picture::Print: printer(); break;
+    case Picture::Exit:
+        p.setPen(QPen(QColor(170, 30, 30), 4));
+        p.drawLine(QPointF(8, 8), QPointF(24, 24));
+        p.drawLine(QPointF(24, 8), QPointF(8, 24));
+        break;
+    }
+    return QIcon(pm);
+}
+
+void defaultCalculator()
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("calc.exe"), {});
+#else
+    for (const char* program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+        if (QProcess::startDetached(QString::fromLatin1(program), {})) return;
+#endif
+}
+
+rr::data::Tdm* dm() { return rr::data::currentDm(); }
+
+} // namespace
+
+TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_unique<Ui::TfVeskoPreview>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("fVeskoPreview"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Panel1 = ui->Panel1;
+    qp = ui->qp;
+    Tipareste = ui->Tipareste;
+    Miscoreaza = ui->Miscoreaza;
+    Mareste = ui->Mareste;
+    Prima = ui->Prima;
+    Anterioara = ui->Anterioara;
+    Urmatoarea = ui->Urmatoarea;
+    Ultima = ui->Ultima;
+    calculator = ui->calculator;
+    SetariImprimanta = ui->SetariImprimanta;
+    iesi = ui->iesi;
+    exportu = ui->exportu;
+    rg1 = ui->rg1;
+    rg1RO = ui->rbRO;
+    rg1EN = ui->rbEN;
+    lPagina = ui->lPagina;
+    pm = new QMenu(this);
+    pm->setObjectName(QStringLiteral("pm"));
+    startCalculator = defaultCalculator;
+
+    al = new QActionGroup(this);
+    al->setObjectName(QStringLiteral("al"));
+    al->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Zoomin = makeAction("Zoomin", QStringLiteral("Mareste"), &TfVeskoPreview::MaresteClick);
+    Zoomout = makeAction("Zoomout", QStringLiteral("Micsoreaza"), &TfVeskoPreview::MiscoreazaClick);
+    NextPage = makeAction("NextPage", QStringLiteral("Pagina urmatoare"), &TfVeskoPreview::UrmatoareaClick);
+    PriorPage = makeAction("PriorPage", QStringLiteral("Pagina anterioara"), &TfVeskoPreview::AnterioaraClick);
+    PrimaPagina = makeAction("PrimaPagina", QStringLiteral("Prima pagina"), &TfVeskoPreview::PrimaClick);
+    UltimaPagina = makeAction("UltimaPagina", QStringLiteral("Ultima pagina"), &TfVeskoPreview::UltimaClick);
+    Sus = makeAction("Sus", {}, &TfVeskoPreview::SusExecute);
+    Jos = makeAction("Jos", {}, &TfVeskoPreview::JosExecute);
+    Stanga = makeAction("Stanga", {}, &TfVeskoPreview::StangaExecute);
+    Dreapta = makeAction("Dreapta", {}, &TfVeskoPreview::DreaptaExecute);
+    Tipareestea = makeAction("Tipareestea", QStringLiteral("Tipareste"), &TfVeskoPreview::TiparesteClick);
+    PrinterSetup = makeAction("PrinterSetup", QStringLiteral("Setari imprimanta"), &TfVeskoPreview::SetariImprimantaClick);
+    exporte = makeAction("exporte", QStringLiteral("Export"), &TfVeskoPreview::exportuClick);
+    ACalculator = makeAction("ACalculator", QStringLiteral("Calculator"), &TfVeskoPreview::calculatorClick);
+    Gata = makeAction("Gata", QStringLiteral("Inchide"), &TfVeskoPreview::GataExecute);
+
+    // The keys of the design; those of paging, zoom and scrolling are given at every show.
+    Tipareestea->setShortcuts({QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_T)});
+    PrinterSetup->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                QKeySequence(Qt::CTRL | Qt::Key_T)});
+    exporte->setShortcut(QKeySequence(Qt::Key_E));
+    Gata->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::Key_Escape)});
+    // The export formats come with the data exports; until then the export is there but off.
+    exporte->setEnabled(false);
+    exportu->setEnabled(false);
+
+    const std::pair<QToolButton*, QAction*> buttons[] = {
+        {Prima, PrimaPagina}, {Anterioara, PriorPage}, {Urmatoarea, NextPage}, {Ultima, UltimaPagina},
+        {Mareste, Zoomin},    {Miscoreaza, Zoomout},   {exportu, exporte},     {calculator, ACalculator},
+        {SetariImprimanta, PrinterSetup}, {Tipareste, Tipareestea}, {iesi, Gata}};
+    const Picture pictures[] = {Picture::First,      Picture::Prior,      Picture::Next,   Picture::Last,
+                                Picture::ZoomIn,     Picture::ZoomOut,    Picture::Export, Picture::Calculator,
+                                Picture::PrinterSetup, Picture::Print,    Picture::Exit};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        auto [button, action] = buttons[i];
+        button->setIcon(picture(pictures[i]));
+        const QString hint = button->toolTip();
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        button->setToolTip(hint);
+    }
+
+    connect(qp, &PreviewControl::pageChanged, this, [this] { updatePageLabel(); });
+    connect(qp, &PreviewControl::zoomChanged, this, [this] { updatePageLabel(); });
+    auto popupSortMenu = [this](QWidget* w, const QPoint& pos) {
+        if (!pm->isEmpty()) pm->popup(w->mapToGlobal(pos));
+    };
+    connect(qp, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& p) { popupSortMenu(qp, p); });
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [=, this](const QPoint& p) { popupSortMenu(Panel1, p); });
+    connect(rg1RO, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) rg1Click();
+    });
+    connect(rg1EN, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) rg1Click();
+    });
+}
+
+TfVeskoPreview::~TfVeskoPreview() = default;
+
+QAction* TfVeskoPreview::makeAction(const char* name, const QString& text, void (TfVeskoPreview::*slot)())
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setActionGroup(al);
+    addAction(a);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+void TfVeskoPreview::assignKeys()
+{
+    Zoomin->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
+    Zoomout->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    NextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
+    PriorPage->setShortcut(QKeySequence(Qt::Key_PageUp));
+    PrimaPagina->setShortcut(QKeySequence(Qt::Key_Home));
+    UltimaPagina->setShortcut(QKeySequence(Qt::Key_End));
+    Sus->setShortcut(QKeySequence(Qt::Key_Up));
+    Jos->setShortcut(QKeySequence(Qt::Key_Down));
+    Stanga->setShortcut(QKeySequence(Qt::Key_Left));
+    Dreapta->setShortcut(QKeySequence(Qt::Key_Right));
+}
+
+void TfVeskoPreview::showEvent(QShowEvent* event)
+{
+    rr::BaseDialog::showEvent(event);
+    // The report area stays white whatever colour the program gives its dialogs.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    FormShow();
+}
+
+void TfVeskoPreview::FormShow()
+{
+    closing_ = false;
+    rg1->setEnabled(true);
+    rg1->setVisible(dm() && dm()->comutatorLimba);
+
+    rr::data::Dataset* ds = raport ? raport->dataset() : nullptr;
+    if (ds && (!ds->active() || ds->isEmpty())) {
+        // Nothing to show: the window closes without waiting for the user.
+        QMetaObject::invokeMethod(this, &TfVeskoPreview::GataExecute, Qt::QueuedConnection);
+        return;
+    }
+    assignKeys();
+    if (raport) {
+        raport->prepare();
+        qp->setReport(raport->prepared());
+        fitWidth_ = true;
+        if (layout()) layout()->activate();
+        qp->zoomToWidth();
+    }
+    if (rebuildSortMenu) rebuildSortMenu(*this);
+    qp->setFocus();
+}
+
+void TfVeskoPreview::resizeEvent(QResizeEvent* event)
+{
+    rr::BaseDialog::resizeEvent(event);
+    // The window reaches its full size after the show; the page follows until the user zooms.
+    if (fitWidth_) qp->zoomToWidth();
+}
+
+void TfVeskoPreview::updatePageLabel()
+{
+    const int n = qp->pageCount();
+    lPagina->setText(n > 0 ? QStringLiteral("pagina %1 din %2").arg(qp->pageNumber()).arg(n) : QString());
+}
+
+void TfVeskoPreview::MaresteClick()
+{
+    fitWidth_ = false;
+    qp->setZoom(qp->zoom() + kZoomStep);
+}
+
+void TfVeskoPreview::MiscoreazaClick()
+{
+    fitWidth_ = false;
+    qp->setZoom(qp->zoom() - kZoomStep);
+}
+
+void TfVeskoPreview::UrmatoareaClick() { qp->setPageNumber(qp->pageNumber() + 1); }
+void TfVeskoPreview::AnterioaraClick() { qp->setPageNumber(qp->pageNumber() - 1); }
+void TfVeskoPreview::PrimaClick() { qp->setPageNumber(1); }
+void TfVeskoPreview::UltimaClick() { qp->setPageNumber(raport ? raport->pageCount() : qp->pageCount()); }
+
+namespace {
+void scrollBack(QScrollBar* bar, int step)
+{
+    const int v = bar->value();
+    if (v == 0) return;
+    bar->setValue(v <= step ? 0 : v - step);
+}
+} // namespace
+
+void TfVeskoPreview::SusExecute() { scrollBack(qp->verticalScrollBar(), kScrollStep); }
+void TfVeskoPreview::JosExecute() { qp->verticalScrollBar()->setValue(qp->verticalScrollBar()->value() + kScrollStep); }
+void TfVeskoPreview::StangaExecute() { scrollBack(qp->horizontalScrollBar(), kScrollStep); }
+void TfVeskoPreview::DreaptaExecute()
+{
+    qp->horizontalScrollBar()->setValue(qp->horizontalScrollBar()->value() + kScrollStep);
+}
+
+void TfVeskoPreview::TiparesteClick()
+{
+    if (raport) PrintReport(*raport, this);
+}
+
+void TfVeskoPreview::SetariImprimantaClick()
+{
+    if (raport) PrinterSetupReport(*raport, this);
+}
+
+void TfVeskoPreview::exportuClick()
+{
+    // The export formats (TXT, CSV, XLS, ODS) are not built yet.
+}
+
+void TfVeskoPreview::calculatorClick()
+{
+    if (startCalculator) startCalculator();
+}
+
+void TfVeskoPreview::rg1Click()
+{
+    if (!rg1->isEnabled() || !translateLabels) return;
+    translateLabels(*this, rg1EN->isChecked() ? QStringLiteral("EN") : QStringLiteral("RO"));
+}
+
+void TfVeskoPreview::GataExecute()
+{
+    if (closing_) return;
+    if (dm() && dm()->limbaEngleza) {
+        if (translateLabels) translateLabels(*this, QStringLiteral("RO"));
+        // Disabled first, so that selecting RO starts no translation of its own.
+        rg1->setEnabled(false);
+        rg1RO->setChecked(true);
+    }
+    if (dm()) dm()->comutatorLimba = false;
+    done(2);
+}
+
+void TfVeskoPreview::reject() { GataExecute(); }
+
+void TfVeskoPreview::done(int result)
+{
+    if (!closing_) {
+        closing_ = true;
+        FormClose();
+    }
+    rr::BaseDialog::done(result);
+}
+
+void TfVeskoPreview::FormClose()
+{
+    if (raport) {
+        if (rr::data::Dataset* ds = raport->dataset(); ds && ds->active() && ds->kind() != rr::data::DatasetKind::Memory &&
+                                                       !ds->sortFields().empty())
+            ds->setSortFields({});
+    }
+    fitWidth_ = false;
+    qp->setReport(nullptr);
+    raport = nullptr;
+}
+
+int PreviewReport(TfVeskoPreview& preview, Report& report)
+{
+    rr::data::LogUsage(report.name(), "ShowRaport");
+    preview.raport = &report;
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    return preview.exec();
+}
+
+} // namespace rr::preview

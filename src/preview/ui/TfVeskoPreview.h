@@ -1,0 +1,134 @@
+#pragma once
+// The banded preview: every banded report of the program is shown here, full screen, with
+// paging, zoom and scrolling; it prints the report, opens the print dialog and starts the
+// calculator, and offers the RO/EN label switch when the caller asked for it. It is modal:
+// PreviewReport returns when the window closes. A report whose dataset holds no row closes
+// the window at once.
+//
+// A print command opens the report's dataset, fills the report's labels and calls
+//     PreviewReport(*fVeskoPreview, report);
+// then closes its dataset.
+
+#include "shell/ui/BaseDialog.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace Ui {
+class TfVeskoPreview;
+}
+
+namespace rr::preview {
+
+class PreviewControl;
+class Report;
+
+class TfVeskoPreview : public rr::BaseDialog {
+    Q_OBJECT
+public:
+    static constexpr int kZoomStep = 10;     // percentage points
+    static constexpr int kScrollStep = 20;   // pixels
+
+    explicit TfVeskoPreview(QWidget* parent = nullptr);
+    ~TfVeskoPreview() override;
+
+    // The report being shown (not owned); set by PreviewReport, forgotten when the window closes.
+    Report* raport = nullptr;
+
+    // The label translation of the RO/EN switch ("RO" or "EN"), installed by its owner.
+    std::function<void(TfVeskoPreview&, const QString& language)> translateLabels;
+    // Rebuilds the sort menu pm from the report's dataset, installed by its owner.
+    std::function<void(TfVeskoPreview&)> rebuildSortMenu;
+    // Starts a calculator; by default the desktop's own (a failure is not reported).
+    std::function<void()> startCalculator;
+
+    void done(int result) override;
+    void reject() override;
+
+    // Components.
+    QWidget* Panel1;
+    PreviewControl* qp;
+    QToolButton* Tipareste;
+    QToolButton* Miscoreaza;
+    QToolButton* Mareste;
+    QToolButton* Prima;
+    QToolButton* Anterioara;
+    QToolButton* Urmatoarea;
+    QToolButton* Ultima;
+    QToolButton* calculator;
+    QToolButton* SetariImprimanta;
+    QToolButton* iesi;
+    QToolButton* exportu;
+    QGroupBox* rg1;
+    QRadioButton* rg1RO;
+    QRadioButton* rg1EN;
+    QLabel* lPagina;
+    QMenu* pm;
+    QActionGroup* al;
+    QAction* Zoomin;
+    QAction* Zoomout;
+    QAction* NextPage;
+    QAction* PriorPage;
+    QAction* PrimaPagina;
+    QAction* UltimaPagina;
+    QAction* Sus;
+    QAction* Jos;
+    QAction* Stanga;
+    QAction* Dreapta;
+    QAction* Tipareestea;
+    QAction* PrinterSetup;
+    QAction* exporte;
+    QAction* ACalculator;
+    QAction* Gata;
+
+public slots:
+    void MaresteClick();
+    void MiscoreazaClick();
+    void UrmatoareaClick();
+    void AnterioaraClick();
+    void PrimaClick();
+    void UltimaClick();
+    void SusExecute();
+    void JosExecute();
+    void StangaExecute();
+    void DreaptaExecute();
+    void TiparesteClick();
+    void SetariImprimantaClick();
+    void exportuClick();
+    void calculatorClick();
+    void GataExecute();
+    void rg1Click();
+    // What every show does (also after a sort): the switch, the empty-report close, the keys,
+    // the pages prepared and fitted to the width, the sort menu, the focus.
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QAction* makeAction(const char* name, const QString& text, void (TfVeskoPreview::*slot)());
+    void FormClose();
+    void assignKeys();
+    void updatePageLabel();
+
+    std::unique_ptr<Ui::TfVeskoPreview> ui;
+    bool fitWidth_ = false;
+    bool closing_ = false;
+};
+
+// Shows the report in the preview, modally; returns the window's modal result. Writes the
+// usage-log row "ShowRaport" with the report's name first, also for an empty report.
+int PreviewReport(TfVeskoPreview& preview, Report& report);
+
+} // namespace rr::preview
