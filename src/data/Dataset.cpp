@@ -964,7 +964,13 @@ void Dataset::post()
 {
     if (!isEditing()) return;
     if (beforePost) beforePost(*this);
-    writeRow();   // throws with the row still in edit
+    try {
+        writeRow();
+    } catch (...) {
+        // The row stays in edit; whoever began work for it in BeforePost can undo it now.
+        if (postError) postError(*this);
+        throw;
+    }
     int row = currentRow();
     Row& r = rows_[row];
     r.source = -1;

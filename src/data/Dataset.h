@@ -7,7 +7,7 @@
 //   scroll:  BeforeScroll, (move), AfterScroll (only when the cursor moved)
 //   insert/append: BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
 //   edit:    BeforeEdit, AfterEdit
-//   post:    BeforePost, (written), AfterPost
+//   post:    BeforePost, (written), AfterPost; PostError instead of AfterPost when refused
 //   cancel:  BeforeCancel, (undone), AfterCancel, AfterScroll when an inserted row went away
 //   delete:  BeforeDelete, BeforeScroll, (deleted), AfterDelete, AfterScroll
 //   refresh: BeforeRefresh, (rows read again, the same row kept current), AfterRefresh
@@ -118,6 +118,9 @@ public:
     Event beforeInsert, afterInsert, onNewRecord;
     Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
     Event beforeDelete, afterDelete, beforeScroll, afterScroll, beforeRefresh, afterRefresh;
+    // The server refused the row of a post (after BeforePost): the row stays in edit and the
+    // error goes on to the caller once this has run.
+    Event postError;
 
     // Opening and closing.
     void open();

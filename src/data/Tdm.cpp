@@ -131,6 +131,7 @@ void Tdm::hookEvents()
     tMonitor.beforeOpen = [this](Dataset&) { tMonitorBeforeOpen(); };
     tMonitor.beforeRefresh = [this](Dataset&) { tMonitorBeforeRefresh(); };
     tSectii.beforeOpen = [this](Dataset&) { tSectiiBeforeOpen(); };
+    hookRecordRules();
 }
 
 void Tdm::setCompanySchema(const std::string& schemaName)

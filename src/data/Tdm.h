@@ -13,6 +13,8 @@
 
 namespace rr::data {
 
+class Textra_dm;   // record rules: the report module whose section queries a rule reloads
+
 class Tdm : public DataModule {
 public:
     // Creates the module: working state at its starting values, salarii.xml and app.ini read
@@ -363,6 +365,87 @@ public:
     static std::string deleteAllDataSql();
     static std::string companyListSql();
     static std::string companyListModifySql();
+
+    // ---- record rules (src/data/rules): the events of the datasets above. They run whichever
+    // form caused the change; the forms rely on them for defaults, dependent rows and
+    // cascading deletes and never repeat them.
+    // Employees.
+    void tPersonalBeforePost(Dataset& ds);
+    void tPersonalAfterInsert(Dataset& ds);
+    void tPersonalAfterPost(Dataset& ds);
+    void tPersonalBeforeCancel(Dataset& ds);
+    void tPersonalBeforeDelete(Dataset& ds);
+    void tPersonalAfterScroll(Dataset& ds);
+    void tPersonalRecrutatAfterInsert(Dataset& ds);
+    // Appends to tSalarizare the working month's pay line of the current employee, posts it
+    // and reads tSalarizare again (callers position it).
+    void AppendPayLine();
+    // Pay lines and their meal tickets.
+    void qSalarizareAfterScroll(Dataset& ds);
+    void qSalarizareAfterPost(Dataset& ds);
+    void big_tSalarizareBeforeDelete(Dataset& ds);
+    void qTicheteAfterInsert(Dataset& ds);
+    // Bonus and deduction kinds, calculation bases.
+    void tSporuriAfterInsert(Dataset& ds);
+    void tSporuriAfterScroll(Dataset& ds);
+    void tSporuriBeforeDelete(Dataset& ds);
+    void tRetineriAfterInsert(Dataset& ds);
+    void tRetineriBeforePost(Dataset& ds);
+    void tRetineriAfterPost(Dataset& ds);
+    void tRetineriBeforeCancel(Dataset& ds);
+    void tRetineriBeforeDelete(Dataset& ds);
+    void tBazeSporuriAfterScroll(Dataset& ds);
+    void tBazeSporuriBeforeDelete(Dataset& ds);
+    // Sections, social aid, the defaults of other records, accounting notes, other refreshes.
+    void big_tSectiiAfterScroll(Dataset& ds);
+    void big_tSectiiAfterInsert(Dataset& ds);
+    void big_tSectiiBeforePost(Dataset& ds);
+    void big_tSectiiAfterPost(Dataset& ds);
+    void big_tSectiiBeforeCancel(Dataset& ds);
+    void tAjutorAfterScroll(Dataset& ds);
+    void tAjutorAfterInsert(Dataset& ds);
+    void tAjutorBeforePost(Dataset& ds);
+    void tAjutorAfterPost(Dataset& ds);
+    void tAjutorBeforeCancel(Dataset& ds);
+    void tAjutorBeforeDelete(Dataset& ds);
+    void tConcediiMedicaleAfterInsert(Dataset& ds);
+    void tCaseAsigurariAfterInsert(Dataset& ds);
+    void tCoasiguratiAfterInsert(Dataset& ds);
+    void tFunctiiAfterInsert(Dataset& ds);
+    void tRecAfterInsert(Dataset& ds);
+    void tNoteAfterPost(Dataset& ds);
+    void tNoteAfterDelete(Dataset& ds);
+    void qNoteAfterScroll(Dataset& ds);
+    void qPersoaneConturiAfterScroll(Dataset& ds);
+    void tddaAfterScroll(Dataset& ds);
+    void qPersonalAfterScroll(Dataset& ds);
+    void qAlteSumeAfterScroll(Dataset& ds);
+    void qdetasatAfterScroll(Dataset& ds);
+
+    // The report module, set while it exists.
+    Textra_dm* extra_dm = nullptr;
+
+private:
+    void hookRecordRules();
+    void appendPayLineFor(long long idpers);
+    // A post whose rule writes further rows runs in one transaction with the row: begun
+    // before the row is written, committed after the rule, rolled back (and the dataset read
+    // again) when the rule fails, and rolled back when the post that began it failed.
+    void beginRowTransaction(Dataset& ds);
+    void commitRowTransaction(Dataset& ds);
+    void abandonRowTransaction(Dataset& ds, bool reread);
+    bool holdsRowTransaction(const Dataset& ds) const;
+    void settleRowTransactions();
+    // Sets the row's empty numeric columns (and, when asked, its empty booleans) to 0 and
+    // false in one statement; columns whose names contain "id" are left alone.
+    void zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans);
+    struct RowTransaction {
+        Dataset* ds;
+        int depth;   // the connection's depth once it began
+    };
+    std::vector<RowTransaction> rowTransactions_;
+    std::string marcaPropusa_;   // the personnel number proposed to the row being inserted
+    // ---- end of record rules
 
 private:
     void hookEvents();

@@ -21,6 +21,7 @@ Textra_dm::Textra_dm(Tdm& dm)
       dm_(dm)
 {
     tConcedii.afterInsert = [this](Dataset& ds) { tConcediiAfterInsert(ds); };
+    hookRecordRules();
 }
 
 void Textra_dm::tConcediiAfterInsert(Dataset& ds)

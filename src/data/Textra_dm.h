@@ -104,6 +104,15 @@ public:
     // The rule of the leave list's work table: a new row shows its 72 counters as 0.
     void tConcediiAfterInsert(Dataset& ds);
 
+    // ---- record rules (src/data/rules)
+    ~Textra_dm() override;
+    // The post of an attendance row: the day's justification and the month totals.
+    void tPrezentaAfterPost(Dataset& ds);
+
+private:
+    void hookRecordRules();
+    // ---- end of record rules
+
 private:
     Tdm& dm_;
 };

@@ -322,6 +322,11 @@ TEST_F(DatasetTest, EventsFireInTheirOrder)
 TEST_F(DatasetTest, FailedPostStaysInEditWithTheServersMessage)
 {
     Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    int postErrors = 0;
+    t.postError = [&](Dataset& d) {
+        ++postErrors;
+        EXPECT_TRUE(d.isEditing()) << "the row is still being edited";
+    };
     t.open();
     ASSERT_TRUE(t.locate("nume", {"Albu"}));
     t.edit();
@@ -334,6 +339,7 @@ TEST_F(DatasetTest, FailedPostStaysInEditWithTheServersMessage)
         EXPECT_NE(std::string(e.what()).find("marca_pozitiva"), std::string::npos) << e.what();
     }
     EXPECT_EQ(t.state(), DatasetState::Edit);
+    EXPECT_EQ(postErrors, 1);
     EXPECT_EQ(t.field("prenume").asString(), "Dănuț") << "what the user typed is kept";
     t.field("marca") = 5;
     t.post();
