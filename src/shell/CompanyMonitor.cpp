@@ -198,6 +198,9 @@ void CompanyMonitor::openSteps()
         luna = std::atoi(row.rawValue(0, 0));
         anul = std::atoi(row.rawValue(0, 1));
         if (luna < 1 || luna > 12) luna = 1;
+    } else {
+        // The company row says so too, or the next opening would go by the row's defaults.
+        dm.db.execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {id, luna, anul});
     }
     if (processEvents) processEvents();
 

@@ -95,6 +95,8 @@ TEST_F(CompanyMonitorTest, CreateOpenRebindAndDelete)
     EXPECT_EQ(dm.prefixSchema, "salarii0001.");
     EXPECT_EQ(dm.lunaCurenta, 1);
     EXPECT_EQ(dm.anulCurent, 2021);
+    EXPECT_EQ(dm.db.exec("select luna || '/' || anul from public.scheme_salarii").scalar(), "1/2021")
+        << "the next opening goes to the same month";
     EXPECT_FALSE(dm.primaLegare);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{}) << "no dataset failed to open";
     auto version = dm.db.exec("select versiune_major || '.' || versiune_minor from public.scheme_salarii").scalar();
@@ -251,13 +253,14 @@ TEST_F(CompanyMonitorTest, PeriodPickersAndWorkingMonths)
         dialogs.answer({true});
         ASSERT_TRUE(monitor->add());
     }
+    ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0002"}));
+    ASSERT_TRUE(monitor->open());
+    EXPECT_EQ(dm.lunaCurenta, 1) << "a schema without months works in January 2021";
     // Three periods of one fiscal code: 10/2021, 12/2021 and 1/2022.
     dm.db.exec("update public.scheme_salarii set cui = '14399840', luna = case nume when 'salarii0001' then 10 "
                "when 'salarii0002' then 12 else 1 end, anul = case nume when 'salarii0003' then 2022 else 2021 end");
     dm.tMonitor.refresh();
     ASSERT_TRUE(dm.tMonitor.locate("nume", {"salarii0002"}));
-    ASSERT_TRUE(monitor->open());
-    EXPECT_EQ(dm.lunaCurenta, 1) << "a schema without months works in January 2021";
     dm.setWorkingMonth(12, 2021);
     auto names = [&] {
         std::vector<std::string> out;
