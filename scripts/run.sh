@@ -43,6 +43,7 @@ echo "$port" > "$port_file"
 
 # Program files are refreshed; the user's settings are made once and then kept.
 cp "$build/dist/update.xml" "$home/update.xml"
+cp "$build/dist/fluturas.xml" "$home/fluturas.xml"
 rm -rf "$home/data" && cp -r "$build/dist/data" "$home/data"
 if [ ! -f "$home/salarii.xml" ]; then
   sed -e "s|<gazda valoare=\"[^\"]*\"|<gazda valoare=\"127.0.0.1\"|" \

@@ -1,0 +1,581 @@
+// The template printer over datasets of the test server, printed to PDF and read back with
+// pdftotext: where the fields land, what the layout's formulas print, the messages of the
+// faults, and the payslips of a section through the payslip data module with the shipped
+// fluturas.xml.
+
+#include "controls/TFacturieru.h"
+
+#include "ShippedSchema.h"
+#include "WidgetTesting.h"
+#include "data/DataModule.h"
+#include "data/Tdm.h"
+#include "data/TdmFluturas.h"
+#include "shell/Dialogs.h"
+#include "support/PreparedServer.h"
+#include "support/TestServer.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using rr::controls::TFacturieru;
+
+// A word that pdftotext found, its box in millimetres from the top left of the page.
+struct Word {
+    std::string text;
+    double x = 0, y = 0, right = 0, bottom = 0;
+};
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::vector<Word> words(const fs::path& pdf)
+{
+    const std::string html = run("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+    static const std::regex re(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> out;
+    const double mm = 25.4 / 72.0;
+    for (std::sregex_iterator it(html.begin(), html.end(), re), end; it != end; ++it) {
+        std::string t = (*it)[5];
+        for (auto [from, to] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
+                                {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}})
+            for (std::size_t p; (p = t.find(from)) != std::string::npos;) t.replace(p, from.size(), to);
+        out.push_back({t, std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm, std::stod((*it)[3]) * mm,
+                       std::stod((*it)[4]) * mm});
+    }
+    return out;
+}
+
+std::string pageText(const fs::path& pdf) { return run("pdftotext -layout '" + pdf.string() + "' -"); }
+
+int pageCount(const fs::path& pdf)
+{
+    const std::string info = run("pdfinfo '" + pdf.string() + "'");
+    std::smatch m;
+    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : 0;
+}
+
+// The words with this text, in the order pdftotext gives them.
+std::vector<Word> find(const std::vector<Word>& all, const std::string& text)
+{
+    std::vector<Word> out;
+    for (const auto& w : all)
+        if (w.text == text) out.push_back(w);
+    return out;
+}
+
+// A printer writing an A4 PDF with no margins, so the printable area begins at the page corner.
+struct PdfPrinter {
+    explicit PdfPrinter(const fs::path& file) : printer(QPrinter::HighResolution)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    QPrinter printer;
+};
+
+// A module with the read-only queries a layout names, and one query of another kind.
+class LayoutModule : public rr::data::DataModule {
+public:
+    explicit LayoutModule(rr::data::Connection* db) : DataModule("dmTest", db) {}
+    rr::data::ReadOnlyQuery& Firma = readOnlyQuery("Firma", "select 'SC Exemplu SRL' as nume, 12.5 as cota", 0);
+    rr::data::ReadOnlyQuery& Lista =
+        readOnlyQuery("Lista", "select nume, suma from salarii0001.lista order by nume", 0);
+    rr::data::Query& Scris = query("Scris", "select 'nu se vede' as nume");
+};
+
+class TemplatePrinterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database() = std::make_unique<rr::test::TempDatabase>("facturieru"); }
+    static void TearDownTestSuite() { database().reset(); }
+
+    void SetUp() override
+    {
+        rr::test::app();
+        db.open(database()->params());
+        db.exec("drop schema if exists salarii0001 cascade; create schema salarii0001;"
+                "create table salarii0001.lista (nume text, suma numeric(12,2));"
+                "insert into salarii0001.lista values ('Albu', 100.10), ('Bratu', 200.20), ('Cazan', 0.05);");
+        module = std::make_unique<LayoutModule>(&db);
+        module->Firma.open();
+        module->Lista.open();
+        module->Scris.open();
+        dir = fs::temp_directory_path() / ("facturieru-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Writes the layout and prints it to a PDF; returns the PDF's path.
+    fs::path print(const std::string& layout, const std::string& name = "pagina")
+    {
+        const fs::path xml = dir / (name + ".xml");
+        std::ofstream(xml) << layout;
+        const fs::path pdf = dir / (name + ".pdf");
+        PdfPrinter p(pdf);
+        TFacturieru f;
+        f.XMLDataFile = xml.string();
+        f.DataModule = module.get();
+        f.setPrinter(&p.printer);
+        f.Print();
+        return pdf;
+    }
+
+    static std::unique_ptr<rr::test::TempDatabase>& database()
+    {
+        static std::unique_ptr<rr::test::TempDatabase> d;
+        return d;
+    }
+
+    rr::data::Connection db;
+    std::unique_ptr<LayoutModule> module;
+    fs::path dir;
+    rr::ScriptedDialogs messages;
+    rr::DialogServiceGuard guard{&messages};
+};
+
+std::string layout(const std::string& items, const std::string& before = {})
+{
+    return "<?xml version=\"1.0\"?><r>" + before + "<l implicit=\"true\"><g>" + items + "</g></l></r>";
+}
+
+std::string item(const std::string& attrs)
+{
+    return "<i tip=\"static\" lungime=\"80\" latime=\"6\" aliniereorizontala=\"stanga\" aliniereverticala=\"sus\" " +
+           attrs + "/>";
+}
+
+// Tolerances: the top of a glyph box lies a little below the top of its line.
+constexpr double kLeft = 0.6;
+constexpr double kTop = 2.0;
+
+TEST_F(TemplatePrinterTest, FieldsLandWhereTheLayoutPutsThem)
+{
+    const auto pdf = print(layout(
+        item("pozx=\"20\" pozy=\"30\" text=\"Literal\"") +
+        item("pozx=\"40\" pozy=\"80\" db=\"Firma\" campdb=\"nume\"") +
+        "<i tip=\"repetitiv\" pozx=\"15\" pozy=\"50\" lungime=\"60\" latime=\"5\" aliniereorizontala=\"stanga\" "
+        "aliniereverticala=\"sus\" db=\"Lista\" campdb=\"nume\" text=\"Sfarsit\"/>" +
+        // right-aligned: the text ends at the right edge of its rectangle
+        "<i tip=\"Static\" pozx=\"100\" pozy=\"100\" lungime=\"50\" latime=\"6\" aliniereverticala=\"sus\" "
+        "text=\"Dreapta\"/>" +
+        item("pozx=\"20\" pozy=\"120\" text=\"  Spatii\"")));
+    const auto w = words(pdf);
+    ASSERT_EQ(pageCount(pdf), 1);
+
+    struct Expect {
+        const char* text;
+        double x, y;
+    };
+    for (const Expect& e : {Expect{"Literal", 20, 30}, Expect{"SC", 40, 80}, Expect{"Albu", 15, 50},
+                            Expect{"Bratu", 15, 55}, Expect{"Cazan", 15, 60}, Expect{"Sfarsit", 15, 65}}) {
+        const auto found = find(w, e.text);
+        ASSERT_EQ(found.size(), 1u) << e.text;
+        EXPECT_NEAR(found[0].x, e.x, kLeft) << e.text;
+        EXPECT_GE(found[0].y, e.y - 0.3) << e.text;
+        EXPECT_LT(found[0].y, e.y + kTop) << e.text;
+    }
+    const auto right = find(w, "Dreapta");
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NEAR(right[0].right, 150, kLeft);
+    EXPECT_GT(right[0].x, 125);
+    // The literal is printed untrimmed: its blanks push it right.
+    const auto spaced = find(w, "Spatii");
+    ASSERT_EQ(spaced.size(), 1u);
+    EXPECT_GT(spaced[0].x, 20.5);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(TemplatePrinterTest, FontSizeSetsTheCharacterHeight)
+{
+    struct Case {
+        double points;
+        int tenths;
+    };
+    for (const Case c : {Case{10, 37}, Case{8, 30}, Case{12, 45}, Case{9.5, 35}})
+        EXPECT_EQ(TFacturieru::fontHeight(c.points), c.tenths) << c.points;
+
+    // A larger size draws taller letters, for this and the following items.
+    const auto pdf = print(layout(item("pozx=\"10\" pozy=\"10\" marimefont=\"8\" text=\"Mic\"") +
+                                  item("pozx=\"10\" pozy=\"30\" marimefont=\"20\" text=\"Mare\"") +
+                                  item("pozx=\"10\" pozy=\"50\" text=\"Tot\"")));
+    const auto w = words(pdf);
+    ASSERT_EQ(find(w, "Mic").size(), 1u);
+    ASSERT_EQ(find(w, "Mare").size(), 1u);
+    ASSERT_EQ(find(w, "Tot").size(), 1u);
+    const double small = find(w, "Mic")[0].bottom - find(w, "Mic")[0].y;
+    const double large = find(w, "Mare")[0].bottom - find(w, "Mare")[0].y;
+    const double kept = find(w, "Tot")[0].bottom - find(w, "Tot")[0].y;
+    EXPECT_NEAR(large / small, 20.0 / 8.0, 0.3);
+    EXPECT_NEAR(kept, large, 0.1);
+}
+
+TEST_F(TemplatePrinterTest, OnlyTheFirstImplicitLayoutAndKnownKindsPrint)
+{
+    const std::string skipped = "<l><g>" + item("pozx=\"10\" pozy=\"10\" text=\"Neimplicit\"") + "</g></l>" +
+                                "<l implicit=\"false\"><g>" + item("pozx=\"10\" pozy=\"10\" text=\"Fals\"") +
+                                "</g></l>";
+    const std::string doc = "<?xml version=\"1.0\"?><r>" + skipped + "<l implicit=\"1\"><g>" +
+                            item("pozx=\"10\" pozy=\"10\" text=\"Primul\"") +
+                            "<i tip=\"implicit\" pozx=\"10\" pozy=\"20\" text=\"Tipgresit\"/>"
+                            "<i pozx=\"10\" pozy=\"30\" text=\"Faratip\"/>"
+                            "<i tip=\"STATIC\" pozx=\"10\" pozy=\"40\" lungime=\"50\" latime=\"5\" text=\"Majuscule\"/>"
+                            "</g><g>" +
+                            item("pozx=\"10\" pozy=\"60\" text=\"Grupul2\"") + "</g></l><l implicit=\"true\"><g>" +
+                            item("pozx=\"10\" pozy=\"70\" text=\"Al2lea\"") + "</g></l></r>";
+    const std::string text = pageText(print(doc));
+    for (const char* shown : {"Primul", "Majuscule", "Grupul2"}) EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    for (const char* hidden : {"Neimplicit", "Fals", "Tipgresit", "Faratip", "Al2lea"})
+        EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
+}
+
+TEST_F(TemplatePrinterTest, NoImplicitLayoutPrintsAnEmptyPage)
+{
+    const auto pdf = print("<r><l><g>" + item("pozx=\"10\" pozy=\"10\" text=\"Nimic\"") + "</g></l></r>");
+    EXPECT_EQ(pageCount(pdf), 1);
+    EXPECT_TRUE(words(pdf).empty());
+}
+
+TEST_F(TemplatePrinterTest, FormulasPrintTheirResults)
+{
+    struct Case {
+        const char* formula;
+        const char* printed;
+    };
+    const std::vector<Case> cases = {
+        {"`Firma.nume`", "SC Exemplu SRL"},
+        {"fmt(`Firma.cota` * 2, 2)", "25.00"},
+        {"sum(~Lista.suma~)", "300.35"},                 // every record, exactly
+        {"count(~Lista.nume~)", "3"},
+        {"~Lista.nume~", "Albu,Bratu,Cazan"},
+        {"`Lipsa.nume`", "Lipsa nu exista"},             // no such query
+        {"`Scris.nume`", "Scris nu exista"},             // not a read-only query
+        {"$total := 10; $total", "10"},
+        {"$total * 3", "30"},                             // the variable kept from the item above
+        {"1 +", " Formula << 1 + >> este grestita !!"},
+    };
+    std::string items;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string f = cases[i].formula;
+        for (std::size_t p; (p = f.find('&')) != std::string::npos;) f.replace(p, 1, "&amp;");
+        for (std::size_t p; (p = f.find('<')) != std::string::npos;) f.replace(p, 1, "&lt;");
+        items += item("pozx=\"10\" pozy=\"" + std::to_string(10 + 8 * i) + "\" lungime=\"150\" formula=\"" + f + "\"");
+    }
+    const std::string text = pageText(print(layout(items)));
+    std::istringstream lines(text);
+    std::vector<std::string> printed;
+    for (std::string line; std::getline(lines, line);) {
+        const auto b = line.find_first_not_of(" \f");
+        if (b != std::string::npos) printed.push_back(line.substr(b, line.find_last_not_of(' ') - b + 1));
+    }
+    ASSERT_EQ(printed.size(), cases.size()) << text;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string expected = cases[i].printed;
+        expected = expected.substr(expected.find_first_not_of(' '));
+        EXPECT_EQ(printed[i], expected) << cases[i].formula;
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(TemplatePrinterTest, FieldValuesNeverBecomeFormulaText)
+{
+    db.exec("insert into salarii0001.lista values ('x'' & ''y', 1), ('2) + (3', 2)");
+    module->Lista.refresh();
+    const std::string text =
+        pageText(print(layout(item("pozx=\"10\" pozy=\"10\" lungime=\"150\" formula=\"~Lista.nume~\"") +
+                              item("pozx=\"10\" pozy=\"20\" formula=\"count(~Lista.nume~)\""))));
+    EXPECT_NE(text.find("2) + (3,Albu,Bratu,Cazan,x' & 'y"), std::string::npos) << text;
+    EXPECT_NE(text.find("5"), std::string::npos) << text;
+}
+
+TEST_F(TemplatePrinterTest, AFailedComputationLosesOnlyItsField)
+{
+    const std::string text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" text=\"Inainte\"") +
+                                                   item("pozx=\"10\" pozy=\"20\" formula=\"1 / 0\"") +
+                                                   item("pozx=\"10\" pozy=\"30\" formula=\"`Firma.nume` + 1\"") +
+                                                   item("pozx=\"10\" pozy=\"40\" formula=\"`Firma.lipsa`\"") +
+                                                   item("pozx=\"10\" pozy=\"50\" text=\"Dupa\""))));
+    EXPECT_NE(text.find("Inainte"), std::string::npos);
+    EXPECT_NE(text.find("Dupa"), std::string::npos);
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Eroare in formula << 1 / 0 >> : impartire la zero",
+                                        "Eroare in formula << `Firma.nume` + 1 >> : 'SC Exemplu SRL' nu este un numar",
+                                        "Eroare in formula << `Firma.lipsa` >> : Campul lipsa nu exista."}));
+}
+
+TEST_F(TemplatePrinterTest, FaultsOfFieldsAndPositions)
+{
+    // A missing field of a static item is reported and the item goes on with its text.
+    std::string text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" db=\"Firma\" campdb=\"lipsa\" text=\"Textul\"") +
+                                             item("pozx=\"10\" pozy=\"20\" db=\"Nimeni\" campdb=\"nume\" text=\"Sarit\""))));
+    EXPECT_NE(text.find("Textul"), std::string::npos);
+    EXPECT_EQ(text.find("Sarit"), std::string::npos);   // an unknown query skips the whole item
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Campul lipsa nu exista."});
+
+    // A position that is not a whole number stops the page; what was drawn stays.
+    messages.clear();
+    text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" text=\"Desenat\"") +
+                                 item("pozx=\"1.5\" pozy=\"20\" text=\"Oprit\"") +
+                                 item("pozx=\"10\" pozy=\"30\" text=\"Nedesenat\"")),
+                          "oprit"));
+    EXPECT_NE(text.find("Desenat"), std::string::npos);
+    EXPECT_EQ(text.find("Oprit"), std::string::npos);
+    EXPECT_EQ(text.find("Nedesenat"), std::string::npos);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Documentul nu este tiparit in intregime"});
+
+    // A repeated item without a step is skipped whole; one over a missing field stops the page.
+    messages.clear();
+    text = pageText(print(layout("<i tip=\"repetitiv\" pozx=\"10\" pozy=\"10\" lungime=\"50\" db=\"Lista\" "
+                                 "campdb=\"nume\" text=\"Farapas\"/>" +
+                                 item("pozx=\"10\" pozy=\"30\" text=\"Urmatorul\"") +
+                                 "<i tip=\"repetitiv\" pozx=\"10\" pozy=\"40\" lungime=\"50\" latime=\"5\" "
+                                 "db=\"Lista\" campdb=\"lipsa\"/>" +
+                                 item("pozx=\"10\" pozy=\"80\" text=\"Nedesenat\"")),
+                          "repetitiv"));
+    EXPECT_EQ(text.find("Albu"), std::string::npos);
+    EXPECT_EQ(text.find("Farapas"), std::string::npos);
+    EXPECT_NE(text.find("Urmatorul"), std::string::npos);
+    EXPECT_EQ(text.find("Nedesenat"), std::string::npos);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Documentul nu este tiparit in intregime"});
+}
+
+TEST_F(TemplatePrinterTest, StaticItemsReadTheCurrentRecordAndLeaveIt)
+{
+    module->Lista.first();
+    module->Lista.next();   // Bratu
+    const std::string text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" db=\"Lista\" campdb=\"nume\"") +
+                                                   item("pozx=\"10\" pozy=\"20\" formula=\"`Lista.suma` * 2\""))));
+    EXPECT_NE(text.find("Bratu"), std::string::npos) << text;
+    EXPECT_NE(text.find("400.4"), std::string::npos) << text;
+    EXPECT_EQ(module->Lista.recNo(), 2);
+}
+
+TEST_F(TemplatePrinterTest, MissingOrBrokenTemplatePrintsNothing)
+{
+    for (const std::string& content : {std::string(), std::string("<r><l implicit=\"true\">")}) {
+        messages.clear();
+        const fs::path xml = dir / "rupt.xml";
+        const fs::path pdf = dir / "rupt.pdf";
+        fs::remove(xml);
+        if (!content.empty()) std::ofstream(xml) << content;
+        PdfPrinter p(pdf);
+        TFacturieru f;
+        f.XMLDataFile = xml.string();
+        EXPECT_FALSE(f.Print());
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Nu exista fisierul " + xml.string()});
+    }
+}
+
+TEST_F(TemplatePrinterTest, CancelOnThePrintDialogStopsThePrint)
+{
+    const fs::path xml = dir / "dialog.xml";
+    std::ofstream(xml) << layout(item("pozx=\"10\" pozy=\"10\" text=\"Ceva\""));
+    for (const bool accepted : {false, true}) {
+        const fs::path pdf = dir / (accepted ? "da.pdf" : "nu.pdf");
+        PdfPrinter p(pdf);
+        TFacturieru f;
+        f.XMLDataFile = xml.string();
+        f.setPrinter(&p.printer);
+        f.ShowPrinterDialog = true;
+        int asked = 0;
+        f.printDialog = [&](QPrinter&) { return ++asked, accepted; };
+        EXPECT_EQ(f.Print(), accepted);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(fs::exists(pdf), accepted);
+    }
+}
+
+TEST_F(TemplatePrinterTest, VariablesStartEmptyOnEachPage)
+{
+    const fs::path xml = dir / "pagini.xml";
+    std::ofstream(xml) << layout(item("pozx=\"10\" pozy=\"10\" formula=\"$n := $n + 1; 'Pagina ' &amp; $n\"") +
+                                 item("pozx=\"10\" pozy=\"20\" formula=\"$n := $n + 1; 'Apoi ' &amp; $n\""));
+    TFacturieru f;
+    f.XMLDataFile = xml.string();
+    for (const char* name : {"p1.pdf", "p2.pdf"}) {
+        PdfPrinter p(dir / name);
+        f.setPrinter(&p.printer);
+        f.Print();
+        const std::string text = pageText(dir / name);
+        EXPECT_NE(text.find("Pagina 1"), std::string::npos) << name;
+        EXPECT_NE(text.find("Apoi 2"), std::string::npos) << name;
+    }
+}
+
+// The payslips of a section through the payslip data module, with the shipped layout, over the
+// pay calculation of a company made from the installation files.
+class PayslipPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rr::test::app();
+        // the shared tables as the server set-up makes them (the company list with its address
+        // and fiscal code)
+        database = std::make_unique<rr::test::PreparedDatabase>("fluturas");
+        folder = std::make_unique<rr::test::InstallationFolder>("fluturas");
+        dm = std::make_unique<rr::data::Tdm>(folder->path().string());
+        dm->db.open(database->params());
+        rr::test::ShippedSchema shipped;
+        shipped.install(dm->db, "salarii0001");
+        dm->db.exec("insert into public.zilelucratoare (luna, anul, zilelucratoare) values (3, 2025, 21);"
+                    "select * from salarii0001.parametri_implicite(3, 2025);"
+                    "update public.scheme_salarii set numefirma = 'SC Fluturas Test SRL', cui = 'RO123456';"
+                    "insert into salarii0001.sectii (denumire, tip) values ('Productie', 1), ('Vanzari', 1);");
+        struct Person {
+            const char* marca;
+            const char* nume;
+            const char* prenume;
+            int sectie;
+            int tarifar;
+            int avans;
+        };
+        for (const Person& p : {Person{"1", "Albu", "Dan", 1, 5000, 1000}, Person{"2", "Ionescu", "Maria", 1, 4500, 0},
+                                Person{"3", "Stan", "Elena", 2, 6000, 0}}) {
+            const std::string id =
+                dm->db
+                    .execParams("insert into salarii0001.personal (marca, nume, prenume, cnp, idsectie, orepezi, "
+                                "arefunctiedebaza) values ($1, $2, $3, '1800101123456', $4, 8, true) returning id",
+                                {p.marca, p.nume, p.prenume, p.sectie})
+                    .text(0, 0);
+            dm->db.execParams("insert into salarii0001.salarizare (idpers, luna, anul, tarifar, orelucrate, avans) "
+                              "values ($1, 3, 2025, $2, 168, $3)",
+                              {std::stoi(id), p.tarifar, p.avans});
+        }
+        dir = fs::temp_directory_path() / ("fluturasi-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The payslip print of one section as the pay-run menu runs it: the three queries opened,
+    // one page per row of the pay calculation, the queries closed again. Returns the pages.
+    std::vector<fs::path> printSection(int idsectie)
+    {
+        rr::data::TdmFluturas fl(*dm);
+        const rr::data::BindingValues bind{"salarii0001.", 3, 2025};
+        TFacturieru fluturas;
+        fluturas.XMLDataFile = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "fluturas.xml").string();
+        fluturas.DataModule = &fl;
+
+        fl.NumeFirma.paramByName("id") = rr::data::Value(std::stoi(dm->db.exec("select min(id) from public.scheme_salarii").text(0, 0)));
+        fl.NumeFirma.open();
+        fl.Sectii.setSql(rr::data::BindText(fl.Sectii.sql(), bind));
+        fl.Sectii.paramByName("id") = rr::data::Value(idsectie);
+        fl.Sectii.open();
+        fl.qCalcul.setSql(rr::data::TdmFluturas::printText("salarii0001.", "Martie", 2025));
+        fl.qCalcul.paramByName("idsectie") = rr::data::Value(idsectie);
+        fl.qCalcul.paramByName("luna_curenta") = rr::data::Value(3);
+        fl.qCalcul.paramByName("anul_curent") = rr::data::Value(2025);
+        fl.qCalcul.open();
+        std::vector<fs::path> pages;
+        for (fl.qCalcul.first(); !fl.qCalcul.eof(); fl.qCalcul.next()) {
+            const fs::path pdf = dir / ("s" + std::to_string(idsectie) + "-" + std::to_string(pages.size()) + ".pdf");
+            PdfPrinter p(pdf);
+            fluturas.setPrinter(&p.printer);
+            fluturas.Print();
+            pages.push_back(pdf);
+        }
+        fl.NumeFirma.close();
+        fl.Sectii.close();
+        fl.qCalcul.close();
+        return pages;
+    }
+
+    // The printed value on the line that begins with the label.
+    static std::string valueAfter(const std::string& text, const std::string& label)
+    {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(label);
+            if (at == std::string::npos) continue;
+            std::string rest = line.substr(at + label.size());
+            const auto b = rest.find_first_not_of(' ');
+            return b == std::string::npos ? std::string() : rest.substr(b, rest.find_last_not_of(' ') - b + 1);
+        }
+        return "<absent>";
+    }
+
+    std::string serverValue(const std::string& sql) { return dm->db.exec(sql).scalar().value_or("<null>"); }
+
+    std::unique_ptr<rr::test::PreparedDatabase> database;
+    std::unique_ptr<rr::test::InstallationFolder> folder;
+    std::unique_ptr<rr::data::Tdm> dm;
+    fs::path dir;
+    rr::ScriptedDialogs messages;
+    rr::DialogServiceGuard guard{&messages};
+};
+
+TEST_F(PayslipPrintTest, OnePagePerEmployeeOfTheSection)
+{
+    const auto pages = printSection(1);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+
+    struct Expected {
+        const char* nume;
+        const char* marca;
+    };
+    const Expected people[] = {{"Albu Dan", "Marca 1"}, {"Ionescu Maria", "Marca 2"}};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pageCount(pages[i]), 1);
+        const std::string text = pageText(pages[i]);
+        EXPECT_NE(text.find("SC Fluturas Test SRL"), std::string::npos) << text;
+        EXPECT_NE(text.find("CUI RO123456"), std::string::npos) << text;
+        EXPECT_NE(text.find("Sectia: Productie"), std::string::npos) << text;
+        EXPECT_NE(text.find("FLUTURAS DE SALARIU - Martie - 2025"), std::string::npos) << text;
+        EXPECT_NE(text.find(people[i].nume), std::string::npos) << text;
+        EXPECT_NE(text.find(people[i].marca), std::string::npos) << text;
+        EXPECT_EQ(text.find("grestita"), std::string::npos) << text;
+
+        // Every amount is the pay calculation's own, to the ban.
+        const std::string row = "(select * from salarii0001.calcul_stat(1, 3, 2025, 0, 0, 1) where marca = '" +
+                                std::string(people[i].marca + 6) + "') c";
+        struct Amount {
+            const char* label;
+            const char* column;
+        };
+        for (const Amount a : {Amount{"Salariu brut", "salbrut"}, Amount{"CAS", "cas"}, Amount{"CASS", "cass"},
+                               Amount{"Total contributii", "cas + cass + somaj"}, Amount{"Impozit", "impozit"},
+                               Amount{"Salariu net", "salnet"}, Amount{"Retineri", "retineri"},
+                               Amount{"REST DE PLATA", "restplata"},
+                               Amount{"Avansuri", "avans+avansco+avanscoluni+primaneta+stimulente_nete+"
+                                                  "primavacantaacordata+salariul13net"}})
+            EXPECT_EQ(valueAfter(text, std::string(a.label) + "  "),
+                      serverValue("select to_char(coalesce(" + std::string(a.column) + ", 0), 'FM999999990.00') from " + row))
+                << a.label << "\n" << text;
+        EXPECT_EQ(valueAfter(text, "Ore lucrate"), "168") << text;
+    }
+    EXPECT_NE(pageText(pages[0]).find("1000.00"), std::string::npos);   // Albu's advance
+}
+
+TEST_F(PayslipPrintTest, ASectionWithoutEmployeesPrintsNoPage)
+{
+    dm->db.exec("insert into salarii0001.sectii (denumire, tip) values ('Goala', 1)");
+    EXPECT_TRUE(printSection(3).empty());
+    EXPECT_EQ(printSection(2).size(), 1u);
+}
+
+} // namespace
