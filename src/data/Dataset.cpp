@@ -237,13 +237,12 @@ std::vector<ParsedStatement> parseSqlWithParams(const std::string& sql)
 {
     std::vector<ParsedStatement> out;
     ParsedStatement cur;
-    size_t copied = 0, stmtStart = 0;
+    size_t copied = 0;
     auto flush = [&](size_t end) {
         cur.text += sql.substr(copied, end - copied);
         copied = end;
         if (!blank(cur.text)) out.push_back(std::move(cur));
         cur = ParsedStatement();
-        stmtStart = end;
     };
     scanSql(
         sql,
@@ -264,7 +263,6 @@ std::vector<ParsedStatement> parseSqlWithParams(const std::string& sql)
             copied = pos + 1;
         });
     flush(sql.size());
-    (void)stmtStart;
     return out;
 }
 
@@ -812,28 +810,19 @@ bool Dataset::rowVisible(int row)
 
 void Dataset::setSortFields(std::string fields)
 {
-    std::vector<std::pair<int, bool>> keys;
-    for (const auto& part : splitNames(fields)) {
-        std::string name = part;
-        bool desc = false;
-        auto sp = part.find_last_of(" \t");
-        if (sp != std::string::npos) {
-            std::string dir = lowerAscii(trim(part.substr(sp + 1)));
-            if (dir == "desc" || dir == "asc") {
-                desc = dir == "desc";
-                name = trim(part.substr(0, sp));
-            }
-        }
-        keys.emplace_back(active() ? fieldIndex(name) : -1, desc);
-        if (active() && keys.back().first < 0) throw DbError(name_ + ": Field '" + name + "' not found");
-    }
+    std::string previous = std::move(sortText_);
     sortText_ = std::move(fields);
-    sortKeys_ = std::move(keys);
-    if (active()) {
-        checkBrowseMode();
-        rebuildView(currentRow());
-        notify(&DatasetObserver::datasetChanged);
+    if (!active()) return;
+    try {
+        compareSort();   // an unknown field is refused before anything moves
+    } catch (...) {
+        sortText_ = std::move(previous);
+        compareSort();
+        throw;
     }
+    checkBrowseMode();
+    rebuildView(currentRow());
+    notify(&DatasetObserver::datasetChanged);
 }
 
 void Dataset::compareSort()
@@ -1314,7 +1303,7 @@ Result MemoryDataset::fetch() { return Result(); }
 
 // ---------------------------------------------------------------- UpdateSql
 
-void UpdateSql::apply(Dataset& ds, const std::string& text, bool)
+void UpdateSql::apply(Dataset& ds, const std::string& text)
 {
     auto statements = parseSqlWithParams(text);
     if (statements.empty()) throw DbError(name_ + ": no statement for this change");

@@ -353,7 +353,7 @@ public:
 
     // Runs one of the texts for the current row of the dataset (all statements of the text,
     // in one transaction).
-    void apply(Dataset& ds, const std::string& text, bool useOldForPlain = false);
+    void apply(Dataset& ds, const std::string& text);
 
 private:
     std::string name_;

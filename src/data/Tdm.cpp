@@ -225,11 +225,6 @@ void Tdm::tMonitorBeforeOpen()
     qManevra.close();
 }
 
-void Tdm::tMonitorAfterOpen()
-{
-    // Every field of the company list is writable here; the company form posts through uMonitor.
-}
-
 void Tdm::tSectiiBeforeOpen() { tSectii.paramByName("tip") = 0; }
 
 // ---------------------------------------------------------------- working-state services

@@ -69,7 +69,6 @@ public:
     void dbAfterConnect();
     void tMonitorBeforeOpen();
     void tMonitorBeforeRefresh();
-    void tMonitorAfterOpen();
     void tSectiiBeforeOpen();
 
     // ---- working-state services
