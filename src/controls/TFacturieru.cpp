@@ -1,12 +1,13 @@
 #include "controls/TFacturieru.h"
 
+#include "controls/TemplateSupport.h"
+
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "shell/Dialogs.h"
 
 #include <QFont>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <pugixml.hpp>
@@ -21,34 +22,12 @@ namespace rr::controls {
 
 namespace {
 
+using namespace rr::controls::templates;
+
 // Stops the walk of the layout; what was drawn so far is printed.
 struct WalkStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::string trimmed(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
-bool isTrue(const pugi::xml_attribute& a)
-{
-    if (!a) return false;
-    const std::string v = lower(trimmed(a.value()));
-    if (v == "true") return true;
-    char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
-    return !v.empty() && *end == '\0' && n != 0;
-}
 
 // A whole number of millimetres; a missing attribute counts as 0, a value that is not a whole
 // number stops the walk.
@@ -62,22 +41,6 @@ int millimetres(const pugi::xml_node& item, const char* name)
     if (v.empty() || *end != '\0' || n < -100000 || n > 100000)
         throw WalkStopped(std::string("pozitie gresita: ") + name + "=" + a.value());
     return int(n);
-}
-
-// A present attribute whose value is not blank.
-bool given(const pugi::xml_node& item, const char* name) { return !trimmed(item.attribute(name).value()).empty(); }
-
-TCalcItem valueOf(rr::data::Field f)
-{
-    if (f.isNull()) return {};
-    switch (f.type()) {
-    case rr::data::FieldType::SmallInt:
-    case rr::data::FieldType::Integer:
-    case rr::data::FieldType::LargeInt:
-    case rr::data::FieldType::Numeric:
-    case rr::data::FieldType::Float: return TCalcItem::number(f.asDecimal());
-    default: return TCalcItem::text(f.asString());
-    }
 }
 
 // One page in progress.
@@ -136,42 +99,27 @@ public:
     }
 
 private:
-    rr::data::Dataset* find(const std::string& name) const
-    {
-        for (auto* ds : datasets_)
-            if (ds->name() == name) return ds;
-        return nullptr;
-    }
+    rr::data::Dataset* find(const std::string& name) const { return findDataset(datasets_, name); }
 
     std::vector<TCalcItem> resolve(const FieldReference& r)
     {
         rr::data::Dataset* ds = find(r.dataset);
         if (!ds) return {TCalcItem::text(r.dataset + " nu exista")};
         if (!ds->hasField(r.field)) throw std::runtime_error("Campul " + r.field + " nu exista.");
-        if (!r.allRecords) return {valueOf(ds->field(r.field))};
+        if (!r.allRecords) return {fieldValue(ds->field(r.field))};
         std::vector<TCalcItem> all;
-        for (ds->first(); !ds->eof(); ds->next()) all.push_back(valueOf(ds->field(r.field)));
+        for (ds->first(); !ds->eof(); ds->next()) all.push_back(fieldValue(ds->field(r.field)));
         return all;
     }
 
     std::string compute(const std::string& f)
     {
         // The variables the formula names join the page's list, starting as nothing.
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            if (f[i] != '$') continue;
-            std::size_t j = i + 1;
-            while (j < f.size() && (std::isalpha(static_cast<unsigned char>(f[j])) || f[j] == '_')) ++j;
-            const std::string name = f.substr(i + 1, j - i - 1);
-            if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end()) {
-                names_.push_back(name);
-                values_.emplace_back();
-            }
-            i = j - 1;
-        }
+        vars_.collect(f);
         if (!formula_.Test(f, 0, nullptr)) return " Formula << " + f + " >> este grestita !!";
         try {
-            std::string result = formula_.ComputeStr(f, int(names_.size()), names_, values_);
-            for (std::size_t i = 0; i < names_.size(); ++i) values_[i] = formula_.GetVar(names_[i]);
+            std::string result = formula_.ComputeStr(f, int(vars_.names.size()), vars_.names, vars_.values);
+            vars_.readBack(formula_);
             return result;
         } catch (const FormulaError& e) {
             // Only this field is lost.
@@ -198,49 +146,22 @@ private:
     double dpi_;
     QFont font_;
     TFormula formula_;
-    std::vector<std::string> names_;
-    std::vector<TCalcItem> values_;
+    FormulaVariables vars_;
 };
 
 } // namespace
 
-TFacturieru::TFacturieru() = default;
-TFacturieru::~TFacturieru() = default;
-
-QPrinter& TFacturieru::printer()
-{
-    if (printer_) return *printer_;
-    if (!own_) own_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *own_;
-}
 
 int TFacturieru::fontHeight(double points) { return int(points * 3.75); }
 
 bool TFacturieru::Print()
 {
     pugi::xml_document doc;
-    if (XMLDataFile.empty() || !doc.load_file(XMLDataFile.c_str())) {
-        dialogs().error("Nu exista fisierul " + XMLDataFile);
-        return false;
-    }
+    if (!startPage(doc)) return false;
     QPrinter& pr = printer();
-    if (ShowPrinterDialog) {
-        const bool chosen = printDialog ? printDialog(pr) : QPrintDialog(&pr).exec() == QDialog::Accepted;
-        if (!chosen) return false;
-    }
 
-    std::vector<rr::data::Dataset*> datasets;
-    if (DataModule)
-        for (const auto& c : DataModule->components())
-            if (auto* const* ds = std::get_if<rr::data::Dataset*>(&c))
-                if ((*ds)->kind() == rr::data::DatasetKind::ReadOnlyQuery) datasets.push_back(*ds);
-
-    pugi::xml_node layout;
-    for (pugi::xml_node l = doc.document_element().first_child(); l; l = l.next_sibling())
-        if (l.type() == pugi::node_element && isTrue(l.attribute("implicit"))) {
-            layout = l;
-            break;
-        }
+    const std::vector<rr::data::Dataset*> datasets = readOnlyQueries(DataModule);
+    const pugi::xml_node layout = implicitLayout(doc);
 
     pr.setDocName("Dodirevivov");
     QPainter painter;

@@ -16,14 +16,9 @@
 // one whose computation fails prints nothing, and the message names it; the rest of the page
 // goes on.
 
-#include "controls/Formula.h"
+#include "controls/PagePrinter.h"
 
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
-
-class QPrinter;
 
 namespace rr::data {
 class DataModule;
@@ -32,25 +27,10 @@ class Dataset;
 
 namespace rr::controls {
 
-class TFacturieru {
+class TFacturieru : public PagePrinter {
 public:
-    TFacturieru();
-    ~TFacturieru();
-    TFacturieru(const TFacturieru&) = delete;
-    TFacturieru& operator=(const TFacturieru&) = delete;
-
-    bool ShowPrinterDialog = false;
-    std::string XMLDataFile;
+    // The module whose read-only queries the layout names (not owned).
     rr::data::DataModule* DataModule = nullptr;
-
-    // The printer used (not owned); without one, the component's own printer (the system's
-    // default printer).
-    void setPrinter(QPrinter* printer) { printer_ = printer; }
-    QPrinter& printer();
-
-    // Runs the print dialog over the printer and tells whether the user chose to print; the
-    // default shows the standard print dialog. Cancel stops the print.
-    std::function<bool(QPrinter&)> printDialog;
 
     // Prints one page. Failures are reported through the dialog service. Returns whether a
     // print job was run (false when the template could not be read or the dialog was
@@ -60,10 +40,6 @@ public:
     // The font height, in tenths of a millimetre, that a marimefont in points gives (the
     // character height, without the internal leading).
     static int fontHeight(double points);
-
-private:
-    std::unique_ptr<QPrinter> own_;
-    QPrinter* printer_ = nullptr;
 };
 
 } // namespace rr::controls

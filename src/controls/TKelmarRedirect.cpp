@@ -160,6 +160,7 @@ bool TKelmarRedirect::CreateChildProcess(const std::string& program, const std::
     posix_spawn_file_actions_adddup2(&actions, inRead_, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite_, 1);
     posix_spawn_file_actions_adddup2(&actions, outWrite_, 2);
+    if (!WorkingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, WorkingDirectory.c_str());
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Nothing else of this program (database sockets, files) reaches the child.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);

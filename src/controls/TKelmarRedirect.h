@@ -73,6 +73,11 @@ public:
     // Called on the reader thread with the reader as sender; copied when the child starts.
     ReadFromStdout::Handler OnReadFromPipe;
 
+    // The folder the child starts in; empty: this program's current folder. (The program's
+    // own current folder is never changed for it.) A relative program name with a folder is
+    // resolved by the system from the child's folder, so callers pass absolute paths.
+    std::string WorkingDirectory;
+
     // Starts program with the arguments (the program is looked up in PATH when it names no
     // folder) in a session of its own, hidden, with the program's environment and current
     // folder. True when the child and the reader run. On failure a message is shown and

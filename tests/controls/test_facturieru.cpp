@@ -1,31 +1,22 @@
 // The template printer over datasets of the test server, printed to PDF and read back with
-// pdftotext: where the fields land, what the layout's formulas print, the messages of the
-// faults, and the payslips of a section through the payslip data module with the shipped
-// fluturas.xml.
+// pdftotext: where the fields land, what the layout's formulas print, and the messages of the
+// faults. (The payslips printed with the shipped fluturas.xml are tested with the pay run.)
 
 #include "controls/TFacturieru.h"
 
-#include "ShippedSchema.h"
 #include "WidgetTesting.h"
 #include "data/DataModule.h"
-#include "data/Tdm.h"
-#include "data/TdmFluturas.h"
 #include "shell/Dialogs.h"
-#include "support/PreparedServer.h"
+#include "support/PdfReadBack.h"
 #include "support/TestServer.h"
 
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -33,70 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using rr::controls::TFacturieru;
 
-// A word that pdftotext found, its box in millimetres from the top left of the page.
-struct Word {
-    std::string text;
-    double x = 0, y = 0, right = 0, bottom = 0;
-};
+using rr::test::PdfPrinter;
+using Word = rr::test::PdfWord;
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::vector<Word> words(const fs::path& pdf)
-{
-    const std::string html = run("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
-    static const std::regex re(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<Word> out;
-    const double mm = 25.4 / 72.0;
-    for (std::sregex_iterator it(html.begin(), html.end(), re), end; it != end; ++it) {
-        std::string t = (*it)[5];
-        for (auto [from, to] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
-                                {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}})
-            for (std::size_t p; (p = t.find(from)) != std::string::npos;) t.replace(p, from.size(), to);
-        out.push_back({t, std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm, std::stod((*it)[3]) * mm,
-                       std::stod((*it)[4]) * mm});
-    }
-    return out;
-}
-
-std::string pageText(const fs::path& pdf) { return run("pdftotext -layout '" + pdf.string() + "' -"); }
-
-int pageCount(const fs::path& pdf)
-{
-    const std::string info = run("pdfinfo '" + pdf.string() + "'");
-    std::smatch m;
-    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : 0;
-}
-
-// The words with this text, in the order pdftotext gives them.
-std::vector<Word> find(const std::vector<Word>& all, const std::string& text)
-{
-    std::vector<Word> out;
-    for (const auto& w : all)
-        if (w.text == text) out.push_back(w);
-    return out;
-}
-
-// A printer writing an A4 PDF with no margins, so the printable area begins at the page corner.
-struct PdfPrinter {
-    explicit PdfPrinter(const fs::path& file) : printer(QPrinter::HighResolution)
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file.string()));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    }
-    QPrinter printer;
-};
+std::vector<Word> words(const fs::path& pdf) { return rr::test::pdfWords(pdf); }
+std::string pageText(const fs::path& pdf) { return rr::test::pdfText(pdf); }
+int pageCount(const fs::path& pdf) { return rr::test::pdfPageCount(pdf); }
+std::vector<Word> find(const std::vector<Word>& all, const std::string& text) { return rr::test::findWords(all, text); }
 
 // A module with the read-only queries a layout names, and one query of another kind.
 class LayoutModule : public rr::data::DataModule {
@@ -424,158 +358,6 @@ TEST_F(TemplatePrinterTest, VariablesStartEmptyOnEachPage)
         EXPECT_NE(text.find("Pagina 1"), std::string::npos) << name;
         EXPECT_NE(text.find("Apoi 2"), std::string::npos) << name;
     }
-}
-
-// The payslips of a section through the payslip data module, with the shipped layout, over the
-// pay calculation of a company made from the installation files.
-class PayslipPrintTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        rr::test::app();
-        // the shared tables as the server set-up makes them (the company list with its address
-        // and fiscal code)
-        database = std::make_unique<rr::test::PreparedDatabase>("fluturas");
-        folder = std::make_unique<rr::test::InstallationFolder>("fluturas");
-        dm = std::make_unique<rr::data::Tdm>(folder->path().string());
-        dm->db.open(database->params());
-        rr::test::ShippedSchema shipped;
-        shipped.install(dm->db, "salarii0001");
-        dm->db.exec("insert into public.zilelucratoare (luna, anul, zilelucratoare) values (3, 2025, 21);"
-                    "select * from salarii0001.parametri_implicite(3, 2025);"
-                    "update public.scheme_salarii set numefirma = 'SC Fluturas Test SRL', cui = 'RO123456';"
-                    "insert into salarii0001.sectii (denumire, tip) values ('Productie', 1), ('Vanzari', 1);");
-        struct Person {
-            const char* marca;
-            const char* nume;
-            const char* prenume;
-            int sectie;
-            int tarifar;
-            int avans;
-        };
-        for (const Person& p : {Person{"1", "Albu", "Dan", 1, 5000, 1000}, Person{"2", "Ionescu", "Maria", 1, 4500, 0},
-                                Person{"3", "Stan", "Elena", 2, 6000, 0}}) {
-            const std::string id =
-                dm->db
-                    .execParams("insert into salarii0001.personal (marca, nume, prenume, cnp, idsectie, orepezi, "
-                                "arefunctiedebaza) values ($1, $2, $3, '1800101123456', $4, 8, true) returning id",
-                                {p.marca, p.nume, p.prenume, p.sectie})
-                    .text(0, 0);
-            dm->db.execParams("insert into salarii0001.salarizare (idpers, luna, anul, tarifar, orelucrate, avans) "
-                              "values ($1, 3, 2025, $2, 168, $3)",
-                              {std::stoi(id), p.tarifar, p.avans});
-        }
-        dir = fs::temp_directory_path() / ("fluturasi-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // The payslip print of one section as the pay-run menu runs it: the three queries opened,
-    // one page per row of the pay calculation, the queries closed again. Returns the pages.
-    std::vector<fs::path> printSection(int idsectie)
-    {
-        rr::data::TdmFluturas fl(*dm);
-        const rr::data::BindingValues bind{"salarii0001.", 3, 2025};
-        TFacturieru fluturas;
-        fluturas.XMLDataFile = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "fluturas.xml").string();
-        fluturas.DataModule = &fl;
-
-        fl.NumeFirma.paramByName("id") = rr::data::Value(std::stoi(dm->db.exec("select min(id) from public.scheme_salarii").text(0, 0)));
-        fl.NumeFirma.open();
-        fl.Sectii.setSql(rr::data::BindText(fl.Sectii.sql(), bind));
-        fl.Sectii.paramByName("id") = rr::data::Value(idsectie);
-        fl.Sectii.open();
-        fl.qCalcul.setSql(rr::data::TdmFluturas::printText("salarii0001.", "Martie", 2025));
-        fl.qCalcul.paramByName("idsectie") = rr::data::Value(idsectie);
-        fl.qCalcul.paramByName("luna_curenta") = rr::data::Value(3);
-        fl.qCalcul.paramByName("anul_curent") = rr::data::Value(2025);
-        fl.qCalcul.open();
-        std::vector<fs::path> pages;
-        for (fl.qCalcul.first(); !fl.qCalcul.eof(); fl.qCalcul.next()) {
-            const fs::path pdf = dir / ("s" + std::to_string(idsectie) + "-" + std::to_string(pages.size()) + ".pdf");
-            PdfPrinter p(pdf);
-            fluturas.setPrinter(&p.printer);
-            fluturas.Print();
-            pages.push_back(pdf);
-        }
-        fl.NumeFirma.close();
-        fl.Sectii.close();
-        fl.qCalcul.close();
-        return pages;
-    }
-
-    // The printed value on the line that begins with the label.
-    static std::string valueAfter(const std::string& text, const std::string& label)
-    {
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find(label);
-            if (at == std::string::npos) continue;
-            std::string rest = line.substr(at + label.size());
-            const auto b = rest.find_first_not_of(' ');
-            return b == std::string::npos ? std::string() : rest.substr(b, rest.find_last_not_of(' ') - b + 1);
-        }
-        return "<absent>";
-    }
-
-    std::string serverValue(const std::string& sql) { return dm->db.exec(sql).scalar().value_or("<null>"); }
-
-    std::unique_ptr<rr::test::PreparedDatabase> database;
-    std::unique_ptr<rr::test::InstallationFolder> folder;
-    std::unique_ptr<rr::data::Tdm> dm;
-    fs::path dir;
-    rr::ScriptedDialogs messages;
-    rr::DialogServiceGuard guard{&messages};
-};
-
-TEST_F(PayslipPrintTest, OnePagePerEmployeeOfTheSection)
-{
-    const auto pages = printSection(1);
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
-
-    struct Expected {
-        const char* nume;
-        const char* marca;
-    };
-    const Expected people[] = {{"Albu Dan", "Marca 1"}, {"Ionescu Maria", "Marca 2"}};
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_EQ(pageCount(pages[i]), 1);
-        const std::string text = pageText(pages[i]);
-        EXPECT_NE(text.find("SC Fluturas Test SRL"), std::string::npos) << text;
-        EXPECT_NE(text.find("CUI RO123456"), std::string::npos) << text;
-        EXPECT_NE(text.find("Sectia: Productie"), std::string::npos) << text;
-        EXPECT_NE(text.find("FLUTURAS DE SALARIU - Martie - 2025"), std::string::npos) << text;
-        EXPECT_NE(text.find(people[i].nume), std::string::npos) << text;
-        EXPECT_NE(text.find(people[i].marca), std::string::npos) << text;
-        EXPECT_EQ(text.find("grestita"), std::string::npos) << text;
-
-        // Every amount is the pay calculation's own, to the ban.
-        const std::string row = "(select * from salarii0001.calcul_stat(1, 3, 2025, 0, 0, 1) where marca = '" +
-                                std::string(people[i].marca + 6) + "') c";
-        struct Amount {
-            const char* label;
-            const char* column;
-        };
-        for (const Amount a : {Amount{"Salariu brut", "salbrut"}, Amount{"CAS", "cas"}, Amount{"CASS", "cass"},
-                               Amount{"Total contributii", "cas + cass + somaj"}, Amount{"Impozit", "impozit"},
-                               Amount{"Salariu net", "salnet"}, Amount{"Retineri", "retineri"},
-                               Amount{"REST DE PLATA", "restplata"},
-                               Amount{"Avansuri", "avans+avansco+avanscoluni+primaneta+stimulente_nete+"
-                                                  "primavacantaacordata+salariul13net"}})
-            EXPECT_EQ(valueAfter(text, std::string(a.label) + "  "),
-                      serverValue("select to_char(coalesce(" + std::string(a.column) + ", 0), 'FM999999990.00') from " + row))
-                << a.label << "\n" << text;
-        EXPECT_EQ(valueAfter(text, "Ore lucrate"), "168") << text;
-    }
-    EXPECT_NE(pageText(pages[0]).find("1000.00"), std::string::npos);   // Albu's advance
-}
-
-TEST_F(PayslipPrintTest, ASectionWithoutEmployeesPrintsNoPage)
-{
-    dm->db.exec("insert into salarii0001.sectii (denumire, tip) values ('Goala', 1)");
-    EXPECT_TRUE(printSection(3).empty());
-    EXPECT_EQ(printSection(2).size(), 1u);
 }
 
 } // namespace

@@ -112,16 +112,24 @@ TEST_F(CompanyMonitorTest, CreateOpenRebindAndDelete)
 
     for (Dataset* ds : dm.datasets()) {
         auto* t = dynamic_cast<Table*>(ds);
-        if (t && t->tag != 2 && !t->tableName.empty()) EXPECT_TRUE(t->active()) << t->name() << " should be open";
-        if (t && t->tag == 2) EXPECT_FALSE(t->active()) << t->name();
+        if (t && t->tag != 2 && !t->tableName.empty()) {
+            EXPECT_TRUE(t->active()) << t->name() << " should be open";
+        }
+        if (t && t->tag == 2) {
+            EXPECT_FALSE(t->active()) << t->name();
+        }
         auto* q = dynamic_cast<Query*>(ds);
-        if (q && ds->kind() == DatasetKind::Query && q->tag == 1 && q->name() != "tMonitor")
+        if (q && ds->kind() == DatasetKind::Query && q->tag == 1 && q->name() != "tMonitor") {
             EXPECT_FALSE(q->active()) << q->name();
+        }
     }
     const std::set<std::string> openTables = {"tCap1", "tCap2", "ta11", "ta12", "ta3a", "ta3b", "ta3c",
                                               "tcm1", "tcm2", "top", "tCentreCost", "tModificari2018"};
-    for (Dataset* ds : modules->extra_dm().datasets())
-        if (dynamic_cast<Table*>(ds)) EXPECT_EQ(ds->active(), openTables.count(ds->name()) == 1) << ds->name();
+    for (Dataset* ds : modules->extra_dm().datasets()) {
+        if (dynamic_cast<Table*>(ds)) {
+            EXPECT_EQ(ds->active(), openTables.count(ds->name()) == 1) << ds->name();
+        }
+    }
 
     // The remembered company.
     IniFile ini((folder / "app.ini").string());
@@ -165,7 +173,6 @@ TEST_F(CompanyMonitorTest, AFailingNewCompanyScriptLeavesNoRow)
 
 TEST_F(CompanyMonitorTest, EveryDatasetOfTheModulesOpensOnANewCompany)
 {
-    Tdm& dm = modules->dm();
     monitor->show();
     dialogs.answer({true});
     ASSERT_TRUE(monitor->add());

@@ -44,6 +44,8 @@ InstallationFolder::InstallationFolder(const std::string& stem, const std::strin
     const std::filesystem::path dist = std::filesystem::path(binaryDir()) / "dist";
     std::filesystem::copy_file(dist / "salarii.xml", path_ / "salarii.xml");
     std::filesystem::copy_file(dist / "update.xml", path_ / "update.xml");
+    if (std::filesystem::exists(dist / "fluturas.xml"))
+        std::filesystem::copy_file(dist / "fluturas.xml", path_ / "fluturas.xml");
     if (!appIni.empty()) std::ofstream(path_ / "app.ini") << appIni;
 }
 

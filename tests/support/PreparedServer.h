@@ -21,7 +21,7 @@ private:
     TempDatabase db_;
 };
 
-// A fresh folder with build/dist's salarii.xml and update.xml (and app.ini when given); removed
+// A fresh folder with build/dist's salarii.xml, update.xml and fluturas.xml (and app.ini when given); removed
 // on destruction.
 class InstallationFolder {
 public:

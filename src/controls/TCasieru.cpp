@@ -1,0 +1,383 @@
+#include "controls/TCasieru.h"
+
+#include "controls/Formula.h"
+#include "controls/TKelmarRedirect.h"
+#include "controls/TemplateSupport.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "shell/Dialogs.h"
+
+#include <QCoreApplication>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace rr::controls {
+
+namespace fs = std::filesystem;
+using namespace rr::controls::templates;
+
+namespace {
+
+bool blank(const std::string& s) { return trimmed(s).empty(); }
+
+// The parameter line as arguments: blanks separate them, double quotes group words (and are
+// dropped).
+std::vector<std::string> splitArguments(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) out.push_back(cur);
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (inWord) out.push_back(cur);
+    return out;
+}
+
+// Replaces the first occurrence of the token among the arguments by the value.
+std::vector<std::string> withFirst(std::vector<std::string> args, const std::string& token, const std::string& value)
+{
+    for (auto& a : args) {
+        const auto at = a.find(token);
+        if (at == std::string::npos) continue;
+        a.replace(at, token.size(), value);
+        break;
+    }
+    return args;
+}
+
+// "apostrof" and "tilda", in any case, become a grave accent.
+std::string replaceWords(const std::string& f)
+{
+    std::string out;
+    const std::string low = lower(f);
+    for (std::size_t i = 0; i < f.size();) {
+        if (low.compare(i, 8, "apostrof") == 0) {
+            out += '`';
+            i += 8;
+        } else if (low.compare(i, 5, "tilda") == 0) {
+            out += '`';
+            i += 5;
+        } else {
+            out += f[i++];
+        }
+    }
+    return out;
+}
+
+// Every line end as CR LF.
+std::string crlf(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (s[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool existsFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// Writes the lines, each followed by CR LF, beside the file first and then in its place, so a
+// driver watching the folder never reads half a file.
+void save(const fs::path& path, const std::vector<std::string>& lines)
+{
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const auto& l : lines) out << l << "\r\n";
+        out.flush();
+        if (!out) throw std::runtime_error("nu se poate scrie " + tmp.string());
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        throw std::runtime_error("nu se poate scrie " + path.string());
+    }
+}
+
+// One call of Print, from its template's layout to the commands sent.
+class ReceiptCall {
+public:
+    ReceiptCall(const std::vector<rr::data::Dataset*>& datasets, fs::path folder, std::chrono::milliseconds step,
+                std::function<void()> processMessages, std::function<void(const std::string&)> message)
+        : datasets_(datasets), folder_(std::move(folder)), step_(step), processMessages_(std::move(processMessages)),
+          message_(std::move(message))
+    {
+        formula_.resolver = [this](const FieldReference& r) { return resolve(r); };
+    }
+
+    void run(const pugi::xml_node& layout, bool duplicat, const std::vector<std::pair<bool, const char*>>& modes)
+    {
+        commandFile_ = trimmed(layout.attribute("fisier_bon").value());
+        program_ = trimmed(layout.attribute("fisier_apelat").value());
+        params_ = splitArguments(layout.attribute("parametrii").value());
+        std::string duplicate;
+        if (duplicat && given(layout, "bon_duplicat")) duplicate = layout.attribute("bon_duplicat").value();
+        if (layout.attribute("bon_duplicat_new_file") && strictBool(layout.attribute("bon_duplicat_new_file")) &&
+            !blank(duplicate))
+            duplicateFile_ = true;
+        eroare_ = strictBool(layout.attribute("eroare"));
+
+        bool modeCall = false;
+        for (const auto& [set, attribute] : modes) modeCall = modeCall || set;
+        if (modeCall) {
+            for (const auto& [set, attribute] : modes) {
+                if (!set || !given(layout, attribute)) continue;
+                const auto r = evaluate(layout.attribute(attribute).value());
+                if (r && !blank(*r)) dispatch(*r, false);
+                break;
+            }
+        } else {
+            for (pugi::xml_node item = layout.first_child(); item; item = item.next_sibling()) {
+                if (item.type() != pugi::node_element) continue;
+                if (given(item, "formula")) {
+                    const bool repeated = item.attribute("repetitiv") && strictBool(item.attribute("repetitiv"));
+                    if (repeated) repeatedLine(item.attribute("formula").value());
+                    else if (const auto r = evaluate(item.attribute("formula").value())) dispatch(*r, false);
+                } else if (!blank(duplicate)) {
+                    duplicateLine(duplicate);
+                }
+            }
+            if (!blank(duplicate)) duplicateLine(duplicate);
+        }
+        sendCommandFile();
+    }
+
+private:
+    std::vector<TCalcItem> resolve(const FieldReference& r)
+    {
+        rr::data::Dataset* ds = findDataset(datasets_, r.dataset);
+        if (!ds) return {TCalcItem::text(r.dataset + " nu exista")};
+        if (!ds->hasField(r.field)) throw std::runtime_error("Campul " + r.field + " nu exista.");
+        auto value = [&] {
+            const rr::data::Field f = ds->field(r.field);
+            if (f.type() == rr::data::FieldType::Text)
+                return f.isNull() ? TCalcItem{} : TCalcItem::text(TCasieru::decat_text(f.asString()));
+            return fieldValue(f);
+        };
+        if (!r.allRecords) return {value()};
+        std::vector<TCalcItem> all;
+        for (ds->first(); !ds->eof(); ds->next()) all.push_back(value());
+        return all;
+    }
+
+    // The result of a formula, or nothing when the evaluator does not take it (the message
+    // says which). A failure of the computation ends the call.
+    std::optional<std::string> evaluate(const std::string& text)
+    {
+        vars_.collect(text);
+        const std::string f = replaceWords(text);
+        if (!formula_.Test(f)) {
+            message_(" Formula << " + f + " >> este gresita !!");
+            return std::nullopt;
+        }
+        std::string result = formula_.ComputeStr(f, int(vars_.names.size()), vars_.names, vars_.values);
+        try {
+            vars_.readBack(formula_);
+        } catch (const std::exception&) {
+            // a variable that cannot be read back keeps its value
+        }
+        return result;
+    }
+
+    // A line repeated once per record of the detail queries (the open queries whose tag is
+    // 0); the others keep their record. No line comes of an empty detail query, and without
+    // any detail query the line is given once.
+    void repeatedLine(const std::string& f)
+    {
+        std::vector<rr::data::Dataset*> details;
+        for (auto* ds : datasets_) {
+            if (!ds->active()) continue;
+            ds->first();
+            if (ds->tag == 0) details.push_back(ds);
+        }
+        for (auto* ds : details)
+            if (ds->eof()) return;
+        for (;;) {
+            if (const auto r = evaluate(f)) dispatch(*r, false);
+            if (details.empty()) return;
+            bool end = false;
+            for (auto* ds : details) {
+                ds->next();
+                end = end || ds->eof();
+            }
+            if (end) return;
+        }
+    }
+
+    void duplicateLine(std::string& duplicate)
+    {
+        const std::string f = duplicate;
+        duplicate.clear();
+        if (const auto r = evaluate(f)) dispatch(*r, true);
+    }
+
+    void dispatch(const std::string& r, bool fromDuplicate)
+    {
+        if (!commandFile_.empty()) {
+            if (!blank(r)) (fromDuplicate && duplicateFile_ ? duplicateLines_ : lines_).push_back(crlf(r));
+            return;
+        }
+        if (driverThere()) startAndWait(withFirst(params_, "%p", r), 0, false);
+    }
+
+    void sendCommandFile()
+    {
+        if (commandFile_.empty() || lines_.empty()) return;
+        const fs::path path = folder_ / commandFile_;
+        save(path, lines_);
+        const auto args = withFirst(params_, "%f", commandFile_);
+        const bool duplicateToSend = duplicateFile_ && !duplicateLines_.empty();
+        if (driverThere()) {
+            startAndWait(args, 3000, true);
+            if (duplicateToSend) {
+                save(path, duplicateLines_);
+                startAndWait(args, 3000, true);
+            }
+        } else if (duplicateToSend) {
+            // A driver of its own takes the file from the folder; the duplicate follows once it
+            // has. A file still there after a minute is the receipt the driver has not taken:
+            // it stays, and the call is reported as not printed whole.
+            for (int i = 0; i < 600 && existsFile(path); ++i) pause(true);
+            if (existsFile(path)) throw std::runtime_error("bonul nu a fost preluat");
+            save(path, duplicateLines_);
+        }
+    }
+
+    bool driverThere() const { return !program_.empty() && existsFile(folder_ / program_); }
+
+    // Starts the driver and waits while it runs (unless the template says not to), at most
+    // maxSteps steps (0: no limit).
+    void startAndWait(const std::vector<std::string>& args, int maxSteps, bool withMessages)
+    {
+        // The drivers started without waiting run on; their runners are dropped once they end.
+        std::erase_if(running_, [](const auto& r) { return !r->IsAlive(); });
+        auto runner = std::make_unique<TKelmarRedirect>();
+        runner->WorkingDirectory = folder_.string();
+        runner->OnReadFromPipe = [](ReadFromStdout*, std::string_view) {};
+        if (!runner->StartProcess(fs::absolute(folder_ / program_).string(), args)) return;
+        for (int i = 0; !eroare_ && runner->IsAlive() && (maxSteps == 0 || i < maxSteps); ++i) pause(withMessages);
+        if (runner->IsAlive()) running_.push_back(std::move(runner));
+    }
+
+    void pause(bool withMessages)
+    {
+        if (withMessages && processMessages_) processMessages_();
+        std::this_thread::sleep_for(step_);
+    }
+
+    const std::vector<rr::data::Dataset*>& datasets_;
+    fs::path folder_;
+    std::chrono::milliseconds step_;
+    std::function<void()> processMessages_;
+    std::function<void(const std::string&)> message_;
+
+    TFormula formula_;
+    FormulaVariables vars_;
+    std::string commandFile_, program_;
+    std::vector<std::string> params_;
+    bool eroare_ = false;
+    bool duplicateFile_ = false;
+    std::vector<std::string> lines_, duplicateLines_;
+
+public:
+    // Drivers that run on after the call (the template said not to wait): their plumbing
+    // stays until they end, so their output never meets a closed pipe.
+    static inline std::vector<std::unique_ptr<TKelmarRedirect>> running_;
+};
+
+} // namespace
+
+void TCasieru::message(const std::string& text) const
+{
+    if (OnShowMessageX) OnShowMessageX(text);
+    else rr::dialogs().information(text);
+}
+
+std::string TCasieru::decat_text(const std::string& text)
+{
+    static const std::string kept = " .,-+:%/(){}[]<>?!\"_";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              kept.find(char(c)) != std::string::npos;
+            out += keep ? char(c) : '_';
+            ++i;
+            continue;
+        }
+        // one "_" for a whole UTF-8 sequence; a byte that begins none counts alone
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (i + len > text.size()) len = 1;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
+        out += '_';
+        i += len;
+    }
+    return out;
+}
+
+void TCasieru::Print()
+{
+    const std::vector<rr::data::Dataset*> datasets = readOnlyQueries(DataModule);
+    pugi::xml_document doc;
+    if (XMLDataFile.empty() || !doc.load_file(XMLDataFile.c_str())) {
+        message("Nu exista fisierul " + XMLDataFile);
+        return;
+    }
+    const std::vector<std::pair<bool, const char*>> modes{
+        {sold, "sold_in_casa"}, {plati, "plati_din_casa"}, {raportX, "raport_x"}, {raportZ, "raport_z"}};
+    const bool duplicate = duplicat;
+    sold = plati = duplicat = raportX = raportZ = false;
+
+    fs::path folder = workingFolder;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = fs::temp_directory_path(ec);
+        if (ec) folder = ".";
+    }
+    auto pump = processMessages;
+    if (!pump)
+        pump = [] {
+            if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        };
+    try {
+        ReceiptCall call(datasets, folder, waitStep, pump, [this](const std::string& m) { message(m); });
+        call.run(implicitLayout(doc), duplicate, modes);
+    } catch (const std::exception&) {
+        message("Documentul nu este tiparit in intregime");
+    }
+}
+
+} // namespace rr::controls
