@@ -124,6 +124,14 @@ void save(const fs::path& path, const std::vector<std::string>& lines)
     }
 }
 
+// Drivers that run on after their call (the template said not to wait): their plumbing stays
+// until they end, so their output never meets a closed pipe.
+std::vector<std::unique_ptr<TKelmarRedirect>>& runningDrivers()
+{
+    static std::vector<std::unique_ptr<TKelmarRedirect>> running;
+    return running;
+}
+
 // One call of Print, from its template's layout to the commands sent.
 class ReceiptCall {
 public:
@@ -279,14 +287,13 @@ private:
     // maxSteps steps (0: no limit).
     void startAndWait(const std::vector<std::string>& args, int maxSteps, bool withMessages)
     {
-        // The drivers started without waiting run on; their runners are dropped once they end.
-        std::erase_if(running_, [](const auto& r) { return !r->IsAlive(); });
+        std::erase_if(runningDrivers(), [](const auto& r) { return !r->IsAlive(); });
         auto runner = std::make_unique<TKelmarRedirect>();
         runner->WorkingDirectory = folder_.string();
         runner->OnReadFromPipe = [](ReadFromStdout*, std::string_view) {};
         if (!runner->StartProcess(fs::absolute(folder_ / program_).string(), args)) return;
         for (int i = 0; !eroare_ && runner->IsAlive() && (maxSteps == 0 || i < maxSteps); ++i) pause(withMessages);
-        if (runner->IsAlive()) running_.push_back(std::move(runner));
+        if (runner->IsAlive()) runningDrivers().push_back(std::move(runner));
     }
 
     void pause(bool withMessages)
@@ -308,11 +315,6 @@ private:
     bool eroare_ = false;
     bool duplicateFile_ = false;
     std::vector<std::string> lines_, duplicateLines_;
-
-public:
-    // Drivers that run on after the call (the template said not to wait): their plumbing
-    // stays until they end, so their output never meets a closed pipe.
-    static inline std::vector<std::unique_ptr<TKelmarRedirect>> running_;
 };
 
 } // namespace
