@@ -181,21 +181,13 @@ public:
     }
 
 private:
+    // Texts reach the register through decat_text; other fields are as they are.
     std::vector<TCalcItem> resolve(const FieldReference& r)
     {
-        rr::data::Dataset* ds = findDataset(datasets_, r.dataset);
-        if (!ds) return {TCalcItem::text(r.dataset + " nu exista")};
-        if (!ds->hasField(r.field)) throw std::runtime_error("Campul " + r.field + " nu exista.");
-        auto value = [&] {
-            const rr::data::Field f = ds->field(r.field);
-            if (f.type() == rr::data::FieldType::Text)
-                return f.isNull() ? TCalcItem{} : TCalcItem::text(TCasieru::decat_text(f.asString()));
-            return fieldValue(f);
-        };
-        if (!r.allRecords) return {value()};
-        std::vector<TCalcItem> all;
-        for (ds->first(); !ds->eof(); ds->next()) all.push_back(value());
-        return all;
+        return referenceValues(datasets_, r, [](const rr::data::Field& f) {
+            if (f.type() != rr::data::FieldType::Text) return fieldValue(f);
+            return f.isNull() ? TCalcItem{} : TCalcItem::text(TCasieru::decat_text(f.asString()));
+        });
     }
 
     // The result of a formula, or nothing when the evaluator does not take it (the message

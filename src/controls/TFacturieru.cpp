@@ -101,16 +101,7 @@ public:
 private:
     rr::data::Dataset* find(const std::string& name) const { return findDataset(datasets_, name); }
 
-    std::vector<TCalcItem> resolve(const FieldReference& r)
-    {
-        rr::data::Dataset* ds = find(r.dataset);
-        if (!ds) return {TCalcItem::text(r.dataset + " nu exista")};
-        if (!ds->hasField(r.field)) throw std::runtime_error("Campul " + r.field + " nu exista.");
-        if (!r.allRecords) return {fieldValue(ds->field(r.field))};
-        std::vector<TCalcItem> all;
-        for (ds->first(); !ds->eof(); ds->next()) all.push_back(fieldValue(ds->field(r.field)));
-        return all;
-    }
+    std::vector<TCalcItem> resolve(const FieldReference& r) { return referenceValues(datasets_, r); }
 
     std::string compute(const std::string& f)
     {

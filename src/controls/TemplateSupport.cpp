@@ -90,6 +90,18 @@ TCalcItem fieldValue(const rr::data::Field& f)
     }
 }
 
+std::vector<TCalcItem> referenceValues(const std::vector<rr::data::Dataset*>& datasets, const FieldReference& r,
+                                       const std::function<TCalcItem(const rr::data::Field&)>& value)
+{
+    rr::data::Dataset* ds = findDataset(datasets, r.dataset);
+    if (!ds) return {TCalcItem::text(r.dataset + " nu exista")};
+    if (!ds->hasField(r.field)) throw std::runtime_error("Campul " + r.field + " nu exista.");
+    if (!r.allRecords) return {value(ds->field(r.field))};
+    std::vector<TCalcItem> all;
+    for (ds->first(); !ds->eof(); ds->next()) all.push_back(value(ds->field(r.field)));
+    return all;
+}
+
 void FormulaVariables::collect(const std::string& f)
 {
     for (std::size_t i = 0; i < f.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ rr::data::Dataset* findDataset(const std::vector<rr::data::Dataset*>& datasets, 
 // A field's value as a formula sees it: numbers for numeric columns, texts otherwise, nothing
 // for NULL.
 TCalcItem fieldValue(const rr::data::Field& f);
+
+// The values of a formula's reference to a field of one of the datasets: one for the current
+// record, one per record (the dataset is left at its end) for an all-records reference; the
+// text "<name> nu exista" for a dataset not among them. A field the dataset lacks throws.
+std::vector<TCalcItem> referenceValues(const std::vector<rr::data::Dataset*>& datasets, const FieldReference& r,
+                                       const std::function<TCalcItem(const rr::data::Field&)>& value = fieldValue);
 
 // The "$" variables named by the formulas of one page or receipt, with their values.
 struct FormulaVariables {

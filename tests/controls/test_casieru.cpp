@@ -268,6 +268,9 @@ TEST_F(CasieruTest, DriverThatReportsItselfIsNotWaitedFor)
                                "printf 'ended\\n' >> \"$log\"\n");
     writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"slow.sh\" parametrii=\"%f\" eroare=\"true\"",
                   "<l formula=\"'S,Paine'\"/>");
+    // a wait would last longer than the driver (3000 steps of 10 ms against its 20 s at most), so
+    // a call that waited would come back only after "ended"
+    casier.waitStep = std::chrono::milliseconds(10);
     print({kHeader});
     EXPECT_EQ(driverLog().find("ended"), std::string::npos);
     std::ofstream(go) << "";
