@@ -8,6 +8,11 @@
 # connections from 127.0.0.1 (and on its socket) are trusted unless PGCLUSTER_AUTH (and
 # PGCLUSTER_LOCAL_AUTH) name another method
 # (then PGCLUSTER_PWFILE holds the superuser's password for initdb).
+# The server keeps its durable defaults (fsync and the rest on): a cluster that holds a user's
+# pay data must survive a power cut. Only a throwaway cluster (the tests') sets PGCLUSTER_FAST=1
+# to trade durability for speed.
+# PGCLUSTER_PASSWORD_GROUP=NAME (at creation): members of the role NAME must give a password
+# over TCP even where the other roles are trusted (the tests of a refused login use it).
 set -euo pipefail
 
 cmd=${1:-}
@@ -51,6 +56,12 @@ case "$cmd" in
       fi
       as_owner "$PGBIN/initdb" "${args[@]}" >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
       rm -f "$dir/.pwfile"
+      if [ -n "${PGCLUSTER_PASSWORD_GROUP:-}" ]; then
+        hba="$data/pg_hba.conf"
+        { printf 'host all +%s 127.0.0.1/32 scram-sha-256\n' "$PGCLUSTER_PASSWORD_GROUP"; cat "$hba"; } > "$hba.new"
+        [ "$(id -u)" -eq 0 ] && chown postgres: "$hba.new"
+        chmod 600 "$hba.new"; mv "$hba.new" "$hba"
+      fi
     fi
     if as_owner "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
       cat "$dir/port"; exit 0
@@ -58,8 +69,11 @@ case "$cmd" in
     port=${3:-$(free_port)}
     echo "$port" > "$dir/port.tmp"; mv "$dir/port.tmp" "$dir/port"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/port"
-    as_owner "$PGBIN/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >&2 \
+    options="-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=200"
+    if [ "${PGCLUSTER_FAST:-0}" = 1 ]; then
+      options="$options -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    fi
+    as_owner "$PGBIN/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 -o "$options" start >&2 \
       || { tail -20 "$dir/server.log" >&2; exit 1; }
     echo "$port"
     ;;

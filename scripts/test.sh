@@ -16,13 +16,15 @@ chmod 755 "$cluster"
 cleanup() { bash "$here/scripts/pgcluster.sh" stop "$cluster/pg" >/dev/null 2>&1 || true; rm -rf "$cluster"; }
 trap cleanup EXIT
 
-port=$(bash scripts/pgcluster.sh start "$cluster/pg")
+# A throwaway cluster: speed over durability; members of rr_test_password log in with a password.
+port=$(PGCLUSTER_FAST=1 PGCLUSTER_PASSWORD_GROUP=rr_test_password bash scripts/pgcluster.sh start "$cluster/pg")
 export RIRADUR_TEST_PGHOST=127.0.0.1
+export RIRADUR_TEST_PASSWORD_GROUP=rr_test_password
 export RIRADUR_TEST_PGPORT=$port
 export RIRADUR_TEST_PGUSER=postgres
 echo "test server on 127.0.0.1:$port" >&2
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DRIRADUR_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 set +e

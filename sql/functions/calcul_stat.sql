@@ -216,12 +216,8 @@ BEGIN
                      THEN least(g.salbrut, :schema.rotunjire_lei(p.suma_neimpozabila
                             * CASE WHEN coalesce(pe.dataangajarii, inceput) <= inceput
                                     AND coalesce(pe.dataplecarii, sfarsit) >= sfarsit THEN 1
-                                   ELSE least(1, (SELECT count(*) FROM generate_series(greatest(pe.dataangajarii, inceput),
-                                                                                       least(pe.dataplecarii, sfarsit),
-                                                                                       interval '1 day') AS zi
-                                                  WHERE extract(isodow FROM zi) < 6
-                                                    AND NOT EXISTS (SELECT 1 FROM public.zile_sarbatori zs
-                                                                    WHERE zs.data = zi::date AND coalesce(zs.sarbatoare, true)))
+                                   ELSE least(1, :schema.zile_lucratoare(greatest(pe.dataangajarii, inceput),
+                                                                         least(pe.dataplecarii, sfarsit))
                                                  / nullif(p.zilelucratoare, 0)::numeric)
                               END, rot))
                      ELSE 0

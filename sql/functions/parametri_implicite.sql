@@ -64,10 +64,10 @@ $$;
 -- and returns it; the row is created when it does not exist. p_setari holds the installation's
 -- settings of the default-values section (keys such as "SalariuMinim", "ProcentImpozit"); a
 -- missing key takes the value of valori_legale. Besides those values the routine sets the
--- month name, the working days (the shared table zilelucratoare, 21 without a row) and the
--- advance days (Monday to Friday among the days 1 to 15). The start-up, for a month without
--- parameters, and the parameters window both call it; the deduction rows of the month follow
--- through the trigger on parametri.
+-- month name, the working days (zile_lucratoare_luna: the holiday calendar, else the shared
+-- table zilelucratoare, else 21) and the advance days (Monday to Friday among the days 1 to
+-- 15). The start-up, for a month without parameters, and the parameters window both call it;
+-- the deduction rows of the month follow through the trigger on parametri.
 CREATE OR REPLACE FUNCTION :schema.parametri_implicite(p_luna integer, p_anul integer,
                                                        p_setari jsonb DEFAULT '{}')
 RETURNS SETOF :schema.parametri LANGUAGE plpgsql AS
@@ -76,22 +76,17 @@ DECLARE
     nume_luni constant text[] := ARRAY['Ianuarie', 'Februarie', 'Martie', 'Aprilie', 'Mai', 'Iunie',
                                        'Iulie', 'August', 'Septembrie', 'Octombrie', 'Noiembrie',
                                        'Decembrie'];
-    zile_lucratoare_implicite constant integer := 21;
     inceput date := make_date(p_anul, p_luna, 1);
-    zile integer;
 BEGIN
     IF p_luna NOT BETWEEN 1 AND 12 THEN
         RAISE EXCEPTION 'Luna % nu exista', p_luna;
     END IF;
-    SELECT z.zilelucratoare INTO zile
-    FROM public.zilelucratoare z WHERE z.luna = p_luna AND z.anul = p_anul
-    ORDER BY z.id LIMIT 1;
 
     INSERT INTO :schema.parametri (luna, anul) VALUES (p_luna, p_anul)
     ON CONFLICT (luna, anul) DO NOTHING;
     UPDATE :schema.parametri
        SET numeluna = nume_luni[p_luna],
-           zilelucratoare = coalesce(zile, zile_lucratoare_implicite),
+           zilelucratoare = :schema.zile_lucratoare_luna(p_luna, p_anul),
            zileavans = (SELECT count(*) FROM generate_series(inceput, inceput + 14, interval '1 day') AS d
                         WHERE extract(isodow FROM d) < 6)
      WHERE luna = p_luna AND anul = p_anul;

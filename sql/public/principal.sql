@@ -182,3 +182,34 @@ CREATE TABLE IF NOT EXISTS public.dec112atribute (
     vers integer DEFAULT 0,
     CONSTRAINT dec112atribute_pkey PRIMARY KEY (id)
 );
+
+-- The shared objects above belong to the group varnelt (the administrators, who run this
+-- script), and every group reads the tables. An object made by another administrator, or
+-- by the server's superuser before the groups had their rights, passes to varnelt when the
+-- user running the script may give it away. A server without the groups keeps the owners.
+DO $$
+DECLARE
+    proprietar oid := (SELECT oid FROM pg_roles WHERE rolname = 'varnelt');
+    obiect record;
+BEGIN
+    IF proprietar IS NOT NULL AND pg_has_role(current_user, proprietar, 'MEMBER') THEN
+        FOR obiect IN
+            SELECT format('ALTER TABLE %s OWNER TO varnelt', c.oid::regclass) AS comanda
+            FROM pg_class c
+            WHERE c.oid IN ('public.zile_sarbatori'::regclass, 'public.tari'::regclass,
+                            'public.dec112atribute'::regclass)
+              AND c.relowner <> proprietar AND pg_has_role(current_user, c.relowner, 'MEMBER')
+            UNION ALL
+            SELECT format('ALTER FUNCTION %s OWNER TO varnelt', p.oid::regprocedure)
+            FROM pg_proc p
+            WHERE p.oid IN ('public.null2numeric(numeric)'::regprocedure, 'public.null2text(text)'::regprocedure)
+              AND p.proowner <> proprietar AND pg_has_role(current_user, p.proowner, 'MEMBER')
+        LOOP
+            EXECUTE obiect.comanda;
+        END LOOP;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltvizualizare') THEN
+        GRANT SELECT ON public.zile_sarbatori, public.tari, public.dec112atribute TO varneltvizualizare;
+    END IF;
+END
+$$;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -16,8 +17,18 @@ std::string TCalcItem::toText() const
     }
 }
 
+std::string shownFormula(const std::string& text)
+{
+    if (text.size() <= TFormula::kMaxLength) return text;
+    // the first 100 bytes, not cutting a UTF-8 sequence
+    std::size_t end = 100;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
+}
+
 FormulaError::FormulaError(const std::string& formula, const std::string& reason)
-    : std::runtime_error("Eroare in formula << " + formula + " >> : " + reason), formula_(formula), reason_(reason)
+    : std::runtime_error("Eroare in formula << " + shownFormula(formula) + " >> : " + reason), formula_(formula),
+      reason_(reason)
 {
 }
 
@@ -46,8 +57,19 @@ std::string lower(std::string s)
     return s;
 }
 
+// A character the language has no use for, as a message shows it.
+std::string shownChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+    static const char* hex = "0123456789ABCDEF";
+    return std::string("0x") + hex[u >> 4] + hex[u & 0xF];
+}
+
 std::vector<Token> lex(const std::string& s)
 {
+    if (s.size() > TFormula::kMaxLength)
+        throw Fault{"formula prea lunga: cel mult " + std::to_string(TFormula::kMaxLength) + " de caractere"};
     std::vector<Token> out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -121,7 +143,7 @@ std::vector<Token> lex(const std::string& s)
             out.push_back({Tok::Semicolon, ";", {}});
             ++i;
         } else {
-            throw Fault{std::string("caracter neasteptat '") + c + "'"};
+            throw Fault{"caracter neasteptat " + shownChar(c)};
         }
     }
     out.push_back({Tok::End, {}, {}});
@@ -131,12 +153,16 @@ std::vector<Token> lex(const std::string& s)
 struct Node;
 using NodePtr = std::unique_ptr<Node>;
 
+// A Chain is a run of operands of one precedence level, left to right, with the operators
+// between them (ops[i] stands between kids[i] and kids[i + 1]), so that a long sum does not
+// make a deep tree.
 struct Node {
-    enum Kind { Literal, Var, Ref, Assign, Unary, Binary, Call, Sequence } kind;
-    TCalcItem value;            // Literal
-    std::string name;           // Var, Assign, Call, operator of Unary/Binary
-    FieldReference ref;         // Ref
+    enum Kind { Literal, Var, Ref, Assign, Unary, Chain, Call, Sequence } kind;
+    TCalcItem value;               // Literal
+    std::string name;              // Var, Assign, Call, operator of Unary
+    FieldReference ref;            // Ref
     std::vector<NodePtr> kids;
+    std::vector<std::string> ops;  // Chain
 };
 
 NodePtr make(Node::Kind k, std::string name = {})
@@ -164,6 +190,22 @@ class Parser {
 public:
     explicit Parser(const std::vector<Token>& t) : t_(t) {}
 
+    // One level of nesting, for as long as the parser is inside it.
+    class Level {
+    public:
+        explicit Level(Parser& p) : p_(p)
+        {
+            if (++p_.depth_ > TFormula::kMaxDepth)
+                throw Fault{"formula prea adanca: cel mult " + std::to_string(TFormula::kMaxDepth) + " de niveluri"};
+        }
+        ~Level() { --p_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
     NodePtr program()
     {
         auto seq = make(Node::Sequence);
@@ -182,8 +224,11 @@ private:
     bool isOp(const char* op) const { return peek().kind == Tok::Op && peek().text == op; }
     bool isWord(const char* w) const { return peek().kind == Tok::Ident && peek().text == w; }
 
+    // A statement inside the formula (within brackets, a function's argument, the right of
+    // ":=") is one level deeper; the formula's own statements are at level 0.
     NodePtr statement()
     {
+        const Level level(*this);
         if (peek().kind == Tok::Var && t_[pos_ + 1].kind == Tok::Assign) {
             auto n = make(Node::Assign, peek().text);
             pos_ += 2;
@@ -193,37 +238,49 @@ private:
         return orExpr();
     }
 
-    NodePtr binary(NodePtr left, std::string op, NodePtr right)
+    // A chain is built only by the loop of its own level, so an operand that is itself a
+    // chain (of a tighter level, or in brackets) is never extended: it is wrapped.
+    template <class Next, class Accept>
+    NodePtr chain(Next next, Accept accept)
     {
-        auto n = make(Node::Binary, std::move(op));
-        n->kids.push_back(std::move(left));
-        n->kids.push_back(std::move(right));
-        return n;
+        NodePtr left = next();
+        bool own = false;
+        while (const char* op = accept()) {
+            ++pos_;
+            if (!own) {
+                auto n = make(Node::Chain);
+                n->kids.push_back(std::move(left));
+                left = std::move(n);
+                own = true;
+            }
+            left->ops.emplace_back(op);
+            left->kids.push_back(next());
+        }
+        return left;
+    }
+
+    const char* word(const char* w) const { return isWord(w) ? w : nullptr; }
+    const char* op(std::initializer_list<const char*> ops) const
+    {
+        for (const char* o : ops)
+            if (isOp(o)) return o;
+        return nullptr;
     }
 
     NodePtr orExpr()
     {
-        auto left = andExpr();
-        while (isWord("or")) {
-            ++pos_;
-            left = binary(std::move(left), "or", andExpr());
-        }
-        return left;
+        return chain([this] { return andExpr(); }, [this] { return word("or"); });
     }
 
     NodePtr andExpr()
     {
-        auto left = notExpr();
-        while (isWord("and")) {
-            ++pos_;
-            left = binary(std::move(left), "and", notExpr());
-        }
-        return left;
+        return chain([this] { return notExpr(); }, [this] { return word("and"); });
     }
 
     NodePtr notExpr()
     {
         if (isWord("not")) {
+            const Level level(*this);
             ++pos_;
             auto n = make(Node::Unary, "not");
             n->kids.push_back(notExpr());
@@ -235,47 +292,36 @@ private:
     NodePtr comparison()
     {
         auto left = concat();
-        for (const char* op : {"=", "<>", "<", ">", "<=", ">="})
-            if (isOp(op)) {
-                ++pos_;
-                return binary(std::move(left), op, concat());
-            }
+        if (const char* o = op({"=", "<>", "<", ">", "<=", ">="})) {
+            ++pos_;
+            auto n = make(Node::Chain);
+            n->kids.push_back(std::move(left));
+            n->ops.emplace_back(o);
+            n->kids.push_back(concat());
+            return n;
+        }
         return left;
     }
 
     NodePtr concat()
     {
-        auto left = additive();
-        while (isOp("&")) {
-            ++pos_;
-            left = binary(std::move(left), "&", additive());
-        }
-        return left;
+        return chain([this] { return additive(); }, [this] { return op({"&"}); });
     }
 
     NodePtr additive()
     {
-        auto left = multiplicative();
-        while (isOp("+") || isOp("-")) {
-            const std::string op = t_[pos_++].text;
-            left = binary(std::move(left), op, multiplicative());
-        }
-        return left;
+        return chain([this] { return multiplicative(); }, [this] { return op({"+", "-"}); });
     }
 
     NodePtr multiplicative()
     {
-        auto left = unary();
-        while (isOp("*") || isOp("/")) {
-            const std::string op = t_[pos_++].text;
-            left = binary(std::move(left), op, unary());
-        }
-        return left;
+        return chain([this] { return unary(); }, [this] { return op({"*", "/"}); });
     }
 
     NodePtr unary()
     {
         if (isOp("-") || isOp("+")) {
+            const Level level(*this);
             auto n = make(Node::Unary, t_[pos_++].text);
             n->kids.push_back(unary());
             return n;
@@ -326,9 +372,12 @@ private:
                 }
             }
             expect(Tok::RParen);
-            // An all-records reference may stand for any number of arguments.
+            // An all-records reference may stand for any number of arguments, so the count is
+            // known here only without one; the computation checks it again once they are
+            // spread. `if` never spreads: it takes its three arguments as written.
             bool spread = false;
-            for (const auto& k : n->kids) spread = spread || (k->kind == Node::Ref && k->ref.allRecords);
+            if (n->name != "if")
+                for (const auto& k : n->kids) spread = spread || (k->kind == Node::Ref && k->ref.allRecords);
             const int count = int(n->kids.size());
             if (!spread && (count < f->second.first || (f->second.second >= 0 && count > f->second.second)))
                 throw Fault{"numar gresit de argumente pentru " + t.text};
@@ -352,6 +401,7 @@ private:
 
     const std::vector<Token>& t_;
     std::size_t pos_ = 0;
+    int depth_ = -1;
 };
 
 NodePtr parse(const std::string& text)
@@ -436,7 +486,11 @@ public:
             const auto values = resolve(n.ref);
             if (!n.ref.allRecords) return values.empty() ? TCalcItem{} : values.front();
             std::string joined;
-            for (std::size_t i = 0; i < values.size(); ++i) joined += (i ? "," : "") + values[i].toText();
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i) joined += ',';
+                joined += values[i].toText();
+                limitText(joined);
+            }
             return TCalcItem::text(joined);
         }
         case Node::Assign: return vars_[n.name] = eval(*n.kids[0]);
@@ -451,7 +505,7 @@ public:
             if (n.name == "-") return TCalcItem::number(-number(v));
             return TCalcItem::number(number(v));
         }
-        case Node::Binary: return binary(n);
+        case Node::Chain: return chain(n);
         case Node::Call: return call(n);
         }
         return {};
@@ -464,14 +518,38 @@ private:
         return resolver_(ref);
     }
 
-    TCalcItem binary(const Node& n)
+    static void limitText(const std::string& s)
     {
-        const std::string& op = n.name;
-        if (op == "and") return flag(truth(eval(*n.kids[0])) && truth(eval(*n.kids[1])));
-        if (op == "or") return flag(truth(eval(*n.kids[0])) || truth(eval(*n.kids[1])));
-        const TCalcItem a = eval(*n.kids[0]);
-        const TCalcItem b = eval(*n.kids[1]);
-        if (op == "&") return TCalcItem::text(a.toText() + b.toText());
+        if (s.size() > TFormula::kMaxTextValue)
+            throw Fault{"text prea lung: cel mult " + std::to_string(TFormula::kMaxTextValue) + " de caractere"};
+    }
+
+    // The operands of a chain from left to right; "and" and "or" stop at the first operand
+    // that decides.
+    TCalcItem chain(const Node& n)
+    {
+        const std::string& first = n.ops.front();
+        if (first == "and" || first == "or") {
+            const bool decides = first == "or";
+            for (const auto& k : n.kids)
+                if (truth(eval(*k)) == decides) return flag(decides);
+            return flag(!decides);
+        }
+        if (first == "&") {
+            std::string all;
+            for (const auto& k : n.kids) {
+                all += eval(*k).toText();
+                limitText(all);
+            }
+            return TCalcItem::text(std::move(all));
+        }
+        TCalcItem acc = eval(*n.kids[0]);
+        for (std::size_t i = 0; i < n.ops.size(); ++i) acc = binary(n.ops[i], acc, eval(*n.kids[i + 1]));
+        return acc;
+    }
+
+    static TCalcItem binary(const std::string& op, const TCalcItem& a, const TCalcItem& b)
+    {
         if (op == "+") return TCalcItem::number(number(a) + number(b));
         if (op == "-") return TCalcItem::number(number(a) - number(b));
         if (op == "*") return TCalcItem::number(number(a) * number(b));
@@ -526,14 +604,19 @@ private:
             }
             return best;
         }
-        if (f == "round") return TCalcItem::number(number(a[0]).round(a.size() > 1 ? int(whole(a[1])) : 0));
+        if (f == "round") {
+            const long long decimals = a.size() > 1 ? whole(a[1]) : 0;
+            if (decimals < -TFormula::kMaxRoundDecimals || decimals > TFormula::kMaxRoundDecimals)
+                throw Fault{"numar gresit de zecimale"};
+            return TCalcItem::number(number(a[0]).round(int(decimals)));
+        }
         if (f == "abs") {
             const rr::Decimal d = number(a[0]);
             return TCalcItem::number(d < rr::Decimal() ? -d : d);
         }
         if (f == "fmt") {
             const long long decimals = whole(a[1]);
-            if (decimals < 0 || decimals > 10) throw Fault{"numar gresit de zecimale"};
+            if (decimals < 0 || decimals > TFormula::kMaxRoundDecimals) throw Fault{"numar gresit de zecimale"};
             return TCalcItem::text(number(a[0]).toString(int(decimals)));
         }
         if (f == "str") return TCalcItem::text(a[0].toText());
@@ -554,7 +637,10 @@ private:
         }
         // concat
         std::string all;
-        for (const auto& v : a) all += v.toText();
+        for (const auto& v : a) {
+            all += v.toText();
+            limitText(all);
+        }
         return TCalcItem::text(all);
     }
 

@@ -17,9 +17,20 @@
 //                    fmt(x, decimals), str, upper, lower, trim, len, left, right,
 //                    substr(s, from, count), concat
 // Errors during the computation throw FormulaError, whose text names the formula.
+//
+// A formula comes from a layout file, which is outside input, so the evaluator bounds what it
+// takes: a text of at most kMaxLength bytes; at most kMaxDepth levels of brackets, function
+// calls, assignments and prefix operators together (a long chain such as a + b + c + ... is
+// one level, however long); text values of at most kMaxTextValue bytes. The number of a
+// function's arguments is checked once the all-records references have been spread into
+// values, except for `if`, which always takes exactly its three written arguments (an
+// all-records reference there is the joined text). The decimals of round lie in -10..10
+// (negative: tens, hundreds, ...), those of fmt in 0..10. Anything outside fails the test, or
+// the computation with a FormulaError; none of it may bring the program down.
 
 #include "shell/Decimal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,8 +72,17 @@ struct FieldReference {
     bool allRecords = false;
 };
 
+// The formula as a message shows it: as written, or, for a text longer than the evaluator
+// takes, its beginning followed by "...".
+std::string shownFormula(const std::string& text);
+
 class TFormula {
 public:
+    static constexpr std::size_t kMaxLength = 65536;
+    static constexpr int kMaxDepth = 100;
+    static constexpr std::size_t kMaxTextValue = 1u << 20;
+    static constexpr int kMaxRoundDecimals = 10;
+
     // The values of a reference: one item for a current-record reference, one per record for
     // an all-records one. May throw; a FormulaError keeps its text, anything else is reported
     // as an error of the formula.

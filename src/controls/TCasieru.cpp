@@ -6,17 +6,25 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "shell/Dialogs.h"
+#include "shell/Installation.h"
 
 #include <QCoreApplication>
 
 #include <pugixml.hpp>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rr::controls {
 
@@ -99,29 +107,106 @@ std::string crlf(const std::string& s)
     return out;
 }
 
-bool existsFile(const fs::path& p)
+[[noreturn]] void fail(const std::string& what, const fs::path& path, int error)
 {
-    std::error_code ec;
-    return fs::exists(p, ec);
+    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// Writes the lines, each followed by CR LF, beside the file first and then in its place, so a
-// driver watching the folder never reads half a file.
-void save(const fs::path& path, const std::vector<std::string>& lines)
-{
-    const fs::path tmp = path.string() + ".tmp";
+// A folder held open: the files are written in the folder that was checked, whatever is
+// renamed around it afterwards.
+class Folder {
+public:
+    // A folder of the user's own (created with mode 0700 when missing): a link, a folder of
+    // someone else, or one that cannot be closed to others is refused.
+    static Folder own(const fs::path& path)
     {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << "\r\n";
-        out.flush();
-        if (!out) throw std::runtime_error("nu se poate scrie " + tmp.string());
+        std::error_code ec;
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) fail("nu se poate face dosarul", path, errno);
+        Folder f(path, ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (::fstat(f.fd_, &st) != 0) fail("nu se poate citi dosarul", path, errno);
+        if (st.st_uid != ::geteuid()) throw std::runtime_error("dosarul " + path.string() + " nu este al utilizatorului");
+        if ((st.st_mode & 077) != 0 && ::fchmod(f.fd_, 0700) != 0) fail("nu se poate inchide dosarul", path, errno);
+        return f;
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("nu se poate scrie " + path.string());
+
+    // The folder an absolute command file names, as it is.
+    static Folder given(const fs::path& path)
+    {
+        return Folder(path, ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
+
+    Folder(Folder&& o) noexcept : path_(std::move(o.path_)), fd_(o.fd_) { o.fd_ = -1; }
+    Folder& operator=(Folder&& o) noexcept
+    {
+        std::swap(path_, o.path_);
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    const fs::path& path() const { return path_; }
+
+    bool has(const std::string& name) const
+    {
+        struct stat st {};
+        return ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
+    // Writes the lines, each followed by CR LF, into a new file of a name of its own, created
+    // exclusively and never through a link, that then takes the name's place whole: a driver
+    // watching the folder never reads half a file, and whatever stood at the name is replaced,
+    // never written through.
+    void save(const std::string& name, const std::vector<std::string>& lines, mode_t mode) const
+    {
+        std::string data;
+        for (const auto& l : lines) data += l + "\r\n";
+        std::random_device random;
+        std::string tmp;
+        int fd = -1;
+        for (int attempt = 0; fd < 0; ++attempt) {
+            tmp = "." + name + "." + std::to_string(random()) + std::to_string(random());
+            fd = ::openat(fd_, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && (errno != EEXIST || attempt == 100)) fail("nu se poate scrie", path_ / name, errno);
+        }
+        int error = 0;
+        for (std::size_t done = 0; error == 0 && done < data.size();) {
+            const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+            if (n > 0) done += std::size_t(n);
+            else if (n == 0) error = EIO;
+            else if (errno != EINTR) error = errno;
+        }
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error == 0 && ::renameat(fd_, tmp.c_str(), fd_, name.c_str()) != 0) error = errno;
+        if (error != 0) {
+            ::unlinkat(fd_, tmp.c_str(), 0);
+            fail("nu se poate scrie", path_ / name, error);
+        }
+    }
+
+private:
+    Folder(fs::path path, int fd) : path_(std::move(path)), fd_(fd)
+    {
+        if (fd_ < 0) fail("dosarul nu poate fi folosit:", path_, errno);
+    }
+
+    fs::path path_;
+    int fd_ = -1;
+};
+
+// A relative name without "..": it stays inside the folder it is taken in.
+bool staysInside(const fs::path& p)
+{
+    if (p.is_absolute() || p.empty()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
 }
 
 // Drivers that run on after their call (the template said not to wait): their plumbing stays
@@ -145,8 +230,28 @@ public:
 
     void run(const pugi::xml_node& layout, bool duplicat, const std::vector<std::pair<bool, const char*>>& modes)
     {
+        own_.emplace(Folder::own(folder_));
         commandFile_ = trimmed(layout.attribute("fisier_bon").value());
+        if (!commandFile_.empty()) {
+            const fs::path p(commandFile_);
+            if (p.is_absolute()) {
+                // a driver of its own watches that file: it keeps its path
+                if (!p.has_filename()) throw std::runtime_error("fisier_bon fara nume: " + commandFile_);
+                given_.emplace(Folder::given(p.parent_path()));
+                commandName_ = p.filename().string();
+            } else {
+                if (p.has_parent_path() || !staysInside(p) || p == ".")
+                    throw std::runtime_error("fisier_bon trebuie sa fie un nume de fisier: " + commandFile_);
+                commandName_ = commandFile_;
+            }
+        }
         program_ = trimmed(layout.attribute("fisier_apelat").value());
+        if (!program_.empty()) {
+            const fs::path p(program_);
+            if (!p.is_absolute() && !staysInside(p))
+                throw std::runtime_error("fisier_apelat iese din dosarul programului: " + program_);
+            driver_ = p.is_absolute() ? p : fs::absolute(fs::path(rr::installationDir()) / p);
+        }
         params_ = splitArguments(layout.attribute("parametrii").value());
         std::string duplicate;
         if (duplicat && given(layout, "bon_duplicat")) duplicate = layout.attribute("bon_duplicat").value();
@@ -197,7 +302,7 @@ private:
         vars_.collect(text);
         const std::string f = replaceWords(text);
         if (!formula_.Test(f)) {
-            message_(" Formula << " + f + " >> este gresita !!");
+            message_(" Formula << " + shownFormula(f) + " >> este gresita !!");
             return std::nullopt;
         }
         std::string result = formula_.ComputeStr(f, int(vars_.names.size()), vars_.names, vars_.values);
@@ -253,27 +358,34 @@ private:
     void sendCommandFile()
     {
         if (commandFile_.empty() || lines_.empty()) return;
-        const fs::path path = folder_ / commandFile_;
-        save(path, lines_);
+        // A file in the user's own folder is for the user's eyes; one an outside driver
+        // watches is written as any file of the user is.
+        const Folder& folder = given_ ? *given_ : *own_;
+        const mode_t mode = given_ ? 0666 : 0600;
+        folder.save(commandName_, lines_, mode);
         const auto args = withFirst(params_, "%f", commandFile_);
         const bool duplicateToSend = duplicateFile_ && !duplicateLines_.empty();
         if (driverThere()) {
             startAndWait(args, 3000, true);
             if (duplicateToSend) {
-                save(path, duplicateLines_);
+                folder.save(commandName_, duplicateLines_, mode);
                 startAndWait(args, 3000, true);
             }
         } else if (duplicateToSend) {
             // A driver of its own takes the file from the folder; the duplicate follows once it
             // has. A file still there after a minute is the receipt the driver has not taken:
             // it stays, and the call is reported as not printed whole.
-            for (int i = 0; i < 600 && existsFile(path); ++i) pause(true);
-            if (existsFile(path)) throw std::runtime_error("bonul nu a fost preluat");
-            save(path, duplicateLines_);
+            for (int i = 0; i < 600 && folder.has(commandName_); ++i) pause(true);
+            if (folder.has(commandName_)) throw std::runtime_error("bonul nu a fost preluat");
+            folder.save(commandName_, duplicateLines_, mode);
         }
     }
 
-    bool driverThere() const { return !program_.empty() && existsFile(folder_ / program_); }
+    bool driverThere() const
+    {
+        std::error_code ec;
+        return !driver_.empty() && fs::is_regular_file(driver_, ec);
+    }
 
     // Starts the driver and waits while it runs (unless the template says not to), at most
     // maxSteps steps (0: no limit).
@@ -281,9 +393,9 @@ private:
     {
         std::erase_if(runningDrivers(), [](const auto& r) { return !r->IsAlive(); });
         auto runner = std::make_unique<TKelmarRedirect>();
-        runner->WorkingDirectory = folder_.string();
+        runner->WorkingDirectory = own_->path().string();
         runner->OnReadFromPipe = [](ReadFromStdout*, std::string_view) {};
-        if (!runner->StartProcess(fs::absolute(folder_ / program_).string(), args)) return;
+        if (!runner->StartProcess(driver_.string(), args)) return;
         for (int i = 0; !eroare_ && runner->IsAlive() && (maxSteps == 0 || i < maxSteps); ++i) pause(withMessages);
         if (runner->IsAlive()) runningDrivers().push_back(std::move(runner));
     }
@@ -302,7 +414,9 @@ private:
 
     TFormula formula_;
     FormulaVariables vars_;
-    std::string commandFile_, program_;
+    std::optional<Folder> own_, given_;
+    std::string commandFile_, commandName_, program_;
+    fs::path driver_;
     std::vector<std::string> params_;
     bool eroare_ = false;
     bool duplicateFile_ = false;
@@ -310,6 +424,24 @@ private:
 };
 
 } // namespace
+
+fs::path TCasieru::defaultCommandFolder()
+{
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') {
+        struct stat st {};
+        if (::lstat(run, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            return fs::path(run) / "riradur-bon";
+    }
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        return fs::path(cache) / "riradur" / "bon";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".cache" / "riradur" / "bon";
+    // Without a home: a folder named for the user in the temporary folder; one that someone
+    // else has made there under that name is refused when it is opened.
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    return tmp / ("riradur-bon-" + std::to_string(::geteuid()));
+}
 
 void TCasieru::message(const std::string& text) const
 {
@@ -355,12 +487,7 @@ void TCasieru::Print()
     const bool duplicate = duplicat;
     sold = plati = duplicat = raportX = raportZ = false;
 
-    fs::path folder = workingFolder;
-    if (folder.empty()) {
-        std::error_code ec;
-        folder = fs::temp_directory_path(ec);
-        if (ec) folder = ".";
-    }
+    const fs::path folder = commandFolder.empty() ? defaultCommandFolder() : commandFolder;
     auto pump = processMessages;
     if (!pump)
         pump = [] {

@@ -16,10 +16,19 @@
 // commands). Its children are receipt lines: formula, and repetitiv (true: once per record of
 // the detail queries, the queries whose tag is 0; queries with another tag keep their record).
 //
-// Relative file names are taken in the system's temporary folder, where the driver also
-// starts. The parameter line is split into arguments (double quotes group words) before "%f"
-// and "%p" are replaced, so a command always reaches the driver as one argument, whatever
-// it holds; no shell ever reads it.
+// Where the files are. A driver named by an absolute path is that file; a relative name is
+// taken in the installation folder (rr::installationDir()) and may not climb out of it with
+// "..". No other folder is looked in, neither the temporary folder nor the current folder nor
+// the search path. A relative command file is a plain file name in the user's own command
+// folder (commandFolder), which is the driver's working folder too; an absolute fisier_bon,
+// which a driver of its own watches, keeps its path. A command file is written into a new file
+// created exclusively beside it (O_CREAT | O_EXCL, never through a link) that then takes its
+// name whole, so a driver never reads half a file and a link placed at the name is replaced,
+// never written through.
+//
+// The parameter line is split into arguments (double quotes group words) before "%f" and
+// "%p" are replaced, so a command always reaches the driver as one argument, whatever it
+// holds; no shell ever reads it.
 //
 // Formulas (see Formula.h) see fields as values: the texts filtered through decat_text, the
 // other fields as they are. The words "apostrof" and "tilda" (any case) in a formula stand
@@ -59,8 +68,16 @@ public:
     // letter with a diacritic gives one).
     static std::string decat_text(const std::string& text);
 
-    // The folder relative file names are taken in (default: the system's temporary folder).
-    std::filesystem::path workingFolder;
+    // The folder of the relative command files, where the driver starts (default:
+    // defaultCommandFolder()). It is made, with mode 0700, when missing; one that is a link or
+    // not the user's own ends the call as not printed, one the user owns but others may enter
+    // is closed to them (mode 0700) first.
+    std::filesystem::path commandFolder;
+    // The user's own folder for command files: riradur-bon in the session's runtime folder
+    // (XDG_RUNTIME_DIR) when that is the user's and closed to others, else riradur/bon in the
+    // user's cache folder (XDG_CACHE_HOME, or .cache in the home folder), else
+    // riradur-bon-<uid> in the temporary folder.
+    static std::filesystem::path defaultCommandFolder();
     // One step of the waits for the driver, and what runs between steps while waiting after
     // a command file (default: the application's pending events, when there is an
     // application).

@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "shell/Decimal.h"
 #include "shell/Dialogs.h"
 
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace rr::controls {
@@ -43,6 +45,19 @@ int millimetres(const pugi::xml_node& item, const char* name)
     return int(n);
 }
 
+// A font size in points: digits with at most one decimal separator ("." or ","), more than 0
+// and at most 500; anything else stops the walk.
+double points(const std::string& text)
+{
+    std::string v = trimmed(text);
+    std::replace(v.begin(), v.end(), ',', '.');
+    const bool plain = v.size() <= 16 && v.find_first_not_of("0123456789.") == std::string::npos &&
+                       std::count(v.begin(), v.end(), '.') <= 1;
+    const auto d = plain ? rr::Decimal::parse(v) : std::nullopt;
+    if (!d || *d <= rr::Decimal() || *d > rr::Decimal::fromInt(500)) throw WalkStopped("marimefont gresit: " + text);
+    return d->toDouble();
+}
+
 // One page in progress.
 class Page {
 public:
@@ -63,15 +78,7 @@ public:
         // tenths of a millimetre, downwards from the top of the printable area
         QRectF r(x * 10, y * 10, w * 10, h * 10);
         if (given(it, "font")) font_.setFamily(QString::fromStdString(trimmed(it.attribute("font").value())));
-        if (given(it, "marimefont")) {
-            std::string v = trimmed(it.attribute("marimefont").value());
-            for (char& c : v)
-                if (c == ',') c = '.';
-            char* end = nullptr;
-            const double points = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || points <= 0 || points > 500) throw WalkStopped("marimefont gresit: " + v);
-            setHeight(TFacturieru::fontHeight(points));
-        }
+        if (given(it, "marimefont")) setHeight(TFacturieru::fontHeight(points(it.attribute("marimefont").value())));
         Qt::Alignment align = Qt::AlignRight;
         const std::string ah = lower(it.attribute("aliniereorizontala").value());
         if (ah == "stanga") align = Qt::AlignLeft;
@@ -107,7 +114,7 @@ private:
     {
         // The variables the formula names join the page's list, starting as nothing.
         vars_.collect(f);
-        if (!formula_.Test(f, 0, nullptr)) return " Formula << " + f + " >> este grestita !!";
+        if (!formula_.Test(f, 0, nullptr)) return " Formula << " + shownFormula(f) + " >> este grestita !!";
         try {
             std::string result = formula_.ComputeStr(f, int(vars_.names.size()), vars_.names, vars_.values);
             vars_.readBack(formula_);
@@ -143,7 +150,12 @@ private:
 } // namespace
 
 
-int TFacturieru::fontHeight(double points) { return int(points * 3.75); }
+int TFacturieru::fontHeight(double points)
+{
+    // a size beyond any page is held at 100000 points, so the result always fits
+    if (std::isnan(points)) return 0;
+    return int(std::clamp(points, -100000.0, 100000.0) * 3.75);
+}
 
 bool TFacturieru::Print()
 {

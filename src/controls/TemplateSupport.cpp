@@ -3,8 +3,6 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <variant>
@@ -104,13 +102,15 @@ std::vector<TCalcItem> referenceValues(const std::vector<rr::data::Dataset*>& da
 
 void FormulaVariables::collect(const std::string& f)
 {
+    if (f.size() > TFormula::kMaxLength) return;
+    auto isNameChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (f[i] != '$') continue;
         std::size_t j = i + 1;
-        while (j < f.size() && (std::isalpha(static_cast<unsigned char>(f[j])) || f[j] == '_')) ++j;
-        const std::string name = f.substr(i + 1, j - i - 1);
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(name);
+        while (j < f.size() && isNameChar(f[j])) ++j;
+        std::string name = f.substr(i + 1, j - i - 1);
+        if (!name.empty() && known_.insert(name).second) {
+            names.push_back(std::move(name));
             values.emplace_back();
         }
         i = j - 1;

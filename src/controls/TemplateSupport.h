@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,14 @@ struct FormulaVariables {
     std::vector<std::string> names;
     std::vector<TCalcItem> values;
 
-    // Adds the variables the formula names that are not known yet, starting as nothing.
+    // Adds the variables the formula names that are not known yet, starting as nothing. A
+    // text longer than the evaluator takes names none (it can never be computed).
     void collect(const std::string& formula);
     // Reads every variable back after a computation.
     void readBack(const TFormula& formula);
+
+private:
+    std::set<std::string> known_;
 };
 
 } // namespace rr::controls::templates

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace rr::controls {
 
 namespace {
@@ -73,7 +75,20 @@ private:
 VeskoGrid::VeskoGrid(QWidget* parent) : QTableView(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setDgEditing(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A title is no way to select a column: pressing it would move the grid to the first row
+    // on view. It is a button only when TitleButtons says so.
+    QHeaderView* titles = horizontalHeader();
+    disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (titleButtons_) TitleClick(column);
+    });
+    // Columns that come again (another dataset, a dataset opened) get their mark again.
+    connect(titles, &QHeaderView::sectionCountChanged, this, &VeskoGrid::markSortedColumn);
 }
 
 VeskoGrid::~VeskoGrid() = default;
@@ -102,12 +117,113 @@ void VeskoGrid::setModel(QAbstractItemModel* model)
         followDataset(this, model_);
         connect(model_, &DatasetTableModel::editFailed, this, &VeskoGrid::reportError);
     }
+    markSortedColumn();
 }
 
 rr::data::Dataset* VeskoGrid::dataset() const { return model_ ? model_->dataset() : nullptr; }
 
 bool VeskoGrid::dgIndicator() const { return !verticalHeader()->isHidden(); }
 void VeskoGrid::setDgIndicator(bool on) { verticalHeader()->setVisible(on); }
+
+void VeskoGrid::setDgEditing(bool on)
+{
+    editing_ = on;
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+bool VeskoGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Every editor and every check-box click passes here: a read-only grid starts none.
+    if (!editing_) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void VeskoGrid::setTitleButtons(bool on)
+{
+    titleButtons_ = on;
+    horizontalHeader()->setSectionsClickable(on);
+}
+
+void VeskoGrid::setSortedField(const QString& field, Qt::SortOrder order)
+{
+    sortedField_ = field;
+    sortOrder_ = order;
+    markSortedColumn();
+}
+
+void VeskoGrid::markSortedColumn()
+{
+    QHeaderView* titles = horizontalHeader();
+    const int column = model_ && !sortedField_.isEmpty() ? model_->columnOfField(sortedField_) : -1;
+    titles->setSortIndicatorShown(column >= 0);
+    titles->setSortIndicator(column, sortOrder_);
+}
+
+void VeskoGrid::TitleClick(int column)
+{
+    rr::data::Dataset* ds = dataset();
+    const QString field = model_ ? model_->fieldName(column) : QString();
+    if (!ds || field.isEmpty() || !ds->hasField(field.toStdString())) {
+        markSortedColumn();   // the header's own flip of the mark is undone
+        return;
+    }
+    const bool again = field.compare(sortedField_, Qt::CaseInsensitive) == 0;
+    const Qt::SortOrder order = again && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    try {
+        ds->setSortFields(field.toStdString() + (order == Qt::DescendingOrder ? " desc" : ""));
+    } catch (const rr::data::Abort&) {
+        markSortedColumn();
+        return;
+    } catch (const std::exception& e) {
+        // A row that could not be posted before the sort: the rows keep their order.
+        markSortedColumn();
+        reportError(QString::fromStdString(e.what()));
+        return;
+    }
+    setSortedField(field, order);
+}
+
+void VeskoGrid::setAlternateRowColor(const QColor& color)
+{
+    alternateRowColor_ = color;
+    if (color.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::AlternateBase, color);
+        setPalette(pal);
+    }
+    setAlternatingRowColors(color.isValid());
+}
+
+void VeskoGrid::setRowsHeight(int pixels)
+{
+    rowsHeight_ = std::max(0, pixels);
+    QHeaderView* rows = verticalHeader();
+    if (rowsHeight_ > 0) {
+        rows->setMinimumSectionSize(std::min(rowsHeight_, rows->minimumSectionSize()));
+        rows->setDefaultSectionSize(rowsHeight_);
+    } else {
+        // The style's height for the font, given to the rows there are, and followed again
+        // when the font changes.
+        rows->setMinimumSectionSize(-1);
+        rows->resetDefaultSectionSize();
+        rows->setDefaultSectionSize(rows->defaultSectionSize());
+        rows->resetDefaultSectionSize();
+    }
+}
+
+void VeskoGrid::setTitleRowHeight(int pixels)
+{
+    titleRowHeight_ = std::max(0, pixels);
+    QHeaderView* titles = horizontalHeader();
+    if (titleRowHeight_ > 0) {
+        titles->setFixedHeight(titleRowHeight_);
+    } else {
+        titles->setMinimumHeight(0);
+        titles->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    updateGeometries();
+}
 
 QString VeskoGrid::selectedFieldName() const
 {

@@ -21,6 +21,18 @@
 // properties CautareFiltrata and FilterSearch switch the mode off whatever value they get
 // (forms that store them only write the settings value).
 //
+// What the grid shows and allows:
+// - TitleButtons: the column titles are buttons; a click on a title sorts the dataset by the
+//   column's field, ascending, and a second click on the same title descending. SortedField
+//   names the field whose column carries the sort mark (SortMarker gives its direction); a
+//   form that shows a dataset read in some order sets it to mark that column.
+// - AlternateRowColor: the background of every second row (none when not valid);
+//   RowsHeight and TitleRowHeight: the heights of the rows and of the title row in pixels
+//   (0: as the font needs).
+// - dgEditing: a grid is read-only (double-click, F2 and clicks on check boxes change
+//   nothing) unless its form allows editing by switching this on; the edits then go through
+//   the dataset.
+//
 // Events: OnKeyDown for every key pressed in the grid (a handler that takes the key calls
 // accept() on the event, and the grid then does nothing more with it), OnDblClick,
 // OnCellClick(column), OnEnter and OnExit.
@@ -28,6 +40,7 @@
 #include "controls/DatasetTableModel.h"
 #include "controls/OneByteGuard.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QTableView>
 
@@ -49,6 +62,12 @@ class VeskoGrid : public QTableView {
     Q_PROPERTY(bool CautareFiltrata READ GetCautareFiltrata WRITE SetCautareFiltrata)
     Q_PROPERTY(bool PermiteCautareFiltrata READ PermiteCautareFiltrata WRITE SetPermiteCautareFiltrata)
     Q_PROPERTY(bool dgIndicator READ dgIndicator WRITE setDgIndicator)
+    Q_PROPERTY(bool dgEditing READ dgEditing WRITE setDgEditing)
+    Q_PROPERTY(bool TitleButtons READ TitleButtons WRITE setTitleButtons)
+    Q_PROPERTY(QString SortedField READ SortedField WRITE setSortedField)
+    Q_PROPERTY(QColor AlternateRowColor READ AlternateRowColor WRITE setAlternateRowColor)
+    Q_PROPERTY(int RowsHeight READ RowsHeight WRITE setRowsHeight)
+    Q_PROPERTY(int TitleRowHeight READ TitleRowHeight WRITE setTitleRowHeight)
 
 public:
     explicit VeskoGrid(QWidget* parent = nullptr);
@@ -78,6 +97,27 @@ public:
     // The indicator column (the vertical header with the current row's mark).
     bool dgIndicator() const;
     void setDgIndicator(bool on);
+    // Cell editors and check-box clicks (off: the grid only shows and moves).
+    bool dgEditing() const { return editing_; }
+    void setDgEditing(bool on);
+    using QTableView::edit;   // the public edit(index), which the grid refuses when read-only
+
+    bool TitleButtons() const { return titleButtons_; }
+    void setTitleButtons(bool on);
+    // The field whose column is marked as sorted ("" : none), and the direction of the mark.
+    QString SortedField() const { return sortedField_; }
+    void setSortedField(const QString& field, Qt::SortOrder order = Qt::AscendingOrder);
+    Qt::SortOrder SortMarker() const { return sortOrder_; }
+    // What a click on a column's title does when TitleButtons is on: sorts the dataset by the
+    // column's field (the other direction when it is already sorted by it) and marks the column.
+    void TitleClick(int column);
+
+    QColor AlternateRowColor() const { return alternateRowColor_; }
+    void setAlternateRowColor(const QColor& color);
+    int RowsHeight() const { return rowsHeight_; }
+    void setRowsHeight(int pixels);
+    int TitleRowHeight() const { return titleRowHeight_; }
+    void setTitleRowHeight(int pixels);
 
     // The field of the column under the current cell ("" when none).
     QString selectedFieldName() const;
@@ -100,6 +140,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     friend class VeskoSearchBox;
@@ -120,6 +161,7 @@ private:
     void putSelectedValue();
     void writeCautareFiltrata(bool on);
     void reportError(const QString& message);
+    void markSortedColumn();
 
     DatasetTableModel* model_ = nullptr;
     DatasetTableModel* ownModel_ = nullptr;
@@ -131,6 +173,12 @@ private:
     bool filterSearch_ = false;
     bool cautareFiltrata_ = false;
     bool permiteFiltrare_ = false;
+    bool editing_ = false;
+    bool titleButtons_ = false;
+    QString sortedField_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    QColor alternateRowColor_;
+    int rowsHeight_ = 0, titleRowHeight_ = 0;
     bool searching_ = false;
     bool leavingBox_ = false;   // the focus comes back from the search box
     OneByteGuard busy_;

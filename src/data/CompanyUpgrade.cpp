@@ -54,6 +54,38 @@ private:
 
 } // namespace
 
+OwnerGroupAccess ReadOwnerGroupAccess(Connection& db)
+{
+    auto r = db.execParams("select pg_has_role(session_user, r.oid, 'MEMBER'), "
+                           "has_database_privilege(r.oid, current_database(), 'CREATE') "
+                           "from pg_roles r where r.rolname = $1",
+                           {std::string(kOwnerGroup)});
+    OwnerGroupAccess a;
+    if (r.rows() == 0) return a;
+    a.exists = true;
+    a.member = isBooleanTrueText(r.rawValue(0, 0));
+    a.createsSchemas = isBooleanTrueText(r.rawValue(0, 1));
+    return a;
+}
+
+ActingAsOwnerGroup::ActingAsOwnerGroup(Connection& db, bool act, bool local) : db_(db), local_(local)
+{
+    if (!act) return;
+    db_.exec(std::string(local_ ? "SET LOCAL ROLE " : "SET ROLE ") + db_.quoteIdentifier(kOwnerGroup));
+    acting_ = true;
+}
+
+ActingAsOwnerGroup::~ActingAsOwnerGroup()
+{
+    if (!acting_) return;
+    // A local switch ends with its transaction anyway; an aborted transaction refuses the reset
+    // and undoes the switch itself.
+    try {
+        db_.exec("RESET ROLE");
+    } catch (...) {
+    }
+}
+
 std::vector<std::string> PublicScripts(const std::string& updateXmlPath)
 {
     pugi::xml_document doc;
@@ -93,6 +125,22 @@ void UpgradeCompanyDatabase(Tdm& dm, int companyId, const std::string& updateXml
     dm.versiuneText = row.text(0, 3);
     const long start = dm.versiuneMajor * 10000L + dm.versiuneMinor;
 
+    // Who applies the entries: a user the server lets act as the schema's owner, and whose
+    // rights in the program are not those of a clerk or a visitor. A schema that belongs to the
+    // owner group is upgraded as that group, so that what the entries create belongs to it.
+    auto who = dm.db.execParams("select pg_has_role(session_user, n.nspowner, 'MEMBER'), "
+                                "coalesce(n.nspowner = g.oid and pg_has_role(session_user, g.oid, 'MEMBER') "
+                                "and has_table_privilege(g.oid, 'public.scheme_salarii', 'SELECT') "
+                                "and has_table_privilege(g.oid, 'public.scheme_salarii', 'UPDATE'), false) "
+                                "from pg_namespace n left join pg_roles g on g.rolname = $2 where n.nspname = $1",
+                                {schema, std::string(kOwnerGroup)});
+    // A company without its schema: the entries fail on it and say so.
+    const bool ownerOnServer = who.rows() == 0 || isBooleanTrueText(who.rawValue(0, 0));
+    const bool asOwnerGroup = who.rows() > 0 && isBooleanTrueText(who.rawValue(0, 1));
+    const bool clerkOrVisitor = !dm.administrare && (dm.salarizare || dm.personal || dm.guest);
+    const bool mayApply = ownerOnServer && !clerkOrVisitor;
+    ActingAsOwnerGroup owner(dm.db, asOwnerGroup && mayApply);
+
     for (pugi::xml_node entry : inscheme.children()) {
         if (entry.type() != pugi::node_element) continue;
         pugi::xml_attribute aMajor = entry.attribute("major"), aMinor = entry.attribute("minor");
@@ -110,6 +158,10 @@ void UpgradeCompanyDatabase(Tdm& dm, int companyId, const std::string& updateXml
                                 ") \n\rLuati legatura cu Varnelt pentru a face actualizarea programului.");
             throw ProgramMustEnd("update.xml is newer than the program");
         }
+        if (!mayApply) {
+            restoreProgramVersion();
+            throw UpgradeRefused(kUpgradeNeedsAdministrator);
+        }
         if (hooks.progress) hooks.progress("Update la versiunea " + version);
         if (hooks.processEvents) hooks.processEvents();
 
@@ -125,9 +177,14 @@ void UpgradeCompanyDatabase(Tdm& dm, int companyId, const std::string& updateXml
                                       ",versiune_minor=" + std::to_string(minor) + ",versiune_text=substr('" +
                                       rr::SqlQuote(label) + "',1,25) where id=" + std::to_string(companyId) + ";";
         try {
+            dm.db.takeWarnings();
             dm.qry.close();
             dm.qry.setSql(statement);
             dm.qry.execSql();
+            // What an entry found and left for the user to mend (personnel numbers shared by
+            // several employees, say) is said once, after the entry.
+            for (const auto& warning : dm.db.takeWarnings())
+                rr::dialogs().warning("Versiunea " + version + ": " + warning, "ATENTIE!");
         } catch (const DbError& e) {
             const std::string message = "A intervenit o eroare in versiunea " + version + "." + label;
             rr::dialogs().error(message);

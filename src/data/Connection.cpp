@@ -2,8 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace rr::data {
@@ -89,20 +93,67 @@ void Connection::open()
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
-    PGconn* c = PQconnectdbParams(k.data(), v.data(), 0);
+    // The connection is made step by step, so that a failure can be told apart by how far it
+    // got: a server that refused the password (or wanted one that was not given) never
+    // reported the authentication as done.
+    PGconn* c = PQconnectStartParams(k.data(), v.data(), 0);
     if (!c) throw DbError("out of memory while connecting");
-    if (PQstatus(c) != CONNECTION_OK) {
+    bool authenticated = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(params.connectTimeoutSeconds);
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (PQstatus(c) != CONNECTION_BAD && polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+        int timeout = -1;
+        if (params.connectTimeoutSeconds > 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            timeout = int(left.count());
+        }
+        pollfd fd{PQsocket(c), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = ::poll(&fd, 1, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) break;   // timed out
+        polling = PQconnectPoll(c);
+        switch (PQstatus(c)) {
+        case CONNECTION_AUTH_OK:
+        case CONNECTION_SETENV:
+        case CONNECTION_CHECK_WRITABLE:
+        case CONNECTION_CONSUME:
+        case CONNECTION_CHECK_TARGET:
+        case CONNECTION_CHECK_STANDBY:
+        case CONNECTION_OK: authenticated = true; break;
+        default: break;
+        }
+    }
+    if (PQstatus(c) != CONNECTION_OK || polling != PGRES_POLLING_OK) {
         std::string msg = PQerrorMessage(c);
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        if (msg.empty()) msg = "timeout expired";
+        const bool password = !authenticated && (PQconnectionNeedsPassword(c) || PQconnectionUsedPassword(c));
         PQfinish(c);
-        throw DbError(msg, "08001");
+        throw DbError(msg, password ? kSqlStatePasswordRefused : "08001");
     }
     conn_ = c;
     txDepth_ = 0;
     tables_.clear();
     // Notices (NOTICE: ... does not exist, skipping) are not the user's business.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    warnings_.clear();
+    PQsetNoticeReceiver(
+        conn_,
+        [](void* self, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* text = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            if (severity && text && std::strcmp(severity, "WARNING") == 0)
+                static_cast<Connection*>(self)->warnings_.emplace_back(text);
+        },
+        this);
     if (afterConnect) afterConnect(*this);
+}
+
+std::vector<std::string> Connection::takeWarnings()
+{
+    std::vector<std::string> out;
+    out.swap(warnings_);
+    return out;
 }
 
 void Connection::close()

@@ -85,7 +85,8 @@ public:
     ConnectionParams params;    // host, port, user, protocol and database set before open()
 
     // Opens with params (an empty password lets libpq use PGPASSWORD or the password file).
-    // Throws DbError with the server's text when the connection fails.
+    // Throws DbError with the server's text when the connection fails; its sqlState() is
+    // kSqlStatePasswordRefused when the server refused the password or wanted one.
     void open();
     void open(const ConnectionParams& p) { params = p; open(); }
     void close();
@@ -125,6 +126,10 @@ public:
     // Forgets the catalogue entries (after the schema of a company changed).
     void forgetTables() { tables_.clear(); }
 
+    // The warnings the server sent (RAISE WARNING of a script, say) since the last call, their
+    // primary texts in order; notices below a warning are dropped.
+    std::vector<std::string> takeWarnings();
+
 private:
     [[noreturn]] void throwError(PGresult* r, const std::string& what) const;
     Result check(PGresult* r);
@@ -132,6 +137,7 @@ private:
     PGconn* conn_ = nullptr;
     int txDepth_ = 0;
     std::deque<TableInfo> tables_;
+    std::vector<std::string> warnings_;
 };
 
 // Begins on construction; rolls back on destruction unless commit() was called.

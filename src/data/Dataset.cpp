@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "data/FilterExpression.h"
+#include "shell/Dialogs.h"
 
 #include <libpq-fe.h>
 
@@ -177,16 +178,32 @@ int compareValues(const std::optional<std::string>& a, const std::optional<std::
                   bool caseInsensitive)
 {
     if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
-    if (isNumericType(t)) {
-        double x = 0, y = 0;
-        if (parseDouble(*a, x) && parseDouble(*b, y)) return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    if (isNumericType(t))
+        if (auto c = compareNumberTexts(*a, *b)) return *c;
     if (t == FieldType::Boolean) return int(isBooleanTrueText(*a)) - int(isBooleanTrueText(*b));
     if (caseInsensitive) {
         std::string x = lowerUtf8(*a), y = lowerUtf8(*b);
         return x.compare(y);
     }
     return a->compare(*b);
+}
+
+// A server text (or null) as a bound value of unknown type.
+void pushText(std::vector<Value>& out, const std::optional<std::string>& v)
+{
+    if (v)
+        out.emplace_back(*v);
+    else
+        out.emplace_back();
+}
+
+// "UPDATE 1", "INSERT 0 1", "DELETE 0": the statement wrote rows (and affectedRows counts them).
+bool writesRows(const Result& r)
+{
+    const char* tag = r.raw() ? PQcmdStatus(r.raw()) : nullptr;
+    if (!tag) return false;
+    const std::string_view t(tag);
+    return t.starts_with("INSERT ") || t.starts_with("UPDATE ") || t.starts_with("DELETE ") || t.starts_with("MERGE ");
 }
 
 } // namespace
@@ -450,6 +467,7 @@ void Dataset::open()
 
 void Dataset::readRows(Result r)
 {
+    ++reads_;
     rows_.clear();
     insertedRow_ = -1;
     modified_ = false;
@@ -476,6 +494,7 @@ void Dataset::close()
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
     setState(DatasetState::Inactive);
+    ++reads_;
     rows_.clear();
     view_.clear();
     result_ = Result();
@@ -714,8 +733,8 @@ bool Dataset::locate(std::string_view fields, const std::vector<Value>& values, 
                 auto b = [](const std::string& s) { return isBooleanTrueText(s) || s == "1" || iequals(s, "true"); };
                 match = b(*have) == b(*want);
             } else if (isNumericType(t)) {
-                double x = 0, y = 0;
-                match = parseDouble(*have, x) && parseDouble(*want, y) ? x == y : *have == *want;
+                auto c = compareNumberTexts(*have, *want);
+                match = c ? *c == 0 : *have == *want;
             } else {
                 std::string h = options.caseInsensitive ? lowerUtf8(*have) : *have;
                 std::string w = options.caseInsensitive ? lowerUtf8(*want) : *want;
@@ -955,6 +974,19 @@ void Dataset::post()
     if (beforePost) beforePost(*this);
     try {
         writeRow();
+    } catch (const RowChangedError&) {
+        // Whoever began work for the row in BeforePost undoes it; then the edit is given up
+        // and the user sees the row as the server holds it now.
+        if (postError) postError(*this);
+        const int row = currentRow();
+        Values old = std::move(oldBuf_);
+        editBuf_.clear();
+        oldBuf_.clear();
+        modified_ = false;
+        setState(DatasetState::Browse);
+        rereadRefusedRow(row, std::move(old));
+        rr::dialogs().warning(kRowChangedMessage);
+        throw;
     } catch (...) {
         // The row stays in edit; whoever began work for it in BeforePost can undo it now.
         if (postError) postError(*this);
@@ -963,14 +995,20 @@ void Dataset::post()
     int row = currentRow();
     Row& r = rows_[row];
     r.source = -1;
-    r.own = std::make_shared<std::vector<std::optional<std::string>>>(editBuf_);
+    r.own = std::make_shared<Values>(editBuf_);
     insertedRow_ = -1;
     modified_ = false;
     editBuf_.clear();
     oldBuf_.clear();
     setState(DatasetState::Browse);
     notify(&DatasetObserver::rowChanged);
-    if (afterPost) afterPost(*this);
+    if (afterPost) {
+        const unsigned reads = reads_;
+        afterPost(*this);
+        // Its rules may have written to the row (defaults of empty columns); unless they read
+        // the rows again themselves, the row is read back so the next edit starts from it.
+        if (reads_ == reads) rereadPostedRow(row);
+    }
 }
 
 void Dataset::cancel()
@@ -1036,7 +1074,7 @@ void Dataset::writeRow()
 {
     const bool inserting = state_ == DatasetState::Insert;
     if (updateSql_) {
-        updateSql_->apply(*this, inserting ? updateSql_->insertSql : updateSql_->modifySql);
+        updateSql_->apply(*this, inserting ? UpdateSql::Change::Insert : UpdateSql::Change::Modify);
         return;
     }
     if (cachedOnly()) return;
@@ -1056,11 +1094,10 @@ void Dataset::writeRow()
 
     std::vector<Value> values;
     auto bindText = [&](const std::optional<std::string>& v) {
-        values.push_back(v ? Value(*v) : Value());
+        pushText(values, v);
         return "$" + std::to_string(values.size());
     };
 
-    std::string sql;
     if (inserting) {
         std::string names, params;
         for (int c : cols) {
@@ -1068,37 +1105,58 @@ void Dataset::writeRow()
             names += (names.empty() ? "" : ",") + colName(c);
             params += (params.empty() ? "" : ",") + bindText(editBuf_[c]);
         }
-        sql = names.empty() ? "insert into " + table + " default values"
-                            : "insert into " + table + " (" + names + ") values (" + params + ")";
-    } else {
-        std::string sets;
-        for (int c : cols)
-            if (editBuf_[c] != oldBuf_[c]) sets += (sets.empty() ? "" : ",") + colName(c) + "=" + bindText(editBuf_[c]);
-        if (sets.empty()) return;
-        // The row is found by its primary key when the dataset holds it, else by all its columns.
-        std::string where;
-        std::vector<int> keyCols;
-        for (const auto& k : info.keyColumns) {
-            int found = -1;
-            for (int c : cols)
-                if (info.columnName(fields_[c].tableColumn) == k) found = c;
-            if (found < 0) {
-                keyCols.clear();
-                break;
-            }
-            keyCols.push_back(found);
-        }
-        if (keyCols.empty()) keyCols = cols;
-        for (int c : keyCols)
-            where += (where.empty() ? "" : " and ") + colName(c) + " is not distinct from " + bindText(oldBuf_[c]);
-        sql = "update " + table + " set " + sets + " where " + where;
+        std::string sql = names.empty() ? "insert into " + table + " default values"
+                                        : "insert into " + table + " (" + names + ") values (" + params + ")";
+        if (!returning.empty()) sql += " returning " + returning;
+        Result r = db_->execParams(sql, values);
+        if (r.rows() > 0)
+            for (size_t k = 0; k < cols.size(); ++k) editBuf_[cols[k]] = r.value(0, int(k));
+        return;
     }
-    if (!returning.empty()) sql += " returning " + returning;
-    Result r = db_->execParams(sql, values);
-    if (!inserting && r.rows() == 0)
-        throw DbError("The row was changed or deleted by another user; refresh the data and try again.");
-    if (r.rows() > 0)
-        for (size_t k = 0; k < cols.size(); ++k) editBuf_[cols[k]] = r.value(0, int(k));
+
+    // Only the columns changed are written (each once), so what another workstation changed
+    // in the other columns meanwhile stays.
+    std::vector<int> changed;
+    for (int c : cols) {
+        if (editBuf_[c] == oldBuf_[c]) continue;
+        bool seen = false;
+        for (int d : changed) seen = seen || fields_[d].tableColumn == fields_[c].tableColumn;
+        if (!seen) changed.push_back(c);
+    }
+    if (changed.empty()) return;
+    const SourceTable s = sourceTables(t).front();
+    const bool byKey = !s.keyFields.empty();
+    std::string where;
+    std::vector<Value> keyParams;
+    if (!rowCondition(s, oldBuf_, true, where, keyParams)) throw RowChangedError();
+
+    Transaction tx(*db_);
+    // The row is locked, and the columns about to be written must still hold what was read.
+    std::string current = byKey ? "" : "ctid";
+    for (int c : changed) current += (current.empty() ? "" : ",") + colName(c);
+    Result now = db_->execParams("select " + current + " from " + table + " where " + where + (byKey ? "" : " limit 1") +
+                                     " for no key update",
+                                 keyParams);
+    if (now.rows() == 0) throw RowChangedError();
+    const int first = byKey ? 0 : 1;
+    for (size_t k = 0; k < changed.size(); ++k)
+        if (now.value(0, first + int(k)) != oldBuf_[changed[k]]) throw RowChangedError();
+
+    std::string sets;
+    for (int c : changed) sets += (sets.empty() ? "" : ",") + colName(c) + "=" + bindText(editBuf_[c]);
+    std::string found;
+    if (byKey) {
+        rowCondition(s, oldBuf_, true, found, values);
+    } else {
+        values.emplace_back(now.text(0, 0));
+        found = "ctid = $" + std::to_string(values.size()) + "::tid";
+    }
+    Result r = db_->execParams("update " + table + " set " + sets + " where " + found + " returning " + returning, values);
+    if (r.rows() != 1) throw RowChangedError();
+    tx.commit();
+    // The row as stored (triggers and column types included).
+    for (size_t k = 0; k < cols.size(); ++k)
+        if (sameSourceRow(cols[k], oldBuf_)) editBuf_[cols[k]] = r.value(0, int(k));
 }
 
 void Dataset::deleteRowOnServer()
@@ -1117,7 +1175,7 @@ void Dataset::deleteRowOnServer()
         DatasetState s = state_;
         state_ = DatasetState::Edit;   // lets apply() read the buffers
         try {
-            updateSql_->apply(*this, updateSql_->deleteSql);
+            updateSql_->apply(*this, UpdateSql::Change::Delete);
         } catch (...) {
             state_ = s;
             restore();
@@ -1150,8 +1208,7 @@ void Dataset::deleteRowOnServer()
     std::string where;
     int row = currentRow();
     for (int c : keyCols) {
-        auto v = rowValue(row, c);
-        values.push_back(v ? Value(*v) : Value());
+        pushText(values, rowValue(row, c));
         where += (where.empty() ? "" : " and ") + db_->quoteIdentifier(info.columnName(fields_[c].tableColumn)) +
                  " is not distinct from $" + std::to_string(values.size());
     }
@@ -1161,6 +1218,198 @@ void Dataset::deleteRowOnServer()
         sql = "delete from " + table + " where ctid = (select ctid from " + table + " where " + where + " limit 1)";
     }
     db_->execParams(sql, values);
+}
+
+// ------------------------------------------------ the rows on the server
+
+int Dataset::columnField(int f) const
+{
+    const FieldDef& d = fields_[f];
+    if (!d.table || d.tableColumn <= 0) return -1;
+    for (int i = 0; i < f; ++i)
+        if (fields_[i].table == d.table && fields_[i].tableColumn == d.tableColumn) return i;
+    return f;
+}
+
+bool Dataset::sameSourceRow(int f, const Values& values) const
+{
+    // A column shown twice ("sal.id as idsal, sal.*") is the same row's when both agree; a
+    // table joined twice shows another row in its second field.
+    const int first = columnField(f);
+    return first >= 0 && (first == f || values[f] == values[first]);
+}
+
+std::vector<Dataset::SourceTable> Dataset::sourceTables(Oid only) const
+{
+    std::vector<SourceTable> out;
+    if (!db_) return out;
+    for (int f = 0; f < int(fields_.size()); ++f) {
+        const FieldDef& d = fields_[f];
+        if (!d.table || (only && d.table != only) || columnField(f) != f) continue;
+        auto it = std::find_if(out.begin(), out.end(), [&](const SourceTable& s) { return s.table == d.table; });
+        if (it == out.end()) {
+            SourceTable s;
+            s.table = d.table;
+            s.info = &db_->tableInfo(d.table);
+            out.push_back(std::move(s));
+            it = out.end() - 1;
+        }
+        if (!it->info->columnName(d.tableColumn).empty()) it->fields.push_back(f);
+    }
+    std::erase_if(out, [](const SourceTable& s) { return s.fields.empty(); });
+    for (auto& s : out) {
+        for (const auto& k : s.info->keyColumns) {
+            int found = -1;
+            for (int f : s.fields)
+                if (s.info->columnName(fields_[f].tableColumn) == k) {
+                    found = f;
+                    break;
+                }
+            if (found < 0) {
+                s.keyFields.clear();
+                break;
+            }
+            s.keyFields.push_back(found);
+        }
+    }
+    return out;
+}
+
+bool Dataset::rowCondition(const SourceTable& s, const Values& values, bool byAllColumns, std::string& where,
+                           std::vector<Value>& params) const
+{
+    const bool byKey = !s.keyFields.empty();
+    if (!byKey && !byAllColumns) return false;
+    std::string out;
+    for (int f : byKey ? s.keyFields : s.fields) {
+        const std::string col = db_->quoteIdentifier(s.info->columnName(fields_[f].tableColumn));
+        if (byKey) {
+            if (!values[f]) return false;   // a key is never null: there is no such row
+            params.emplace_back(*values[f]);
+            out += (out.empty() ? "" : " and ") + col + " = $" + std::to_string(params.size());
+        } else {
+            pushText(params, values[f]);
+            out += (out.empty() ? "" : " and ") + col + " is not distinct from $" + std::to_string(params.size());
+        }
+    }
+    where = std::move(out);
+    return !where.empty();
+}
+
+bool Dataset::serverRowsMatch(const std::vector<int>& touched, const Values& old)
+{
+    for (const auto& s : sourceTables()) {
+        // The columns of this table behind the fields named, each once.
+        std::vector<int> cols;
+        for (int f : touched) {
+            if (f < 0 || f >= int(fields_.size()) || !sameSourceRow(f, old)) continue;
+            const int first = columnField(f);
+            if (std::find(s.fields.begin(), s.fields.end(), first) == s.fields.end()) continue;
+            if (std::find(cols.begin(), cols.end(), first) == cols.end()) cols.push_back(first);
+        }
+        if (cols.empty()) continue;
+        std::string where;
+        std::vector<Value> params;
+        // A null key: the row shows no row of this table (an outer join), so none can change.
+        if (!rowCondition(s, old, true, where, params)) continue;
+        std::string select;
+        for (int c : cols)
+            select += (select.empty() ? "" : ",") + db_->quoteIdentifier(s.info->columnName(fields_[c].tableColumn));
+        const std::string table = db_->quoteIdentifier(s.info->schema) + "." + db_->quoteIdentifier(s.info->name);
+        Result r = db_->execParams("select " + select + " from " + table + " where " + where +
+                                       (s.keyFields.empty() ? " limit 1" : "") + " for no key update",
+                                   params);
+        if (r.rows() == 0) return false;
+        for (size_t k = 0; k < cols.size(); ++k)
+            if (r.value(0, int(k)) != old[cols[k]]) return false;
+    }
+    return true;
+}
+
+Dataset::RowState Dataset::readStoredRow(Values& values)
+{
+    auto sources = sourceTables();
+    if (sources.empty()) return RowState::Unknown;
+    RowState state = RowState::Read;
+    Values out = values;
+    for (const auto& s : sources) {
+        std::string where;
+        std::vector<Value> params;
+        if (!rowCondition(s, values, false, where, params)) {
+            state = RowState::Unknown;
+            continue;
+        }
+        std::string select;
+        for (int f : s.fields)
+            select += (select.empty() ? "" : ",") + db_->quoteIdentifier(s.info->columnName(fields_[f].tableColumn));
+        const std::string table = db_->quoteIdentifier(s.info->schema) + "." + db_->quoteIdentifier(s.info->name);
+        Result r = db_->execParams("select " + select + " from " + table + " where " + where, params);
+        if (r.rows() == 0) return RowState::Gone;
+        for (int f = 0; f < int(fields_.size()); ++f) {
+            if (fields_[f].table != s.table || !sameSourceRow(f, values)) continue;
+            auto k = std::find(s.fields.begin(), s.fields.end(), columnField(f));
+            if (k != s.fields.end()) out[f] = r.value(0, int(k - s.fields.begin()));
+        }
+    }
+    values = std::move(out);
+    return state;
+}
+
+void Dataset::dropRow(int row)
+{
+    ++reads_;
+    rows_[row].own.reset();
+    rows_[row].source = -1;
+    auto it = std::find(view_.begin(), view_.end(), row);
+    if (it == view_.end()) {
+        notify(&DatasetObserver::datasetChanged);
+        return;
+    }
+    const int pos = int(it - view_.begin());
+    const bool wasCurrent = pos == cursor_;
+    view_.erase(it);
+    if (pos < cursor_ || cursor_ >= int(view_.size())) --cursor_;
+    if (view_.empty()) cursor_ = -1;
+    eof_ = view_.empty();
+    bof_ = cursor_ <= 0;
+    notify(&DatasetObserver::datasetChanged);
+    if (wasCurrent && afterScroll) afterScroll(*this);
+}
+
+void Dataset::rereadRefusedRow(int row, Values old)
+{
+    const RowState state = row >= 0 ? readStoredRow(old) : RowState::Unknown;
+    if (state == RowState::Gone) {
+        dropRow(row);
+        return;
+    }
+    if (state == RowState::Unknown) {
+        // The row cannot be found again by its keys: all rows are read again.
+        refresh();
+        return;
+    }
+    rows_[row].source = -1;
+    rows_[row].own = std::make_shared<Values>(std::move(old));
+    notify(&DatasetObserver::rowChanged);
+}
+
+void Dataset::rereadPostedRow(int row)
+{
+    if (!active() || isEditing() || !db_ || (cachedOnly() && !updateSql_)) return;
+    if (row < 0 || row >= int(rows_.size()) || (!rows_[row].own && rows_[row].source < 0)) return;
+    Values stored(fields_.size());
+    for (int c = 0; c < int(fields_.size()); ++c) stored[c] = rowValue(row, c);
+    try {
+        Values read = stored;
+        if (readStoredRow(read) == RowState::Gone || read == stored) return;
+        rows_[row].source = -1;
+        rows_[row].own = std::make_shared<Values>(std::move(read));
+    } catch (const DbError&) {
+        // The row was written; reading it back is a courtesy to the next edit, which is
+        // compared with the server anyway.
+        return;
+    }
+    notify(&DatasetObserver::rowChanged);
 }
 
 // ---------------------------------------------------------------- Table
@@ -1303,33 +1552,54 @@ Result MemoryDataset::fetch() { return Result(); }
 
 // ---------------------------------------------------------------- UpdateSql
 
-void UpdateSql::apply(Dataset& ds, const std::string& text)
+void UpdateSql::apply(Dataset& ds, Change change)
 {
+    const std::string& text = change == Change::Insert ? insertSql : change == Change::Delete ? deleteSql : modifySql;
     auto statements = parseSqlWithParams(text);
     if (statements.empty()) throw DbError(name_ + ": no statement for this change");
     Connection* db = ds.connection();
     if (!db) throw DbError(name_ + ": the dataset has no connection");
+    // The field a parameter names (-1 for none), and whether it wants the value before the edit.
+    auto fieldOf = [&](const std::string& p, bool& old) {
+        old = p.size() > 4 && iequals(p.substr(0, 4), "OLD_");
+        return ds.fieldIndex(old ? std::string_view(p).substr(4) : std::string_view(p));
+    };
     auto bind = [&](const ParsedStatement& st) {
         std::vector<Value> out;
         for (const auto& p : st.params) {
-            bool old = p.size() > 4 && iequals(p.substr(0, 4), "OLD_");
-            int idx = ds.fieldIndex(old ? std::string_view(p).substr(4) : std::string_view(p));
+            bool old = false;
+            const int idx = fieldOf(p, old);
             if (idx < 0) {
                 out.emplace_back();
                 continue;
             }
             Field f = ds.field(idx);
-            auto v = old ? f.oldText() : f.text();
-            out.push_back(v ? Value(*v) : Value());
+            pushText(out, old ? f.oldText() : f.text());
         }
         return out;
     };
-    if (statements.size() == 1) {
-        db->execParams(statements[0].text, bind(statements[0]));
-        return;
-    }
+
     Transaction tx(*db);
-    for (const auto& st : statements) db->execParams(st.text, bind(st));
+    if (change == Change::Modify) {
+        // The statements rewrite what their fields show: those columns must still hold, on
+        // the server, what the dataset read.
+        std::vector<int> named;
+        for (const auto& st : statements)
+            for (const auto& p : st.params) {
+                bool old = false;
+                if (const int idx = fieldOf(p, old); idx >= 0) named.push_back(idx);
+            }
+        if (!ds.serverRowsMatch(named, ds.oldBuf_)) throw RowChangedError();
+    }
+    for (const auto& st : statements) {
+        Result r = db->execParams(st.text, bind(st));
+        if (change == Change::Delete || !writesRows(r)) continue;
+        const long long n = r.affectedRows();
+        if (n == 1) continue;
+        if (n == 0 && change == Change::Modify) throw RowChangedError();
+        throw DbError(name_ + ": a statement changed " + std::to_string(n) + " rows instead of one; nothing was saved");
+    }
+    if (change != Change::Delete) ds.readStoredRow(ds.editBuf_);
     tx.commit();
 }
 

@@ -14,7 +14,19 @@
 //   close:   BeforeClose, (closed), AfterClose
 // Moving while a row is in edit or insert posts it first when a field changed, else cancels it.
 // A Before* event may throw rr::data::Abort to stop the operation quietly.
-// A failed post leaves the row in edit (or insert) with the values typed and throws DbError.
+// A failed post leaves the row in edit (or insert) with the values typed and throws DbError;
+// a post refused because its row changed meanwhile is the one exception (below).
+//
+// Another workstation's change is never overwritten. A generated write (a table, or a query
+// over one table) sets only the columns that were changed, so changes of other columns made
+// meanwhile are kept; it is refused when a column it sets was changed on the server since the
+// row was read, or the row is gone. A write through update statements (UpdateSql) is refused
+// when a column behind any field its statements name (":x" or ":OLD_x") was changed on the
+// server, or a row they work on is gone. Either way the rows are locked and compared in the
+// transaction of the write. A refused post runs PostError, shows kRowChangedMessage, reads the row
+// again (it leaves the dataset when it is gone), returns to browse and throws RowChangedError.
+// After a post the row holds what the server stored (read back once more after AfterPost,
+// whose rules may write to it), so the next edit starts from there.
 
 #include "data/Connection.h"
 #include "data/Value.h"
@@ -26,6 +38,17 @@
 #include <vector>
 
 namespace rr::data {
+
+// What a refused write shows.
+inline constexpr const char* kRowChangedMessage =
+    "Inregistrarea a fost modificata sau stearsa pe alt calculator; datele au fost recitite.";
+
+// A post refused because its row was changed or deleted on the server since it was read.
+// When it reaches the caller the message has been shown and the row read again.
+class RowChangedError : public DbError {
+public:
+    RowChangedError() : DbError(kRowChangedMessage) {}
+};
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 enum class DatasetKind { Table, Query, ReadOnlyQuery, Memory };
@@ -204,10 +227,20 @@ protected:
     const char* cell(int row, int col, bool& isNull, int& len) const;
 
 private:
+    friend class UpdateSql;
+    using Values = std::vector<std::optional<std::string>>;
     struct Row {
         int source = -1;  // row of result_, or -1 when the values are held in own
-        std::shared_ptr<std::vector<std::optional<std::string>>> own;
+        std::shared_ptr<Values> own;
     };
+    // A table that columns of the rows come from, and the fields that show them.
+    struct SourceTable {
+        Oid table = 0;
+        const TableInfo* info = nullptr;
+        std::vector<int> fields;     // each column once: the first field that shows it
+        std::vector<int> keyFields;  // its primary key; empty when the dataset lacks a column of it
+    };
+    enum class RowState { Read, Gone, Unknown };
 
     void readRows(Result r);
     void rebuildView(int keepRow = -1);
@@ -223,6 +256,26 @@ private:
     void startInsert(bool atEnd);
     void writeRow();
     void deleteRowOnServer();
+    // The source tables of the fields (of one table only when `only` is set).
+    std::vector<SourceTable> sourceTables(Oid only = 0) const;
+    // The first field that shows the same column of the same table as `f` (f itself, or -1
+    // for a computed field), and whether `f` shows that column of the same row in `values`.
+    int columnField(int f) const;
+    bool sameSourceRow(int f, const Values& values) const;
+    // "key = $n and ..." finding a table's row from `values`; false when it cannot (no key, a
+    // null key). byAllColumns: a table without a key is found by all its columns instead.
+    bool rowCondition(const SourceTable& s, const Values& values, bool byAllColumns, std::string& where,
+                      std::vector<Value>& params) const;
+    // Locks the rows that hold `fields` and compares their columns with `old`: false when
+    // one was changed or is gone.
+    bool serverRowsMatch(const std::vector<int>& fields, const Values& old);
+    // Reads the row's columns from their tables, found by the keys in `values`, into `values`.
+    RowState readStoredRow(Values& values);
+    // After a refused write: `row` is read again from its old values, or leaves the dataset.
+    void rereadRefusedRow(int row, Values old);
+    void dropRow(int row);
+    // The row as stored after AfterPost.
+    void rereadPostedRow(int row);
     void notify(void (DatasetObserver::*fn)(Dataset&));
     void setState(DatasetState s);
     Oid targetTable() const;
@@ -251,6 +304,7 @@ private:
     UpdateSql* updateSql_ = nullptr;
     std::vector<DatasetObserver*> observers_;
     int evaluatingRow_ = -1;      // row that the filter is looking at
+    unsigned reads_ = 0;          // counts the times the rows were read or dropped
 };
 
 // A table of the company schema (":schema.personal" before binding) or a shared table.
@@ -345,15 +399,23 @@ protected:
 
 // Modify, insert and delete statements for a dataset whose rows the generated statements
 // cannot write. ":name" is the field's new value, ":OLD_name" its value before the edit.
+// Each INSERT, UPDATE or DELETE of a modify or insert text is meant for one row: one that
+// changes another number of rows undoes them all (a modify that finds no row found it
+// changed or deleted meanwhile). A delete text may remove any number of rows (dependent rows
+// with the row), and a row already gone is no failure, as with the generated delete.
 class UpdateSql {
 public:
+    enum class Change { Modify, Insert, Delete };
+
     explicit UpdateSql(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     std::string modifySql, insertSql, deleteSql;
 
-    // Runs one of the texts for the current row of the dataset (all statements of the text,
-    // in one transaction).
-    void apply(Dataset& ds, const std::string& text);
+    // Runs the text of a change for the current row of the dataset: all its statements in
+    // one transaction; a modify first locks and compares the rows its fields come from, and
+    // a modify or insert reads the row back as stored. Throws RowChangedError for a row
+    // changed or deleted meanwhile (before the dataset has shown or read anything).
+    void apply(Dataset& ds, Change change);
 
 private:
     std::string name_;

@@ -4,6 +4,10 @@
 
 namespace rr::data {
 
+// The SQLSTATE a failed connection carries when the server refused the password (or asked for
+// one that was not given); other failures to connect carry "08001".
+inline constexpr const char* kSqlStatePasswordRefused = "28P01";
+
 // An error reported by the server or by the client library. what() carries the server's
 // message (primary text; detail and hint follow on their own lines when the server gave them).
 class DbError : public std::runtime_error {

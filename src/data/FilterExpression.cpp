@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 namespace rr::data {
 
@@ -67,20 +68,33 @@ public:
             t.kind = Token::Kind::Op;
             t.text += s_[i_++];
             if (i_ < s_.size() && (s_[i_] == '=' || (t.text == "<" && s_[i_] == '>'))) t.text += s_[i_++];
-            if (t.text == "!") fail("unknown operator", t.pos);
             if (t.text == "!=") t.text = "<>";
+            if (t.text != "=" && t.text != "<>" && t.text != "<" && t.text != ">" && t.text != "<=" && t.text != ">=")
+                fail("unknown operator '" + t.text + "'", t.pos);
         } else {
-            fail(std::string("unexpected character '") + c + "'", t.pos);
+            fail("unexpected character " + shown(c), t.pos);
         }
         return t;
     }
 
     [[noreturn]] void fail(const std::string& what, size_t pos) const
     {
-        throw DbError("Filter expression: " + what + " at position " + std::to_string(pos) + " in \"" + s_ + "\"");
+        // A long text is quoted by its beginning only.
+        constexpr size_t kQuoted = 80;
+        const std::string quoted = s_.size() <= kQuoted ? s_ : s_.substr(0, kQuoted) + "...";
+        throw DbError("Filter expression: " + what + " at position " + std::to_string(pos) + " in \"" + quoted + "\"");
     }
 
 private:
+    static std::string shown(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "0x%02X", unsigned(u));
+        return buf;
+    }
+
     const std::string& s_;
     size_t i_ = 0;
 };
@@ -101,39 +115,41 @@ public:
 private:
     void advance() { cur_ = lex_.next(); }
 
-    std::shared_ptr<FilterNode> parseOr()
+    // Each "(" and each "not" goes one level deeper; the evaluation recurses as deep.
+    void enter(size_t pos)
     {
-        auto left = parseAnd();
-        while (isWord(cur_, "or")) {
-            advance();
-            auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::Kind::Or;
-            n->children = {left, parseAnd()};
-            left = n;
-        }
-        return left;
+        if (++depth_ > kMaxFilterDepth)
+            lex_.fail("nesting deeper than " + std::to_string(kMaxFilterDepth) + " levels", pos);
     }
 
-    std::shared_ptr<FilterNode> parseAnd()
+    // "a or b or c" is one node with three children, so a long list goes no deeper.
+    std::shared_ptr<FilterNode> parseList(FilterNode::Kind kind, const char* word,
+                                          std::shared_ptr<FilterNode> (Parser::*operand)())
     {
-        auto left = parseNot();
-        while (isWord(cur_, "and")) {
+        auto first = (this->*operand)();
+        if (!isWord(cur_, word)) return first;
+        auto n = std::make_shared<FilterNode>();
+        n->kind = kind;
+        n->children.push_back(std::move(first));
+        while (isWord(cur_, word)) {
             advance();
-            auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::Kind::And;
-            n->children = {left, parseNot()};
-            left = n;
+            n->children.push_back((this->*operand)());
         }
-        return left;
+        return n;
     }
+
+    std::shared_ptr<FilterNode> parseOr() { return parseList(FilterNode::Kind::Or, "or", &Parser::parseAnd); }
+    std::shared_ptr<FilterNode> parseAnd() { return parseList(FilterNode::Kind::And, "and", &Parser::parseNot); }
 
     std::shared_ptr<FilterNode> parseNot()
     {
         if (isWord(cur_, "not")) {
+            enter(cur_.pos);
             advance();
             auto n = std::make_shared<FilterNode>();
             n->kind = FilterNode::Kind::Not;
             n->children = {parseNot()};
+            --depth_;
             return n;
         }
         return parsePrimary();
@@ -142,10 +158,12 @@ private:
     std::shared_ptr<FilterNode> parsePrimary()
     {
         if (cur_.kind == Token::Kind::Open) {
+            enter(cur_.pos);
             advance();
             auto n = parseOr();
             if (cur_.kind != Token::Kind::Close) lex_.fail("missing )", cur_.pos);
             advance();
+            --depth_;
             return n;
         }
         if (isWord(cur_, "true") || isWord(cur_, "false")) {
@@ -192,6 +210,7 @@ private:
 
     Lexer lex_;
     Token cur_;
+    int depth_ = 0;
 };
 
 bool wildcardMatch(std::string_view text, std::string_view pattern)
@@ -216,28 +235,31 @@ bool wildcardMatch(std::string_view text, std::string_view pattern)
     return p == pattern.size();
 }
 
-bool toNumber(const std::string& s, double& out)
-{
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 bool truthy(const std::string& s)
 {
     return s == "t" || s == "1" || iequals(s, "true") || iequals(s, "y");
 }
 
-// d/m/yyyy, the program's date form, as ISO text; other texts unchanged.
+// d/m/yyyy, the program's date form, as ISO text (what follows the year is left out); other
+// texts unchanged.
 std::string isoDate(const std::string& s)
 {
+    size_t i = 0;
+    auto part = [&](size_t maxDigits, int& out) {
+        const size_t start = i;
+        while (i < s.size() && i - start < maxDigits && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        if (i == start) return false;
+        std::from_chars(s.data() + start, s.data() + i, out);
+        return true;
+    };
     int d = 0, m = 0, y = 0;
-    char a = 0, b = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d%c%d", &d, &a, &m, &b, &y) == 5 && a == '/' && b == '/') {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-        return buf;
-    }
-    return s;
+    if (!part(2, d) || i >= s.size() || s[i++] != '/' || !part(2, m) || i >= s.size() || s[i++] != '/' ||
+        !part(4, y))
+        return s;
+    if (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) return s;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
 }
 
 int order(const std::string& op, int cmp)
@@ -253,14 +275,135 @@ int order(const std::string& op, int cmp)
 
 } // namespace
 
-std::shared_ptr<FilterNode> parseFilterExpression(const std::string& text) { return Parser(text).parse(); }
+// ---------------------------------------------------------------- exact number comparison
+
+namespace {
+
+// A number text taken apart: sign, and for a finite value other than zero its significant
+// digits d1d2d3... (no zero at either end) and the exponent e of 0.d1d2d3... x 10^e.
+struct NumberParts {
+    enum class Kind { NegativeInfinity, Finite, PositiveInfinity, NaN } kind = Kind::Finite;
+    int sign = 0;   // -1, 0 (zero) or 1
+    std::string digits;
+    long long exponent = 0;
+};
+
+bool wordIs(std::string_view s, std::string_view w)
+{
+    return s.size() == w.size() && iequals(s, w);
+}
+
+std::optional<NumberParts> numberParts(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    NumberParts p;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (wordIs(s, "nan")) {
+        p.kind = NumberParts::Kind::NaN;
+        return p;
+    }
+    if (wordIs(s, "infinity") || wordIs(s, "inf")) {
+        p.kind = negative ? NumberParts::Kind::NegativeInfinity : NumberParts::Kind::PositiveInfinity;
+        return p;
+    }
+    size_t i = 0;
+    const size_t intStart = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    const size_t intEnd = i;
+    size_t fracStart = i, fracEnd = i;
+    if (i < s.size() && s[i] == '.') {
+        fracStart = ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        fracEnd = i;
+    }
+    if (intEnd == intStart && fracEnd == fracStart) return std::nullopt;   // no digit at all
+    long long exp = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) expNegative = s[i++] == '-';
+        const size_t expStart = i;
+        // Far beyond any exponent a number can have; larger ones are held at it.
+        constexpr long long kExpLimit = 1'000'000'000'000LL;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            if (exp < kExpLimit) exp = exp * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (i == expStart) return std::nullopt;
+        if (expNegative) exp = -exp;
+    }
+    if (i != s.size()) return std::nullopt;
+
+    // The significant digits, through the point.
+    std::string all;
+    all.reserve(intEnd - intStart + fracEnd - fracStart);
+    all.append(s.substr(intStart, intEnd - intStart));
+    all.append(s.substr(fracStart, fracEnd - fracStart));
+    const size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) return p;   // zero, whatever its sign
+    const size_t last = all.find_last_not_of('0');
+    p.sign = negative ? -1 : 1;
+    p.digits = all.substr(first, last - first + 1);
+    p.exponent = (long long)(intEnd - intStart) - (long long)first + exp;
+    return p;
+}
+
+int rank(const NumberParts& p)
+{
+    switch (p.kind) {
+    case NumberParts::Kind::NegativeInfinity: return -2;
+    case NumberParts::Kind::PositiveInfinity: return 2;
+    case NumberParts::Kind::NaN: return 3;
+    default: return p.sign;
+    }
+}
+
+} // namespace
+
+std::optional<int> compareNumberTexts(std::string_view a, std::string_view b)
+{
+    auto x = numberParts(a);
+    if (!x) return std::nullopt;
+    auto y = numberParts(b);
+    if (!y) return std::nullopt;
+    const int rx = rank(*x), ry = rank(*y);
+    if (rx != ry) return rx < ry ? -1 : 1;
+    if (x->kind != NumberParts::Kind::Finite || x->sign == 0) return 0;
+    // Same sign: the magnitudes decide, the larger exponent first, then the digits.
+    int magnitude = 0;
+    if (x->exponent != y->exponent)
+        magnitude = x->exponent < y->exponent ? -1 : 1;
+    else if (int c = x->digits.compare(y->digits); c != 0)
+        magnitude = c < 0 ? -1 : 1;
+    return x->sign * magnitude;
+}
+
+// ---------------------------------------------------------------- parsing and evaluation
+
+std::shared_ptr<FilterNode> parseFilterExpression(const std::string& text)
+{
+    if (text.size() > kMaxFilterLength)
+        throw DbError("Filter expression: the text is longer than " + std::to_string(kMaxFilterLength) + " characters");
+    return Parser(text).parse();
+}
 
 bool evaluateFilter(const FilterNode& n, const FilterContext& ctx)
 {
     switch (n.kind) {
     case FilterNode::Kind::Constant: return n.constant;
-    case FilterNode::Kind::And: return evaluateFilter(*n.children[0], ctx) && evaluateFilter(*n.children[1], ctx);
-    case FilterNode::Kind::Or: return evaluateFilter(*n.children[0], ctx) || evaluateFilter(*n.children[1], ctx);
+    case FilterNode::Kind::And:
+        for (const auto& c : n.children)
+            if (!evaluateFilter(*c, ctx)) return false;
+        return true;
+    case FilterNode::Kind::Or:
+        for (const auto& c : n.children)
+            if (evaluateFilter(*c, ctx)) return true;
+        return false;
     case FilterNode::Kind::Not: return !evaluateFilter(*n.children[0], ctx);
     default: break;
     }
@@ -283,8 +426,7 @@ bool evaluateFilter(const FilterNode& n, const FilterContext& ctx)
     }
     if (t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float ||
         t == FieldType::Numeric) {
-        double x = 0, y = 0;
-        if (toNumber(*v, x) && toNumber(lit, y)) return order(n.op, x < y ? -1 : (x > y ? 1 : 0));
+        if (auto cmp = compareNumberTexts(*v, lit)) return order(n.op, *cmp);
     }
     std::string value = *v, pattern = lit;
     if (t == FieldType::Date || t == FieldType::DateTime) pattern = isoDate(pattern);
@@ -298,8 +440,8 @@ bool evaluateFilter(const FilterNode& n, const FilterContext& ctx)
     }
     if (t == FieldType::Text || t == FieldType::Unknown) {
         // A number compared with a text column holding numbers compares as numbers.
-        double x = 0, y = 0;
-        if (!n.quoted && toNumber(value, x) && toNumber(pattern, y)) return order(n.op, x < y ? -1 : (x > y ? 1 : 0));
+        if (!n.quoted)
+            if (auto cmp = compareNumberTexts(value, pattern)) return order(n.op, *cmp);
     }
     int cmp = value.compare(pattern);
     return order(n.op, cmp);

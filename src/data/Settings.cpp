@@ -2,7 +2,15 @@
 
 #include "data/Connection.h"
 
+#include "shell/Dialogs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -37,21 +45,49 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content)
+// Writes the whole text to a temporary file of a unique name in the same folder, flushes it to
+// the disk and renames it over the file: a reader (another program on the same installation)
+// sees the old file or the new one, never a part, and two writers never share a temporary. On
+// any failure the temporary is removed, the file stays as it was and `error` says why.
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error)
 {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << content;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
         return false;
+    }
+    // the old file's permissions; a new file is readable by all and written by its owner
+    struct stat st {};
+    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    int failure = 0;
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0 && !failure) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno != EINTR) failure = errno;
+            continue;
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+    if (!failure && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(name.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
+        ::unlink(name.c_str());
+        error = std::strerror(failure);
+        return false;
+    }
+    // the new name itself reaches the disk with the folder
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }
@@ -62,7 +98,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content)
 
 SalariiDocument::~SalariiDocument()
 {
-    if (loaded_) save();
+    if (loaded_ && !save()) rr::dialogs().error(error_, "ATENTIE!");
 }
 
 bool SalariiDocument::load(std::string path)
@@ -95,7 +131,10 @@ bool SalariiDocument::save()
     if (path_.empty() || !doc_.document_element()) return false;
     std::ostringstream out;
     doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return writeFileAtomically(path_, out.str());
+    std::string why;
+    if (writeFileAtomically(path_, out.str(), why)) return true;
+    error_ = "Fisierul de configurare " + path_ + " nu a putut fi scris (" + why + "); a ramas cel de dinainte.";
+    return false;
 }
 
 pugi::xml_node SalariiDocument::node(const std::string& path) const
@@ -204,7 +243,10 @@ bool IniFile::save() const
 {
     std::string out;
     for (const auto& l : lines_) out += l.text + "\r\n";
-    return writeFileAtomically(path_, out);
+    std::string why;
+    if (writeFileAtomically(path_, out, why)) return true;
+    error_ = "Fisierul " + path_ + " nu a putut fi scris (" + why + "); a ramas cel de dinainte.";
+    return false;
 }
 
 std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) const

@@ -21,7 +21,7 @@ public:
     // Loads the file; on failure error() tells why and the document stays empty.
     explicit SalariiDocument(std::string path) { load(std::move(path)); }
     // Writes the document back when it was loaded (a file that could not be read is never
-    // overwritten, so nothing the user had is lost).
+    // overwritten, so nothing the user had is lost); a file that cannot be written is said so.
     ~SalariiDocument();
     SalariiDocument(const SalariiDocument&) = delete;
     SalariiDocument& operator=(const SalariiDocument&) = delete;
@@ -30,7 +30,9 @@ public:
     bool loaded() const { return loaded_; }
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
-    // Writes the document now (to a temporary file first, then renamed over the old one).
+    // Writes the document now: a temporary file of its own in the same folder, flushed to the
+    // disk, then renamed over the old one. False when it could not (error() says why, the old
+    // file stays whole and no temporary is left).
     bool save();
     // Not written at destruction (a test, or a run that must leave the file alone).
     void discardChanges() { loaded_ = false; }
@@ -69,7 +71,9 @@ public:
     explicit IniFile(std::string path) { load(std::move(path)); }
     bool load(std::string path);        // false when the file cannot be read (then empty)
     bool exists() const { return exists_; }
+    // Writes the file as SalariiDocument::save does; false (error() says why) when it could not.
     bool save() const;
+    const std::string& error() const { return error_; }
     std::optional<std::string> read(const std::string& section, const std::string& key) const;
     std::string readString(const std::string& section, const std::string& key, const std::string& fallback) const;
     void write(const std::string& section, const std::string& key, const std::string& value);
@@ -84,6 +88,7 @@ private:
     };
     std::string path_;
     bool exists_ = false;
+    mutable std::string error_;
     std::vector<Line> lines_;
 };
 

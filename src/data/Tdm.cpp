@@ -5,6 +5,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Installation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -429,28 +430,29 @@ bool Tdm::HiredThisMonth(int idpers)
     return r.text(0, 0) == want;
 }
 
-double Tdm::SickLeavePercent(int code, bool reducedRate, const Date& date)
+rr::Decimal Tdm::SickLeavePercent(int code, bool reducedRate, const Date& date)
 {
+    const auto share = [](std::int64_t tenThousandths) { return rr::Decimal::fromRaw(tenThousandths); };
     switch (code) {
     case 1:
     case 13:
-    case 15: return 0.75;
+    case 15: return share(7500);
     case 2:
     case 3:
-    case 4: return reducedRate ? 0.8 : 1.0;
+    case 4: return share(reducedRate ? 8000 : 10000);
     case 5:
     case 6:
     case 12:
     case 14:
     case 16:
-    case 51: return 1.0;
-    case 7: return date >= Date{2020, 7, 21} ? 1.0 : 0.75;
+    case 51: return share(10000);
+    case 7: return share(date >= Date{2020, 7, 21} ? 10000 : 7500);
     case 8:
     case 9:
-    case 91: return 0.85;
+    case 91: return share(8500);
     case 10:
-    case 11: return 0.25;
-    default: return 0;
+    case 11: return share(2500);
+    default: return share(0);
     }
 }
 
@@ -458,23 +460,14 @@ int Tdm::CountWorkingDays(int year, int month, bool inclusive, int day)
 {
     using namespace std::chrono;
     const int last = inclusive ? day : day - 1;
-    if (last < 1) return 0;
-    // One query for the month's holidays instead of one per day; the answer is the same.
-    std::vector<int> holidays;
-    auto r = db.execParams("select extract(day from data)::int from public.zile_sarbatori where data >= make_date($1, $2, 1) "
-                           "and data < make_date($1, $2, 1) + interval '1 month' and sarbatoare = 't'",
-                           {year, month});
-    for (int i = 0; i < r.rows(); ++i) holidays.push_back(std::atoi(r.rawValue(i, 0)));
-    int n = 0;
-    for (int d = 1; d <= last; ++d) {
-        year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(d))};
-        if (!ymd.ok()) break;
-        weekday wd{sys_days(ymd)};
-        if (wd == Saturday || wd == Sunday) continue;
-        if (std::find(holidays.begin(), holidays.end(), d) != holidays.end()) continue;
-        ++n;
-    }
-    return n;
+    if (last < 1 || month < 1 || month > 12) return 0;
+    // The days past the month's end do not count; the company schema's routine counts the rest,
+    // the same count the month's parameters and the pay run use.
+    const year_month_day_last end{std::chrono::year(year) / std::chrono::month(unsigned(month)) / std::chrono::last};
+    const int days = int(unsigned(end.day()));
+    auto r = db.execParams("select " + prefixSchema + "zile_lucratoare(make_date($1, $2, 1), make_date($1, $2, $3))",
+                           {year, month, std::min(last, days)});
+    return std::atoi(r.rawValue(0, 0));
 }
 
 } // namespace rr::data

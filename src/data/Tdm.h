@@ -81,7 +81,8 @@ public:
     void RemoveDuplicateBases();
     void CheckBaseContinuity();
     bool HiredThisMonth(int idpers);
-    static double SickLeavePercent(int code, bool reducedRate, const Date& date);
+    // The share of the calculation base paid for a medical-leave indemnity code, exact.
+    static rr::Decimal SickLeavePercent(int code, bool reducedRate, const Date& date);
     int CountWorkingDays(int year, int month, bool inclusive, int day);
 
     // ---- the datasets, in design order

@@ -1,6 +1,10 @@
 #include "data/Textra_dm.h"
 
 #include "data/Tdm.h"
+#include "data/rules/ActiveForms.h"
+#include "data/rules/RuleSupport.h"
+
+#include <filesystem>
 
 namespace rr::data {
 
@@ -21,7 +25,124 @@ Textra_dm::Textra_dm(Tdm& dm)
       dm_(dm)
 {
     tConcedii.afterInsert = [this](Dataset& ds) { tConcediiAfterInsert(ds); };
+    qFormatii.afterScroll = [this](Dataset& ds) { qFormatiiAfterScroll(ds); };
+    qCompartimente.afterScroll = [this](Dataset& ds) { qCompartimenteAfterScroll(ds); };
+    tMindbf.tag = 1;
+    const std::filesystem::path home(dm.installationFolder);
+    tViramente.databaseName = (home / "lucru").string();
+    tViramente.templatePath = (home / "data" / "viramente.dbf").string();
     hookRecordRules();
+}
+
+const std::vector<DbfField>& Textra_dm::mindbfColumns()
+{
+    static const std::vector<DbfField> columns = {
+        {"luna", 'N', 2, 0},      {"anul", 'N', 4, 0},      {"marca", 'C', 10, 0},
+        {"nume", 'C', 50, 0},     {"min_acord", 'N', 12, 2}, {"min_regie", 'N', 12, 2},
+        {"randament", 'N', 8, 2}, {"valminac", 'N', 12, 0},  {"min_norm", 'N', 10, 0},
+    };
+    return columns;
+}
+
+const std::vector<DbfField>& Textra_dm::viramenteColumns()
+{
+    // Whole lei and counts: eleven characters hold every 32-bit amount with its sign.
+    static const std::vector<DbfField> columns = [] {
+        std::vector<DbfField> c = {{"id", 'N', 10, 0}};
+        for (const char* name :
+             {"SAL_INCADR", "ODIHNA",     "CMU",        "CMA",        "PRIME",      "SPORURI",    "ALTE_DR",
+              "PLO",        "CUMUL",      "BAZASOMAJ1", "BAZASOMAJ2", "BAZAGAR",    "BAZACAS1",   "BAZACAS2",
+              "BAZACAS3",   "PLUSBAZA1",  "PLUSBAZA2",  "PLUSBAZA3",  "BAZASANATA", "BAZAFAMBP",  "SUMACMR",
+              "SUMACMRU",   "BAZACCI",    "PRESTATII",  "BAZAHANDIC", "BAZAITM",    "SOM_ANG",    "CAS_ANG",
+              "SAN_ANG",    "IMP_ANG",    "CAS_COL",    "SAN_COL",    "IMP_COL",    "CARD_LICH",  "CARD_PRIMA",
+              "CARD_AVANS", "CARD_S13"})
+            c.push_back({name, 'N', 11, 0});
+        return c;
+    }();
+    return columns;
+}
+
+// The names of the teams of a query's rows as the organisation window lists them:
+// "name (code), name (code)".
+static std::string teamList(Query& q)
+{
+    std::string list;
+    for (q.first(); !q.eof(); q.next())
+        list += (list.empty() ? "" : ", ") + q.field("denumire").asString() + " (" + q.field("cod").asString() + ")";
+    return list;
+}
+
+// Opens `people` on the employees whose `column` (idformatie, idcompartiment) is `id`, with
+// their section, in the order of their names.
+static void openPeopleOf(Query& people, const std::string& prefix, const char* column, const Value& id)
+{
+    people.close();
+    people.setSql("select cast(p.nume||' '||p.prenume as character varying) as denumire, p.*, s.denumire as "
+                  "sectie from " +
+                  prefix + "personal as p, " + prefix + "sectii as s where p." + column +
+                  " = :id and p.idsectie = s.id order by p.nume, p.prenume");
+    people.paramByName("id") = id;
+    people.open();
+}
+
+void Textra_dm::qFormatiiAfterScroll(Dataset& ds)
+{
+    ActiveForms& forms = activeForms();
+    if (!forms.isActive("fBrask")) return;
+    const std::string& prefix = dm_.prefixSchema;
+    const Value team = rules::currentValue(ds, "id");
+    openPeopleOf(qPersoaneFormatii, prefix, "idformatie", team);
+    forms.call("fBrask", "Label6.Caption", {std::string()});
+    forms.call("fBrask", "Edit1.Text", {std::string()});
+    if (valueAsInteger(rules::currentValue(ds, "tip")) == 1) {
+        // An indirect team: the direct teams it gathers; it has no foreman of its own.
+        forms.call("fBrask", "jxff.Enabled", {true});
+        Query& q = dm_.qManevra2;
+        q.close();
+        q.setSql("select * from " + prefix + "formatii as f," + prefix +
+                 "formatiiformatii as ff where f.id = ff.iddirecti and ff.idindirecti = :id order by denumire");
+        q.paramByName("id") = team;
+        q.open();
+        forms.call("fBrask", "Label6.Caption", {teamList(q)});
+        q.close();
+        forms.call("fBrask", "jxfm.Enabled", {false});
+    } else {
+        // A direct team: its foreman.
+        forms.call("fBrask", "jxff.Enabled", {false});
+        const long long foreman = valueAsInteger(rules::currentValue(ds, "idsef"));
+        if (foreman > 0) {
+            Query& q = dm_.qManevra3;
+            q.close();
+            q.setSql("select * from " + prefix + "personal where id = :id");
+            q.paramByName("id") = foreman;
+            q.open();
+            if (!q.isEmpty())
+                forms.call("fBrask", "Edit1.Text",
+                           {q.field("nume").asString() + " " + q.field("prenume").asString()});
+            q.close();
+        }
+        forms.call("fBrask", "jxfm.Enabled", {true});
+    }
+}
+
+void Textra_dm::qCompartimenteAfterScroll(Dataset& ds)
+{
+    ActiveForms& forms = activeForms();
+    if (!forms.isActive("fBrask")) return;
+    const std::string& prefix = dm_.prefixSchema;
+    const Value compartment = rules::currentValue(ds, "id");
+    openPeopleOf(qPersoaneCompartimente, prefix, "idcompartiment", compartment);
+    forms.call("fBrask", "Label5.Caption", {std::string()});
+    forms.call("fBrask", "jxfc.Enabled", {true});
+    // Its direct teams.
+    Query& q = dm_.qManevra2;
+    q.close();
+    q.setSql("select * from " + prefix + "formatii as f," + prefix +
+             "compartimenteformatii as cf where f.id = cf.iddirecti and cf.idcompartiment = :id order by denumire");
+    q.paramByName("id") = compartment;
+    q.open();
+    forms.call("fBrask", "Label5.Caption", {teamList(q)});
+    q.close();
 }
 
 void Textra_dm::tConcediiAfterInsert(Dataset& ds)

@@ -5,6 +5,9 @@
 // module's connection.
 
 #include "data/DataModule.h"
+#include "data/DbfTable.h"
+
+#include <vector>
 
 namespace rr::data {
 
@@ -101,8 +104,27 @@ public:
     Table& tDec210 = table("tDec210", "");
     Table& Tabela = table("Tabela", "", "", 2);
 
+    // dBASE tables, outside the company database (the schema binding leaves them alone).
+    // The outside time system's minutes of the month; its user sets the folder (app.ini,
+    // Configurari, Mindbf) and the filter before opening.
+    DbfTable tMindbf{"tMindbf", "min.dbf"};
+    // The month's contribution totals saved for the summing of several companies: a working
+    // copy in the folder "lucru" of the installation, made from the installed template
+    // data/viramente.dbf the first time it is opened, so the template itself is never written.
+    DbfTable tViramente{"tViramente", "viramente.dbf"};
+    // The columns of the two files that the program reads and writes: those of min.dbf
+    // (luna, anul, marca, nume, min_acord, min_regie, randament, valminac, min_norm) and the
+    // record of viramente.dbf (id first, then the totals, all whole numbers).
+    static const std::vector<DbfField>& mindbfColumns();
+    static const std::vector<DbfField>& viramenteColumns();
+
     // The rule of the leave list's work table: a new row shows its 72 counters as 0.
     void tConcediiAfterInsert(Dataset& ds);
+    // While the organisation window fBrask is active: the people of the team or compartment
+    // the query stands on, the teams listed in its labels, the team's foreman and the three
+    // buttons of formulas and foreman (jxfc, jxff, jxfm).
+    void qFormatiiAfterScroll(Dataset& ds);
+    void qCompartimenteAfterScroll(Dataset& ds);
 
     // ---- record rules (src/data/rules)
     ~Textra_dm() override;

@@ -59,6 +59,11 @@ CommandLine parseCommandLine(std::vector<std::string> args)
     const std::string encoding = arg(options + 4);
 
     if (!host.empty() && !port.empty()) {
+        // The server's template databases are copied into every database created later: the
+        // shared tables and the rights of the payroll program do not belong there.
+        if (database == "template0" || database == "template1")
+            cl.refusal = "baza de date " + database + " este un sablon al serverului si nu poate fi pregatita; "
+                         "dati numele altei baze de date";
         if (!database.empty() && database != kDefaultDatabase) {
             s.database = database;
             cl.announcement += "Baza noua " + database;
@@ -72,7 +77,11 @@ CommandLine parseCommandLine(std::vector<std::string> args)
         }
         s.host = host;
         try {
-            s.port = rr::StrToIntOrZero(port);
+            const int number = rr::StrToIntOrZero(port);
+            if (number >= 1 && number <= 65535)
+                s.port = number;
+            else if (cl.refusal.empty())
+                cl.refusal = "portul " + port + " nu este valid: un port este un numar intre 1 si 65535";
         } catch (const std::invalid_argument&) {
             cl.warnings.push_back("portul \"" + port + "\" nu este un numar intreg; se foloseste portul 5432");
         }

@@ -41,6 +41,9 @@ struct CommandLine {
     // Arguments that were given but not taken (a port that is not a number, a host without a
     // port, an encoding behind no database name); told on standard error.
     std::vector<std::string> warnings;
+    // Not empty: the command line is refused (a template database of the server as the
+    // database, a port outside 1..65535) and nothing may be done; told on standard error.
+    std::string refusal;
 };
 
 CommandLine parseCommandLine(std::vector<std::string> args);

@@ -44,6 +44,15 @@ const std::vector<std::string>& roleGroups()
     return groups;
 }
 
+std::vector<std::string> groupsOfRights(bool administrare, bool salarizare, bool personal, bool guest)
+{
+    const auto& all = roleGroups();
+    if (administrare) return all;
+    if (salarizare || personal) return {all.begin() + 1, all.end()};
+    if (guest) return {all[1]};
+    return {};
+}
+
 const std::vector<std::string>& languages()
 {
     static const std::vector<std::string> names{"plpgsql", "plperl", "plperlu"};
@@ -117,12 +126,13 @@ int Setup::run()
 {
     if (!logIn()) return kExitNoConnection;
     if (createDatabase() && openDatabase()) {
-        if (!settings_.namedMode) {
-            createGroups();
-            createOperatorRole();
-        }
+        createGroups();
+        if (!settings_.namedMode) createOperatorRole();
         createLanguages();
         createSharedTables();
+        grantDatabaseRights();
+        for (const auto& table : sharedTables()) grantTableRights(table);
+        grantMemberships();
     }
     dm.db.close();
     return exitCode();
@@ -245,8 +255,10 @@ void Setup::createOperatorRole()
             throw StepSkipped(std::string("nu s-a dat o parola pentru rolul gestiune (optiunea ") +
                               kGestiunePasswordOption + "..., variabila " + kGestiunePasswordVariable +
                               " sau de la terminal); rolul nu a fost creat");
+        // The operator administers through the group varnelt; no role of the system is a
+        // server superuser.
         const std::string hashed = dm.encryptPassword(password, "gestiune");
-        dm.db.exec("CREATE ROLE gestiune LOGIN SUPERUSER CREATEDB CREATEROLE PASSWORD " + dm.db.quoteLiteral(hashed) +
+        dm.db.exec("CREATE ROLE gestiune LOGIN NOSUPERUSER CREATEDB CREATEROLE PASSWORD " + dm.db.quoteLiteral(hashed) +
                    ";\nALTER GROUP varnelt ADD USER gestiune;");
     });
 }
@@ -310,6 +322,82 @@ void Setup::createSharedTables()
              },
              [&] { db.execParams("SELECT pg_catalog.setval(s.seq, s.top) " + sequence, {qualified}); });
     }
+}
+
+void Setup::grantStep(const std::string& name, const std::function<std::vector<std::string>()>& missing)
+{
+    step(name, [&] { return missing().empty(); }, [&] {
+        for (const auto& statement : missing()) dm.db.exec(statement);
+    });
+}
+
+void Setup::grantDatabaseRights()
+{
+    // varnelt creates the company schemas and the shared objects of public; every group reaches
+    // public (the servers before 15 let everyone create there; the rights given stay the same).
+    grantStep("drepturi baza de date " + settings_.database, [&] {
+        std::vector<std::string> out;
+        auto r = dm.db.exec(
+            "SELECT pg_catalog.format('GRANT CREATE ON DATABASE %I TO varnelt', pg_catalog.current_database()) "
+            "WHERE NOT pg_catalog.has_database_privilege('varnelt', pg_catalog.current_database(), 'CREATE') "
+            "UNION ALL "
+            "SELECT pg_catalog.format('GRANT %s ON SCHEMA public TO %I', g.drept, g.grup) "
+            "FROM (VALUES ('varnelt', 'USAGE'), ('varnelt', 'CREATE'), ('varneltvizualizare', 'USAGE'), "
+            "('varneltinserare', 'USAGE'), ('varneltmodificare', 'USAGE'), ('varneltstergere', 'USAGE')) AS g (grup, drept) "
+            "WHERE NOT pg_catalog.has_schema_privilege(g.grup, 'public', g.drept)");
+        for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
+        return out;
+    });
+}
+
+void Setup::grantTableRights(const SharedTable& table)
+{
+    // Every group reads the shared tables and the administrators write them. Every user writes
+    // the working month of a company (and the seeds of its row that the opening takes over):
+    // those columns of the company list, the ones that exist, are open to varneltvizualizare.
+    const std::string qualified = "public." + table.name;
+    const std::string everyoneWrites = table.name == "scheme_salarii" ? "{luna,anul,caennou,codtara}" : "{}";
+    grantStep("drepturi " + table.name, [&] {
+        std::vector<std::string> out;
+        auto r = dm.db.execParams(
+            "WITH t AS (SELECT $1::text::regclass AS rel, pg_catalog.pg_get_serial_sequence($1::text, 'id') AS seq) "
+            "SELECT pg_catalog.format('GRANT %s ON TABLE %s TO %I', g.drept, t.rel, g.grup) "
+            "FROM t, (VALUES ('varneltvizualizare', 'SELECT'), ('varnelt', 'SELECT'), ('varnelt', 'INSERT'), "
+            "('varnelt', 'UPDATE'), ('varnelt', 'DELETE')) AS g (grup, drept) "
+            "WHERE NOT pg_catalog.has_table_privilege(g.grup, t.rel, g.drept) "
+            "UNION ALL "
+            "SELECT pg_catalog.format('GRANT %s ON SEQUENCE %s TO varnelt', g.drept, t.seq) "
+            "FROM t, (VALUES ('USAGE'), ('SELECT'), ('UPDATE')) AS g (drept) "
+            "WHERE t.seq IS NOT NULL AND NOT pg_catalog.has_sequence_privilege('varnelt', t.seq, g.drept) "
+            "UNION ALL "
+            "SELECT pg_catalog.format('GRANT UPDATE (%I) ON TABLE %s TO varneltvizualizare', a.attname, t.rel) "
+            "FROM t JOIN pg_catalog.pg_attribute a ON a.attrelid = t.rel "
+            "WHERE a.attname = ANY ($2::text[]) AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND NOT pg_catalog.has_column_privilege('varneltvizualizare', t.rel, a.attnum, 'UPDATE')",
+            {qualified, everyoneWrites});
+        for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
+        return out;
+    });
+}
+
+void Setup::grantMemberships()
+{
+    grantStep("membri grupuri", [&] {
+        std::vector<std::string> out;
+        auto users = dm.db.exec("SELECT u.nume, coalesce(u.administrare, false), coalesce(u.salarizare, false), "
+                                "coalesce(u.personal, false), coalesce(u.guest, false) "
+                                "FROM public.utilizatori u JOIN pg_catalog.pg_roles r ON r.rolname = u.nume ORDER BY u.id");
+        for (int i = 0; i < users.rows(); ++i) {
+            const std::string user = users.text(i, 0);
+            for (const auto& group : groupsOfRights(isTrue(users.value(i, 1)), isTrue(users.value(i, 2)),
+                                                    isTrue(users.value(i, 3)), isTrue(users.value(i, 4)))) {
+                // A superuser counts as a member of every group already.
+                if (!isTrue(dm.db.execParams("SELECT pg_catalog.pg_has_role($1, $2, 'MEMBER')", {user, group}).scalar()))
+                    out.push_back("GRANT " + dm.db.quoteIdentifier(group) + " TO " + dm.db.quoteIdentifier(user));
+            }
+        }
+        return out;
+    });
 }
 
 void Setup::seedTable(const SharedTable& table)
@@ -380,6 +468,10 @@ int runTesvand(const std::vector<std::string>& args, const RunEnvironment& env, 
     if (cl.help) {
         console.out(helpText());
         return kExitSuccess;
+    }
+    if (!cl.refusal.empty()) {
+        console.error("tesvand: " + cl.refusal);
+        return kExitBadArguments;
     }
     if (!cl.announcement.empty()) console.out(cl.announcement);
     for (const auto& warning : cl.warnings) console.error("tesvand: " + warning);

@@ -1,7 +1,17 @@
 #pragma once
 // One run of tesvand: the login, then the default mode (database varnelt, role groups,
 // operator role, languages, shared tables) or the named mode (the named database with its
-// encoding, languages, shared tables).
+// encoding, the role groups that are missing, languages, shared tables). Both modes end with
+// the groups' rights in the database and the group memberships of the users it lists.
+//
+// Rights: the group varnelt (the administrators) may create the company schemas in the
+// database and the shared objects in public, and reads and writes every shared table; the
+// group varneltvizualizare reads them, and may write the working month of the company list,
+// which every user's opening of a company writes. The company schemas get their rights from
+// the installation files (update.xml, salarii.xml). A user of `utilizatori` whose role exists
+// is made a member of the groups of its rights: guest of varneltvizualizare; personal and
+// salarizare of varneltvizualizare, varneltinserare, varneltmodificare, varneltstergere;
+// administrare of those four and varnelt. A membership is only ever added.
 //
 // Every step first looks whether what it makes is there already, and then leaves it alone;
 // so a second run on a prepared server changes nothing and succeeds. A step that fails is
@@ -26,12 +36,15 @@ namespace rr::dbsetup {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitStepFailed = 1;    // connected, but a step failed
 inline constexpr int kExitNoConnection = 2;  // the login failed: nothing was done
+inline constexpr int kExitBadArguments = 2;  // the command line was refused: nothing was done
 
 // The environment variable that may hold the password of `gestiune`.
 inline constexpr const char* kGestiunePasswordVariable = "TESVAND_GESTIUNE_PASSWORD";
 
-// The five role groups of the payroll program.
+// The five role groups of the payroll program, the owner group varnelt first.
 const std::vector<std::string>& roleGroups();
+// The groups of the four rights of `utilizatori`, in the order of roleGroups().
+std::vector<std::string> groupsOfRights(bool administrare, bool salarizare, bool personal, bool guest);
 // The procedural languages, in their order.
 const std::vector<std::string>& languages();
 
@@ -71,6 +84,9 @@ public:
     void createLanguages();
     void createLanguage(const std::string& name);
     void createSharedTables();
+    void grantDatabaseRights();                      // the database and the schema public
+    void grantTableRights(const SharedTable& table);
+    void grantMemberships();                         // the users of `utilizatori`
 
     Tdm dm;
 
@@ -87,6 +103,8 @@ private:
     void record(const std::string& name, Outcome outcome, const std::string& message = {});
 
     bool roleExists(const std::string& role);
+    // One step that runs the statements `missing` returns, in place when it returns none.
+    void grantStep(const std::string& name, const std::function<std::vector<std::string>()>& missing);
     void seedTable(const SharedTable& table);
     void insertRows(const SharedTable& table, const std::vector<std::vector<std::optional<std::string>>>& rows);
     TextFitter& fitter();

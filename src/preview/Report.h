@@ -358,6 +358,9 @@ struct PrintSettings {
     int copies = 1;
     bool collate = true;
     int fromPage = 0, toPage = 0;   // 0: every page
+    // The sheets: paper (mm, portrait) and orientation; 0 and unset: as the report's page.
+    double paperWidth = 0, paperHeight = 0;
+    std::optional<Orientation> orientation;
 };
 
 // A column of a list: its title in the column header, its field in the detail band.

@@ -38,6 +38,11 @@ struct Covered {
 };
 } // namespace
 
+std::string SchemeScriptMadeNoSchema(const std::string& schema)
+{
+    return "Scriptul de creare a firmei nu a creat schema " + schema + "; firma nu a fost adaugata.";
+}
+
 CompanyMonitor::CompanyMonitor(DataModules& modules, std::string appIniPath, std::string updateXmlPath)
     : m_(modules), appIniPath_(std::move(appIniPath)), updateXmlPath_(std::move(updateXmlPath))
 {
@@ -46,9 +51,13 @@ CompanyMonitor::CompanyMonitor(DataModules& modules, std::string appIniPath, std
 void CompanyMonitor::show()
 {
     Tdm& dm = m_.dm();
-    // The public scripts, with ":schema" standing for the current company of the list.
+    // The public scripts, with ":schema" standing for the current company of the list. They
+    // keep the shared objects of the administrators' group: a user the server does not let
+    // act as that group could not run them, and they are left to the administrators.
     try {
+        const OwnerGroupAccess owner = ReadOwnerGroupAccess(dm.db);
         auto scripts = PublicScripts(updateXmlPath_);
+        if (owner.exists && !owner.member) scripts.clear();
         for (const auto& script : scripts) {
             if (script.empty()) continue;
             try {
@@ -93,18 +102,44 @@ bool CompanyMonitor::add()
         rr::dialogs().warning(kNoRights);
         return false;
     }
-    if (!rr::dialogs().askYesNo("Doriti sa adaugati o firma noua?")) return false;
-    Covered c(*this, cover, uncover);
-    if (processEvents) processEvents();
     try {
-        Transaction tx(dm.db);
-        const long long n = std::stoll(*dm.db.exec("select nextval('public.scheme_salarii_id_seq');").scalar());
-        char name[32];
-        std::snprintf(name, sizeof name, "salarii%04llu", n);
-        dm.db.execParams("insert into scheme_salarii (id,nume,ziualichidarii,lichidareainluna,sector) values ($1,$2,15,true,0)",
-                         {n, std::string(name)});
-        dm.db.exec(rr::ReplaceText(dm.xmlSalarii.text("sql/scheme"), ":schema", name));
-        tx.commit();
+        // The new schema belongs to the administrators' group: the user makes it as that group
+        // when the server lets it. A server without the group leaves it to whoever may create
+        // schemas in the database; with the group, nobody else may.
+        const OwnerGroupAccess owner = ReadOwnerGroupAccess(dm.db);
+        const bool asOwnerGroup = owner.member && owner.createsSchemas;
+        const bool createsAlone =
+            !owner.exists &&
+            isBooleanTrueText(dm.db.exec("select has_database_privilege(current_database(), 'CREATE')").scalar().value_or(""));
+        if (!asOwnerGroup && !createsAlone) {
+            rr::dialogs().warning(kNoRights);
+            return false;
+        }
+        if (!rr::dialogs().askYesNo("Doriti sa adaugati o firma noua?")) return false;
+        Covered c(*this, cover, uncover);
+        if (processEvents) processEvents();
+        long long n = 0;
+        std::string name;
+        bool made = false;
+        {
+            Transaction tx(dm.db);
+            ActingAsOwnerGroup acting(dm.db, asOwnerGroup, true);
+            n = std::stoll(*dm.db.exec("select nextval('public.scheme_salarii_id_seq');").scalar());
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "salarii%04llu", n);
+            name = buffer;
+            dm.db.execParams("insert into scheme_salarii (id,nume,ziualichidarii,lichidareainluna,sector) values ($1,$2,15,true,0)",
+                             {n, name});
+            dm.db.exec(rr::ReplaceText(dm.xmlSalarii.text("sql/scheme"), ":schema", name));
+            // An installation whose script makes no schema of that name has made no company.
+            made = isBooleanTrueText(
+                dm.db.execParams("select exists (select 1 from pg_namespace where nspname = $1)", {name}).scalar().value_or(""));
+            if (made) tx.commit();
+        }
+        if (!made) {
+            rr::dialogs().error(SchemeScriptMadeNoSchema(name));
+            return false;
+        }
         dm.idFirma = std::to_string(n);
         dm.tMonitor.close();
         dm.tMonitor.open();
@@ -153,7 +188,8 @@ bool CompanyMonitor::open()
     if (!dm.tMonitor.active()) dm.tMonitor.open();
     if (remember && !dm.tMonitor.isEmpty()) {
         ini.write(kConfigSection, "id_firma", dm.tMonitor.field("id").asString());
-        ini.save();
+        // Not remembered is no reason to stop the opening, but the user is told.
+        if (!ini.save()) rr::dialogs().warning(ini.error(), "ATENTIE!");
     }
     if (processEvents) processEvents();
     if (dm.tMonitor.isEmpty()) {
@@ -167,6 +203,9 @@ bool CompanyMonitor::open()
         return true;
     } catch (const ProgramMustEnd&) {
         throw;
+    } catch (const UpgradeRefused& e) {
+        rr::dialogs().warning(e.what());
+        return false;
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return false;

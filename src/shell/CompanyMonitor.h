@@ -13,6 +13,9 @@ namespace rr::shell {
 
 inline constexpr const char* kNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
+// The new-company script of the installation made no schema of the new company's name.
+std::string SchemeScriptMadeNoSchema(const std::string& schema);
+
 class CompanyMonitor {
 public:
     // appIniPath: app.ini (firma, id_firma, the seven switches); updateXmlPath: update.xml.
@@ -23,15 +26,21 @@ public:
     std::function<void(const std::string&)> progress;
 
     // Every show: public scripts, the company list, the remembered company, the switches and
-    // the usage row. A missing update.xml is reported and the list stays usable.
+    // the usage row. A missing update.xml is reported and the list stays usable. The public
+    // scripts run only for a user the server lets act as the administrators' group (or on a
+    // server without the group): they keep that group's shared objects.
     void show();
     // Asks "Doriti sa adaugati o firma noua?"; the row and its schema are made in one
-    // transaction, so a failing script leaves no company behind. True when one was added.
+    // transaction, as the administrators' group, so a failing script, or one that makes no
+    // schema of the new name, leaves no company behind. Refused to a visitor and to a user the
+    // server does not let make the company's schema. True when one was added.
     bool add();
     // Refused without the right; asks; drops the schema and deletes the row in one transaction.
     bool remove();
-    // Opens the current company. True when it is open. Throws ProgramMustEnd when the program
-    // must end ("Firma inexistenta!!!!", or update.xml newer than the program).
+    // Opens the current company. True when it is open. A company that needs an upgrade which
+    // the user may not apply is refused with kUpgradeNeedsAdministrator (a warning). Throws
+    // ProgramMustEnd when the program must end ("Firma inexistenta!!!!", or update.xml newer
+    // than the program).
     bool open();
 
     rr::data::DataModules& modules() { return m_; }

@@ -162,6 +162,9 @@ std::string Decimal::toString(int decimals) const
 Decimal Decimal::round(int decimals) const
 {
     if (decimals >= kScale) return *this;
+    // 10^19 is beyond half the range: everything rounds to zero (also for the most negative
+    // counts, whose difference below would overflow).
+    if (decimals <= kScale - 20) return Decimal();
     const int drop = kScale - decimals;
     // 10^19 is beyond half the range: everything rounds to zero.
     if (drop >= 20) return Decimal();

@@ -34,6 +34,12 @@ void OpenWorkingMonths(Tdm& dm)
     dm.qManevra.last();
 }
 
+std::string WorkingMonthDeleteRefusal(const Tdm& dm)
+{
+    if (dm.guest && !dm.administrare) return "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
+    return {};
+}
+
 std::pair<int, int> DeleteWorkingMonth(Tdm& dm)
 {
     std::pair<int, int> chosen{dm.qManevra.field("luna").asInteger(), dm.qManevra.field("anul").asInteger()};

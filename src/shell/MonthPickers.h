@@ -14,6 +14,10 @@ void OpenOtherPeriods(rr::data::Tdm& dm, bool later);
 // Opens dm.qManevra on the months of the open company's parameters, on the latest one.
 void OpenWorkingMonths(rr::data::Tdm& dm);
 
+// Why the connected role may not delete a working month ("" when it may): the visitor only
+// looks.
+std::string WorkingMonthDeleteRefusal(const rr::data::Tdm& dm);
+
 // Deletes the month of the current row of dm.qManevra (the caller has asked twice); when no
 // month is left, June 2007 is made and becomes the working month. Returns the month and year
 // chosen (the deleted one, or June 2007).

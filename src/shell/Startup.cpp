@@ -1,9 +1,13 @@
 #include "shell/Startup.h"
 
 #include "data/DataRoutines.h"
+#include "shell/Decimal.h"
 #include "shell/Define.h"
+#include "shell/JsonText.h"
 #include "shell/Version.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -95,19 +99,33 @@ void PrepareServer(Tdm& dm)
                             " count(*) filter (where column_name = 'codtara') as ctt,"
                             " count(*) filter (where column_name = 'gdpr') as ctg"
                             " from INFORMATION_SCHEMA.COLUMNS where table_schema = 'public' and table_name = 'scheme_salarii'");
-        const char* statements[] = {"ALTER TABLE scheme_salarii ADD COLUMN caennou boolean DEFAULT false",
-                                    "ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)",
-                                    "ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3) DEFAULT 'RO'",
-                                    "ALTER TABLE scheme_salarii ADD COLUMN gdpr character varying"};
+        // The columns, and the right of every user to the ones every opening may write (the
+        // accident-fund rate taken over, the country code); the groups' other rights on the
+        // company list come from the set-up tool.
+        struct Column {
+            const char* statement;
+            const char* writtenByEveryone;
+        } columns[] = {{"ALTER TABLE scheme_salarii ADD COLUMN caennou boolean DEFAULT false", "caennou"},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)", nullptr},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3) DEFAULT 'RO'", "codtara"},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN gdpr character varying", nullptr}};
         for (int i = 0; i < 4; ++i) {
             if (r.rows() > 0 && std::string(r.rawValue(0, i)) != "0") continue;
             try {
-                dm.db.exec(statements[i]);
+                dm.db.exec(columns[i].statement);
+                if (columns[i].writtenByEveryone)
+                    dm.db.exec(std::string("GRANT UPDATE (") + columns[i].writtenByEveryone +
+                               ") ON public.scheme_salarii TO varneltvizualizare");
             } catch (const DbError&) {
             }
         }
-        // Every company carries a country code; a code set on the company form stays.
-        dm.db.exec("update public.scheme_salarii set codtara = 'RO' where codtara is null or codtara = ''");
+        // Every company carries a country code; a code set on the company form stays. Only a
+        // row without one is written, so a user who may not change the list is not refused.
+        if (isBooleanTrueText(
+                dm.db.exec("select exists (select 1 from public.scheme_salarii where codtara is null or codtara = '')")
+                    .scalar()
+                    .value_or("")))
+            dm.db.exec("update public.scheme_salarii set codtara = 'RO' where codtara is null or codtara = ''");
     } catch (const DbError&) {
     }
 }
@@ -138,6 +156,20 @@ void SortEmployees(Tdm& dm)
     }
 }
 
+std::string DefaultValueSettings(const IniFile& appIni, int year)
+{
+    const std::string section = year <= 2007 ? "2007" : "2008";
+    std::string json = "{}";
+    for (const auto& key : appIni.keys(section)) {
+        std::string value = appIni.readString(section, key, "");
+        std::replace(value.begin(), value.end(), ',', '.');
+        const auto number = rr::Decimal::parse(value);
+        if (!number) continue;
+        json = JsonSetValue(json, key, number->toString());
+    }
+    return json;
+}
+
 void PrepareWorkingMonth(DataModules& m)
 {
     Tdm& dm = m.dm();
@@ -150,9 +182,10 @@ void PrepareWorkingMonth(DataModules& m)
         dm.tParametrii.post();
     } else {
         // The default values of the month's period, from the routine the parameters window uses.
+        const IniFile appIni((fs::path(dm.installationFolder) / "app.ini").string());
         Transaction tx(dm.db);
-        dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri_implicite($1, $2, '{}')",
-                         {dm.lunaCurenta, dm.anulCurent});
+        dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri_implicite($1, $2, $3::jsonb)",
+                         {dm.lunaCurenta, dm.anulCurent, DefaultValueSettings(appIni, dm.anulCurent)});
         dm.db.execParams("update " + dm.prefixSchema +
                              "parametri set corvela = $3, quennel = $4, brask = $5 where luna = $1 and anul = $2",
                          {dm.lunaCurenta, dm.anulCurent, dm.Corvela, dm.quennel, dm.brask});
@@ -230,6 +263,16 @@ std::string ThemePicture(const Tdm& dm, const IniFile& appIni)
         if (fs::exists(p)) return p.string();
     }
     return {};
+}
+
+std::string DateSeparatorOf(std::string_view format)
+{
+    for (char c : format) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalpha(u) || c == '\'' || u >= 0x80) continue;
+        return std::string(1, c);
+    }
+    return "/";
 }
 
 } // namespace rr::shell

@@ -5,6 +5,7 @@
 #include "data/DataModules.h"
 
 #include <string>
+#include <string_view>
 
 namespace rr::shell {
 
@@ -20,6 +21,9 @@ rr::data::ConnectionParams ConnectionFromSettings(const rr::data::SalariiDocumen
 
 // The messages of a failed connection, as the start-up asks them.
 std::string ConnectionFailureQuestion(const std::string& serverMessage);
+// The message of a connection the server refused for its password; the login comes again.
+inline constexpr const char* kPasswordRefused =
+    "Numele de utilizator sau parola nu sunt corecte.\nIntroduceti-le din nou.";
 
 // After connecting: the application name, the five role groups, the connected role's rights,
 // the company-list columns (each step's failure passed over, as the server may refuse them).
@@ -27,8 +31,15 @@ void PrepareServer(rr::data::Tdm& dm);
 void ReadRights(rr::data::Tdm& dm);
 
 // The working month's parameters row: the client switches on an existing row, the default
-// values of its period on a new one; the order of the sections and of the pay calculation.
+// values of its period on a new one (with the default-value settings of app.ini in the
+// installation folder); the order of the sections and of the pay calculation.
 void PrepareWorkingMonth(rr::data::DataModules& m);
+
+// The default-value settings of app.ini for a working year, as the JSON object the company
+// schema's defaults routine takes: every key of the section "2007" (years up to 2007) or
+// "2008" (2008 and later) whose value is a number (a decimal comma read as a point). Keys
+// whose value is not a number are left out, so the routine's own value stands for them.
+std::string DefaultValueSettings(const rr::data::IniFile& appIni, int year);
 
 // Step after the opening: the accident-fund rate of the company's activity code, once per
 // company (from June 2013 on).
@@ -44,6 +55,11 @@ std::string MenuRefusal(int button, rr::data::Tdm& dm);
 
 // The caption of the main window with a company open.
 std::string MainCaption(const rr::data::Tdm& dm);
+
+// The date separator of a short date format as the locale writes it ("dd.MM.yyyy" gives ".",
+// "M/d/yy" gives "/"): the first character that is neither a letter of the format nor a
+// quote; "/" for a format without one.
+std::string DateSeparatorOf(std::string_view shortDateFormat);
 
 // The theme picture of the working month (Teme/<month>.jpg, else .bmp), when `teme` is "1";
 // empty when none applies.

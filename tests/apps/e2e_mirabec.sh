@@ -60,6 +60,9 @@ wait_window() {
 }
 
 monitor=$(wait_window "Monitor Firme")
+# The windows keep their own titles: nothing of the program's name is appended to them.
+title=$(xdotool getwindowname "$monitor")
+[ "$title" = "Monitor Firme" ] || { echo "the monitor is titled '$title'"; exit 1; }
 # Keys are sent again until they take effect: a window that has just appeared may not have
 # the keyboard yet on a loaded machine.
 created=""
@@ -69,6 +72,8 @@ for _ in $(seq 20); do
     xdotool key --window "$monitor" Insert
   fi
   question=$(wait_window "ATENTIE!")
+  title=$(xdotool getwindowname "$question")
+  [ "$title" = "ATENTIE!" ] || { echo "the question is titled '$title'"; exit 1; }
   sleep 0.3
   xdotool windowactivate --sync "$question" 2>/dev/null || true
   xdotool key --window "$question" alt+y
@@ -93,9 +98,13 @@ for _ in $(seq 20); do
 done
 [ -n "$opened" ] || { echo "the company did not open"; cat "$work/mirabec.log"; exit 1; }
 
+newest=$(python3 -c 'import sys, xml.etree.ElementTree as t
+v = t.parse(sys.argv[1]).getroot().findall("./sql/postgresql/inscheme/versiune")[-1]
+print(v.get("major") + "." + v.get("minor"))' "$dist/update.xml")
 name=$(psqlc "select nume || ' ' || versiune_major || '.' || versiune_minor from public.scheme_salarii")
-months=$(psqlc "select count(*) from salarii0001.parametri where luna = 1 and anul = 2021")
-echo "company: $name, months: $months"
-[ "$name" = "salarii0001 1.0" ] || { echo "unexpected company row: $name"; exit 1; }
-[ "$months" = "1" ] || { echo "the working month has no parameters row"; exit 1; }
+days=$(psqlc "select zilelucratoare from salarii0001.parametri where luna = 1 and anul = 2021")
+echo "company: $name, working days of January 2021: $days"
+[ "$name" = "salarii0001 $newest" ] || { echo "unexpected company row: $name (newest entry $newest)"; exit 1; }
+# 21 weekdays less New Year's Day, from the holiday calendar
+[ "$days" = "20" ] || { echo "the working month has no parameters row with its working days"; exit 1; }
 echo "1 passed, 0 failed"

@@ -1,19 +1,24 @@
 // The receipt printer over read-only queries of the test server, with a small driver script
 // in place of the cash register's driver program: the script records the arguments it was
-// given and the command file it found.
+// given and the command file it found. The driver stands in an installation folder of the
+// test's own; the command files go to a command folder of the test's own.
 
 #include "controls/TCasieru.h"
 
 #include "data/DataModule.h"
 #include "shell/Dialogs.h"
+#include "shell/Installation.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -53,6 +58,48 @@ std::string readAll(const fs::path& p)
     return s.str();
 }
 
+// The permission bits of a file or folder, not following a link.
+unsigned modeOf(const fs::path& p)
+{
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return 0xFFFF;
+    return st.st_mode & 07777;
+}
+
+// Sets (or, with nothing, removes) an environment variable for as long as it lives.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, std::optional<std::string> value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Works in another current folder for as long as it lives.
+class CwdGuard {
+public:
+    explicit CwdGuard(const fs::path& to) : old_(fs::current_path()) { fs::current_path(to); }
+    ~CwdGuard() { fs::current_path(old_); }
+    CwdGuard(const CwdGuard&) = delete;
+    CwdGuard& operator=(const CwdGuard&) = delete;
+
+private:
+    fs::path old_;
+};
+
 class CasieruTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database() = std::make_unique<rr::test::TempDatabase>("casieru"); }
@@ -69,19 +116,27 @@ protected:
         dir = fs::temp_directory_path() / ("casieru-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        install = dir / "install";
+        commands = dir / "bon";
+        fs::create_directories(install);
+        rr::setInstallationDir(install.string());
         log = dir / "driver.log";
         // The driver: one "call" line with its arguments, then every argument that names a file
-        // (taken from its own folder) with the file's text, then "--".
+        // (taken from its working folder) with the file's text, then "--".
         writeDriver("driver.sh", "");
-        casier.workingFolder = dir;
+        casier.commandFolder = commands;
         casier.waitStep = std::chrono::milliseconds(1);
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void writeDriver(const std::string& name, const std::string& extra)
+    void TearDown() override
     {
-        const fs::path p = dir / name;
+        rr::setInstallationDir({});
+        fs::remove_all(dir);
+    }
+
+    // A driver script of the installation folder, or of the folder given.
+    void writeDriver(const std::string& name, const std::string& extra, const fs::path& where = {})
+    {
+        const fs::path p = (where.empty() ? install : where) / name;
         std::ofstream(p) << "#!/bin/sh\n"
                          << "log='" << log.string() << "'\n"
                          << "printf 'call' >> \"$log\"\n"
@@ -113,7 +168,7 @@ protected:
     std::string driverLog() const { return fs::exists(log) ? readAll(log) : std::string("<no call>"); }
 
     rr::data::Connection db;
-    fs::path dir, log;
+    fs::path dir, install, commands, log;
     TCasieru casier;
     rr::ScriptedDialogs messages;
     rr::DialogServiceGuard guard{&messages};
@@ -152,8 +207,8 @@ TEST_F(CasieruTest, ReceiptGoesToTheDriverInACommandFile)
                            "S,3,Ou_,12.30\r\n"
                            "Nr 2 `ok`\r\n"
                            "--\n");
-    EXPECT_EQ(readAll(dir / "bon.txt"), "Bon Magazin _tefan _ Co\r\nS,1,P_ine alb_,4.50\r\nS,2,Lapte,6.00\r\n"
-                                        "S,3,Ou_,12.30\r\nNr 2 `ok`\r\n");
+    EXPECT_EQ(readAll(commands / "bon.txt"), "Bon Magazin _tefan _ Co\r\nS,1,P_ine alb_,4.50\r\nS,2,Lapte,6.00\r\n"
+                                             "S,3,Ou_,12.30\r\nNr 2 `ok`\r\n");
 }
 
 // Without a command file every line starts the driver once, the command being one argument
@@ -227,13 +282,16 @@ TEST_F(CasieruTest, DuplicateGoesWhereTheTemplatePutsIt)
     EXPECT_EQ(driverLog(), "call [bon.txt]\nS,Paine\r\nT,total\r\n--\n");
 }
 
-// A driver of its own that watches the folder takes the receipt file; the duplicate is
-// written once it has. A receipt nobody takes is not overwritten by the duplicate.
+// A driver of its own that watches its folder takes the receipt file (named by its absolute
+// path, which it keeps); the duplicate is written once it has. A receipt nobody takes is not
+// overwritten by the duplicate.
 TEST_F(CasieruTest, DuplicateWaitsForAnOutsideDriver)
 {
-    writeTemplate("fisier_bon=\"bon.txt\" eroare=\"false\" bon_duplicat=\"'DUP'\" bon_duplicat_new_file=\"1\"",
+    const fs::path file = dir / "casa" / "bon.txt";
+    fs::create_directories(file.parent_path());
+    writeTemplate("fisier_bon=\"" + file.string() +
+                      "\" eroare=\"false\" bon_duplicat=\"'DUP'\" bon_duplicat_new_file=\"1\"",
                   "<l formula=\"'S,Paine'\"/>");
-    const fs::path file = dir / "bon.txt";
     std::string taken;
     std::atomic<bool> stop{false};
     std::thread outside([&] {
@@ -315,7 +373,28 @@ TEST_F(CasieruTest, FaultsAndTheirMessages)
          "<l formula=\"'a'\"/>",
          {},
          "<no call>"},
+        {"a relative command file is a plain name", "fisier_bon=\"sub/bon.txt\" fisier_apelat=\"driver.sh\" "
+                                                    "parametrii=\"%f\" eroare=\"false\"",
+         "<l formula=\"'a'\"/>",
+         {"Documentul nu este tiparit in intregime"},
+         "<no call>"},
+        {"a relative command file stays in its folder", "fisier_bon=\"../bon.txt\" fisier_apelat=\"driver.sh\" "
+                                                        "parametrii=\"%f\" eroare=\"false\"",
+         "<l formula=\"'a'\"/>",
+         {"Documentul nu este tiparit in intregime"},
+         "<no call>"},
+        {"a relative driver stays in the installation folder",
+         "fisier_bon=\"bon.txt\" fisier_apelat=\"../driver.sh\" parametrii=\"%f\" eroare=\"false\"",
+         "<l formula=\"'a'\"/>",
+         {"Documentul nu este tiparit in intregime"},
+         "<no call>"},
+        {"a formula that would crash the evaluator is refused", attrs,
+         "<l formula=\"if(~qAntet.nr~)\"/><l formula=\"round(1.5, -2147483648)\"/>",
+         {" Formula << if(~qAntet.nr~) >> este gresita !!", "Documentul nu este tiparit in intregime"},
+         "<no call>"},
     };
+    // a driver one folder up, which "../driver.sh" would reach
+    writeDriver("driver.sh", "", dir);
     for (const auto& c : cases) {
         fs::remove(log);
         messages.clear();
@@ -352,6 +431,211 @@ TEST_F(CasieruTest, MissingTemplate)
     print({kHeader});
     EXPECT_EQ(got.back(), "Nu exista fisierul " + casier.XMLDataFile);
     EXPECT_EQ(driverLog(), "<no call>");
+}
+
+// A driver named by a relative name is the one of the installation folder: one of the same
+// name in the shared temporary folder, in the command folder, in the current folder or on the
+// search path is never started, and without one in the installation folder nothing starts.
+// An absolute name is used as written.
+TEST_F(CasieruTest, RelativeDriverComesOnlyFromTheInstallationFolder)
+{
+    const std::string name = "casieru-driver-" + std::to_string(::getpid()) + ".sh";
+    const fs::path shared = fs::temp_directory_path();
+    const fs::path here = dir / "curent", onPath = dir / "cale";
+    fs::create_directories(here);
+    fs::create_directories(onPath);
+    fs::create_directories(commands);
+    // each decoy says where it stands, and nothing else
+    auto decoy = [&](const fs::path& folder, const std::string& where) {
+        const fs::path p = folder / name;
+        std::ofstream(p) << "#!/bin/sh\nprintf 'decoy %s\\n' '" << where << "' >> '" << log.string() << "'\n";
+        ::chmod(p.c_str(), 0755);
+    };
+    decoy(shared, "temp");
+    decoy(commands, "command folder");
+    decoy(here, "current folder");
+    decoy(onPath, "path");
+    struct Removed {
+        fs::path p;
+        ~Removed() { fs::remove(p); }
+    } removeShared{shared / name};
+
+    const CwdGuard cwd(here);
+    const EnvGuard path("PATH", onPath.string() + ":.:" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+
+    writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"" + name + "\" parametrii=\"%f\" eroare=\"false\"",
+                  "<l formula=\"'S,Paine'\"/>");
+    writeDriver(name, "");
+    print({kHeader});
+    EXPECT_EQ(driverLog(), "call [bon.txt]\nS,Paine\r\n--\n");
+
+    fs::remove(log);
+    fs::remove(install / name);
+    print({kHeader});
+    EXPECT_EQ(driverLog(), "<no call>");
+    EXPECT_TRUE(messages.texts().empty());
+
+    // an absolute name is the file it names
+    writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"" + (onPath / name).string() +
+                      "\" parametrii=\"%f\" eroare=\"false\"",
+                  "<l formula=\"'S,Paine'\"/>");
+    print({kHeader});
+    EXPECT_EQ(driverLog(), "decoy path\n");
+}
+
+// Without a command folder set, the receipt goes to the user's own folder, closed to others
+// (mode 0700, the file 0600), where the driver also starts.
+TEST_F(CasieruTest, CommandFileIsInAPrivateFolder)
+{
+    const fs::path run = dir / "run", open = dir / "deschis";
+    fs::create_directories(run);
+    fs::create_directories(open);
+    ::chmod(run.c_str(), 0700);
+    ::chmod(open.c_str(), 0777);
+    writeDriver("where.sh", "pwd -P >> \"$log\"\n");
+    writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"where.sh\" parametrii=\"%f\" eroare=\"false\"",
+                  "<l formula=\"'S,Paine'\"/>");
+    casier.commandFolder.clear();
+
+    struct Case {
+        std::string name;
+        std::optional<std::string> runtime, cache, home;
+        fs::path folder;
+    };
+    const std::vector<Case> cases{
+        {"the session's runtime folder", run.string(), (dir / "cache").string(), (dir / "home").string(),
+         run / "riradur-bon"},
+        {"a runtime folder open to others is passed over", open.string(), (dir / "cache").string(), std::nullopt,
+         dir / "cache" / "riradur" / "bon"},
+        {"a relative runtime folder is passed over", std::string("run"), (dir / "cache").string(), std::nullopt,
+         dir / "cache" / "riradur" / "bon"},
+        {"the cache of the home folder", std::nullopt, std::nullopt, (dir / "home").string(),
+         dir / "home" / ".cache" / "riradur" / "bon"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        messages.clear();
+        const EnvGuard runtime("XDG_RUNTIME_DIR", c.runtime);
+        const EnvGuard cache("XDG_CACHE_HOME", c.cache);
+        const EnvGuard home("HOME", c.home);
+        EXPECT_EQ(TCasieru::defaultCommandFolder(), c.folder) << c.name;
+        print({kHeader});
+        EXPECT_TRUE(messages.texts().empty()) << c.name;
+        EXPECT_EQ(driverLog(), "call [bon.txt]\nS,Paine\r\n--\n" + fs::canonical(c.folder).string() + "\n") << c.name;
+        EXPECT_EQ(modeOf(c.folder), 0700u) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.folder / "bon.txt"))) << c.name;
+        EXPECT_EQ(modeOf(c.folder / "bon.txt"), 0600u) << c.name;
+        EXPECT_EQ(readAll(c.folder / "bon.txt"), "S,Paine\r\n") << c.name;
+    }
+    // the folder left open to others is the same as before
+    EXPECT_EQ(modeOf(open), 0777u);
+    EXPECT_TRUE(fs::is_empty(open));
+}
+
+// A command folder set by the caller: made private when it is the user's, refused when it is
+// a link or someone else's; nothing is written through it then.
+TEST_F(CasieruTest, CommandFolderMustBeTheUsersOwn)
+{
+    writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"driver.sh\" parametrii=\"%f\" eroare=\"false\"",
+                  "<l formula=\"'S,Paine'\"/>");
+
+    // a folder of the user's that others could enter is closed to them first
+    fs::create_directories(commands);
+    ::chmod(commands.c_str(), 0755);
+    print({kHeader});
+    EXPECT_EQ(driverLog(), "call [bon.txt]\nS,Paine\r\n--\n");
+    EXPECT_EQ(modeOf(commands), 0700u);
+
+    const fs::path target = dir / "tinta";
+    fs::create_directories(target);
+    ::chmod(target.c_str(), 0700);
+    fs::create_directory_symlink(target, dir / "legatura");
+    std::vector<std::pair<std::string, fs::path>> refused{{"a link to a folder", dir / "legatura"}};
+    fs::path foreign;
+    if (::geteuid() == 0) {
+        foreign = dir / "strain";
+        fs::create_directories(foreign);
+        if (::chown(foreign.c_str(), 65534, 65534) == 0) refused.emplace_back("someone else's folder", foreign);
+    } else {
+        refused.emplace_back("someone else's folder", fs::temp_directory_path());
+    }
+    for (const auto& [name, folder] : refused) {
+        fs::remove(log);
+        messages.clear();
+        const unsigned before = modeOf(folder);
+        casier.commandFolder = folder;
+        print({kHeader});
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Documentul nu este tiparit in intregime"}) << name;
+        EXPECT_EQ(driverLog(), "<no call>") << name;
+        EXPECT_EQ(modeOf(folder), before) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(target));
+    if (!foreign.empty()) {
+        EXPECT_TRUE(fs::is_empty(foreign));
+    }
+}
+
+// A link placed at the command file's name, or at the name the old writer used beside it, is
+// replaced by the file, never written through: the file it points to stays as it was.
+TEST_F(CasieruTest, LinksPlacedAtTheCommandFileAreNotFollowed)
+{
+    const fs::path outside = dir / "casa";
+    fs::create_directories(outside);
+    fs::create_directories(commands);
+    ::chmod(commands.c_str(), 0700);
+    const fs::path victim = dir / "victima.txt";
+    struct Case {
+        std::string name;
+        std::string fisierBon;
+        fs::path file;
+    };
+    const std::vector<Case> cases{
+        {"a relative name in the command folder", "bon.txt", commands / "bon.txt"},
+        {"an absolute name an outside driver watches", (outside / "bon.txt").string(), outside / "bon.txt"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        messages.clear();
+        std::ofstream(victim) << "original";
+        fs::create_symlink(victim, c.file);
+        fs::create_symlink(victim, c.file.string() + ".tmp");
+        writeTemplate("fisier_bon=\"" + c.fisierBon + "\" fisier_apelat=\"driver.sh\" parametrii=\"%f\" eroare=\"false\"",
+                      "<l formula=\"'S,Paine'\"/>");
+        print({kHeader});
+        EXPECT_TRUE(messages.texts().empty()) << c.name;
+        EXPECT_EQ(driverLog(), "call [" + c.fisierBon + "]\nS,Paine\r\n--\n") << c.name;
+        EXPECT_EQ(readAll(victim), "original") << c.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.file))) << c.name;
+        EXPECT_EQ(readAll(c.file), "S,Paine\r\n") << c.name;
+        // no file of the writer's is left beside it
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(c.file.parent_path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"bon.txt", "bon.txt.tmp"})) << c.name;
+        fs::remove(c.file);
+        fs::remove(c.file.string() + ".tmp");
+    }
+}
+
+// Hostile texts in a receipt template: a formula the evaluator cannot take is refused with
+// its message (a huge one shown by its beginning), and the rest of the receipt goes.
+TEST_F(CasieruTest, HostileFormulasAreRefusedAndTheRestGoes)
+{
+    const std::string huge = "1" + [] {
+        std::string s;
+        for (int i = 0; i < (5 << 20); ++i) s += "+1";
+        return s;
+    }();
+    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    writeTemplate("fisier_bon=\"bon.txt\" fisier_apelat=\"driver.sh\" parametrii=\"%f\" eroare=\"false\"",
+                  "<l formula=\"'inainte'\"/><l formula=\"" + huge + "\"/><l formula=\"" + deep +
+                      "\"/><l formula=\"sum(1,,2)\"/><l formula=\"nuexista(1)\"/><l formula=\"'dupa'\"/>");
+    print({kHeader});
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{" Formula << " + huge.substr(0, 100) + "... >> este gresita !!",
+                                                          " Formula << " + deep.substr(0, 100) + "... >> este gresita !!",
+                                                          " Formula << sum(1,,2) >> este gresita !!",
+                                                          " Formula << nuexista(1) >> este gresita !!"}));
+    EXPECT_EQ(driverLog(), "call [bon.txt]\ninainte\r\ndupa\r\n--\n");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -358,6 +360,113 @@ TEST_F(TemplatePrinterTest, VariablesStartEmptyOnEachPage)
         EXPECT_NE(text.find("Pagina 1"), std::string::npos) << name;
         EXPECT_NE(text.find("Apoi 2"), std::string::npos) << name;
     }
+}
+
+// A layout is outside input: a hostile formula prints the evaluator's refusal in its place or
+// loses its field with a message, and the page goes on.
+TEST_F(TemplatePrinterTest, HostileFormulasGiveAnErrorAndThePageGoesOn)
+{
+    const std::string huge = "1" + [] {
+        std::string s;
+        for (int i = 0; i < (5 << 20); ++i) s += "+1";
+        return s;
+    }();
+    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    std::string text = pageText(print(layout(
+        item("pozx=\"10\" pozy=\"10\" lungime=\"150\" formula=\"if(~Lista.nume~)\"") +
+        item("pozx=\"10\" pozy=\"20\" formula=\"round(`Firma.cota`, -2147483648)\"") +
+        item("pozx=\"10\" pozy=\"30\" formula=\"round(`Firma.cota`, 4294967296)\"") +
+        item("pozx=\"10\" pozy=\"40\" formula=\"" + huge + "\"") +
+        item("pozx=\"10\" pozy=\"50\" formula=\"" + deep + "\"") +
+        item("pozx=\"10\" pozy=\"60\" lungime=\"150\" formula=\"left(~Lista.nume~)\"") +
+        item("pozx=\"10\" pozy=\"70\" text=\"Dupa\""))));
+    // the page's lines as one, blanks and line ends as one blank
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    // a huge formula is shown by its beginning (the rest of the line is clipped to its box)
+    EXPECT_NE(text.find(" Formula << 1+1+1+1+1+1"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find(" Formula << " + deep.substr(0, 100) + "..."), std::string::npos) << text.substr(0, 400);
+    EXPECT_LT(text.size(), 1000u);
+    EXPECT_NE(text.find("Formula << if(~Lista.nume~) >> este grestita !!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dupa"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1235"), std::string::npos) << text;   // never a quietly wrong rounding
+    EXPECT_EQ(text.find("13"), std::string::npos) << text;
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Eroare in formula << round(`Firma.cota`, -2147483648) >> : numar gresit de zecimale",
+                                        "Eroare in formula << round(`Firma.cota`, 4294967296) >> : numar gresit de zecimale",
+                                        "Eroare in formula << left(~Lista.nume~) >> : numar gresit de argumente pentru left"}));
+}
+
+// Attribute values that do not fit stop the page with its message, whatever their size or
+// form; what was drawn before stays. Values at the edges of the range print.
+TEST_F(TemplatePrinterTest, HostileAttributeValuesStopThePage)
+{
+    struct Case {
+        std::string name, attribute, value;
+        bool prints;
+    };
+    const std::vector<Case> cases{
+        {"x of 99999999999 mm", "pozx", "99999999999", false},
+        {"x past the long range", "pozx", "99999999999999999999999", false},
+        {"y far below zero", "pozy", "-99999999999999999999", false},
+        {"a width in exponent form", "lungime", "1e5", false},
+        {"a height in hexadecimal", "latime", "0x10", false},
+        {"an empty position", "pozx", "", false},
+        {"a negative font size", "marimefont", "-5", false},
+        {"a font size of 0", "marimefont", "0", false},
+        {"a font size of nan", "marimefont", "nan", false},
+        {"a font size of inf", "marimefont", "inf", false},
+        {"a font size of 1e400", "marimefont", "1e400", false},
+        {"a font size of 1e2", "marimefont", "1e2", false},
+        {"a font size past 500", "marimefont", "500.5", false},
+        {"a font size of 99999999999", "marimefont", "99999999999", false},
+        {"a font size with two commas", "marimefont", "1,2,3", false},
+        {"a font size in hexadecimal", "marimefont", "0x10", false},
+        {"the largest width", "lungime", "100000", true},
+        {"a position past the page", "pozy", "100000", true},
+        {"a negative width", "lungime", "-100000", true},
+        {"a font size with a decimal comma", "marimefont", "9,5", true},
+        {"the largest font size", "marimefont", "500", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        messages.clear();
+        std::map<std::string, std::string> attributes{
+            {"pozx", "10"}, {"pozy", "20"}, {"lungime", "80"}, {"latime", "6"}};
+        attributes[c.attribute] = c.value;
+        std::string hostile = "<i tip=\"static\" text=\"Z\"";
+        for (const auto& [name, value] : attributes) hostile += " " + name + "=\"" + value + "\"";
+        hostile += "/>";
+        const std::string text =
+            pageText(print(layout(item("pozx=\"10\" pozy=\"10\" text=\"Desenat\"") + hostile +
+                                  item("pozx=\"10\" pozy=\"30\" marimefont=\"10\" text=\"Urmatorul\"")),
+                           "atribut" + std::to_string(n++)));
+        EXPECT_NE(text.find("Desenat"), std::string::npos) << c.name;
+        EXPECT_EQ(text.find("Urmatorul") != std::string::npos, c.prints) << c.name << "\n" << text;
+        EXPECT_EQ(messages.texts(), c.prints ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"Documentul nu este tiparit in intregime"})
+            << c.name;
+    }
+    for (const auto& [points, tenths] : std::vector<std::pair<double, int>>{
+             {std::nan(""), 0}, {1e300, 375000}, {-1e300, -375000}, {HUGE_VAL, 375000}})
+        EXPECT_EQ(TFacturieru::fontHeight(points), tenths) << points;
+}
+
+// A layout nested a million elements deep, or with a huge attribute, is read and printed
+// without exhausting the stack: only the groups' direct children are items.
+TEST_F(TemplatePrinterTest, DeeplyNestedOrHugeLayoutsPrint)
+{
+    std::string deep;
+    for (int i = 0; i < 1000000; ++i) deep += "<a>";
+    for (int i = 0; i < 1000000; ++i) deep += "</a>";
+    std::string text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" text=\"Sus\"") + deep), "adanc"));
+    EXPECT_NE(text.find("Sus"), std::string::npos);
+    EXPECT_TRUE(messages.texts().empty());
+
+    const std::string big(10u << 20, 'x');
+    text = pageText(print(layout(item("pozx=\"10\" pozy=\"10\" font=\"" + big + "\" text=\"Mare\"") +
+                                 item("pozx=\"10\" pozy=\"20\" text=\"Apoi\"")),
+                          "mare"));
+    EXPECT_NE(text.find("Apoi"), std::string::npos);
 }
 
 } // namespace

@@ -406,4 +406,44 @@ TEST_F(PositionPrinterTest, ConfigureEditsThePositionsOfTheLayout)
     EXPECT_NEAR(kept.y, 6, kTolerance);
 }
 
+// A layout is outside input: values of the root and of the items that do not fit stop the page
+// with its message, whatever their size or form, and a layout nested a million elements deep
+// is read without exhausting the stack.
+TEST_F(PositionPrinterTest, HostileValuesStopThePage)
+{
+    struct Case {
+        std::string name, root, item;
+    };
+    const std::string font = "numeFont=\"DejaVu Sans\" ";
+    const std::vector<Case> cases{
+        {"a negative font size", font + "marimeFont=\"-5\"", at("Sarit", 10, 20)},
+        {"a font size of 0", font + "marimeFont=\"0\"", at("Sarit", 10, 20)},
+        {"a font size past the long range", font + "marimeFont=\"99999999999999999999999\"", at("Sarit", 10, 20)},
+        {"a font size of 99999999999", font + "marimeFont=\"99999999999\"", at("Sarit", 10, 20)},
+        {"a font size in exponent form", font + "marimeFont=\"1e2\"", at("Sarit", 10, 20)},
+        {"a font size of nan", font + "marimeFont=\"nan\"", at("Sarit", 10, 20)},
+        {"x far below zero", font + "marimeFont=\"10\"",
+         item("nume=\"Sarit\" pozitiex=\"-99999999999999999999\" pozitiey=\"20\"")},
+        {"y of 2^32", font + "marimeFont=\"10\"", item("nume=\"Sarit\" pozitiex=\"10\" pozitiey=\"4294967296\"")},
+        {"y in hexadecimal", font + "marimeFont=\"10\"", item("nume=\"Sarit\" pozitiex=\"10\" pozitiey=\"0x10\"")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        messages.clear();
+        const fs::path pdf = print(layout(c.item + at("Dupa", 10, 50), c.root), "ostil" + std::to_string(n++));
+        EXPECT_EQ(info(pdf, "Pages"), "1") << c.name;
+        EXPECT_TRUE(words(pdf).empty()) << c.name;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Documentul nu este tiparit in intregime"}) << c.name;
+    }
+
+    messages.clear();
+    std::string deep;
+    for (int i = 0; i < 1000000; ++i) deep += "<a>";
+    for (int i = 0; i < 1000000; ++i) deep += "</a>";
+    const fs::path pdf = print(layout(at("Sus", 10, 10) + deep), "adanc");
+    EXPECT_EQ(texts(pdf), std::vector<std::string>{"Sus"});
+    // the nested element is an item without a text: the page stops there
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Documentul nu este tiparit in intregime"});
+}
+
 } // namespace

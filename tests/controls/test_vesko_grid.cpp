@@ -1,14 +1,20 @@
-// The data grid's incremental search over a staff list of the test server: typed keys to the
-// selected row, the characters that open nothing, Home and End, the box closing, the filtered
-// search, the settings value and the box's place.
+// The data grid over a staff list of the test server. The incremental search: typed keys to
+// the selected row, the characters that open nothing, Home and End, the box closing, the
+// filtered search, the settings value and the box's place. The grid itself: sorting by a
+// click on a title, the grid read-only unless editing is allowed, alternate rows and the
+// heights of rows and titles.
 
 #include "controls/VeskoGrid.h"
 #include "ControlsDatabase.h"
 #include "WidgetTesting.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSettings>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -23,6 +29,36 @@ DatasetColumn col(const char* field, int width = 100)
     c.field = field;
     c.width = width;
     return c;
+}
+
+// A left click as the mouse gives it: press and release at a point of a widget.
+void click(QWidget* w, QPoint at, bool twice = false)
+{
+    const QPointF local(at), global(w->mapToGlobal(at));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (twice) {
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    rr::test::settle();
+}
+
+void clickTitle(VeskoGrid* grid, int column)
+{
+    QHeaderView* h = grid->horizontalHeader();
+    click(h->viewport(), QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+}
+
+// With RIRADUR_TEST_SCREENSHOTS naming a folder, the look of a widget is kept there.
+void keepScreenshot(QWidget& w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("RIRADUR_TEST_SCREENSHOTS");
+    if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name + ".png"));
 }
 
 } // namespace
@@ -275,4 +311,151 @@ TEST_F(VeskoGridTest, TheBoxLeavesRoomForScrollBars)
     EXPECT_EQ(l.width(), large.width());
     EXPECT_EQ(s.top(), small.height() - s.height() - 20);
     EXPECT_EQ(s.width(), small.width() - 20);
+}
+
+TEST_F(VeskoGridTest, ATitleClickSortsTheDatasetAndMarksTheColumn)
+{
+    t.setRecNo(3);   // Pop Ion stays current through every sort
+    auto firstRow = [this] {
+        return (grid->model()->index(0, 0).data().toString() + " " + grid->model()->index(0, 1).data().toString())
+            .toStdString();
+    };
+    // Titles that are no buttons: nothing is sorted, and the grid does not move to another row.
+    clickTitle(grid, 1);
+    EXPECT_EQ(t.sortFields(), "");
+    EXPECT_FALSE(grid->horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(current(), "Pop Ion");
+
+    grid->setTitleButtons(true);
+    struct Case {
+        int column;
+        const char* sortFields;
+        Qt::SortOrder marker;
+        const char* firstRow;
+    } cases[] = {
+        {1, "prenume", Qt::AscendingOrder, "Popa Ana"},     // equal first names keep their order
+        {1, "prenume desc", Qt::DescendingOrder, "Popescu Vasile"},
+        {1, "prenume", Qt::AscendingOrder, "Popa Ana"},
+        {2, "marca", Qt::AscendingOrder, "Albu Dan"},        // numbers as numbers
+        {2, "marca desc", Qt::DescendingOrder, "Zamfir Dan"},
+        {0, "nume", Qt::AscendingOrder, "Albu Dan"},
+    };
+    for (const auto& c : cases) {
+        clickTitle(grid, c.column);
+        EXPECT_EQ(t.sortFields(), c.sortFields) << c.column;
+        EXPECT_EQ(firstRow(), c.firstRow) << c.sortFields;
+        EXPECT_EQ(grid->SortedField(), grid->datasetModel()->fieldName(c.column)) << c.sortFields;
+        EXPECT_EQ(grid->SortMarker(), c.marker) << c.sortFields;
+        QHeaderView* h = grid->horizontalHeader();
+        EXPECT_TRUE(h->isSortIndicatorShown()) << c.sortFields;
+        EXPECT_EQ(h->sortIndicatorSection(), c.column) << c.sortFields;
+        EXPECT_EQ(h->sortIndicatorOrder(), c.marker) << c.sortFields;
+        EXPECT_EQ(current(), "Pop Ion") << c.sortFields;
+        EXPECT_EQ(grid->currentIndex().row(), t.recNo() - 1) << c.sortFields;
+    }
+
+    // The mark survives the dataset being read again; a form that names the field of an
+    // order it read marks that column without sorting anything.
+    t.refresh();
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), 0);
+    VeskoGrid g2;
+    g2.setDataset(&t, {col("nume"), col("prenume")});
+    g2.setProperty("SortedField", "PRENUME");
+    EXPECT_EQ(g2.horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(t.sortFields(), "nume");
+}
+
+TEST_F(VeskoGridTest, AGridIsReadOnlyUnlessItsFormAllowsEditing)
+{
+    grid->setDataset(&t, {col("nume"), col("activ")});
+    rr::test::settle();
+    // The check box of the "activ" cell, where the delegate looks for it.
+    auto checkBoxOf = [this](const QModelIndex& index) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(grid->viewport());
+        opt.rect = grid->visualRect(index);
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid);
+    };
+    auto cellEditor = [this]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w && w->parentWidget() == grid->viewport() ? w : nullptr;
+    };
+    struct Case {
+        bool editing;
+        const char* how;
+        bool editorOpens;
+        bool valueChanges;
+    } cases[] = {
+        {false, "double-click", false, false},
+        {false, "F2", false, false},
+        {false, "check box", false, false},
+        {true, "double-click", true, false},
+        {true, "F2", true, false},
+        {true, "check box", false, true},
+    };
+    for (const auto& c : cases) {
+        grid->setDgEditing(c.editing);
+        t.first();   // Albu Dan, active
+        grid->setFocus();
+        rr::test::settle();
+        int doubleClicks = 0;
+        auto link = QObject::connect(grid, &VeskoGrid::OnDblClick, [&doubleClicks] { ++doubleClicks; });
+        const std::string how = c.how;
+        if (how == "double-click") {
+            click(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center(), true);
+            EXPECT_EQ(doubleClicks, 1) << how << c.editing;
+        } else if (how == "F2") {
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            rr::test::sendKey(Qt::Key_F2);
+        } else {
+            click(grid->viewport(), checkBoxOf(grid->model()->index(0, 1)).center());
+        }
+        QObject::disconnect(link);
+        EXPECT_EQ(cellEditor() != nullptr, c.editorOpens) << how << " editing " << c.editing;
+        EXPECT_EQ(t.field("activ").asBoolean(), !c.valueChanges) << how << " editing " << c.editing;
+        EXPECT_EQ(t.isEditing(), c.valueChanges) << how << " editing " << c.editing;
+        if (cellEditor()) rr::test::sendKey(Qt::Key_Escape);
+        if (t.isEditing()) t.cancel();
+    }
+    EXPECT_EQ(serverValue("select activ from salarii0001.personal where nume = 'Albu'"), "t");
+}
+
+TEST_F(VeskoGridTest, AlternateRowsAndTheHeightsOfRowsAndTitles)
+{
+    const QColor alternate(255, 240, 200);
+    grid->setAlternateRowColor(alternate);
+    grid->setRowsHeight(26);
+    grid->setTitleRowHeight(34);
+    grid->setTitleButtons(true);
+    grid->setDgIndicator(false);
+    clickTitle(grid, 1);   // first names, ascending
+    t.setRecNo(5);
+    rr::test::settle();
+
+    EXPECT_EQ(grid->rowHeight(0), 26);
+    EXPECT_EQ(grid->visualRect(grid->model()->index(3, 0)).top(), 3 * 26);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 34);
+    EXPECT_EQ(grid->viewport()->geometry().top(), grid->frameWidth() + 34);
+
+    // Row 0 on the plain background, row 1 on the alternate one (far from the cells' texts).
+    const QImage shown = grid->viewport()->grab().toImage();
+    auto background = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return shown.pixelColor(cell.right() - 4, cell.center().y());
+    };
+    EXPECT_EQ(background(0), grid->palette().color(QPalette::Base));
+    EXPECT_EQ(background(1), alternate);
+    EXPECT_EQ(background(3), alternate);
+    keepScreenshot(form, "vesko_grid_sorted");
+
+    // Back to what the font needs.
+    grid->setAlternateRowColor(QColor());
+    grid->setRowsHeight(0);
+    grid->setTitleRowHeight(0);
+    rr::test::settle();
+    EXPECT_FALSE(grid->alternatingRowColors());
+    EXPECT_EQ(grid->rowHeight(0), grid->verticalHeader()->defaultSectionSize());
+    EXPECT_NE(grid->rowHeight(0), 26);
+    EXPECT_EQ(grid->horizontalHeader()->height(), grid->horizontalHeader()->sizeHint().height());
 }

@@ -131,6 +131,12 @@ TEST(BindSchema, AScratchUseBeforeTheFirstCompanyDoesNotReplaceTheDesignedText)
 namespace {
 
 struct Entry {
+    Entry(std::string major, std::string minor, std::string script = {}, std::string text = {},
+          std::string critic = {}, std::string mesaj = {})
+        : major(std::move(major)), minor(std::move(minor)), script(std::move(script)), text(std::move(text)),
+          critic(std::move(critic)), mesaj(std::move(mesaj))
+    {
+    }
     std::string major, minor, script, text, critic, mesaj;
 };
 
@@ -298,6 +304,18 @@ TEST_F(UpgradeTest, FailuresAndMessages)
     // A version that is not a number, and a missing file, reach the caller.
     EXPECT_THROW(UpgradeCompanyDatabase(*dm, company, writeUpdate({{"23", "x", ""}})), DbError);
     EXPECT_THROW(UpgradeCompanyDatabase(*dm, company, (folder / "nu-exista.xml").string()), DbError);
+}
+
+// What an entry reports as a warning (data it found and left for the user to mend) is shown
+// after that entry, with its version; notices below a warning are not the user's business.
+TEST_F(UpgradeTest, AnEntrysWarningsAreShown)
+{
+    UpgradeCompanyDatabase(
+        *dm, company,
+        writeUpdate({{"22", "6", "do $$ begin raise notice 'doar o nota'; raise warning 'Marci date mai multor salariati: 7'; end $$;"},
+                     {"22", "7", log("22.7")}}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Versiunea 22.6: Marci date mai multor salariati: 7"});
+    EXPECT_EQ(applied(), std::vector<std::string>{"22.7"});
 }
 
 TEST_F(UpgradeTest, TwoWorkstationsApplyEachEntryOnce)

@@ -2,6 +2,7 @@
 
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
+#include "data/FilterExpression.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -489,4 +490,175 @@ TEST_F(DatasetTest, FieldsAsSqlLiterals)
     // The literal reads back as the same value.
     auto back = db.exec("select " + FieldToSqlLiteral(q.field("s")) + " = " + db.quoteLiteral("a'b\\c"));
     EXPECT_EQ(back.scalar(), "t");
+}
+
+TEST(FilterExpression, HostileTextsGiveAClearError)
+{
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {std::string(100000, '('), "the text is longer than 65536 characters"},
+        {std::string(10000, '(') + "a = 1" + std::string(10000, ')'), "nesting deeper than 100 levels"},
+        {std::string(101, '(') + "a = 1" + std::string(101, ')'), "nesting deeper than 100 levels at position 101"},
+        {repeat("not ", 5000) + "a = 1", "nesting deeper than 100 levels"},
+        {repeat("(not ", 60) + "a = 1" + std::string(60, ')'), "nesting deeper than 100 levels"},
+        {"nume = '" + std::string(70000, 'x') + "'", "longer than 65536"},
+        {"nume = 'abc", "unterminated text at position 8"},
+        {"[nume = 1", "unterminated name at position 1"},
+        {"(a = 1", "missing ) at position 7"},
+        {"a = 1)", "unexpected text at position 6"},
+        {"a == 1", "unknown operator '==' at position 3"},
+        {"a ! 1", "unknown operator '!'"},
+        {"a =< 1", "a value was expected at position 4"},
+        {"a = ", "a value was expected"},
+        {"= 1", "a field name was expected at position 1"},
+        {"", "a field name was expected"},
+        {"()", "a field name was expected at position 2"},
+        {"a = 1 and", "a field name was expected"},
+        {"a = 1 or or b = 2", "a comparison was expected at position 13"},
+        {"a is nul", "NULL was expected"},
+        {"a 1", "a comparison was expected"},
+        {"'x' = a", "a field name was expected"},
+        {std::string("a = 1\0", 6), "unexpected character 0x00 at position 6"},
+        {"ș = 1", "unexpected character 0xC8 at position 1"},
+        {"a = @", "unexpected character '@'"},
+        {"a = 1 " + repeat("and b = 2 ", 6600), "longer than 65536"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseFilterExpression(c.text);
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 60);
+        } catch (const DbError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("Filter expression: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+            EXPECT_LT(what.size(), 300u) << "a long text is not quoted whole";
+        }
+    }
+    // At the limits the texts are read: 100 levels, and lists of any length within the length.
+    EXPECT_NO_THROW(parseFilterExpression(std::string(100, '(') + "a = 1" + std::string(100, ')')));
+    EXPECT_NO_THROW(parseFilterExpression(repeat("not ", 100) + "a = 1"));
+    EXPECT_NO_THROW(parseFilterExpression("a = 1" + repeat(" or a = 1", 6000)));
+}
+
+TEST(NumberTexts, CompareExactly)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"0.1", "0.10000000000000001", -1},
+        {"12345678901234567890.123456", "12345678901234567890.123457", -1},
+        {"12345678901234567890.123456", "12345678901234567890.1234560", 0},
+        {"12345678901234567891", "12345678901234567890.999999", 1},
+        {"-12345678901234567890.5", "-12345678901234567890.4", -1},
+        {"9223372036854775808", "9223372036854775807", 1},
+        {"10", "9", 1},
+        {"-10", "-9", -1},
+        {"-1", "1", -1},
+        {"0012.50", "12.5", 0},
+        {"-0", "0", 0},
+        {"0.00", "-0.0", 0},
+        {"+3", "3", 0},
+        {".5", "0.5", 0},
+        {"5.", "5", 0},
+        {"  42 ", "42", 0},
+        {"0.000000000000000000001", "0", 1},
+        {"-0.000000000000000000001", "0", -1},
+        {"1.5e+20", "150000000000000000000", 0},
+        {"1e-05", "0.00001", 0},
+        {"1E3", "999.9999", 1},
+        {"-2.5e-3", "-0.0025", 0},
+        {"1e999999999999999999999", "1e1000", 1},
+        {"NaN", "NaN", 0},
+        {"NaN", "Infinity", 1},
+        {"Infinity", "1e308", 1},
+        {"-Infinity", "-1e308", -1},
+        {"-Infinity", "Infinity", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareNumberTexts(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareNumberTexts(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
+    for (const char* text : {"", " ", "abc", "1.2.3", "1e", "1e+", "-", ".", "1 2", "0x10", "12abc", "--1", "e5"}) {
+        EXPECT_EQ(compareNumberTexts(text, "1"), std::nullopt) << "'" << text << "'";
+        EXPECT_EQ(compareNumberTexts("1", text), std::nullopt) << "'" << text << "'";
+    }
+}
+
+TEST_F(DatasetTest, NumbersCompareExactlyInFilterLocateAndSort)
+{
+    db.exec("create table salarii0001.sume (id integer primary key, n numeric, t text);"
+            "insert into salarii0001.sume values (1, 12345678901234567890.123456, '0.10'),"
+            " (2, 12345678901234567890.123457, '0.10000000000000001'), (3, 0.1, '7'), (4, 0.10000000000000001, null),"
+            " (5, -12345678901234567890.123456, '-7'), (6, 12345678901234567890.1234560, 'x')");
+    Table t(&db, "tSume", "salarii0001.sume", "id");
+    t.open();
+    struct Case {
+        const char* filter;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"n = 12345678901234567890.123456", {"1", "6"}},
+        {"n > 12345678901234567890.123456", {"2"}},
+        {"n >= '12345678901234567890.123457'", {"2"}},
+        {"n = 0.1", {"3"}},
+        {"n = '0.10000000000000001'", {"4"}},
+        {"n < 0.10000000000000001", {"3", "5"}},
+        {"n <> 0.1 and n < 1", {"4", "5"}},
+        {"n < -12345678901234567890.123455", {"5"}},
+        {"t = 0.1", {"1"}},
+        {"t > 0.1", {"2", "3", "6"}},   // 'x' is no number: compared as text
+    };
+    for (const auto& c : cases) {
+        t.setFilter(c.filter);
+        t.setFiltered(true);
+        EXPECT_EQ(column(t, "id"), c.ids) << c.filter;
+        t.setFiltered(false);
+    }
+
+    struct Find {
+        Value value;
+        const char* id;
+    } finds[] = {
+        {"0.10000000000000001", "4"},
+        {rr::Decimal::parse("0.1").value(), "3"},
+        {"12345678901234567890.1234560", "1"},
+        {"12345678901234567890.123457", "2"},
+    };
+    for (const auto& f : finds) {
+        ASSERT_TRUE(t.locate("n", {f.value})) << *f.value.toParamText();
+        EXPECT_EQ(t.field("id").asString(), f.id) << *f.value.toParamText();
+        EXPECT_EQ(t.lookup("n", {f.value}, "id"), f.id) << *f.value.toParamText();
+    }
+    EXPECT_FALSE(t.locate("n", {"0.100000000000000001"}));
+
+    t.setSortFields("n");
+    EXPECT_EQ(column(t, "id"), (std::vector<std::string>{"5", "3", "4", "1", "6", "2"}));
+    t.setSortFields("n desc");
+    EXPECT_EQ(column(t, "id"), (std::vector<std::string>{"2", "1", "6", "4", "3", "5"}));
+}
+
+TEST_F(DatasetTest, LongFiltersWorkAndARefusedOneChangesNothing)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    t.open();
+    std::string many = "marca = 4";
+    for (int i = 0; i < 3000; ++i) many += " or marca = 100" + std::to_string(i);
+    std::string deep = std::string(100, '(') + "idsectie = 1" + std::string(100, ')');
+    t.setFilter(many);
+    t.setFiltered(true);
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"Albu"}));
+    t.setFilter(deep);
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"Popescu", "ștefănescu"}));
+    EXPECT_THROW(t.setFilter(std::string(100000, '(')), DbError);
+    EXPECT_THROW(t.setFilter("(" + deep + ")"), DbError);
+    EXPECT_EQ(t.filter(), deep) << "the filter in force stays";
+    EXPECT_EQ(column(t, "nume"), (std::vector<std::string>{"Popescu", "ștefănescu"}));
 }

@@ -82,11 +82,14 @@ protected:
     void storeSplits(long long idpers, const Splits& s)
     {
         for (const auto& [day, parts] : s) {
-            std::vector<Value> v{idpers, day};
+            std::vector<Value> v;
+            v.reserve(9);
+            v.emplace_back(idpers);
+            v.emplace_back(day);
             size_t from = 0;
             for (int k = 0; k < 7; ++k) {
                 size_t to = parts.find('/', from);
-                v.push_back(std::stoi(parts.substr(from, to - from)));
+                v.emplace_back(std::stoi(parts.substr(from, to - from)));
                 from = to + 1;
             }
             dm().db.execParams("insert into " + prefix() +

@@ -181,6 +181,45 @@ TEST_F(EmployeeRules, AFailingPayLineUndoesTheNewEmployee)
     EXPECT_FALSE(dm().persoanaNoua);
 }
 
+// A typed personnel number of another employee is refused before anything is written, for a
+// new employee and for a changed one; the typed values stay for the user to mend.
+TEST_F(EmployeeRules, APersonnelNumberOfAnotherEmployeeIsRefused)
+{
+    dm().db.exec("truncate " + prefix() + "personal");
+    storeEmployee("Avram", "5");
+    storeEmployee("Barbu", "6");
+    p().refresh();
+    const std::string refused = "Marca 5 este data deja salariatului Avram! Alegeti alta marca.";
+
+    p().append();
+    p().field("nume") = "Cazan";
+    p().field("marca") = "5";
+    EXPECT_THROW(p().post(), Abort);
+    EXPECT_EQ(p().state(), DatasetState::Insert);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refused});
+    EXPECT_EQ(count("personal"), 2);
+    p().field("marca") = "7";
+    p().post();
+    EXPECT_EQ(count("personal", "marca = '7'"), 1);
+
+    dialogs.clear();
+    ASSERT_TRUE(p().locate("nume", {"Barbu"}));
+    p().edit();
+    p().field("marca") = "5";
+    EXPECT_THROW(p().post(), Abort);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refused});
+    p().cancel();
+    // its own number, an empty one and another field: no question
+    dialogs.clear();
+    p().edit();
+    p().field("prenume") = "Ion";
+    p().post();
+    p().edit();
+    p().field("marca") = "";
+    p().post();
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST_F(EmployeeRules, ARowThatCannotBeStoredLeavesTheConnectionUsable)
 {
     dm().db.exec("alter table " + prefix() + "personal add constraint nume_cerut check (nume <> '')");

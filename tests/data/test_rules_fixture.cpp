@@ -2,6 +2,7 @@
 
 #include "shell/CompanyMonitor.h"
 #include "shell/Startup.h"
+#include "shell/Version.h"
 #include "support/PreparedServer.h"
 
 #include <algorithm>
@@ -64,8 +65,8 @@ void RulesTest::SetUpTestSuite()
     const auto folder = company->install->path();
     company->modules = std::make_unique<DataModules>(folder.string());
     Tdm& d = company->modules->dm();
-    d.versiuneMajor = 1;
-    d.versiuneMinor = 0;
+    d.versiuneMajor = rr::kVersionMajor;
+    d.versiuneMinor = rr::kVersionMinor;
     d.db.open(company->database->params());
     rr::shell::PrepareServer(d);
     company->monitor = std::make_unique<rr::shell::CompanyMonitor>(*company->modules, (folder / "app.ini").string(),

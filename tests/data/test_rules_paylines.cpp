@@ -17,10 +17,12 @@ protected:
     }
     long long employee(const std::string& nume, bool uneven = false)
     {
+        // each its own personnel number: a number belongs to one employee
         return std::stoll(scalar("insert into " + prefix() +
-                                     "personal (nume, marca, idsectie, norma_inegala) values ($1, '1', $2, $3) returning id",
-                                 {nume, section(), uneven}));
+                                     "personal (nume, marca, idsectie, norma_inegala) values ($1, $4, $2, $3) returning id",
+                                 {nume, section(), uneven, std::to_string(++marca_)}));
     }
+    int marca_ = 0;
     long long payLine(long long idpers, int luna = 1, int anul = 2021)
     {
         return std::stoll(scalar("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, $2, $3) returning id",

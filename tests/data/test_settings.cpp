@@ -1,9 +1,18 @@
 // The settings documents: salarii.xml kept in memory and written back, app.ini defaults.
 
 #include "data/Settings.h"
+#include "shell/Dialogs.h"
+
+#include <pugixml.hpp>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -130,4 +139,111 @@ TEST_F(SettingsFiles, IniWritesKeepTheRestOfTheFile)
     EXPECT_EQ(back.readString("Nou", "a", ""), "b");
     EXPECT_EQ(back.keys("Configurari"), (std::vector<std::string>{"Strech", "teme"}));
     EXPECT_EQ(read(path).rfind("; comentariu", 0), 0u);
+}
+
+namespace {
+
+// What is in the folder besides the named file (temporaries left behind).
+std::vector<std::string> othersThan(const fs::path& dir, const std::string& name)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != name) out.push_back(e.path().filename().string());
+    return out;
+}
+
+const char* kSalarii = "<?xml version=\"1.0\"?>\n<salarii><informatiiutilizator><gazda valoare=\"server1\"/>"
+                       "</informatiiutilizator></salarii>";
+
+} // namespace
+
+// Two programs of one installation write salarii.xml (and app.ini) at the same time, over and
+// over, while a third reads it: every read finds a whole document, and no temporary is left.
+TEST_F(SettingsFiles, TwoWritersAtOnceNeverLeaveAPartialFile)
+{
+    const std::string xml = write("salarii.xml", kSalarii);
+    const std::string ini = write("app.ini", "[Configurari]\r\nfirma=1\r\n");
+    auto writer = [&](int who) {
+        for (int i = 0; i < 300; ++i) {
+            SalariiDocument doc(xml);
+            if (!doc.loaded()) _exit(10);
+            // a long value, so that a write takes a while
+            doc.setValue("aplicatie/scris", std::string(20000, char('a' + who)) + std::to_string(i));
+            if (!doc.save()) _exit(11);
+            doc.discardChanges();
+            IniFile app(ini);
+            app.write("Configurari", "id_firma", std::to_string(who * 1000 + i));
+            if (!app.save()) _exit(12);
+        }
+        _exit(0);
+    };
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+        children[who] = ::fork();
+        ASSERT_GE(children[who], 0);
+        if (children[who] == 0) writer(who);
+    }
+    int reads = 0, broken = 0;
+    int running = 2;
+    while (running > 0) {
+        pugi::xml_document doc;
+        if (!doc.load_file(xml.c_str()) || !doc.child("salarii").child("informatiiutilizator")) ++broken;
+        IniFile app(ini);
+        if (app.readString("Configurari", "firma", "") != "1") ++broken;
+        ++reads;
+        running = 0;
+        for (pid_t c : children)
+            if (::waitpid(c, nullptr, WNOHANG) == 0) ++running;
+    }
+    for (pid_t c : children) {
+        int status = 0;
+        ::waitpid(c, &status, 0);
+    }
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    SalariiDocument last(xml);
+    ASSERT_TRUE(last.loaded()) << last.error();
+    EXPECT_EQ(last.value("aplicatie/scris").substr(20000), "299");
+    last.discardChanges();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"app.ini", "salarii.xml"})) << "no temporary is left";
+}
+
+// A write that cannot finish (the disk is full: here a file-size limit makes every write past
+// a few bytes fail) leaves the old file whole, no temporary, and says why.
+TEST_F(SettingsFiles, AFullDiskLeavesTheOldFileAndNoTemporary)
+{
+    const std::string xml = write("salarii.xml", kSalarii);
+    const std::string ini = write("app.ini", "[Configurari]\r\nfirma=1\r\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        rr::ScriptedDialogs dialogs;
+        rr::DialogServiceGuard guard(&dialogs);
+        int code = 0;
+        {
+            SalariiDocument doc(xml);
+            doc.setValue("aplicatie/scris", std::string(5000, 'x'));
+            if (doc.save()) code |= 1;
+            if (doc.error().find("nu a putut fi scris") == std::string::npos) code |= 2;
+            // and at the end of the program, where the change is written again: it is said
+        }
+        if (dialogs.shown().size() != 1 || dialogs.shown()[0].kind != rr::DialogKind::Error) code |= 4;
+        IniFile app(ini);
+        app.write("Configurari", "id_firma", std::string(100, '7'));
+        if (app.save()) code |= 8;
+        if (app.error().empty()) code |= 16;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 saved, 2 no reason, 4 not said at the end, 8 ini saved, 16 ini no reason";
+    EXPECT_EQ(read(xml), kSalarii);
+    EXPECT_EQ(read(ini), "[Configurari]\r\nfirma=1\r\n");
+    EXPECT_EQ(othersThan(dir, "salarii.xml"), std::vector<std::string>{"app.ini"});
 }

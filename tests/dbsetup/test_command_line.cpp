@@ -1,7 +1,8 @@
 // The command line of tesvand: arguments read by position, the two options, the help
-// switches and what is announced on standard output.
+// switches, what is announced on standard output, and the arguments refused.
 
 #include "dbsetup/CommandLine.h"
+#include "dbsetup/Setup.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,72 @@ TEST(TesvandCommandLine, OperatorPasswordOptionIsTakenOut)
     EXPECT_EQ(cl.settings.password, "secret");
     EXPECT_EQ(cl.settings.host, "h");
     EXPECT_EQ(cl.settings.port, 5433);
+}
+
+// The server's template databases and ports outside 1..65535 are refused: the tool says why
+// and ends with exit code 2 before it connects to anything.
+TEST(TesvandCommandLine, TemplateDatabasesAndPortsOutOfRangeAreRefused)
+{
+    struct Refused {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string templateText = " este un sablon al serverului si nu poate fi pregatita; dati numele altei baze "
+                                     "de date";
+    const std::string portText = " nu este valid: un port este un numar intre 1 si 65535";
+    const std::vector<Refused> refused = {
+        {{"127.0.0.1", "5432", "template0"}, "baza de date template0" + templateText},
+        {{"127.0.0.1", "5432", "template1", "LATIN2"}, "baza de date template1" + templateText},
+        {{"-Psecret", "-Ubob", "h", "5433", "template1"}, "baza de date template1" + templateText},
+        {{"127.0.0.1", "0"}, "portul 0" + portText},
+        {{"127.0.0.1", "-5432"}, "portul -5432" + portText},
+        {{"127.0.0.1", "65536", "firma"}, "portul 65536" + portText},
+    };
+    class Console : public rr::dbsetup::Console {
+    public:
+        std::string output;
+        std::vector<std::string> errors;
+        void out(const std::string& text) override { output += text; }
+        void error(const std::string& message) override { errors.push_back(message); }
+        bool interactive() const override { return false; }
+        std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
+    };
+    for (const auto& c : refused) {
+        std::string label;
+        for (const auto& a : c.args) label += "[" + a + "]";
+        SCOPED_TRACE(label);
+        EXPECT_EQ(parseCommandLine(c.args).refusal, c.message);
+        Console console;
+        EXPECT_EQ(rr::dbsetup::runTesvand(c.args, {}, console), 2);
+        EXPECT_EQ(console.errors, std::vector<std::string>{"tesvand: " + c.message});
+        EXPECT_EQ(console.output, "") << "nothing is announced";
+    }
+
+    // The ends of the range and names that only resemble a template's are taken; a port text
+    // too long for a whole number stays a warning and port 5432, as any text that is no number.
+    struct Taken {
+        std::vector<std::string> args;
+        int port;
+        std::string database;
+    };
+    const std::vector<Taken> taken = {
+        {{"h", "1"}, 1, "varnelt"},
+        {{"h", "65535"}, 65535, "varnelt"},
+        {{"h", "5433", "Template1"}, 5433, "Template1"},
+        {{"h", "5433", "template10"}, 5433, "template10"},
+        {{"h", "99999999999"}, 5432, "varnelt"},
+        // Without a port the database name is not read at all.
+        {{"template1"}, 5432, "varnelt"},
+    };
+    for (const auto& c : taken) {
+        std::string label;
+        for (const auto& a : c.args) label += "[" + a + "]";
+        SCOPED_TRACE(label);
+        const auto cl = parseCommandLine(c.args);
+        EXPECT_EQ(cl.refusal, "");
+        EXPECT_EQ(cl.settings.port, c.port);
+        EXPECT_EQ(cl.settings.database, c.database);
+    }
 }
 
 } // namespace

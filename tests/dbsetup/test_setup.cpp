@@ -125,10 +125,11 @@ TEST_F(PreparedDatabase, RunsEveryStepOfTheNamedModeInOrder)
     EXPECT_EQ(unexpectedMessages(*console), std::vector<std::string>{});
     EXPECT_EQ(console->output, "");
 
-    // No role groups and no operator role in this mode.
+    // The role groups that are missing, no operator role in this mode; the rights at the end.
     const std::string& db = database->name();
-    std::vector<std::string> expected = {"creare baza de date " + db, "conectare la baza de date " + db,
-                                         "creare limbaj plpgsql", "creare limbaj plperl", "creare limbaj plperlu"};
+    std::vector<std::string> expected = {"creare baza de date " + db, "conectare la baza de date " + db};
+    for (const auto& g : rr::dbsetup::roleGroups()) expected.push_back("creare grup " + g);
+    for (const char* l : {"plpgsql", "plperl", "plperlu"}) expected.push_back(std::string("creare limbaj ") + l);
     for (const char* t : {"caen", "trezorerii", "cor", "zilelucratoare", "coduriboli"}) {
         expected.push_back(std::string("creare tabela ") + t);
         expected.push_back(std::string("date initiale ") + t);
@@ -137,6 +138,9 @@ TEST_F(PreparedDatabase, RunsEveryStepOfTheNamedModeInOrder)
     for (const char* t : {"scheme_salarii", "sarbatori"}) expected.push_back(std::string("creare tabela ") + t);
     for (const char* s : {"creare tabela ", "date initiale ", "avansare secventa "})
         expected.push_back(std::string(s) + "utilizatori");
+    expected.push_back("drepturi baza de date " + db);
+    for (const auto& t : rr::dbsetup::sharedTables()) expected.push_back("drepturi " + t.name);
+    expected.push_back("membri grupuri");
     std::vector<std::string> names;
     for (const auto& r : setup->reports()) names.push_back(r.name);
     EXPECT_EQ(names, expected);
@@ -215,8 +219,8 @@ TEST_F(PreparedDatabase, SeedsAreCompleteWithTheirTellingRows)
     auto owned = open();
     auto& c = *owned;
     const std::map<std::string, std::string> counts = {
-        {"caen", "615"}, {"trezorerii", "12"}, {"cor", "4247"}, {"zilelucratoare", "216"},
-        {"coduriboli", "3"}, {"scheme_salarii", "0"}, {"sarbatori", "0"}, {"utilizatori", "2"},
+        {"caen", "615"}, {"trezorerii", "244"}, {"cor", "4247"}, {"zilelucratoare", "216"},
+        {"coduriboli", "211"}, {"scheme_salarii", "0"}, {"sarbatori", "0"}, {"utilizatori", "2"},
     };
     for (const auto& [table, count] : counts)
         EXPECT_EQ(scalar(c, "SELECT count(*) FROM public." + table), count) << table;
@@ -238,10 +242,11 @@ TEST_F(PreparedDatabase, SeedsAreCompleteWithTheirTellingRows)
         {"SELECT id || ' ' || denumire FROM cor WHERE cod = 111110",
          "10 presedinte Înalta Curte de Casatie si Justitie"},
         // The treasury units named: the first county, Bucharest and its sectors, the centre.
-        {"SELECT string_agg(id || '/' || cod, ' ' ORDER BY id) FROM trezorerii",
+        {"SELECT string_agg(id || '/' || cod, ' ' ORDER BY id) FROM trezorerii "
+         "WHERE id IN (1, 2, 13, 335, 343, 344, 345, 346, 347, 348, 349, 350)",
          "1/1 2/2 13/20 335/690 343/700 344/701 345/702 346/703 347/704 348/705 349/706 350/999"},
-        {"SELECT denumire FROM trezorerii WHERE id = 350", "Trezoreria centrala"},
-        {"SELECT denumire FROM trezorerii WHERE cod = 706", "Trezorerie operativa Sector 6"},
+        {"SELECT rtrim(denumire) FROM trezorerii WHERE id = 350", " Trezoreria centrala"},
+        {"SELECT rtrim(denumire) FROM trezorerii WHERE cod = 706", " Trezorerie operativa Sector 6"},
         // Working days: id = (year - 2001) * 12 + month, January 2001 to December 2018.
         {"SELECT count(*) FROM zilelucratoare WHERE id <> (anul - 2001) * 12 + luna", "0"},
         {"SELECT min(anul * 100 + luna) || '-' || max(anul * 100 + luna) FROM zilelucratoare", "200101-201812"},
@@ -250,7 +255,8 @@ TEST_F(PreparedDatabase, SeedsAreCompleteWithTheirTellingRows)
         {"SELECT zilelucratoare FROM zilelucratoare WHERE anul = 2017 AND luna = 12", "18"},
         {"SELECT sum(zilelucratoare) FROM zilelucratoare", "4598"},
         // Disease codes: the rows named, blank first and ";" last.
-        {"SELECT string_agg(id || '/' || cod || '/' || tip || '/' || denumire, '|' ORDER BY id) FROM coduriboli",
+        {"SELECT string_agg(id || '/' || cod || '/' || tip || '/' || denumire, '|' ORDER BY id) FROM coduriboli "
+         "WHERE id IN (1, 176, 211)",
          "1/1/true/ arsurile;|176/1/false/ amibiaza (dizenterie amibiana);|211/36/false/ infectia HIV;"},
         // Users: postgres administers, gestiune has no right.
         {"SELECT string_agg(concat_ws(',', id, nume, salarizare, personal, guest, administrare), ' ' ORDER BY id) "
@@ -366,7 +372,7 @@ TEST(TesvandNamedMode, TablesMadeEarlierByHand)
     EXPECT_EQ(scalar(c, "SELECT count(*) FROM caen"), "615");
     EXPECT_EQ(scalar(c, "SELECT count(*) FROM cor"), "0");
     EXPECT_EQ(scalar(c, "SELECT count(*) FROM zilelucratoare"), "216");
-    EXPECT_EQ(scalar(c, "SELECT count(*) FROM coduriboli"), "3");
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM coduriboli"), "211");
     EXPECT_EQ(scalar(c, "SELECT to_regclass('public.sarbatori') IS NOT NULL"), "t");
     // A table with rows keeps them, and its sequence moves past them.
     EXPECT_EQ(scalar(c, "SELECT string_agg(id || ' ' || nume, ',') FROM utilizatori"), "5 ana");
@@ -477,7 +483,7 @@ TEST(TesvandOperatorRole, CreatedOnlyWithAPasswordGivenOrTyped)
         if (k.outcome == Outcome::Done) {
             EXPECT_EQ(scalar(db, "SELECT concat_ws(',', rolcanlogin, rolsuper, rolcreatedb, rolcreaterole) "
                                  "FROM pg_roles WHERE rolname = 'gestiune'"),
-                      "t,t,t,t");
+                      "t,f,t,t");
             EXPECT_EQ(scalar(db, "SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
                                  "JOIN pg_roles u ON u.oid = m.member WHERE g.rolname = 'varnelt' "
                                  "AND u.rolname = 'gestiune'"),

@@ -1,6 +1,7 @@
 // The built tesvand as a child process: the usage text, a server that cannot be reached,
-// the default mode on the test server (twice), the named mode with an encoding, and the
-// installation folder taken from the environment.
+// the default mode on the test server (twice), the named mode with an encoding, the shipped
+// lists of treasury units and disease codes, and the installation folder taken from the
+// environment.
 
 #include "DatabaseState.h"
 
@@ -183,7 +184,7 @@ TEST(TesvandProgram, DefaultModeTwiceSecondRunChangesNothing)
                                 "' ' || (SELECT count(*) FROM coduriboli) || ' ' || (SELECT count(*) FROM utilizatori) "
                                 "|| ' ' || (SELECT count(*) FROM scheme_salarii) || ' ' || "
                                 "(SELECT count(*) FROM sarbatori)"),
-              "615 4247 12 216 3 2 0 0");
+              "615 4247 244 216 211 2 0 0");
 
     const std::string before = rr::test::databaseFingerprint("varnelt", true);
     const ProcessRun second = runTesvand(serverArgs());
@@ -216,6 +217,107 @@ TEST(TesvandProgram, NamedModeWithDatabaseAndEncoding)
     EXPECT_EQ(bad.exitCode, rr::dbsetup::kExitStepFailed);
     EXPECT_EQ(bad.err, "tesvand: pasul \"creare baza de date " + other.name() +
                            "\" a esuat: ERROR:  NO_SUCH_ENCODING is not a valid encoding name\n");
+}
+
+// A treasury name as it is stored: one blank, the name, blanks up to the 50th character.
+std::string treasuryName(const std::string& name)
+{
+    std::string padded = " " + name;
+    if (padded.size() < 50) padded.resize(50, ' ');
+    return padded;
+}
+
+TEST(TesvandProgram, ShippedTreasuryUnitsAndDiseaseCodes)
+{
+    rr::test::DatabaseToCreate database("tesvand_lists");
+    auto args = serverArgs();
+    args.push_back(database.name());
+    const ProcessRun r = runTesvand(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    struct Probe {
+        std::string what, sql, expected;
+    };
+    const std::vector<Probe> probes = {
+        // The disease codes of HG 1186/2000: 175 emergencies (id = cod), 36 infectious
+        // diseases (id = 175 + cod), every text with one blank before it and ";" after it.
+        {"disease lists", "SELECT count(*) FILTER (WHERE tip) || ' ' || count(*) FILTER (WHERE NOT tip) || ' ' || "
+                          "max(id) FROM coduriboli",
+         "175 36 211"},
+        {"disease ids", "SELECT count(*) FROM coduriboli WHERE cod <> CASE WHEN tip THEN id ELSE id - 175 END", "0"},
+        {"disease text form", "SELECT count(*) FROM coduriboli WHERE denumire !~ '^ [^ ].*[^ ];$'", "0"},
+        {"disease texts with î or â", "SELECT count(*) FROM coduriboli WHERE denumire ~ '[îâ]'", "19"},
+        {"disease rows",
+         "SELECT string_agg(id || '/' || cod || '/' || tip || '/' || denumire, '|' ORDER BY id) FROM coduriboli "
+         "WHERE id IN (1, 128, 175, 176, 198, 211)",
+         "1/1/true/ arsurile;"
+         "|128/128/true/ rectocolita hemoragică - puseu acut - megacolonul toxic;"
+         "|175/175/true/ ulcerul gastro-duodenal în puseu acut;"
+         "|176/1/false/ amibiaza (dizenterie amibiana);"
+         "|198/23/false/ poliomielita și alte neuroviroze paralitice;"
+         "|211/36/false/ infectia HIV;"},
+        // The treasury units: 41 county treasuries, 202 operative ones, the central one;
+        // each code once, the ids rising with the code and fixed for the units named here.
+        {"treasury units", "SELECT count(*) || ' ' || count(DISTINCT cod) || ' ' || "
+                           "count(*) FILTER (WHERE denumire LIKE ' Trezorerie judeteana %') || ' ' || "
+                           "count(*) FILTER (WHERE denumire LIKE ' Trezorerie operativa %') FROM trezorerii",
+         "244 244 41 202"},
+        {"treasury ids in code order",
+         "SELECT count(*) FROM trezorerii a JOIN trezorerii b ON a.id < b.id AND a.cod >= b.cod", "0"},
+        {"treasury fixed ids",
+         "SELECT string_agg(id || '/' || cod, ' ' ORDER BY id) FROM trezorerii "
+         "WHERE id IN (1, 2, 13, 335, 343, 344, 345, 346, 347, 348, 349, 350)",
+         "1/1 2/2 13/20 335/690 343/700 344/701 345/702 346/703 347/704 348/705 349/706 350/999"},
+        // Padded to 50; the three names of 50 characters keep their blank and are not cut.
+        {"treasury name form",
+         "SELECT string_agg(cod::text, ',' ORDER BY cod) FROM trezorerii "
+         "WHERE denumire !~ '^ [^ ]' OR length(denumire) <> 50",
+         "352,437,461"},
+        {"county unit", "SELECT id || '/' || cod || '/[' || denumire || ']' FROM trezorerii WHERE cod = 45",
+         "20/45/[" + treasuryName("Trezorerie judeteana Arges") + "]"},
+        {"last county unit", "SELECT denumire FROM trezorerii WHERE id = 335",
+         treasuryName("Trezorerie judeteana Vrancea")},
+        {"city unit", "SELECT id || '/' || cod || '/[' || denumire || ']' FROM trezorerii WHERE cod = 216",
+         "79/216/[" + treasuryName("Trezorerie operativa Municipiul Cluj Napoca") + "]"},
+        {"name of 50 characters", "SELECT '[' || denumire || ']' FROM trezorerii WHERE cod = 352",
+         "[ Trezorerie operativa Municipiul Odorheiul Secuiesc]"},
+        {"Bucharest and the centre", "SELECT string_agg(rtrim(denumire), '|' ORDER BY cod) FROM trezorerii "
+                                     "WHERE cod IN (700, 706, 999)",
+         " Trezorerie operativa Municipiul Bucuresti| Trezorerie operativa Sector 6| Trezoreria centrala"},
+    };
+    for (const auto& p : probes) EXPECT_EQ(scalar(database.name(), p.sql), p.expected) << p.what;
+}
+
+// The disease texts hold ă, â, î and ș: a database in a single-byte encoding gets each in
+// the nearest form it can hold, and the whole list goes in.
+TEST(TesvandProgram, DiseaseTextsInSingleByteEncodings)
+{
+    struct Case {
+        std::string encoding, texts;
+    };
+    const std::vector<Case> cases = {
+        {"LATIN2", " accidentele tromboembolice la pacientii cu tromboflebită ereditară;"
+                   "| poliomielita şi alte neuroviroze paralitice;"},
+        {"WIN1250", " accidentele tromboembolice la pacientii cu tromboflebită ereditară;"
+                    "| poliomielita şi alte neuroviroze paralitice;"},
+        {"LATIN1", " accidentele tromboembolice la pacientii cu tromboflebita ereditara;"
+                   "| poliomielita si alte neuroviroze paralitice;"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.encoding);
+        rr::test::DatabaseToCreate database("tesvand_boli");
+        auto args = serverArgs();
+        args.push_back(database.name());
+        args.push_back(k.encoding);
+        const ProcessRun r = runTesvand(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(scalar(database.name(), "SELECT count(*) || ' ' || count(*) FILTER (WHERE denumire ~ '[îâ]') || "
+                                          "' ' || (SELECT count(*) FROM trezorerii) FROM coduriboli"),
+                  "211 19 244");
+        EXPECT_EQ(scalar(database.name(), "SELECT string_agg(denumire, '|' ORDER BY id) FROM coduriboli "
+                                          "WHERE id IN (3, 198)"),
+                  k.texts);
+    }
 }
 
 TEST(TesvandProgram, InstallationFolderFromTheEnvironment)

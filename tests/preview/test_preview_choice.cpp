@@ -88,7 +88,9 @@ TEST_P(Layout, DialogSizesItselfToWhatTheCallerShows)
         EXPECT_EQ(shown.frameGeometry().height(), c.outerHeight);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focused);
-        if (c.items) EXPECT_EQ(shown.itemIndex(), 0);
+        if (c.items) {
+            EXPECT_EQ(shown.itemIndex(), 0);
+        }
         shown.j2->click();
     });
 }

@@ -5,13 +5,16 @@
 #include "preview/ui/BusyAnimation.h"
 #include "preview/ui/TfAsteptati.h"
 #include "preview/ui/Tfofo.h"
+#include "shell/ui/MessageBoxDialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace rr::preview;
 
@@ -167,6 +170,45 @@ TEST_F(OverlayTest, GuardGivesTheFormBackWhenTheJobFails)
     }
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(fofo.isVisible());
+}
+
+// A message or a question asked while a form is covered comes above everything: the overlay
+// steps aside while it is on screen (nothing of it is drawn over the text), and comes back
+// over the still covered form when the user has answered.
+TEST_F(OverlayTest, AMessageShownWhileCoveredIsAboveTheOverlay)
+{
+    rr::MessageBoxDialogs messages(&form);
+    ShowOverForm(fofo, &form);
+    ASSERT_TRUE(fofo.isVisible());
+
+    bool overlayHidden = false, boxSeen = false;
+    QString boxText;
+    auto answer = [&](QMessageBox::StandardButton button) {
+        QTimer::singleShot(50, [&, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxSeen = box->isVisible();
+            boxText = box->text();
+            overlayHidden = !fofo.isVisible() && fofo.steppedAside();
+            box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Yes);
+    EXPECT_TRUE(messages.askYesNo("Continuati calculul?"));
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(boxText, "Continuati calculul?");
+    EXPECT_TRUE(overlayHidden) << "the question would be drawn under the spinner";
+    EXPECT_TRUE(fofo.isVisible()) << "back over the form once answered";
+    EXPECT_FALSE(fofo.steppedAside());
+    EXPECT_FALSE(form.isEnabled()) << "the form stays covered while the job runs";
+
+    // The job ends while its last message is on screen: the overlay does not come back.
+    QTimer::singleShot(20, [&] { HideOverForm(fofo, &form); });
+    answer(QMessageBox::Ok);
+    messages.information("Calcul terminat");
+    EXPECT_TRUE(overlayHidden);
+    EXPECT_FALSE(fofo.isVisible());
+    EXPECT_TRUE(form.isEnabled());
 }
 
 TEST(WaitWindow, ShowsItsTextsAroundTheAnimationTheLastCallerLeft)

@@ -1,6 +1,7 @@
 // The banded preview under the offscreen platform: paging, zoom and scrolling by key and by
 // button, the usage log, the window closing by itself on an empty report, the RO/EN switch,
-// the sort given back to the caller, printing a page range with copies, the print dialog.
+// the sort given back to the caller, printing a page range with copies, the print dialog and
+// the paper and orientation it keeps, the calculator.
 
 #include "PreviewTestSupport.h"
 #include "data/Tdm.h"
@@ -13,8 +14,14 @@
 #include "shell/Dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +31,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 using namespace rr::preview;
 namespace fs = std::filesystem;
@@ -191,11 +199,17 @@ TEST_P(Zooming, TheKeypadKeysAndTheButtonsZoomByTenPoints)
     const ZoomCase& c = GetParam();
     show(report, [&](TfVeskoPreview& p) {
         p.qp->setZoom(c.from);
-        if (c.button)
+        if (c.button) {
             p.findChild<QToolButton*>(c.button)->click();
-        else
-            QTest::keyClick(&p, c.key, c.modifiers);
+            EXPECT_EQ(p.qp->zoom(), c.expected);
+            return;
+        }
+        // The key reaches the window, and then the page control that has the focus.
+        QTest::keyClick(&p, c.key, c.modifiers);
         EXPECT_EQ(p.qp->zoom(), c.expected);
+        p.qp->setZoom(c.from);
+        QTest::keyClick(p.qp, c.key, c.modifiers);
+        EXPECT_EQ(p.qp->zoom(), c.expected) << "from the page control";
     });
 }
 
@@ -395,6 +409,199 @@ TEST_P(PrintDialogKeys, ControlKeyOpensThePrintDialogAndCancellingKeepsTheSettin
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintDialogKeys, ::testing::Values(Qt::Key_L, Qt::Key_P, Qt::Key_T));
+
+// The sheets of a PDF file as pdfinfo gives them: width and height in points.
+QSizeF pdfPageSize(const fs::path& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QString::fromStdString(file.string())});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo failed on " << file;
+        return {};
+    }
+    const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// What the window system does when a dialog closes: the preview is the active window again.
+void backToThePreview(TfVeskoPreview& p)
+{
+    p.activateWindow();
+    QApplication::setActiveWindow(&p);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PreviewWindowTest, PaperAndOrientationOfThePrintDialogServeTheNextPrint)
+{
+    const fs::path file = folder / "a5-landscape.pdf";
+    fs::remove(file);
+    NumbersReport report(numbers.get());   // A4, portrait
+    report.printSettings().outputFile = file.string();
+    QPageLayout startedWith;
+    show(report, [&](TfVeskoPreview& p) {
+        // The print dialog, then its properties: A5, landscape; both accepted.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QTimer::singleShot(0, [dialog] {
+                QWidget* properties = QApplication::activeModalWidget();
+                ASSERT_NE(properties, dialog);
+                properties->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+                auto* paper = properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                paper->setCurrentIndex(paper->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
+                qobject_cast<QDialog*>(properties)->accept();
+                QTimer::singleShot(0, dialog, &QDialog::accept);
+            });
+            dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+        });
+        QTest::keyClick(&p, Qt::Key_L, Qt::ControlModifier);
+
+        // The dialog opened again starts from the choice.
+        backToThePreview(p);
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                startedWith = dialog->printer()->pageLayout();
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(&p, Qt::Key_P, Qt::ControlModifier);
+        backToThePreview(p);
+        QTest::keyClick(&p, Qt::Key_L);
+    });
+    const PrintSettings& s = report.printSettings();
+    ASSERT_TRUE(s.orientation.has_value());
+    EXPECT_EQ(*s.orientation, Orientation::Landscape);
+    EXPECT_NEAR(s.paperWidth, 148, 0.5);
+    EXPECT_NEAR(s.paperHeight, 210, 0.5);
+    EXPECT_EQ(s.outputFile, file.string()) << "the other choices stay";
+    EXPECT_EQ(startedWith.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(startedWith.pageSize().id(), QPageSize::A5);
+
+    // The print: A5 landscape sheets, each with its whole page drawn smaller to fit.
+    const QSizeF sheet = pdfPageSize(file);
+    EXPECT_NEAR(sheet.width(), 595.3, 1);
+    EXPECT_NEAR(sheet.height(), 419.5, 1);
+    const QStringList sheets = rr::test::pdfText(QString::fromStdString(file.string())).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), 4);
+    EXPECT_EQ(rr::test::missingInOrder(sheets[0], {"1", "26", "pagina 1 din 4"}), "");
+    EXPECT_EQ(rr::test::missingInOrder(sheets[3], {"79", "100", "pagina 4 din 4"}), "");
+}
+
+// The calculator: a desktop entry of the Calculator category, or the program a user setting
+// names; a script stands in for it and writes down the arguments it was given.
+struct CalculatorCase {
+    const char* name;
+    friend std::ostream& operator<<(std::ostream& o, const CalculatorCase& c) { return o << c.name; }
+    // Desktop entries: "home/x.desktop" or "system/x.desktop" and their text ("@" the script).
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* setting;                 // the user setting "Calculator" ("" none, "@" the script)
+    std::vector<std::string> arguments;  // what the calculator was started with
+    const char* message;                 // nullptr: none
+};
+
+class Calculator : public PreviewWindowTest, public ::testing::WithParamInterface<CalculatorCase> {
+protected:
+    void SetUp() override
+    {
+        PreviewWindowTest::SetUp();
+        root = folder / ("calculator-" + caseName(GetParam().name));
+        fs::remove_all(root);
+        fs::create_directories(root / "home" / "applications");
+        fs::create_directories(root / "system" / "applications");
+        fs::create_directories(root / "settings");
+        script = root / "calculator.sh";
+        marker = root / "started";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << (root / "partial").string() << "\nmv "
+                              << (root / "partial").string() << ' ' << marker.string() << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"}) saved.emplace_back(v, qgetenv(v));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "home").string()));
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((root / "system").string()));
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root / "settings").string()));
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved) value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        PreviewWindowTest::TearDown();
+    }
+    std::string withScript(std::string text) const
+    {
+        for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, script.string());
+        return text;
+    }
+
+    fs::path root, script, marker;
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
+TEST_P(Calculator, TheButtonStartsTheDesktopsCalculator)
+{
+    const CalculatorCase& c = GetParam();
+    for (const auto& [where, text] : c.entries) {
+        const fs::path path = root / fs::path(where).parent_path() / "applications" / fs::path(where).filename();
+        std::ofstream(path) << withScript(text);
+    }
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Varnelt"));
+        if (*c.setting) settings.setValue(QStringLiteral("Calculator"), QString::fromStdString(withScript(c.setting)));
+        else settings.remove(QStringLiteral("Calculator"));
+    }
+    rr::ScriptedDialogs answers;
+    rr::DialogServiceGuard guard(&answers);
+    NumbersReport report(numbers.get());
+    show(report, [&](TfVeskoPreview& p) { p.calculator->click(); });
+
+    EXPECT_EQ(answers.texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (c.arguments.empty()) {
+        EXPECT_FALSE(fs::exists(marker)) << "nothing was started";
+        return;
+    }
+    // Not a time limit of the test: only a way out should the program never start.
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(marker) && clock.elapsed() < 20000) QTest::qWait(20);
+    ASSERT_TRUE(fs::exists(marker)) << "the calculator was started";
+    std::ifstream in(marker);
+    std::vector<std::string> arguments;
+    for (std::string line; std::getline(in, line);) arguments.push_back(line);
+    EXPECT_EQ(arguments, c.arguments);
+}
+
+const char* const kGnomeCalculator = "[Desktop Entry]\nName=Calculator\nType=Application\n"
+                                     "Categories=GNOME;GTK;Utility;Calculator;\nExec=\"@\" --mode=basic %U\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Calculator,
+    ::testing::Values(
+        CalculatorCase{"desktop entry",
+                       {{"system/a-editor.desktop", "[Desktop Entry]\nType=Application\nCategories=Utility;TextEditor;\nExec=@ editor\n"},
+                        {"system/org.gnome.Calculator.desktop", kGnomeCalculator}},
+                       "",
+                       {"--mode=basic"},
+                       nullptr},
+        CalculatorCase{"entries that do not apply",
+                       {{"home/calc.desktop", "[Desktop Entry]\nType=Application\nHidden=true\n"},
+                        {"system/calc.desktop", kGnomeCalculator},
+                        {"system/kcalc.desktop",
+                         "[Desktop Entry]\nType=Application\nCategories=Qt;KDE;Utility;Calculator;\nOnlyShowIn=KDE;\nExec=@ kde\n"},
+                        {"system/missing.desktop",
+                         "[Desktop Entry]\nType=Application\nCategories=Calculator;\nTryExec=/nonexistent/calc\nExec=@ missing\n"},
+                        {"system/zed.desktop",
+                         "# a comment\n[Desktop Entry]\nName=Zed Calc\nName[ro]=Calculator Zed\nType=Application\n"
+                         "Categories=Utility;Calculator;\nExec=@ \"two words\" x\\sy %c %%5 %F\n[Desktop Action New]\nExec=@ other\n"}},
+                       "",
+                       {"two words", "x", "y", "Zed Calc", "%5"},   // \\s is a space, so it parts words
+                       nullptr},
+        CalculatorCase{"the setting first", {{"system/org.gnome.Calculator.desktop", kGnomeCalculator}}, "@ --from-setting", {"--from-setting"}, nullptr},
+        CalculatorCase{"no calculator",
+                       {{"system/a-editor.desktop", "[Desktop Entry]\nType=Application\nCategories=Utility;TextEditor;\nExec=@ editor\n"}},
+                       "",
+                       {},
+                       "Nu a fost gasit niciun program Calculator instalat."},
+        CalculatorCase{"a setting that names no program", {{"system/org.gnome.Calculator.desktop", kGnomeCalculator}}, "/nonexistent/calc", {},
+                       "Programul Calculator nu a putut fi pornit: /nonexistent/calc"}),
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(PreviewWindowTest, EmployeeListCommandPreviewsTheOpenCompanysEmployeesAndClosesItsQuery)
 {

@@ -67,14 +67,20 @@ struct PayCase {
 
 std::ostream& operator<<(std::ostream& os, const PayCase& c) { return os << c.nume; }
 
-// The months of the cases and their working days.
+// The months of the cases and their working days, as the holiday calendar gives them: nobody
+// sets them by hand, the defaults of the month count them.
 const std::vector<std::pair<std::pair<int, int>, int>> kLuni = {
-    {{3, 2021}, 23}, {{3, 2023}, 23}, {{9, 2024}, 21}, {{3, 2025}, 21}, {{9, 2026}, 22}};
+    {{3, 2021}, 23}, {{3, 2023}, 23}, {{6, 2024}, 19}, {{9, 2024}, 21}, {{3, 2025}, 21}, {{9, 2026}, 22}};
 
 const std::vector<PayCase> kCazuri = {
     // 2018-2022: the statutory deduction table (2 451-2 500 lei: 345 lei without dependants)
     {.nume = "tabel_deduceri_2021", .luna = 3, .anul = 2021, .tarifar = 2500,
      .cas = 625, .cass = 250, .deducere = "345", .impozit = 128, .salnet = 1497, .cam = 56},
+    // a full month of 5 000 lei in June 2024 (19 working days, minimum wage 3 300): 34 steps
+    // above it leave 3 % of 3 300
+    {.nume = "luna_intreaga_iunie_2024", .luna = 6, .anul = 2024, .tarifar = 5000,
+     .cas = 1250, .cass = 500, .deducere = "99", .impozit = 315, .salnet = 2935, .cam = 113,
+     .alte = {{"salbrut", "5000"}}},
     // the worked example: 4 500 lei, minimum wage 3 000, 30 steps above it: 5 % of 3 000
     {.nume = "exemplul_4500_2023", .luna = 3, .anul = 2023, .tarifar = 4500,
      .cas = 1125, .cass = 450, .deducere = "150", .impozit = 278, .salnet = 2647, .cam = 101},
@@ -203,9 +209,9 @@ protected:
         rr::test::ShippedSchema shipped;
         shipped.install(*db_, kSchema);
         for (const auto& [month, days] : kLuni) {
-            db_->execParams("insert into public.zilelucratoare (luna, anul, zilelucratoare) values ($1, $2, $3)",
-                            {month.first, month.second, days});
-            db_->execParams("select * from salarii0001.parametri_implicite($1, $2)", {month.first, month.second});
+            auto p = db_->execParams("select zilelucratoare from salarii0001.parametri_implicite($1, $2)",
+                                     {month.first, month.second});
+            EXPECT_EQ(p.text(0, 0), std::to_string(days)) << month.first << "/" << month.second;
         }
         db_->exec("insert into salarii0001.sectii (denumire, tip) values ('Productie', 1)");
     }
@@ -221,7 +227,8 @@ protected:
         Connection& db = *db_;
         int id = std::stoi(db.execParams(
             "insert into salarii0001.personal (marca, nume, prenume, cnp, idsectie, orepezi, arefunctiedebaza) "
-            "values ('1', $1, 'Test', $2, (select min(id) from salarii0001.sectii), $3, $4) returning id",
+            "values ((select coalesce(max(id), 0) + 1 from salarii0001.personal)::text, $1, 'Test', $2, "
+            "(select min(id) from salarii0001.sectii), $3, $4) returning id",
             {c.nume, c.cnp, c.orepezi, c.functieDeBaza}).text(0, 0));
         int zile = 0;
         for (const auto& [month, days] : kLuni)

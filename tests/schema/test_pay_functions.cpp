@@ -25,7 +25,6 @@ protected:
         db_ = std::make_unique<Connection>();
         db_->open(database_->params());
         rr::test::ShippedSchema().install(*db_, kSchema);
-        db_->exec("insert into public.zilelucratoare (luna, anul, zilelucratoare) values (3, 2025, 21)");
         db_->exec("select * from salarii0002.parametri_implicite(3, 2025)");
         db_->exec("insert into salarii0002.sectii (id, denumire, tip) values (1, 'Atelier', 1), (2, 'Birou', 1), "
                   "(3, 'Goala', 1), (4, 'Pasivi', 0)");
@@ -313,7 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Perioade, ParametriImpliciti, ::testing::Values(
     Implicite{2, 2026, "{}", "zile_cm_neplatite", "1"},
     Implicite{7, 2026, "{}", "salminim", "4325"},
     Implicite{7, 2026, "{}", "plafon_fara_tichete", "t"},
-    Implicite{6, 2024, "{}", "zilelucratoare", "21"},
+    Implicite{6, 2024, "{}", "zilelucratoare", "19"},
+    Implicite{5, 2024, "{}", "zilelucratoare", "20"},  // 1 May, Good Friday 3 May, Easter Monday 6 May
+    Implicite{2, 2024, "{}", "zilelucratoare", "21"},
+    Implicite{12, 2025, "{}", "zilelucratoare", "20"},
     Implicite{2, 2025, "{}", "zileavans", "10"},  // 1 February 2025 is a Saturday
     Implicite{9, 2025, "{}", "zileavans", "11"},  // 1 September 2025 is a Monday
     Implicite{3, 2025, "{}", "numeluna", "Martie"}));
@@ -341,3 +343,53 @@ TEST_F(PayFunctions, ParameterScriptBringsACarriedMonthToItsLaw)
 }
 
 } // namespace
+
+// The working days of a month: the holiday calendar counts the months of the years it covers
+// (the grid of 2019-2022 that the shared table was once filled with agrees to the day), the
+// shared table answers for earlier years, and 21 stands where neither knows the month.
+TEST_F(PayFunctions, WorkingDaysOfAMonthComeFromTheHolidayCalendar)
+{
+    const int grid[4][12] = {{20, 20, 21, 20, 22, 19, 23, 21, 21, 23, 21, 20},
+                             {20, 20, 22, 20, 20, 20, 23, 21, 22, 22, 20, 21},
+                             {20, 20, 23, 21, 20, 20, 22, 22, 22, 21, 21, 22},
+                             {20, 20, 23, 19, 22, 20, 21, 22, 22, 21, 21, 20}};
+    for (int y = 0; y < 4; ++y)
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(scalar("select salarii0002.zile_lucratoare_luna($1, $2)", {m + 1, 2019 + y}),
+                      std::to_string(grid[y][m])) << m + 1 << "/" << 2019 + y;
+
+    // a year before the calendar: the shared table's first row of the month, else 21
+    db().exec("insert into public.zilelucratoare (luna, anul, zilelucratoare) values (12, 2017, 18), (12, 2017, 22)");
+    EXPECT_EQ(scalar("select zilelucratoare from salarii0002.parametri_implicite(12, 2017)"), "18");
+    EXPECT_EQ(scalar("select zilelucratoare from salarii0002.parametri_implicite(11, 2017)"), "21");
+    // a row of the shared table does not override a month the calendar covers
+    db().exec("insert into public.zilelucratoare (luna, anul, zilelucratoare) values (6, 2024, 21)");
+    EXPECT_EQ(scalar("select zilelucratoare from salarii0002.parametri_implicite(6, 2024)"), "19");
+
+    // a day off added to the calendar later changes its month, and taking it out restores it
+    db().exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2024-06-03', true)");
+    EXPECT_EQ(scalar("select zilelucratoare from salarii0002.parametri_implicite(6, 2024)"), "18");
+    db().exec("update public.zile_sarbatori set sarbatoare = false where data = '2024-06-03'");
+    EXPECT_EQ(scalar("select salarii0002.zile_lucratoare_luna(6, 2024)"), "19") << "a row that is not a day off";
+    db().exec("delete from public.zile_sarbatori where data = '2024-06-03'");
+    EXPECT_EQ(scalar("select zilelucratoare from salarii0002.parametri_implicite(6, 2024)"), "19");
+    db().exec("delete from public.zilelucratoare where anul in (2017, 2024)");
+    db().exec("delete from salarii0002.parametri where (luna, anul) in ((12, 2017), (11, 2017), (6, 2024))");
+}
+
+// Part of a month: the range's weekdays less its days off, both ends included.
+TEST_F(PayFunctions, WorkingDaysOfARange)
+{
+    struct Range { const char* dela; const char* panala; int zile; };
+    const Range ranges[] = {
+        {"2024-05-01", "2024-05-10", 5},   // 1, 3 and 6 May off; 4-5 May a weekend
+        {"2024-06-01", "2024-06-30", 19},
+        {"2024-06-01", "2024-06-02", 0},   // a weekend
+        {"2024-06-03", "2024-06-03", 1},
+        {"2024-06-10", "2024-06-01", 0},   // an empty range
+        {"2025-12-22", "2026-01-09", 9},   // 25, 26 December, 1, 2, 6 and 7 January off
+    };
+    for (const auto& r : ranges)
+        EXPECT_EQ(scalar("select salarii0002.zile_lucratoare($1::date, $2::date)", {r.dela, r.panala}),
+                  std::to_string(r.zile)) << r.dela << ".." << r.panala;
+}

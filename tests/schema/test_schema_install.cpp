@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -53,12 +55,13 @@ TEST(ShippedFiles, ScriptsAreTheSourcesUnchanged)
 {
     rr::test::ShippedSchema shipped;
     const std::string& newest = shipped.entries().back().sql;
-    for (const char* f : {"sql/functions/calcul_stat.sql", "sql/functions/calcul_concedii.sql",
-                          "sql/data/valori_legale.sql"}) {
+    for (const char* f : {"sql/functions/calcul_stat.sql", "sql/functions/calcul_concedii.sql"}) {
         std::string source = readSource(f);
         ASSERT_FALSE(source.empty()) << f;
-        EXPECT_NE(newest.find(source), std::string::npos) << f;
+        EXPECT_NE(newest.find(source), std::string::npos) << f << " rides on the newest entry";
     }
+    const std::string first = readSource("sql/data/valori_legale.sql");
+    EXPECT_NE(shipped.entries().front().sql.find(first), std::string::npos);
     EXPECT_NE(shipped.scheme().find(readSource("sql/scheme/schema.sql")), std::string::npos);
     EXPECT_NE(shipped.principal().find(readSource("sql/public/principal.sql")), std::string::npos);
 }
@@ -129,6 +132,38 @@ TEST_F(InstalledCompany, AnEntryAppliedTwiceChangesNothing)
     EXPECT_EQ(count(db, "select count(*) from salarii0007.impozitar"), deductions);
     EXPECT_EQ(count(db, "select count(*) from salarii0007.coduri_indemnizatie"), codes);
     EXPECT_EQ(deductions, 34);
+}
+
+// A personnel number of one employee: the upgrade to 1.1 adds the unique index where no two
+// employees share a number (empty numbers never count), and otherwise says which numbers are
+// shared and leaves the company as it was.
+TEST_F(InstalledCompany, PersonnelNumbersAreMadeUniqueWhereTheyAlreadyAre)
+{
+    const auto& entries = shipped.entries();
+    const auto v11 = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.major == 1 && e.minor == 1; });
+    ASSERT_NE(v11, entries.end());
+    const std::string v10 = rr::test::withSchema(entries.front().sql, kSchema);
+    const std::string marca = rr::test::withSchema(v11->sql.substr(0, v11->sql.find("-- versions/1.1-drepturi.sql")), kSchema);
+    const char* hasIndex = "select count(*) from pg_indexes where schemaname = 'salarii0007' and indexname = 'personal_marca_unica'";
+    db.exec(v10);
+
+    // shared numbers: reported, no index, nothing refused
+    db.exec("insert into salarii0007.personal (marca, nume) values ('7', 'A'), ('7', 'B'), ('9', 'C'), ('9', 'D'), "
+            "('', 'E'), ('', 'F'), (null, 'G')");
+    db.takeWarnings();
+    db.exec(marca);
+    EXPECT_EQ(db.takeWarnings(), std::vector<std::string>{
+        "Marci date mai multor salariati: 7 (2 salariati), 9 (2 salariati). Corectati-le in fisa salariatului."});
+    EXPECT_EQ(count(db, hasIndex), 0);
+
+    // told apart: the entry adds the index, which then refuses a shared number but not an empty one
+    db.exec("update salarii0007.personal set marca = '8' where nume = 'B'; "
+            "update salarii0007.personal set marca = '10' where nume = 'D'");
+    db.exec(marca);
+    EXPECT_TRUE(db.takeWarnings().empty());
+    EXPECT_EQ(count(db, hasIndex), 1);
+    EXPECT_THROW(db.exec("insert into salarii0007.personal (marca, nume) values ('7', 'H')"), rr::data::DbError);
+    db.exec("insert into salarii0007.personal (marca, nume) values ('', 'I')");
 }
 
 TEST_F(InstalledCompany, OnePayLinePerPersonAndMonthAndOneParametersRowPerMonth)

@@ -5,6 +5,7 @@
 #include "shell/Dialogs.h"
 #include "shell/MonthPickers.h"
 #include "shell/Startup.h"
+#include "shell/Version.h"
 #include "data/UsageLog.h"
 #include "support/PreparedServer.h"
 
@@ -30,8 +31,8 @@ protected:
         install = std::make_unique<rr::test::InstallationFolder>("monitor", "[Configurari]\nfirma=1\nid_firma=0\n");
         folder = install->path();
         modules = std::make_unique<DataModules>(folder.string());
-        modules->dm().versiuneMajor = 1;
-        modules->dm().versiuneMinor = 0;
+        modules->dm().versiuneMajor = rr::kVersionMajor;
+        modules->dm().versiuneMinor = rr::kVersionMinor;
         modules->dm().db.open(database->params());
         rr::shell::PrepareServer(modules->dm());
         monitor = std::make_unique<rr::shell::CompanyMonitor>(*modules, (folder / "app.ini").string(),
@@ -100,7 +101,7 @@ TEST_F(CompanyMonitorTest, CreateOpenRebindAndDelete)
     EXPECT_FALSE(dm.primaLegare);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{}) << "no dataset failed to open";
     auto version = dm.db.exec("select versiune_major || '.' || versiune_minor from public.scheme_salarii").scalar();
-    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(version, std::to_string(rr::kVersionMajor) + "." + std::to_string(rr::kVersionMinor));
     rr::shell::PrepareWorkingMonth(*modules);
     ASSERT_TRUE(dm.LocateCurrentParameters()) << "the month gets its parameters row";
     EXPECT_GT(dm.tParametrii.field("zilelucratoare").asInteger(), 0);
@@ -169,6 +170,36 @@ TEST_F(CompanyMonitorTest, AFailingNewCompanyScriptLeavesNoRow)
     EXPECT_EQ(dm.db.exec("select count(*) from pg_namespace where nspname like 'salarii%'").scalar(), "0");
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_NE(dialogs.shown()[1].text.find("nu_exista"), std::string::npos);
+}
+
+// A new-company script that runs without error but makes no schema of the new name makes no
+// company either: refused in the program's words, nothing written.
+TEST_F(CompanyMonitorTest, ANewCompanyScriptWithoutTheSchemaIsRefused)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    const std::vector<std::string> scripts = {
+        "",
+        "-- nothing here",
+        "CREATE TABLE public.facuta_de_script (id integer);",
+        "CREATE SCHEMA salarii9999;",
+    };
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        SCOPED_TRACE(scripts[i]);
+        dm.xmlSalarii.ensureNode("sql/scheme").text().set(scripts[i].c_str());
+        dialogs.clear();
+        dialogs.answer({true});
+        EXPECT_FALSE(monitor->add());
+        ASSERT_EQ(dialogs.shown().size(), 2u) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(dialogs.shown()[1].kind, rr::DialogKind::Error);
+        // Each attempt takes the next number of the sequence.
+        EXPECT_EQ(dialogs.shown()[1].text, "Scriptul de creare a firmei nu a creat schema salarii000" + std::to_string(i + 1) +
+                                               "; firma nu a fost adaugata.");
+        EXPECT_EQ(dm.db.exec("select count(*) from public.scheme_salarii").scalar(), "0");
+        EXPECT_EQ(dm.db.exec("select count(*) from pg_namespace where nspname like 'salarii%'").scalar(), "0");
+        EXPECT_EQ(dm.db.exec("select to_regclass('public.facuta_de_script') is null").scalar(), "t");
+        EXPECT_TRUE(dm.tMonitor.isEmpty());
+    }
 }
 
 TEST_F(CompanyMonitorTest, EveryDatasetOfTheModulesOpensOnANewCompany)
@@ -279,6 +310,15 @@ TEST_F(CompanyMonitorTest, PeriodPickersAndWorkingMonths)
     EXPECT_EQ(names(), std::vector<std::string>{"salarii0003"});
     rr::shell::OpenOtherPeriods(dm, false);
     EXPECT_EQ(names(), std::vector<std::string>{"salarii0001"});
+
+    // The visitor only looks: a month is not deleted for it (an administrator who is also a
+    // visitor may).
+    dm.guest = true;
+    dm.administrare = false;
+    EXPECT_EQ(rr::shell::WorkingMonthDeleteRefusal(dm), "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    dm.administrare = true;
+    EXPECT_EQ(rr::shell::WorkingMonthDeleteRefusal(dm), "");
+    dm.guest = false;
 
     // Deleting the only month leaves June 2007 as the working month.
     rr::shell::PrepareWorkingMonth(*modules);

@@ -3,6 +3,8 @@
 // dialog service's script; the forms are driven as a user would drive them.
 
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
+#include "shell/Version.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfLogin.h"
@@ -109,6 +111,9 @@ protected:
 TEST_F(StartupUi, TrustedServerSkipsTheLoginAndOpensANewCompany)
 {
     writeSettings(rr::test::serverParams().port, (folder / "trust.conf").string());
+    // The default-value section of the installation: a number reaches the new month, a text
+    // that is not one leaves the routine's value.
+    std::ofstream(folder / "app.ini", std::ios::app) << "[2008]\r\nNoapte=30\r\nOSD=multi\r\n";
     bool loginSeen = false;
     int step = 0;
     const bool open = runStartup([&](QWidget* modal) {
@@ -130,8 +135,12 @@ TEST_F(StartupUi, TrustedServerSkipsTheLoginAndOpensANewCompany)
     rr::Program& prg = rr::program();
     EXPECT_EQ(prg.dm().numeSchema, "salarii0001");
     EXPECT_EQ(prg.fMain->Panel2->text().toStdString(), "Ianuarie 2021");
-    EXPECT_TRUE(prg.fMain->windowTitle().startsWith("   Riradur v1.0"));
-    EXPECT_TRUE(prg.dm().LocateCurrentParameters());
+    EXPECT_TRUE(prg.fMain->windowTitle().startsWith(QString("   Riradur v%1.%2").arg(rr::kVersionMajor).arg(rr::kVersionMinor)));
+    ASSERT_TRUE(prg.dm().LocateCurrentParameters());
+    // January 2021: 21 weekdays less New Year's Day, counted from the holiday calendar.
+    EXPECT_EQ(prg.dm().tParametrii.field("zilelucratoare").asInteger(), 20);
+    EXPECT_EQ(prg.dm().tParametrii.field("procentoranoapte").asString(), "30");
+    EXPECT_EQ(prg.dm().tParametrii.field("procentoresd").asString(), "100");
     EXPECT_EQ(dialogs.shown().at(0).text, "Doriti sa adaugati o firma noua?");
     EXPECT_TRUE(prg.dm().administrare);
 }
@@ -161,4 +170,53 @@ TEST_F(StartupUi, AnUntrustedServerAsksTheLoginAndAWrongPortOffersTheSettings)
     EXPECT_EQ(rr::program().dm().xmlSalarii.root().find_node([](pugi::xml_node n) {
         return std::string(n.attribute("valoare").value()) == "secret";
     }), pugi::xml_node());
+}
+
+// A wrong password is said in the program's words and the login comes again; the server
+// settings are not offered, as they cannot mend it. The right password then connects.
+TEST_F(StartupUi, AWrongPasswordReturnsToTheLogin)
+{
+    const char* group = std::getenv("RIRADUR_TEST_PASSWORD_GROUP");
+    if (!group) GTEST_SKIP() << "the test server has no group of roles that must give a password";
+    const std::string role = "rr_startup_pw_" + std::to_string(::getpid());
+    rr::data::Connection admin;
+    admin.open(database->params());
+    admin.exec("do $$ begin create role " + admin.quoteIdentifier(group) +
+               " nologin; exception when duplicate_object or unique_violation then null; end $$");
+    // a visitor: it may read the company list
+    admin.exec("create role " + admin.quoteIdentifier(role) + " login password 'corecta' in role " +
+               admin.quoteIdentifier(group) + ", varneltvizualizare");
+    struct DropRole {
+        rr::data::Connection& db;
+        std::string role;
+        ~DropRole() { try { db.exec("drop owned by " + db.quoteIdentifier(role) + "; drop role " + db.quoteIdentifier(role)); } catch (...) {} }
+    } dropRole{admin, role};
+
+    writeSettings(rr::test::serverParams().port, (folder / "notrust.conf").string());
+    std::vector<std::string> passwords{"gresita", "corecta"};
+    int logins = 0;
+    bool monitorShown = false;
+    const bool open = runStartup([&](QWidget* modal) {
+        if (auto* login = dynamic_cast<rr::TfLogin*>(modal)) {
+            if (logins >= int(passwords.size())) {
+                login->reject();
+                return;
+            }
+            login->nume()->setText(QString::fromStdString(role));
+            login->pass()->setText(QString::fromStdString(passwords[logins++]));
+            login->VeskoButton2Click();   // "OK": the name goes to the settings
+        } else if (auto* monitor = dynamic_cast<rr::TfMonitor*>(modal)) {
+            monitorShown = true;
+            monitor->reject();
+        }
+    });
+    EXPECT_FALSE(open);
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(monitorShown) << "the right password connects";
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown()[0].text, rr::shell::kPasswordRefused);
+    EXPECT_EQ(dialogs.shown()[0].caption, "ATENTIE!");
+    for (const auto& shown : dialogs.shown())
+        EXPECT_EQ(shown.text.find("Doriti sa modificati setarile"), std::string::npos) << shown.text;
+    EXPECT_EQ(dialogs.unanswered(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "shell/Dialogs.h"
 #include "shell/Installation.h"
+#include "shell/Startup.h"
 #include "shell/ui/MessageBoxDialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
@@ -27,12 +28,13 @@ int main(int argc, char** argv)
     rr::Program& prg = rr::program();
     const QLocale system = QLocale::system();
     prg.separatorZecimalSistem = system.decimalPoint();
-    prg.separatorDataSistem = "/";
     prg.formatDataScurtSistem = system.dateFormat(QLocale::ShortFormat);
+    prg.separatorDataSistem = QString::fromStdString(rr::shell::DateSeparatorOf(prg.formatDataScurtSistem.toStdString()));
     // The program's own formats: "." for decimals, d/m/yyyy for dates.
     QLocale::setDefault(QLocale::c());
+    // The program's name (the task bar's and the captions of messages that have none); no
+    // display name, which the windowing system would append to every window's title.
     QApplication::setApplicationName("Pellicor Home");
-    QApplication::setApplicationDisplayName("Pellicor Home");
     prg.installationFolder = rr::installationDir();
 
     rr::MessageBoxDialogs messages;

@@ -26,6 +26,8 @@
 //                      Label8..Label11.Visible, DBCheckBox1.Visible
 //   fdetasati          ShowDetachmentPanel (called whether or not the form is in front)
 //   fPontajPrezenta    CheckBox1.Checked, ManualDayEdit, dbg1.Col (read); RecalcArmed (read, set)
+//   fBrask             Label5.Caption, Label6.Caption, Edit1.Text, jxfc.Enabled, jxff.Enabled,
+//                      jxfm.Enabled (the report module's scroll rules of compartments and teams)
 // Every other form named by the rules is only tested for being active.
 
 #include "data/Value.h"

@@ -6,6 +6,7 @@
 #include "data/rules/RuleSupport.h"
 #include "shell/Base64.h"
 #include "shell/Define.h"
+#include "shell/Dialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,24 @@ void Tdm::tPersonalBeforePost(Dataset&)
         // The section chosen on screen; a tax-paying employee has no exemption reason.
         if (auto section = currentId(tSectii)) p.field("idsectie") = *section;
         if (p.field("platesteimpozit").asBoolean()) p.field("motiv_scutire_impozit") = 0;
+    }
+    // A personnel number belongs to one employee. A typed one is checked here (the proposed
+    // one of a new employee is worked out again under its lock below); the company's unique
+    // index refuses what a check of another workstation could still let through.
+    const std::string marca = p.field("marca").asString();
+    const bool proposal = p.state() == DatasetState::Insert && !marcaPropusa_.empty() && marca == marcaPropusa_;
+    if (!marca.empty() && !proposal &&
+        (p.state() == DatasetState::Insert || p.field("marca").oldText().value_or("") != marca)) {
+        const auto id = currentId(p);
+        auto other = db.execParams("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')) from " +
+                                       prefixSchema + "personal where marca = $1 and id is distinct from $2 limit 1",
+                                   {marca, id ? Value(*id) : Value()});
+        if (other.rows() > 0) {
+            rr::dialogs().warning("Marca " + marca + " este data deja salariatului " + other.text(0, 0) +
+                                      "! Alegeti alta marca.",
+                                  "ATENTIE!");
+            throw Abort();
+        }
     }
     if (p.state() != DatasetState::Insert || !persoanaNoua) return;
 

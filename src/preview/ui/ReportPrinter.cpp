@@ -5,6 +5,7 @@
 #include "shell/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,6 +27,16 @@ void configurePrinter(QPrinter& printer, Report& report)
     }
     printer.setFullPage(true);
     applyPageLayout(printer, report.page());
+    if ((s.paperWidth > 0 && s.paperHeight > 0) || s.orientation) {
+        const PageSetup& page = report.page();
+        const QSizeF paper = s.paperWidth > 0 && s.paperHeight > 0
+                                 ? QSizeF(s.paperWidth, s.paperHeight)
+                                 : QSizeF(std::min(page.width(), page.height()), std::max(page.width(), page.height()));
+        const Orientation o = s.orientation.value_or(page.orientation);
+        printer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter),
+                                          o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    }
     printer.setCopyCount(std::max(1, s.copies));
     printer.setCollateCopies(s.collate);
     printer.setDocName(QString::fromStdString(report.name()));
@@ -68,7 +79,10 @@ bool PrintReport(Report& report, QWidget* parent)
     progress.setCancelButton(nullptr);
     progress.setRange(0, int(order.size()));
     progress.setMinimumDuration(800);
-    const double scale = printer.logicalDpiX() / 25.4;
+    // A page larger than the sheet is made smaller to fit it, never larger.
+    const QRectF sheet = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const double fit = std::min({1.0, sheet.width() / pages.page.width(), sheet.height() / pages.page.height()});
+    const double scale = printer.logicalDpiX() / 25.4 * fit;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i) printer.newPage();
         renderPage(painter, pages, order[i], scale);
@@ -97,6 +111,11 @@ bool PrinterSetupReport(Report& report, QWidget* parent)
         s.outputFile.clear();
         s.printerName = printer.printerName().toStdString();
     }
+    const QPageLayout sheets = printer.pageLayout();
+    const QSizeF paper = sheets.pageSize().size(QPageSize::Millimeter);
+    s.paperWidth = std::min(paper.width(), paper.height());
+    s.paperHeight = std::max(paper.width(), paper.height());
+    s.orientation = sheets.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
     s.copies = std::max(1, printer.copyCount());
     s.collate = printer.collateCopies();
     if (printer.printRange() == QPrinter::PageRange) {

@@ -1,21 +1,33 @@
 #include "preview/ui/TfVeskoPreview.h"
 
+#include "controls/UserSettings.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "preview/Report.h"
 #include "preview/ReportLayout.h"
 #include "preview/ui/PreviewControl.h"
 #include "preview/ui/ReportPrinter.h"
+#include "shell/Dialogs.h"
 #include "ui_TfVeskoPreview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
+
+#include <map>
 
 namespace rr::preview {
 
@@ -107,13 +119,163 @@ QIcon picture(Picture kind)
     return QIcon(pm);
 }
 
-void defaultCalculator()
+// ------------------------------------------------------------------ the calculator
+
+constexpr const char* kNoCalculator = "Nu a fost gasit niciun program Calculator instalat.";
+constexpr const char* kCalculatorFailed = "Programul Calculator nu a putut fi pornit: %1";
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+
+// The keys of a desktop entry's [Desktop Entry] group, string escapes undone (\s \n \t \r \\).
+std::map<QString, QString> readDesktopEntry(const QString& path)
 {
-#ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("calc.exe"), {});
+    std::map<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return keys;
+    bool inGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!inGroup || eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        if (key.contains('[')) continue;   // translations
+        QString value;
+        const QString raw = line.mid(eq + 1).trimmed();
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '\\' || i + 1 == raw.size()) {
+                value += raw[i];
+                continue;
+            }
+            const QChar e = raw[++i];
+            value += e == 's' ? QChar(' ') : e == 'n' ? QChar('\n') : e == 't' ? QChar('\t') : e == 'r' ? QChar('\r') : e;
+        }
+        keys.emplace(key, value);
+    }
+    return keys;
+}
+
+bool listHas(const QString& list, const QStringList& any)
+{
+    const QStringList items = list.split(';', Qt::SkipEmptyParts);
+    for (const QString& a : any)
+        if (items.contains(a, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The argument vector of an Exec line: quoting as desktop entries have it, the field codes
+// for files and addresses left out, %c the entry's name, %k its file, %% a per cent sign.
+QStringList execArguments(const QString& exec, const std::map<QString, QString>& entry, const QString& path)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false, quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size()) word += exec[++i];
+            else if (c == '"') quoted = false;
+            else word += c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words << word;
+
+    auto value = [&entry](const char* key) {
+        auto it = entry.find(QString::fromLatin1(key));
+        return it == entry.end() ? QString() : it->second;
+    };
+    QStringList args;
+    for (const QString& w : words) {
+        if (w == QLatin1String("%i")) {
+            if (!value("Icon").isEmpty()) args << QStringLiteral("--icon") << value("Icon");
+            continue;
+        }
+        QString out;
+        bool onlyCodes = true;
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            if (w[i] != '%' || i + 1 == w.size()) {
+                out += w[i];
+                onlyCodes = false;
+                continue;
+            }
+            const QChar code = w[++i];
+            if (code == '%') out += '%';
+            else if (code == 'c') out += value("Name");
+            else if (code == 'k') out += path;
+            else continue;   // files, addresses and the deprecated codes: nothing to give
+            onlyCodes = false;
+        }
+        if (!onlyCodes) args << out;
+    }
+    return args;
+}
+
+bool runnable(const QString& program)
+{
+    if (program.isEmpty()) return false;
+    if (program.contains('/')) return QFileInfo(program).isExecutable();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// The first desktop entry of the Calculator category, the user's folder before the system's;
+// an entry found in an earlier folder hides the one of the same name in a later folder.
+QStringList desktopCalculator()
+{
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
+    QSet<QString> seen;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QStringList files;
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        files.sort();
+        for (const QString& path : files) {
+            const QString id = QDir(folder).relativeFilePath(path).replace('/', '-');
+            if (seen.contains(id)) continue;
+            seen.insert(id);
+            auto entry = readDesktopEntry(path);
+            auto value = [&entry](const char* key) {
+                auto f = entry.find(QString::fromLatin1(key));
+                return f == entry.end() ? QString() : f->second;
+            };
+            if (value("Type") != QLatin1String("Application") || !listHas(value("Categories"), {"Calculator"})) continue;
+            if (value("Hidden") == QLatin1String("true")) continue;
+            if (!value("OnlyShowIn").isEmpty() && !listHas(value("OnlyShowIn"), desktops)) continue;
+            if (listHas(value("NotShowIn"), desktops)) continue;
+            if (!value("TryExec").isEmpty() && !runnable(value("TryExec"))) continue;
+            const QStringList command = execArguments(value("Exec"), entry, path);
+            if (!command.isEmpty() && runnable(command.front())) return command;
+        }
+    }
+    return {};
+}
+
+#endif
+
+// The program and arguments of the calculator (empty when there is none).
+QStringList calculatorCommand()
+{
+    const auto settings = rr::controls::userSettingsForKey(QStringLiteral("Software\\Varnelt"));
+    const QString named = settings->value(QStringLiteral("Calculator")).toString().trimmed();
+    if (!named.isEmpty()) return QProcess::splitCommand(named);
+#if defined(Q_OS_WIN)
+    return {QStringLiteral("calc.exe")};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral("open"), QStringLiteral("-a"), QStringLiteral("Calculator")};
 #else
-    for (const char* program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
-        if (QProcess::startDetached(QString::fromLatin1(program), {})) return;
+    return desktopCalculator();
 #endif
 }
 
@@ -150,7 +312,6 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
     lPagina = ui->lPagina;
     pm = new QMenu(this);
     pm->setObjectName(QStringLiteral("pm"));
-    startCalculator = defaultCalculator;
 
     al = new QActionGroup(this);
     al->setObjectName(QStringLiteral("al"));
@@ -196,6 +357,7 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
         button->setToolTip(hint);
     }
 
+    QCoreApplication::instance()->installEventFilter(this);
     connect(qp, &PreviewControl::pageChanged, this, [this] { updatePageLabel(); });
     connect(qp, &PreviewControl::zoomChanged, this, [this] { updatePageLabel(); });
     auto popupSortMenu = [this](QWidget* w, const QPoint& pos) {
@@ -226,8 +388,7 @@ QAction* TfVeskoPreview::makeAction(const char* name, const QString& text, void 
 
 void TfVeskoPreview::assignKeys()
 {
-    Zoomin->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
-    Zoomout->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    // Zoomin and Zoomout: the keypad's plus and minus, taken by eventFilter.
     NextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
     PriorPage->setShortcut(QKeySequence(Qt::Key_PageUp));
     PrimaPagina->setShortcut(QKeySequence(Qt::Key_Home));
@@ -277,6 +438,22 @@ void TfVeskoPreview::resizeEvent(QResizeEvent* event)
     rr::BaseDialog::resizeEvent(event);
     // The window reaches its full size after the show; the page follows until the user zooms.
     if (fitWidth_) qp->zoomToWidth();
+}
+
+bool TfVeskoPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == this && (key->modifiers() & Qt::KeypadModifier)) {
+            QAction* zoom = key->key() == Qt::Key_Plus ? Zoomin : key->key() == Qt::Key_Minus ? Zoomout : nullptr;
+            if (zoom) {
+                if (zoom->isEnabled()) zoom->trigger();
+                return true;
+            }
+        }
+    }
+    return rr::BaseDialog::eventFilter(watched, event);
 }
 
 void TfVeskoPreview::updatePageLabel()
@@ -334,9 +511,18 @@ void TfVeskoPreview::exportuClick()
     // The export formats (TXT, CSV, XLS, ODS) are not built yet.
 }
 
-void TfVeskoPreview::calculatorClick()
+void TfVeskoPreview::calculatorClick() { startCalculator(); }
+
+void TfVeskoPreview::startCalculator()
 {
-    if (startCalculator) startCalculator();
+    QStringList command = calculatorCommand();
+    if (command.isEmpty()) {
+        rr::dialogs().warning(kNoCalculator);
+        return;
+    }
+    const QString program = command.takeFirst();
+    if (!QProcess::startDetached(program, command))
+        rr::dialogs().warning(QString::fromLatin1(kCalculatorFailed).arg(program).toStdString());
 }
 
 void TfVeskoPreview::rg1Click()

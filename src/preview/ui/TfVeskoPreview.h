@@ -5,6 +5,12 @@
 // PreviewReport returns when the window closes. A report whose dataset holds no row closes
 // the window at once.
 //
+// The calculator is the program the user setting "Calculator" names (a command line, under
+// Software\Varnelt); without it, the desktop's own: calc.exe on Windows, the Calculator
+// application on macOS, elsewhere the first desktop entry of the Calculator category among
+// the user's and the system's applications (XDG data folders). A calculator that is not
+// there, or does not start, is told to the user.
+//
 // A print command opens the report's dataset, fills the report's labels and calls
 //     PreviewReport(*fVeskoPreview, report);
 // then closes its dataset.
@@ -49,8 +55,6 @@ public:
     std::function<void(TfVeskoPreview&, const QString& language)> translateLabels;
     // Rebuilds the sort menu pm from the report's dataset, installed by its owner.
     std::function<void(TfVeskoPreview&)> rebuildSortMenu;
-    // Starts a calculator; by default the desktop's own (a failure is not reported).
-    std::function<void()> startCalculator;
 
     void done(int result) override;
     void reject() override;
@@ -115,12 +119,17 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The plus and minus of the numeric keypad zoom, whichever control of the window has the
+    // focus. They are read from the key itself, not matched as shortcuts: the window systems
+    // that drop the keypad flag when matching shortcuts would take them for the other keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* makeAction(const char* name, const QString& text, void (TfVeskoPreview::*slot)());
     void FormClose();
     void assignKeys();
     void updatePageLabel();
+    void startCalculator();
 
     std::unique_ptr<Ui::TfVeskoPreview> ui;
     bool fitWidth_ = false;

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
@@ -57,6 +58,26 @@ Tfofo::Tfofo(QWidget* parent)
     // Only the round animation shows; the rest of the window is cut away.
     setMask(QRegion(5, 1, 104, 94, QRegion::Ellipse));
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool Tfofo::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide) return QWidget::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w == this || !w->isWindow() || !w->isModal()) return QWidget::eventFilter(watched, event);
+    if (type == QEvent::Show && wanted_) {
+        if (!dialogs_.contains(w)) dialogs_.append(w);
+        setVisible(false);
+    } else if (type == QEvent::Hide && dialogs_.removeAll(w) > 0) {
+        dialogs_.removeAll(nullptr);
+        if (wanted_ && dialogs_.isEmpty()) {
+            show();
+            raise();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfofo::showEvent(QShowEvent* event)
@@ -90,6 +111,9 @@ void ShowOverForm(Tfofo& fofo, QObject* form)
             }
         }
     }
+    fofo.wanted_ = true;
+    fofo.dialogs_.removeAll(nullptr);
+    if (!fofo.dialogs_.isEmpty()) return;   // a message is on screen: back when it goes
     // Hidden and shown again, so that it comes up in front on every call.
     fofo.setVisible(false);
     fofo.show();
@@ -102,6 +126,7 @@ void HideOverForm(Tfofo& fofo, QObject* form)
     fofo.formaAcoperita_ = w;
     if (w && FormTag(w) >= kMark) restore(w);
     fofo.formaAcoperita_ = nullptr;
+    fofo.wanted_ = false;
     fofo.close();
 }
 

@@ -32,15 +32,24 @@ public:
 
     BusyAnimation* JvGIFAnimator1;
 
+    // Whether the overlay stepped aside for a message or a question now on screen.
+    bool steppedAside() const { return !dialogs_.isEmpty(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A modal window (a message, a question, a dialog the job opens) that comes up while the
+    // overlay is up would be drawn under it and could not be read: the overlay steps aside
+    // while it is on screen and comes back when the last one goes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend void ShowOverForm(Tfofo& fofo, QObject* form);
     friend void HideOverForm(Tfofo& fofo, QObject* form);
 
     QPointer<QWidget> formaAcoperita_;
+    bool wanted_ = false;                  // up between ShowOverForm and HideOverForm
+    QList<QPointer<QWidget>> dialogs_;     // the modal windows it stepped aside for
 };
 
 // Puts the overlay up over the form (a QObject that is not a widget counts as none).

@@ -87,6 +87,10 @@ bool Tfselluna::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->DBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (const std::string refusal = rr::shell::WorkingMonthDeleteRefusal(dm_); !refusal.empty()) {
+            rr::dialogs().warning(refusal, "ATENTIE!");
+            return true;
+        }
         if (!rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?")) return true;
         if (!rr::dialogs().askYesNo("SIGUR ?")) return true;
         auto chosen = rr::shell::DeleteWorkingMonth(dm_);

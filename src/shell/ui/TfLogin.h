@@ -21,14 +21,14 @@ public:
     QLineEdit* nume() const;
     QLineEdit* pass() const;
 
+    void VeskoButton2Click();   // "Intra": the name is kept in the settings
+    void VeskoButton1Click();   // "Renunta"
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void VeskoButton2Click();   // "Intra"
-    void VeskoButton1Click();   // "Renunta"
-
     rr::data::SalariiDocument& settings_;
     std::unique_ptr<Ui::TfLogin> ui;
 };

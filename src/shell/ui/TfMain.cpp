@@ -1,5 +1,7 @@
 #include "shell/ui/TfMain.h"
 
+#include "ui_TfMain.h"
+
 #include "data/UsageLog.h"
 #include "controls/TKelmarHint.h"
 #include "controls/TVeskoButton.h"
@@ -16,18 +18,23 @@
 #include "shell/ui/TfRetea.h"
 #include "shell/ui/TfSplash.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
-#include <QGridLayout>
+#include <QDesktopServices>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QThread>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
 
 #include <filesystem>
+#include <functional>
 
 namespace rr {
 
@@ -36,56 +43,116 @@ using namespace rr::data;
 namespace {
 const char* const kCaptions[9] = {"Avans", "Lichidare", "Personal", "Raportari", "Operatii banca date",
                                   "Liste", "Operatii speciale", "Deschidere luna", "Module"};
+const char* const kNotBuilt = "Functia nu este disponibila in aceasta versiune";
+
+// A colour of the design, written as Windows writes it (0x00BBGGRR).
+QColor designColour(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void setColours(QWidget* w, const QColor& background, const QColor& text)
+{
+    QPalette pal = w->palette();
+    if (background.isValid()) pal.setColor(QPalette::Window, background);
+    if (text.isValid()) pal.setColor(QPalette::WindowText, text);
+    w->setPalette(pal);
+}
+} // namespace
+
+// ---------------------------------------------------------------- TVrMatrix
+
+TVrMatrix::TVrMatrix(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    timer_.setInterval(kDefaultInterval);
+    connect(&timer_, &QTimer::timeout, this, &TVrMatrix::step);
+    timer_.start();
 }
 
-TfMain::TfMain(QWidget* parent) : QWidget(parent)
+void TVrMatrix::setText(const QString& text)
 {
+    text_ = text;
+    offset_ = 0;
+    update();
+}
+
+void TVrMatrix::setInterval(int milliseconds)
+{
+    timer_.setInterval(milliseconds > 0 ? milliseconds : kDefaultInterval);
+}
+
+QString TVrMatrix::visibleText() const
+{
+    if (text_.isEmpty()) return QString(kCharacters, ' ');
+    // The text goes round with a gap of blanks after it, as wide as the display.
+    const QString ring = text_ + QString(kCharacters, ' ');
+    QString out;
+    out.reserve(kCharacters);
+    for (int i = 0; i < kCharacters; ++i) out += ring[(offset_ + i) % ring.size()];
+    return out;
+}
+
+void TVrMatrix::step()
+{
+    if (text_.isEmpty()) return;
+    ++offset_;
+    update();
+}
+
+void TVrMatrix::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    // One cell per character; its unlit LEDs show as a faint grid of dots.
+    const double cell = double(width()) / kCharacters;
+    const QColor off(0, 48, 48), on(0, 255, 255);
+    for (int i = 0; i < kCharacters; ++i)
+        for (int r = 0; r < 13; ++r)
+            for (int c = 0; c < 9; ++c)
+                p.fillRect(QRectF(i * cell + 1 + c * (cell - 2) / 9, 2 + r * (height() - 4) / 13.0, 0.8, 0.8), off);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    font.setPixelSize(height() - 6);
+    p.setFont(font);
+    p.setPen(on);
+    const QString shown = visibleText();
+    for (int i = 0; i < kCharacters; ++i)
+        p.drawText(QRectF(i * cell, 0, cell, height()), Qt::AlignCenter, QString(shown[i]));
+}
+
+void TVrMatrix::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+// ---------------------------------------------------------------- TfMain
+
+TfMain::TfMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfMain>())
+{
+    ui->setupUi(this);
     setObjectName("fMain");
     setWindowTitle("Riradur");
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 251, 240));   // cream
-    setPalette(pal);
+    setColours(this, designColour(0xF0FBFF), QColor());   // cream
     setAutoFillBackground(true);
+    Panel1 = ui->Panel1;
+    Label1 = ui->Label1;
+    Panel2 = ui->Panel2;
+    img = ui->img;
+    matrix = ui->matrix;
+    getVersiuni = ui->getVersiuni;
+    setColours(Panel1, designColour(16766894), QColor());
+    setColours(Label1, QColor(), designColour(8404992));
+    setColours(Panel2, designColour(0x800000), Qt::white);   // navy
+    // The version history comes with the update subsystem.
+    getVersiuni->setEnabled(false);
+    getVersiuni->setToolTip(kNotBuilt);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QWidget(this);
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(6, 0, 0, 0);
-    top->setAutoFillBackground(true);
-    QPalette topPal = top->palette();
-    topPal.setColor(QPalette::Window, QColor(0xAE, 0xD7, 0xFF));   // 16766894 as BGR
-    top->setPalette(topPal);
-    Label1 = new QLabel(top);
-    Label1->setObjectName("Label1");
-    Panel1 = new QLabel(top);
-    Panel1->setObjectName("Panel1");
-    Panel1->setAlignment(Qt::AlignCenter);
-    QFont f1("Arial", 14, QFont::Bold);
-    Panel1->setFont(f1);
-    Panel2 = new QLabel(top);
-    Panel2->setObjectName("Panel2");
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setFixedWidth(133);
-    Panel2->setAutoFillBackground(true);
-    QPalette p2 = Panel2->palette();
-    p2.setColor(QPalette::Window, QColor(0, 0, 128));
-    p2.setColor(QPalette::WindowText, Qt::white);
-    Panel2->setPalette(p2);
-    topLayout->addWidget(Label1);
-    topLayout->addWidget(Panel1, 1);
-    topLayout->addWidget(Panel2);
-    layout->addWidget(top);
-
-    auto* board = new QWidget(this);
-    auto* grid = new QGridLayout(board);
-    grid->setContentsMargins(60, 60, 60, 60);
-    grid->setSpacing(40);
+    TVeskoButton* const designed[9] = {ui->VeskoButton1, ui->VeskoButton2, ui->VeskoButton3,
+                                       ui->VeskoButton4, ui->VeskoButton5, ui->VeskoButton6,
+                                       ui->VeskoButton7, ui->VeskoButton8, ui->VeskoButton9};
     for (int i = 0; i < 9; ++i) {
-        auto* b = new TVeskoButton(board);
-        b->setObjectName(QString("VeskoButton%1").arg(i + 1));
-        b->setMinimumSize(210, 50);
-        b->setMaximumSize(320, 60);
+        TVeskoButton* b = designed[i];
         // The common look of the program's buttons.
         b->XRound = b->YRound = 5;
         b->XShadowDepth = 0;
@@ -93,18 +160,20 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
         b->BorderSize = 0;
         b->TubeEfect = true;
         b->Decoration = false;
-        b->FromColor = QColor(0x36, 0x36, 0x36);   // 3552822
-        b->ToColor = QColor(192, 192, 192);
-        b->CaptionFont = QFont("Arial", 14, QFont::Bold);
-        b->FirstCaptionFont = QFont("Arial", 11);
+        b->FromColor = designColour(3552822);
+        b->ToColor = QColor(192, 192, 192);   // silver
+        b->CaptionFont = QFont("Arial", 12, QFont::Bold);
+        b->FirstCaptionFont = QFont("Arial", 12);
         b->setCaption(kCaptions[i]);
         b->setEnabled(false);
-        b->setToolTip("Functia nu este disponibila in aceasta versiune");
+        b->setToolTip(kNotBuilt);
         buttons[i] = b;
-        grid->addWidget(b, i / 3, i % 3);
         connect(b, &TVeskoButton::clicked, this, [this, i] { VeskoButtonClick(i + 1); });
     }
-    layout->addWidget(board, 1);
+
+    // FormCreate: the application's hints go through DoShowHint. The shaped hint window,
+    // created after it, comes first while it is enabled.
+    qApp->installEventFilter(this);
     hint = new TKelmarHint(this);
     hint->Font = QFont("Arial", 10, QFont::Bold);
     hint->TextColor = Qt::black;
@@ -114,16 +183,104 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     hint->EndColor = QColor(166, 255, 255);
     hint->FrameColor = Qt::blue;
 
-    matrix = new QLabel(this);
-    matrix->setObjectName("matrix");
-    matrix->setAlignment(Qt::AlignCenter);
-    matrix->setAutoFillBackground(true);
-    QPalette mp = matrix->palette();
-    mp.setColor(QPalette::Window, Qt::black);
-    mp.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    matrix->setPalette(mp);
-    matrix->setFixedHeight(23);
-    layout->addWidget(matrix);
+    // The actions of the window; the menu buttons register their own hot keys.
+    ActionList1 = new QActionGroup(this);
+    ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Action1 = new QAction("Action1", ActionList1);
+    Action1->setShortcut(Qt::Key_F10);
+    Action1->setEnabled(false);
+    Action1->setVisible(false);
+    Bugs = new QAction("Bugs", ActionList1);
+    Bugs->setShortcut(Qt::Key_F12);
+    Bugs->setEnabled(false);
+    connect(Bugs, &QAction::triggered, this, &TfMain::BugsExecute);
+    addActions(ActionList1->actions());
+
+    connect(matrix, &TVrMatrix::clicked, this, &TfMain::matrixClick);
+
+    // The designed places, which the anchors keep on every size.
+    const std::function<void(QWidget*)> collect = [&](QWidget* parent) {
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow()) continue;
+            const QVariant a = w->property("anchors");
+            if (a.isValid()) {
+                const QStringList sides = a.toString().split(',', Qt::SkipEmptyParts);
+                anchored_.push_back({w, w->geometry(), parent->size(), sides.contains("left"), sides.contains("top"),
+                                     sides.contains("right"), sides.contains("bottom")});
+            }
+            collect(w);
+        }
+    };
+    collect(this);
+    ArrangeControls();
+}
+
+TfMain::~TfMain() { qApp->removeEventFilter(this); }
+
+QString TfMain::setting(const char* key, const char* fallback) const
+{
+    const IniFile appIni((std::filesystem::path(program().installationFolder) / "app.ini").string());
+    return QString::fromStdString(appIni.readString(kConfigSection, key, fallback));
+}
+
+void TfMain::matrixClick() { QDesktopServices::openUrl(QUrl(setting("paginaProgram", kProgramPage))); }
+
+void TfMain::BugsExecute() { QDesktopServices::openUrl(QUrl(setting("paginaProbleme", kProblemPage))); }
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // DoShowHint: a hint stays up while the pointer rests on its control.
+    if (event->type() == QEvent::ToolTip) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !w->toolTip().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), w->toolTip(), w, QRect(),
+                               kHintHideTimeout);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfMain::ArrangeControls()
+{
+    // Parents come before their children in the list, so a child meets its parent's new size.
+    for (const Anchored& a : anchored_) {
+        const QSize now = a.widget->parentWidget()->size();
+        const QSize was = a.parentDesigned;
+        const QRect d = a.designed;
+        int x = d.x(), w = a.widget->width();
+        if (a.left && a.right) {
+            w = now.width() - (was.width() - d.right() - 1) - d.x();
+        } else if (a.right) {
+            x = now.width() - (was.width() - d.x());
+        } else if (!a.left && was.width() > 0) {
+            x = int((d.x() + d.width() / 2.0) * now.width() / was.width() - w / 2.0);
+        }
+        int y = d.y(), h = a.widget->height();
+        if (a.top && a.bottom) {
+            h = now.height() - (was.height() - d.bottom() - 1) - d.y();
+        } else if (a.bottom) {
+            y = now.height() - (was.height() - d.y());
+        } else if (!a.top && was.height() > 0) {
+            y = int((d.y() + d.height() / 2.0) * now.height() / was.height() - h / 2.0);
+        }
+        a.widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+    }
+    // The scrolling text: centred on the bottom edge.
+    matrix->move((width() - matrix->width()) / 2, height() - matrix->height());
+    matrix->raise();
+}
+
+void TfMain::ReadAppearance(const SalariiDocument& doc)
+{
+    matrix->setInterval(doc.intValue("aplicatie/baner_jos", TVrMatrix::kDefaultInterval, "viteza"));
+    DialogAppearance& look = dialogAppearance();
+    const int colour = doc.intValue("aspect/culori/fundal", -1);
+    look.colour = colour < 0 ? QColor() : designColour(colour);
+    look.alpha = doc.intValue("aspect/culori/alpha", 255);
+    // matriceAplicatie: every dialog writes its caption into the scrolling text.
+    look.captionSink = [this](const QString& text) { matrix->setText(text); };
 }
 
 void TfMain::VeskoButtonClick(int button)
@@ -178,13 +335,12 @@ void TfMain::FormShow()
         return;
     }
 
+    // 2. The hot keys stay dead until a company is open.
+    ActionList1->setEnabled(false);
+    QApplication::processEvents();
+
     // 3. Appearance.
-    DialogAppearance& look = dialogAppearance();
-    const int colour = dm.xmlSalarii.intValue("aspect/culori/fundal", -1);
-    // The stored colour is the Windows form 0x00BBGGRR.
-    look.colour = colour < 0 ? QColor() : QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    look.alpha = dm.xmlSalarii.intValue("aspect/culori/alpha", 255);
-    look.captionSink = [this](const QString& text) { matrix->setText(text); };
+    ReadAppearance(dm.xmlSalarii);
 
     // 4. Hints of forms and their components, and the forms' font.
     if (pugi::xml_node app = dm.xmlSalarii.node("aplicatie")) {
@@ -222,6 +378,8 @@ void TfMain::FormShow()
     }
     afterCompanyOpen();
     companyOpen_ = true;
+    // 16. The hot keys answer (the update check that starts here comes with its subsystem).
+    ActionList1->setEnabled(true);
     emit startupFinished(true);
 }
 
@@ -229,11 +387,13 @@ bool TfMain::loginAndConnect()
 {
     Program& prg = program();
     Tdm& dm = prg.dm();
+    bool passwordRefused = false;
     for (;;) {
         inchidere = false;
         dm.administrare = dm.salarizare = dm.personal = dm.guest = false;
         IniFile appIni((std::filesystem::path(prg.installationFolder) / "app.ini").string());
-        const bool trusted = rr::shell::ServerTrustsLocal(rr::shell::PgHbaPath(appIni));
+        // A server that refused the password is asked with the login, whatever pg_hba says.
+        const bool trusted = !passwordRefused && rr::shell::ServerTrustsLocal(rr::shell::PgHbaPath(appIni));
         std::string password;
         if (!trusted) {
             if (ShowFormModal(*prg.fLogin) != QDialog::Accepted) {
@@ -246,6 +406,12 @@ bool TfMain::loginAndConnect()
             dm.db.open(rr::shell::ConnectionFromSettings(dm.xmlSalarii, password));
             return true;
         } catch (const DbError& e) {
+            // Other settings cannot mend a refused password: the login comes again.
+            if (e.sqlState() == rr::data::kSqlStatePasswordRefused) {
+                passwordRefused = true;
+                rr::dialogs().warning(rr::shell::kPasswordRefused, "ATENTIE!");
+                continue;
+            }
             if (!rr::dialogs().askYesNo(rr::shell::ConnectionFailureQuestion(e.what()), "ATENTIE!")) {
                 closeProgram();
                 return false;
@@ -262,7 +428,7 @@ void TfMain::afterCompanyOpen()
         const bool built = bool(MainMenu(i + 1));
         buttons[i]->setEnabled(built);
         buttons[i]->setFirstCaption(QString::number(i + 1));
-        buttons[i]->setToolTip(built ? QString() : QString("Functia nu este disponibila in aceasta versiune"));
+        buttons[i]->setToolTip(built ? QString() : QString(kNotBuilt));
     }
     Program& prg = program();
     Tdm& dm = prg.dm();
@@ -297,13 +463,15 @@ void TfMain::refreshPanels()
                         .arg(rr::kVersionMajor)
                         .arg(rr::kVersionMinor)
                         .arg(QString::fromStdString(dm.db.params.user)));
+    Label1->resize(Label1->sizeHint().width(), Label1->height());
 }
 
 void TfMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (inchidere || !companyOpen_) return;
-    refreshPanels();
+    if (inchidere) return;
+    ArrangeControls();
+    if (companyOpen_) refreshPanels();
 }
 
 void TfMain::keyPressEvent(QKeyEvent* event)
