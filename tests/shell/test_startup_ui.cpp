@@ -135,6 +135,9 @@ TEST_F(StartupUi, TrustedServerSkipsTheLoginAndOpensANewCompany)
     rr::Program& prg = rr::program();
     EXPECT_EQ(prg.dm().numeSchema, "salarii0001");
     EXPECT_EQ(prg.fMain->Panel2->text().toStdString(), "Ianuarie 2021");
+    // With RIRADUR_TEST_SCREENSHOTS naming a folder, the main window with its company is kept there.
+    if (const QString shots = qEnvironmentVariable("RIRADUR_TEST_SCREENSHOTS"); !shots.isEmpty())
+        prg.fMain->grab().save(shots + "/main_window.png");
     EXPECT_TRUE(prg.fMain->windowTitle().startsWith(QString("   Riradur v%1.%2").arg(rr::kVersionMajor).arg(rr::kVersionMinor)));
     ASSERT_TRUE(prg.dm().LocateCurrentParameters());
     // January 2021: 21 weekdays less New Year's Day, counted from the holiday calendar.

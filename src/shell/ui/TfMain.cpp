@@ -182,6 +182,7 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfMai
     hint->StartColor = QColor(0, 255, 255);
     hint->EndColor = QColor(166, 255, 255);
     hint->FrameColor = Qt::blue;
+    hint->HideTimeout = kHintHideTimeout;   // the same pause as the standard hints
 
     // The actions of the window; the menu buttons register their own hot keys.
     ActionList1 = new QActionGroup(this);
