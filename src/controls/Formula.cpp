@@ -100,7 +100,7 @@ std::vector<Token> lex(const std::string& s)
             i = j + 1;
         } else if (c == '$') {
             std::size_t j = i + 1;
-            while (j < s.size() && (isLetter(s[j]) || s[j] == '_')) ++j;
+            while (j < s.size() && (isLetter(s[j]) || s[j] == '_' || (j > i + 1 && isDigit(s[j])))) ++j;
             if (j == i + 1) throw Fault{"variabila fara nume"};
             out.push_back({Tok::Var, s.substr(i + 1, j - i - 1), {}});
             i = j;
@@ -186,9 +186,20 @@ const std::map<std::string, std::pair<int, int>>& functions()
     return f;
 }
 
+using UserFunctions = std::map<std::string, TFormula::Function>;
+
+// The least and most arguments of a function of the language or of its user (nullopt: none).
+std::optional<std::pair<int, int>> argumentLimits(const std::string& name, const UserFunctions* user)
+{
+    if (const auto f = functions().find(name); f != functions().end()) return f->second;
+    if (user)
+        if (const auto u = user->find(name); u != user->end()) return std::pair{u->second.minArgs, u->second.maxArgs};
+    return std::nullopt;
+}
+
 class Parser {
 public:
-    explicit Parser(const std::vector<Token>& t) : t_(t) {}
+    Parser(const std::vector<Token>& t, const UserFunctions* user) : t_(t), user_(user) {}
 
     // One level of nesting, for as long as the parser is inside it.
     class Level {
@@ -359,9 +370,8 @@ private:
             return n;
         }
         case Tok::Ident: {
-            const auto f = functions().find(t.text);
-            if (f == functions().end() || t_[pos_ + 1].kind != Tok::LParen)
-                throw Fault{"functie necunoscuta: " + t.text};
+            const auto limits = argumentLimits(t.text, user_);
+            if (!limits || t_[pos_ + 1].kind != Tok::LParen) throw Fault{"functie necunoscuta: " + t.text};
             auto n = make(Node::Call, t.text);
             pos_ += 2;
             if (peek().kind != Tok::RParen) {
@@ -379,7 +389,7 @@ private:
             if (n->name != "if")
                 for (const auto& k : n->kids) spread = spread || (k->kind == Node::Ref && k->ref.allRecords);
             const int count = int(n->kids.size());
-            if (!spread && (count < f->second.first || (f->second.second >= 0 && count > f->second.second)))
+            if (!spread && (count < limits->first || (limits->second >= 0 && count > limits->second)))
                 throw Fault{"numar gresit de argumente pentru " + t.text};
             return n;
         }
@@ -400,14 +410,15 @@ private:
     }
 
     const std::vector<Token>& t_;
+    const UserFunctions* user_;
     std::size_t pos_ = 0;
     int depth_ = -1;
 };
 
-NodePtr parse(const std::string& text)
+NodePtr parse(const std::string& text, const UserFunctions* user)
 {
     const auto tokens = lex(text);
-    return Parser(tokens).program();
+    return Parser(tokens, user).program();
 }
 
 std::string trimmed(const std::string& s)
@@ -469,8 +480,9 @@ TCalcItem fromQ(const QString& s) { return TCalcItem::text(s.toStdString()); }
 
 class Evaluator {
 public:
-    Evaluator(std::map<std::string, TCalcItem>& vars, const TFormula::ReferenceResolver& resolver)
-        : vars_(vars), resolver_(resolver)
+    Evaluator(std::map<std::string, TCalcItem>& vars, const TFormula::ReferenceResolver& resolver,
+              const UserFunctions& user)
+        : vars_(vars), resolver_(resolver), user_(user)
     {
     }
 
@@ -577,7 +589,7 @@ private:
                 args.push_back(eval(*k));
             }
         }
-        const auto& limits = functions().at(n.name);
+        const auto limits = *argumentLimits(n.name, &user_);
         const int count = int(args.size());
         if (count < limits.first || (limits.second >= 0 && count > limits.second))
             throw Fault{"numar gresit de argumente pentru " + n.name};
@@ -589,6 +601,7 @@ private:
         const std::string& f = n.name;
         if (f == "if") return truth(eval(*n.kids[0])) ? eval(*n.kids[1]) : eval(*n.kids[2]);
         const auto a = arguments(n);
+        if (!functions().count(f)) return user_.at(f).call(a);
         if (f == "sum" || f == "avg") {
             rr::Decimal total;
             for (const auto& v : a) total += number(v);
@@ -646,6 +659,7 @@ private:
 
     std::map<std::string, TCalcItem>& vars_;
     const TFormula::ReferenceResolver& resolver_;
+    const UserFunctions& user_;
 };
 
 } // namespace
@@ -654,7 +668,7 @@ bool TFormula::Test(const std::string& text, int, const std::vector<std::string>
 {
     if (trimmed(text).empty()) return false;
     try {
-        parse(text);
+        parse(text, &functions_);
         return true;
     } catch (const Fault&) {
         return false;
@@ -664,13 +678,19 @@ bool TFormula::Test(const std::string& text, int, const std::vector<std::string>
 std::string TFormula::ComputeStr(const std::string& text, int varCount, const std::vector<std::string>& names,
                                  const std::vector<TCalcItem>& values)
 {
+    return Compute(text, varCount, names, values).toText();
+}
+
+TCalcItem TFormula::Compute(const std::string& text, int varCount, const std::vector<std::string>& names,
+                            const std::vector<TCalcItem>& values)
+{
     vars_.clear();
     for (int i = 0; i < varCount && i < int(names.size()); ++i)
         vars_[names[i]] = i < int(values.size()) ? values[i] : TCalcItem{};
     try {
-        const NodePtr tree = parse(text);
-        Evaluator ev(vars_, resolver);
-        return ev.eval(*tree).toText();
+        const NodePtr tree = parse(text, &functions_);
+        Evaluator ev(vars_, resolver, functions_);
+        return ev.eval(*tree);
     } catch (const Fault& f) {
         throw FormulaError(text, f.reason);
     } catch (const FormulaError&) {
@@ -682,6 +702,8 @@ std::string TFormula::ComputeStr(const std::string& text, int varCount, const st
         throw FormulaError(text, e.what());
     }
 }
+
+void TFormula::addFunction(const std::string& name, Function f) { functions_[lower(name)] = std::move(f); }
 
 TCalcItem TFormula::GetVar(const std::string& name) const
 {

@@ -6,7 +6,8 @@
 // The language:
 //   numbers          12, 3.25 (exact, four decimals, as money is kept)
 //   texts            'Salariul net' ('' stands for one apostrophe)
-//   variables        $total, $ore_lucrate (letters and "_"), set with $total := expr
+//   variables        $total, $ore_lucrate, $param1 (letters, "_" and, after the first, digits),
+//                    set with $total := expr
 //   field references `qCalcul.salnet` (the current record) and ~qCalcul.salnet~ (all
 //                    records; inside a function call each record is one argument, elsewhere
 //                    the values joined with ","); their values come from the reference
@@ -98,11 +99,25 @@ public:
                            const std::vector<TCalcItem>& values);
     std::string ComputeStr(const std::string& text) { return ComputeStr(text, 0, {}, {}); }
 
+    // Computes like ComputeStr and gives the value itself (a number stays a number).
+    TCalcItem Compute(const std::string& text, int varCount, const std::vector<std::string>& names,
+                      const std::vector<TCalcItem>& values);
+
     // A variable's value after the last computation (nothing when it never had one).
     TCalcItem GetVar(const std::string& name) const;
 
+    // A function its user adds to the language (the designed reports' GETVALUEFROM), called by
+    // its name in any case with minArgs to maxArgs arguments (-1: any number). A built-in
+    // function of the same name comes first. What it throws is an error of the formula.
+    struct Function {
+        int minArgs = 0, maxArgs = -1;
+        std::function<TCalcItem(const std::vector<TCalcItem>&)> call;
+    };
+    void addFunction(const std::string& name, Function f);
+
 private:
     std::map<std::string, TCalcItem> vars_;
+    std::map<std::string, Function> functions_;
 };
 
 } // namespace rr::controls

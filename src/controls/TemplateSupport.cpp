@@ -107,7 +107,7 @@ void FormulaVariables::collect(const std::string& f)
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (f[i] != '$') continue;
         std::size_t j = i + 1;
-        while (j < f.size() && isNameChar(f[j])) ++j;
+        while (j < f.size() && (isNameChar(f[j]) || (j > i + 1 && f[j] >= '0' && f[j] <= '9'))) ++j;
         std::string name = f.substr(i + 1, j - i - 1);
         if (!name.empty() && known_.insert(name).second) {
             names.push_back(std::move(name));

@@ -33,6 +33,13 @@ protected:
         p.setPen(QColor(128, 128, 128));
         p.drawRect(paper.adjusted(-1, -1, 0, 0));
         renderPage(p, *r, owner_->page_ - 1, s, paper.topLeft());
+        if (owner_->markPage_ == owner_->page_) {
+            const QRectF& m = owner_->mark_;
+            const QRectF mark(paper.x() + m.x() * s, paper.y() + m.y() * s, m.width() * s, m.height() * s);
+            p.fillRect(mark, QColor(255, 190, 0, 90));
+            p.setPen(QPen(QColor(220, 120, 0), 2));
+            p.drawRect(mark);
+        }
         emit owner_->pagePainted(owner_->page_);
     }
 
@@ -58,6 +65,7 @@ double PreviewControl::scale() const { return zoom_ / 100.0 * logicalDpiX() / 25
 void PreviewControl::setReport(const PreparedReport* report)
 {
     report_ = report;
+    markPage_ = 0;
     page_ = report_ && report_->pageCount() > 0 ? 1 : 0;
     relayout();
     horizontalScrollBar()->setValue(0);
@@ -91,6 +99,25 @@ void PreviewControl::zoomToWidth()
     if (pagePx <= 0 || available <= 0) return;
     const int z = int(std::floor(available / pagePx * 100));
     setZoom(std::clamp(z, kMinZoom, kMaxZoom));
+}
+
+void PreviewControl::setMark(int page, const QRectF& mm)
+{
+    if (page < 1 || page > pageCount()) return;
+    setPageNumber(page);
+    markPage_ = page;
+    mark_ = mm;
+    const double s = scale();
+    ensureVisible(int(kMargin + mm.center().x() * s), int(kMargin + mm.center().y() * s),
+                  int(mm.width() * s / 2) + kMargin, int(mm.height() * s / 2) + kMargin);
+    view_->update();
+}
+
+void PreviewControl::clearMark()
+{
+    if (!markPage_) return;
+    markPage_ = 0;
+    view_->update();
 }
 
 void PreviewControl::relayout()

@@ -2,6 +2,7 @@
 // The page view of the banded preview: one prepared page at a time, at a zoom, with scroll
 // bars that follow the thumb while it is dragged.
 
+#include <QRectF>
 #include <QScrollArea>
 
 namespace rr::preview {
@@ -34,6 +35,12 @@ public:
     // Pixels per millimetre at the current zoom.
     double scale() const;
 
+    // Marks a rectangle of a page (mm from the paper's corner) as found text: the page is
+    // shown, the mark drawn over it and scrolled into view; clearMark() takes it away.
+    void setMark(int page, const QRectF& mm);
+    void clearMark();
+    int markPage() const { return markPage_; }   // 0 without a mark
+
 signals:
     void pageChanged(int page, int count);
     void zoomChanged(int percent);
@@ -46,6 +53,8 @@ private:
 
     const PreparedReport* report_ = nullptr;
     PageView* view_;
+    int markPage_ = 0;
+    QRectF mark_;
     int page_ = 0;
     int zoom_ = 100;
 };

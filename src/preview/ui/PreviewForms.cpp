@@ -5,6 +5,7 @@
 #include "preview/reports/TqrListaSalariati.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
+#include "preview/ui/TfPreview.h"
 #include "preview/ui/TfVeskoPreview.h"
 #include "preview/ui/Tfofo.h"
 #include "shell/Dialogs.h"
@@ -16,12 +17,14 @@ TfVeskoPreview* fVeskoPreview = nullptr;
 Tfofo* fofo = nullptr;
 TfAsteptati* fAsteptati = nullptr;
 TfAltaIntrebare* fAltaIntrebare = nullptr;
+TfPreview* fPreview = nullptr;
 
 void RegisterPreviewForms()
 {
     // Places in the creation order of the long-lived objects (ten per object, as the shell counts).
     rr::RegisterForm(1110, "TfAsteptati", [](QWidget* main) { fAsteptati = new TfAsteptati(main); });
     rr::RegisterForm(3050, "TfAltaIntrebare", [](QWidget* main) { fAltaIntrebare = new TfAltaIntrebare(main); });
+    rr::RegisterForm(3060, "TfPreview", [](QWidget* main) { fPreview = new TfPreview(main); });
     rr::RegisterForm(3070, "Tfofo", [](QWidget* main) { fofo = new Tfofo(main); });
     rr::RegisterForm(3080, "TfVeskoPreview", [](QWidget* main) { fVeskoPreview = new TfVeskoPreview(main); });
 }
@@ -36,6 +39,12 @@ Tfofo& Overlay()
 {
     if (!fofo) fofo = new Tfofo();
     return *fofo;
+}
+
+TfPreview& ReportRunnerForm()
+{
+    if (!fPreview) fPreview = new TfPreview();
+    return *fPreview;
 }
 
 TfAsteptati& WaitWindowForm()

@@ -13,13 +13,16 @@ class TfVeskoPreview;
 class Tfofo;
 class TfAsteptati;
 class TfAltaIntrebare;
+class TfPreview;
 
 extern TfVeskoPreview* fVeskoPreview;
 extern Tfofo* fofo;
 extern TfAsteptati* fAsteptati;
 extern TfAltaIntrebare* fAltaIntrebare;
+// The window of the designed reports, the program's one report runner (RunReport).
+extern TfPreview* fPreview;
 
-// Registers the four windows with the start-up's creation of the long-lived forms
+// Registers the five windows with the start-up's creation of the long-lived forms
 // (rr::CreateAllForms), at their places in the creation order.
 void RegisterPreviewForms();
 
@@ -29,6 +32,8 @@ int PreviewReport(Report& report);
 
 // The busy overlay and the wait window of the program, created on first use likewise.
 Tfofo& Overlay();
+// The window of the designed reports, likewise: RunReport(ReportRunnerForm(), "x.fr3", &q).
+TfPreview& ReportRunnerForm();
 TfAsteptati& WaitWindowForm();
 
 // The company list of the monitor, over the central module's company list.

@@ -93,6 +93,23 @@ bool PrintReport(Report& report, QWidget* parent)
     return true;
 }
 
+void keepPrintChoices(const QPrinter& printer, PrintSettings& s)
+{
+    const QPageLayout sheets = printer.pageLayout();
+    const QSizeF paper = sheets.pageSize().size(QPageSize::Millimeter);
+    s.paperWidth = std::min(paper.width(), paper.height());
+    s.paperHeight = std::max(paper.width(), paper.height());
+    s.orientation = sheets.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
+    s.copies = std::max(1, printer.copyCount());
+    s.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        s.fromPage = printer.fromPage();
+        s.toPage = printer.toPage();
+    } else {
+        s.fromPage = s.toPage = 0;
+    }
+}
+
 bool PrinterSetupReport(Report& report, QWidget* parent)
 {
     if (!report.prepared()) report.prepare();
@@ -111,19 +128,7 @@ bool PrinterSetupReport(Report& report, QWidget* parent)
         s.outputFile.clear();
         s.printerName = printer.printerName().toStdString();
     }
-    const QPageLayout sheets = printer.pageLayout();
-    const QSizeF paper = sheets.pageSize().size(QPageSize::Millimeter);
-    s.paperWidth = std::min(paper.width(), paper.height());
-    s.paperHeight = std::max(paper.width(), paper.height());
-    s.orientation = sheets.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
-    s.copies = std::max(1, printer.copyCount());
-    s.collate = printer.collateCopies();
-    if (printer.printRange() == QPrinter::PageRange) {
-        s.fromPage = printer.fromPage();
-        s.toPage = printer.toPage();
-    } else {
-        s.fromPage = s.toPage = 0;
-    }
+    keepPrintChoices(printer, s);
     return true;
 }
 

@@ -9,6 +9,7 @@ class QWidget;
 namespace rr::preview {
 
 class Report;
+struct PrintSettings;
 
 // Sets the printer up from the report's print settings: the sheets of the settings' paper and
 // orientation, or else of the report's page.
@@ -24,5 +25,9 @@ bool PrintReport(Report& report, QWidget* parent = nullptr);
 // the orientation); an accepted dialog writes its choices into the report's print settings.
 // Returns whether it was accepted.
 bool PrinterSetupReport(Report& report, QWidget* parent = nullptr);
+
+// What an accepted print dialog chose, kept in the settings: paper, orientation, copies,
+// collation and page range (the printer or the file is the caller's to keep).
+void keepPrintChoices(const QPrinter& printer, PrintSettings& settings);
 
 } // namespace rr::preview

@@ -5,9 +5,12 @@
 #include "data/UsageLog.h"
 #include "preview/Report.h"
 #include "preview/ReportLayout.h"
+#include "preview/ReportTexts.h"
 #include "preview/ui/PreviewControl.h"
+#include "preview/ui/ToolbarPictures.h"
 #include "preview/ui/ReportPrinter.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/Program.h"
 #include "ui_TfVeskoPreview.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QActionGroup>
 #include <QMenu>
@@ -33,91 +37,6 @@ namespace rr::preview {
 
 namespace {
 
-// The tool-bar pictures, drawn rather than stored.
-enum class Picture { First, Prior, Next, Last, ZoomIn, ZoomOut, Export, Calculator, PrinterSetup, Print, Exit };
-
-QIcon picture(Picture kind)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 70, 130);
-    p.setPen(QPen(ink, 2));
-    p.setBrush(ink);
-    auto triangle = [&](bool right, double x) {
-        QPainterPath t;
-        if (right) {
-            t.moveTo(x, 8);
-            t.lineTo(x + 12, 16);
-            t.lineTo(x, 24);
-        } else {
-            t.moveTo(x + 12, 8);
-            t.lineTo(x, 16);
-            t.lineTo(x + 12, 24);
-        }
-        t.closeSubpath();
-        p.drawPath(t);
-    };
-    auto magnifier = [&](bool plus) {
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(13, 13), 8, 8);
-        p.setPen(QPen(ink, 4));
-        p.drawLine(QPointF(19, 19), QPointF(28, 28));
-        p.setPen(QPen(ink, 2));
-        p.drawLine(QPointF(9, 13), QPointF(17, 13));
-        if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
-    };
-    auto printer = [&] {
-        p.setBrush(Qt::white);
-        p.drawRect(9, 4, 14, 9);
-        p.setBrush(ink);
-        p.drawRect(4, 12, 24, 10);
-        p.setBrush(Qt::white);
-        p.drawRect(9, 19, 14, 9);
-    };
-    switch (kind) {
-    case Picture::First:
-        p.drawRect(7, 8, 2, 16);
-        triangle(false, 11);
-        break;
-    case Picture::Prior: triangle(false, 10); break;
-    case Picture::Next: triangle(true, 10); break;
-    case Picture::Last:
-        triangle(true, 9);
-        p.drawRect(23, 8, 2, 16);
-        break;
-    case Picture::ZoomIn: magnifier(true); break;
-    case Picture::ZoomOut: magnifier(false); break;
-    case Picture::Export:
-        p.setBrush(Qt::white);
-        p.drawRect(6, 4, 16, 24);
-        p.drawLine(QPointF(14, 16), QPointF(29, 16));
-        p.drawLine(QPointF(24, 11), QPointF(29, 16));
-        p.drawLine(QPointF(24, 21), QPointF(29, 16));
-        break;
-    case Picture::Calculator:
-        p.setBrush(Qt::white);
-        p.drawRect(7, 3, 18, 26);
-        p.setBrush(ink);
-        p.drawRect(10, 6, 12, 5);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) p.drawRect(10 + c * 4, 14 + r * 4, 2, 2);
-        break;
-    case Picture::PrinterSetup:
-        printer();
-        p.setPen(QPen(Qt::white, 2));
-        p.drawLine(QPointF(7, 17), QPointF(12, 17));
-        break;
-    case Picture::Print: printer(); break;
-    case Picture::Exit:
-        p.setPen(QPen(QColor(170, 30, 30), 4));
-        p.drawLine(QPointF(8, 8), QPointF(24, 24));
-        p.drawLine(QPointF(24, 8), QPointF(8, 24));
-        break;
-    }
-    return QIcon(pm);
-}
 
 // ------------------------------------------------------------------ the calculator
 
@@ -281,7 +200,23 @@ QStringList calculatorCommand()
 
 rr::data::Tdm* dm() { return rr::data::currentDm(); }
 
+// ------------------------------------------------------------------ the exports
+
+constexpr const char* kExportFilter = "Text|*.txt|Text CSV|*.csv|Microsoft Excel|*.xlsx|OpenOffice ODS|*.ods";
+constexpr const char* kExportDone = "Exportul s-a incheiat cu success!";
+constexpr const char* kWithHeader = "Doriti export cu cap de tabel?";
+
+
 } // namespace
+
+RegionalSettings ExportRegionalSettings()
+{
+    RegionalSettings r;
+    const QString decimal = rr::program().separatorZecimalSistem;
+    if (decimal.size() == 1) r.decimalSeparator = decimal.toStdString();
+    r.listSeparator = ListSeparatorFor(r.decimalSeparator);
+    return r;
+}
 
 TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_unique<Ui::TfVeskoPreview>())
 {
@@ -338,9 +273,10 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
                                 QKeySequence(Qt::CTRL | Qt::Key_T)});
     exporte->setShortcut(QKeySequence(Qt::Key_E));
     Gata->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::Key_Escape)});
-    // The export formats come with the data exports; until then the export is there but off.
-    exporte->setEnabled(false);
-    exportu->setEnabled(false);
+    sd.filter = QString::fromLatin1(kExportFilter);
+    sd.defaultExt = QStringLiteral("txt");
+    translateLabels = [](TfVeskoPreview& p, const QString& language) { p.TranslateReportLabels(language); };
+    rebuildSortMenu = [](TfVeskoPreview& p) { p.RebuildSortMenu(); };
 
     const std::pair<QToolButton*, QAction*> buttons[] = {
         {Prima, PrimaPagina}, {Anterioara, PriorPage}, {Urmatoarea, NextPage}, {Ultima, UltimaPagina},
@@ -508,7 +444,108 @@ void TfVeskoPreview::SetariImprimantaClick()
 
 void TfVeskoPreview::exportuClick()
 {
-    // The export formats (TXT, CSV, XLS, ODS) are not built yet.
+    rr::data::Dataset* ds = raport ? raport->dataset() : nullptr;
+    if (!ds) return;
+    CurrentFolderKept folder;
+    if (!sd.execute(this)) return;
+    const ExportFormat format = ExportFormatOfType(sd.filterIndex);
+    // The file written: the chosen name whole, its own extension replaced by the type's.
+    const std::string out = ExportFileName(sd.fileName.toStdString(), format);
+    if (QFileInfo::exists(QString::fromStdString(out)) && !rr::dialogs().askYesNo(OverwriteQuestion(out))) return;
+    ExportOptions options;
+    if (format != ExportFormat::Ods) options.header = rr::dialogs().askYesNo(kWithHeader);
+    try {
+        BusyCursor busy;
+        std::vector<ExportColumn> columns = DatasetColumns(*ds);
+        // English headers while the labels are English; the TXT header stays as it is.
+        rr::data::Tdm* d = dm();
+        if (format != ExportFormat::Txt && d && d->limbaEngleza) {
+            const ReportDictionary words = ReportDictionary::load(d->db, d->prefixSchema);
+            exportWords_ = &words;
+            for (auto& c : columns) c.caption = TranslateReportWord(c.caption);
+            exportWords_ = nullptr;
+        }
+        WriteExport(format, *ds, columns, ExportRegionalSettings(), out, options);
+    } catch (const std::exception& e) {
+        exportWords_ = nullptr;
+        rr::dialogs().error(e.what());
+        return;
+    }
+    rr::dialogs().information(kExportDone);
+}
+
+std::string TfVeskoPreview::TranslateReportWord(const std::string& word) const
+{
+    return exportWords_ ? exportWords_->translateWord(word) : TrimReportWord(word);
+}
+
+void TfVeskoPreview::TranslateReportLabels(const QString& language)
+{
+    if (language != QLatin1String("EN") && language != QLatin1String("RO")) return;
+    const bool english = language == QLatin1String("EN");
+    rr::data::Tdm* d = dm();
+    if (d) d->limbaEngleza = english;
+    if (!raport) return;
+    // English: the caller's before-print code does not run, so it cannot put its Romanian
+    // captions back; on the way back it runs as at every show.
+    std::function<void(Report&)> beforePrint;
+    if (english) std::swap(beforePrint, raport->beforePrint);
+    try {
+        if (d) TranslateReportCaptions(*raport, ReportDictionary::load(d->db, d->prefixSchema), english);
+        raport->prepare();
+    } catch (const std::exception& e) {
+        if (english) std::swap(beforePrint, raport->beforePrint);
+        rr::dialogs().error(e.what());
+        return;
+    }
+    if (english) std::swap(beforePrint, raport->beforePrint);
+    qp->setReport(raport->prepared());   // page 1, the zoom kept
+}
+
+void TfVeskoPreview::RebuildSortMenu()
+{
+    // The old entries go after the event that may have come from one of them.
+    for (QAction* old : pm->actions()) {
+        pm->removeAction(old);
+        old->deleteLater();
+    }
+    if (sortEntries_) sortEntries_->deleteLater();
+    sortEntries_ = new QActionGroup(this);
+    sortEntries_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    rr::data::Dataset* ds = raport ? raport->dataset() : nullptr;
+    if (!ds) return;
+    for (const auto& f : ds->fieldDefs()) {
+        const QString name = QString::fromStdString(f.name);
+        QAction* entry = pm->addAction(name);
+        entry->setObjectName(name);
+        entry->setCheckable(true);
+        entry->setChecked(false);
+        entry->setActionGroup(sortEntries_);
+        connect(entry, &QAction::triggered, this, [this, entry] { ActiveazasortareClick(entry); });
+    }
+}
+
+void TfVeskoPreview::ActiveazasortareClick(QAction* entry)
+{
+    rr::data::Dataset* ds = raport ? raport->dataset() : nullptr;
+    if (!ds || !entry) return;
+    QString key;
+    for (QAction* a : pm->actions())
+        if (a->isChecked()) {
+            key = a->objectName();
+            break;
+        }
+    if (ds->kind() != rr::data::DatasetKind::Memory) {
+        try {
+            BusyCursor busy;
+            ds->setSortFields(key.toStdString());
+            ds->refresh();
+        } catch (const std::exception& e) {
+            rr::dialogs().error(e.what());
+            return;
+        }
+    }
+    FormShow();
 }
 
 void TfVeskoPreview::calculatorClick() { startCalculator(); }

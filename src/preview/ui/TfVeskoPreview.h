@@ -5,6 +5,17 @@
 // PreviewReport returns when the window closes. A report whose dataset holds no row closes
 // the window at once.
 //
+// A right click on the pages lists the columns of the report's dataset (the menu pm); choosing
+// one sorts the dataset by it, ascending, reads it again and shows the report in the new order.
+// The sort stays until the window closes. The RO/EN switch gives the report's static labels
+// the English captions of the company table `translate` and back.
+//
+// The export button (key E) writes the rows of the report's dataset, without the layout, as
+// TXT, CSV, an Excel workbook (.xlsx) or an OpenDocument spreadsheet (.ods); see ReportExport.h.
+// The save dialog keeps the last name and type; the file written is the chosen name with the
+// type's extension in place of its own, and an existing one is replaced only when the user
+// agrees. With English labels on, the CSV and spreadsheet headers are translated too.
+//
 // The calculator is the program the user setting "Calculator" names (a command line, under
 // Software\Varnelt); without it, the desktop's own: calc.exe on Windows, the Calculator
 // application on macOS, elsewhere the first desktop entry of the Calculator category among
@@ -15,6 +26,8 @@
 //     PreviewReport(*fVeskoPreview, report);
 // then closes its dataset.
 
+#include "preview/ReportExport.h"
+#include "preview/ui/SaveFileDialog.h"
 #include "shell/ui/BaseDialog.h"
 
 #include <QString>
@@ -29,6 +42,10 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class QToolButton;
+
+namespace rr::preview {
+class ReportDictionary;
+}
 
 namespace Ui {
 class TfVeskoPreview;
@@ -51,10 +68,25 @@ public:
     // The report being shown (not owned); set by PreviewReport, forgotten when the window closes.
     Report* raport = nullptr;
 
-    // The label translation of the RO/EN switch ("RO" or "EN"), installed by its owner.
+    // The label translation of the RO/EN switch ("RO" or "EN"): TranslateReportLabels unless
+    // another is installed.
     std::function<void(TfVeskoPreview&, const QString& language)> translateLabels;
-    // Rebuilds the sort menu pm from the report's dataset, installed by its owner.
+    // Rebuilds the sort menu pm from the report's dataset: RebuildSortMenu unless another is
+    // installed.
     std::function<void(TfVeskoPreview&)> rebuildSortMenu;
+
+    // The export's save dialog: filter "Text|*.txt|Text CSV|*.csv|Microsoft Excel|*.xlsx|
+    // OpenOffice ODS|*.ods"; the last name and type stay for the next export.
+    SaveDialog sd;
+
+    // Gives the report's static labels their captions in the language ("EN" or "RO"; any other
+    // text does nothing) from the company's `translate` rows, and shows the pages again from
+    // page 1 at the same zoom. Sets or clears limbaEngleza of the central module.
+    void TranslateReportLabels(const QString& language);
+    // The English word of the company's `translate` rows, or the word trimmed (export headers).
+    std::string TranslateReportWord(const std::string& word) const;
+    // One checkable entry per column of the report's dataset, in field order, none ticked.
+    void RebuildSortMenu();
 
     void done(int result) override;
     void reject() override;
@@ -112,6 +144,9 @@ public slots:
     void calculatorClick();
     void GataExecute();
     void rg1Click();
+    // A sort entry chosen: the dataset sorted by the ticked entry's column and read again,
+    // then the show runs again.
+    void ActiveazasortareClick(QAction* entry);
     // What every show does (also after a sort): the switch, the empty-report close, the keys,
     // the pages prepared and fitted to the width, the sort menu, the focus.
     void FormShow();
@@ -132,6 +167,9 @@ private:
     void startCalculator();
 
     std::unique_ptr<Ui::TfVeskoPreview> ui;
+    QActionGroup* sortEntries_ = nullptr;
+    // The English words, loaded while an export writes its headers.
+    const ReportDictionary* exportWords_ = nullptr;
     bool fitWidth_ = false;
     bool closing_ = false;
 };
@@ -139,5 +177,10 @@ private:
 // Shows the report in the preview, modally; returns the window's modal result. Writes the
 // usage-log row "ShowRaport" with the report's name first, also for an empty report.
 int PreviewReport(TfVeskoPreview& preview, Report& report);
+
+// The user's regional formats for the data exports, as the program saved them at start: the
+// decimal separator of the user's locale (the program's own is "."), the list separator that
+// goes with it, and the program's date format d/m/yyyy.
+RegionalSettings ExportRegionalSettings();
 
 } // namespace rr::preview
