@@ -111,6 +111,10 @@ bool DatasetTableModel::moveToRow(int row)
     } catch (const rr::data::Abort&) {
         emit currentRowChanged(currentRow());
         return false;
+    } catch (const rr::data::RowChangedError&) {
+        // already told, and the row read again
+        emit currentRowChanged(currentRow());
+        return false;
     } catch (const std::exception& e) {
         emit editFailed(QString::fromStdString(e.what()));
         emit currentRowChanged(currentRow());
@@ -244,6 +248,8 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         ds->field(f).setValue(v);
     } catch (const rr::data::Abort&) {
         return false;
+    } catch (const rr::data::RowChangedError&) {
+        return false;   // already told, and the row read again
     } catch (const std::exception& e) {
         emit editFailed(QString::fromStdString(e.what()));
         return false;
@@ -259,6 +265,8 @@ bool DatasetTableModel::submit()
         ds->post();
     } catch (const rr::data::Abort&) {
         return false;
+    } catch (const rr::data::RowChangedError&) {
+        return false;   // already told, and the row read again
     } catch (const std::exception& e) {
         emit editFailed(QString::fromStdString(e.what()));
         return false;

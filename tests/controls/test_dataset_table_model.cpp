@@ -4,6 +4,7 @@
 
 #include "controls/DatasetTableModel.h"
 #include "ControlsDatabase.h"
+#include "shell/Dialogs.h"
 #include "WidgetTesting.h"
 #include "data/DbError.h"
 
@@ -107,6 +108,29 @@ TEST_F(DatasetTableModelTest, RefusedEditsAreReportedAndTheRowStaysInEdit)
     t.beforeEdit = [](rr::data::Dataset&) { throw rr::data::Abort(); };
     EXPECT_FALSE(m.setData(m.index(0, 1), "9"));
     EXPECT_EQ(failures, 3);
+}
+
+// A save refused because another workstation changed the row meanwhile is said once, by the
+// dataset layer (which reads the row again), not a second time by the grid.
+TEST_F(DatasetTableModelTest, AStaleSaveIsToldOnceAndShowsTheStoredRow)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume, prenume");
+    t.open();
+    DatasetTableModel m(&t, {col("nume"), col("marca")});
+    int failures = 0;
+    QObject::connect(&m, &DatasetTableModel::editFailed, [&failures] { ++failures; });
+    rr::data::Connection other;
+    other.open(database()->params());
+    other.exec("update salarii0001.personal set marca = 11 where nume = 'Albu'");   // another workstation
+    ASSERT_TRUE(m.setData(m.index(0, 1), "21"));
+    EXPECT_FALSE(m.submit());
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{rr::data::kRowChangedMessage});
+    EXPECT_FALSE(t.isEditing());
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::DisplayRole).toString(), "11") << "the row as stored";
+    EXPECT_EQ(serverValue("select marca from salarii0001.personal where nume = 'Albu'"), "11");
 }
 
 TEST_F(DatasetTableModelTest, FollowsTheDatasetsChanges)
