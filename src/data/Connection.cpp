@@ -12,6 +12,11 @@
 
 namespace rr::data {
 
+namespace {
+// The server warnings a connection keeps until they are taken.
+constexpr std::size_t kWarningsKept = 100;
+} // namespace
+
 // ---------------------------------------------------------------- Result
 
 Result::Result(PGresult* r) : r_(r) {}
@@ -142,8 +147,12 @@ void Connection::open()
         [](void* self, const PGresult* r) {
             const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
             const char* text = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-            if (severity && text && std::strcmp(severity, "WARNING") == 0)
-                static_cast<Connection*>(self)->warnings_.emplace_back(text);
+            // Nobody may ever take them: the list keeps the latest few only.
+            auto& warnings = static_cast<Connection*>(self)->warnings_;
+            if (severity && text && std::strcmp(severity, "WARNING") == 0) {
+                if (warnings.size() >= kWarningsKept) warnings.erase(warnings.begin());
+                warnings.emplace_back(text);
+            }
         },
         this);
     if (afterConnect) afterConnect(*this);

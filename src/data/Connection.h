@@ -127,7 +127,7 @@ public:
     void forgetTables() { tables_.clear(); }
 
     // The warnings the server sent (RAISE WARNING of a script, say) since the last call, their
-    // primary texts in order; notices below a warning are dropped.
+    // primary texts in order (the latest 100 at most); notices below a warning are dropped.
     std::vector<std::string> takeWarnings();
 
 private:

@@ -62,13 +62,18 @@ const std::vector<DbfField>& Textra_dm::viramenteColumns()
     return columns;
 }
 
-// The names of the teams of a query's rows as the organisation window lists them:
-// "name (code), name (code)".
-static std::string teamList(Query& q)
+// The teams that `sql` (with its parameter :id) lists, as the organisation window shows them:
+// "name (code), name (code)". The scratch query is closed again.
+static std::string teamList(Query& q, const std::string& sql, const Value& id)
 {
+    q.close();
+    q.setSql(sql);
+    q.paramByName("id") = id;
+    q.open();
     std::string list;
     for (q.first(); !q.eof(); q.next())
         list += (list.empty() ? "" : ", ") + q.field("denumire").asString() + " (" + q.field("cod").asString() + ")";
+    q.close();
     return list;
 }
 
@@ -97,14 +102,11 @@ void Textra_dm::qFormatiiAfterScroll(Dataset& ds)
     if (valueAsInteger(rules::currentValue(ds, "tip")) == 1) {
         // An indirect team: the direct teams it gathers; it has no foreman of its own.
         forms.call("fBrask", "jxff.Enabled", {true});
-        Query& q = dm_.qManevra2;
-        q.close();
-        q.setSql("select * from " + prefix + "formatii as f," + prefix +
-                 "formatiiformatii as ff where f.id = ff.iddirecti and ff.idindirecti = :id order by denumire");
-        q.paramByName("id") = team;
-        q.open();
-        forms.call("fBrask", "Label6.Caption", {teamList(q)});
-        q.close();
+        forms.call("fBrask", "Label6.Caption",
+                   {teamList(dm_.qManevra2,
+                             "select * from " + prefix + "formatii as f," + prefix +
+                                 "formatiiformatii as ff where f.id = ff.iddirecti and ff.idindirecti = :id order by denumire",
+                             team)});
         forms.call("fBrask", "jxfm.Enabled", {false});
     } else {
         // A direct team: its foreman.
@@ -135,14 +137,12 @@ void Textra_dm::qCompartimenteAfterScroll(Dataset& ds)
     forms.call("fBrask", "Label5.Caption", {std::string()});
     forms.call("fBrask", "jxfc.Enabled", {true});
     // Its direct teams.
-    Query& q = dm_.qManevra2;
-    q.close();
-    q.setSql("select * from " + prefix + "formatii as f," + prefix +
-             "compartimenteformatii as cf where f.id = cf.iddirecti and cf.idcompartiment = :id order by denumire");
-    q.paramByName("id") = compartment;
-    q.open();
-    forms.call("fBrask", "Label5.Caption", {teamList(q)});
-    q.close();
+    forms.call("fBrask", "Label5.Caption",
+               {teamList(dm_.qManevra2,
+                         "select * from " + prefix + "formatii as f," + prefix +
+                             "compartimenteformatii as cf where f.id = cf.iddirecti and cf.idcompartiment = :id "
+                             "order by denumire",
+                         compartment)});
 }
 
 void Textra_dm::tConcediiAfterInsert(Dataset& ds)
