@@ -260,7 +260,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
 bool DatasetTableModel::submit()
 {
     Dataset* ds = dataset();
-    if (!ds || !ds->isEditing()) return true;
+    if (!ds || !ds->isEditing() || following_) return true;
     try {
         ds->post();
     } catch (const rr::data::Abort&) {
@@ -317,7 +317,9 @@ void followDataset(QAbstractItemView* view, DatasetTableModel* model)
         const QModelIndex cur = v->currentIndex();
         if (cur.isValid() && cur.row() == row) return;
         const int c = cur.isValid() ? cur.column() : std::min(*column, std::max(0, model->columnCount() - 1));
+        model->setFollowing(true);
         v->setCurrentIndex(model->index(row, c));
+        model->setFollowing(false);
         v->scrollTo(model->index(row, c));
     };
     QObject::connect(model, &DatasetTableModel::currentRowChanged, view, toView);

@@ -75,6 +75,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // Posts the row being edited.
     bool submit() override;
+    // While set, the view is following the dataset (its current row moved to the dataset's):
+    // the view's own submit on a row change posts nothing, so a row just appended stays new.
+    void setFollowing(bool on) { following_ = on; }
     // Cancels the row being edited.
     void revert() override;
 
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<Link> link_;
     std::vector<DatasetColumn> columns_;
     bool readOnly_ = false;
+    bool following_ = false;
 };
 
 // Keeps the view's current row and the dataset's current row together: clicking or moving

@@ -1,0 +1,25 @@
+#include "ReferenceTesting.h"
+
+namespace rr::test {
+
+namespace {
+OpenCompany* theCompany = nullptr;
+
+class CompanyEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete theCompany;
+        theCompany = nullptr;
+    }
+};
+[[maybe_unused]] const auto* environment = ::testing::AddGlobalTestEnvironment(new CompanyEnvironment);
+} // namespace
+
+OpenCompany& company()
+{
+    if (!theCompany) theCompany = new OpenCompany("reference");
+    return *theCompany;
+}
+
+} // namespace rr::test

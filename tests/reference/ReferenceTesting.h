@@ -1,0 +1,117 @@
+#pragma once
+// What the tests of the reference windows share: one open company for the test program, the
+// scripted answers of the dialog service, keys sent to the focused widget, and a modal form run
+// with steps taken while it is shown.
+
+#include "support/CompanyFixture.h"
+#include "shell/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace rr::test {
+
+// The company of the test program, made at its first use and dropped at its end.
+OpenCompany& company();
+
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+inline void key(int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    if (QWidget* w = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(w, &press);
+    }
+    if (QWidget* w = QApplication::focusWidget()) {
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(w, &release);
+    }
+    settle();
+}
+
+// Types letters, digits and blanks into the focused widget.
+inline void type(const QString& text)
+{
+    for (QChar c : text) {
+        int k = Qt::Key_unknown;
+        if (c.isLetter() && c.unicode() < 128) k = Qt::Key_A + (c.toUpper().unicode() - 'A');
+        else if (c.isDigit()) k = Qt::Key_0 + (c.unicode() - '0');
+        else if (c == ' ') k = Qt::Key_Space;
+        key(k, QString(c));
+    }
+}
+
+// Shows the form modally and runs the steps while it is shown; a form still open after them is
+// closed (and the test told). Returns the modal result.
+inline int runModal(QDialog& form, const std::function<void()>& steps, bool expectClosed = true)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &form, [&] {
+        form.activateWindow();
+        settle();
+        steps();
+        ran = true;
+        settle();
+        if (form.isVisible()) {
+            if (expectClosed) ADD_FAILURE() << "the form stayed open";
+            form.done(QDialog::Rejected);
+        }
+    });
+    const int result = form.exec();
+    EXPECT_TRUE(ran);
+    return result;
+}
+
+// Shows a form (not modally) in front, as a user sees it.
+inline void showInFront(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    w.raise();
+    settle();
+}
+
+// Keeps a screenshot of a window for the developer to look at (RIRADUR_SCREENSHOTS=folder).
+inline void screenshot(QWidget& w, const std::string& name)
+{
+    const QByteArray folder = qgetenv("RIRADUR_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    settle();
+    w.grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+}
+
+// A test over the company: its tables emptied first, questions answered from a script.
+class ReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        company().reset();
+        guard_ = std::make_unique<rr::DialogServiceGuard>(&dialogs);
+    }
+    void TearDown() override { guard_.reset(); }
+
+    OpenCompany& co() { return company(); }
+    rr::data::Tdm& dm() { return company().dm(); }
+
+    rr::ScriptedDialogs dialogs;
+
+private:
+    std::unique_ptr<rr::DialogServiceGuard> guard_;
+};
+
+} // namespace rr::test

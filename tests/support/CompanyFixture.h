@@ -1,0 +1,57 @@
+#pragma once
+// A company created and opened on a prepared server the way the company monitor opens one,
+// with the shipped installation files, for the tests of windows and routines that work inside
+// an open company; and the one way the tests and benchmarks give such a company N employees.
+
+#include "data/DataModules.h"
+#include "data/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr::shell { class CompanyMonitor; }
+
+namespace rr::test {
+
+class PreparedDatabase;
+class InstallationFolder;
+
+class OpenCompany {
+public:
+    // stem names the database and the installation folder; appIni is written into the folder.
+    explicit OpenCompany(const std::string& stem, const std::string& appIni = "[Configurari]\nfirma=1\nid_firma=0\n");
+    ~OpenCompany();
+    OpenCompany(const OpenCompany&) = delete;
+    OpenCompany& operator=(const OpenCompany&) = delete;
+
+    rr::data::DataModules& modules() { return *modules_; }
+    rr::data::Tdm& dm() { return modules_->dm(); }
+    const std::string& prefix() { return dm().prefixSchema; }
+    std::string folder() const;
+
+    // The first column of the first row, "" for a null or no row.
+    std::string scalar(const std::string& sql, const std::vector<rr::data::Value>& params = {});
+    long long count(const std::string& table, const std::string& where = "true",
+                    const std::vector<rr::data::Value>& params = {});
+    // Runs a script with ":schema." standing for the company's prefix.
+    void exec(const std::string& sql);
+
+    // A section of the company (kind 1 unless given); its id.
+    long long addSection(const std::string& name, int tip = 1);
+    // n employees in the section, "NUME<i>" "PRENUME<i>" with personnel numbers from 1 on (after
+    // those already there), each with a pay line of the working month; their ids in order.
+    std::vector<long long> addEmployees(long long section, int n);
+
+    // Every table the tests write emptied again (the reference tables a new company is given
+    // stay), and the datasets read again.
+    void reset();
+
+private:
+    std::unique_ptr<PreparedDatabase> database_;
+    std::unique_ptr<InstallationFolder> install_;
+    std::unique_ptr<rr::data::DataModules> modules_;
+    std::unique_ptr<rr::shell::CompanyMonitor> monitor_;
+};
+
+} // namespace rr::test
