@@ -375,6 +375,10 @@ public:
     void tPersonalAfterPost(Dataset& ds);
     void tPersonalBeforeCancel(Dataset& ds);
     void tPersonalBeforeDelete(Dataset& ds);
+    // Deletes the employees of personal matching the condition (over personal's columns, with
+    // $1, $2... bound to params) with everything that belongs to them, in one transaction (a
+    // savepoint inside the caller's): all of it goes, or nothing does.
+    void DeleteEmployees(const std::string& where, const std::vector<Value>& params);
     void tPersonalAfterScroll(Dataset& ds);
     void tPersonalRecrutatAfterInsert(Dataset& ds);
     // Appends to tSalarizare the working month's pay line of the current employee, posts it

@@ -229,7 +229,10 @@ void ReferenceEditor::listKey(QKeyEvent* event)
 void AddMissingEntry(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEditor& editor, QWidget* callingForm)
 {
     Dataset* list = edit.GetListSource() ? edit.GetListSource()->dataset() : nullptr;
-    const QString name = editor.AddNew(edit.text());
+    // The editor works on the lookup's own list, which the edit follows while it is behind:
+    // what was typed is kept here.
+    const QString typed = edit.text();
+    const QString name = editor.AddNew(typed);
     bool found = false;
     const std::string listField = edit.GetListField().toStdString();
     if (list && list->active() && !listField.empty() && list->hasField(listField)) {
@@ -244,7 +247,7 @@ void AddMissingEntry(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEdit
         }
     }
     if (!found) {
-        QString text = edit.text();
+        QString text = typed;
         text.chop(1);
         edit.setText(text);
     }

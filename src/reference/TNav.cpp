@@ -122,12 +122,18 @@ void TNav::ButtonClick(int k)
             log(key, kWords[k]);
             break;
         case Sterge:
-            if (rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!") &&
-                rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) {
-                if (!OnConfirmDelete || OnConfirmDelete(*this)) {
-                    log(key, kWords[k]);
-                    DataSet->remove();
+            // A delete that fails keeps the row and still ends as a delete does (browsing).
+            try {
+                if (rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!") &&
+                    rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) {
+                    if (!OnConfirmDelete || OnConfirmDelete(*this)) {
+                        log(key, kWords[k]);
+                        DataSet->remove();
+                    }
                 }
+            } catch (const rr::data::Abort&) {
+            } catch (const std::exception& e) {
+                rr::dialogs().error(e.what());
             }
             break;
         case Modifica:

@@ -93,6 +93,7 @@ TEST_F(PatternTest, EnterThroughTheFieldsPostsTheRowAndLogsEachAction)
     EXPECT_EQ(focus(), editor->ui()->DBEdit1);
     type("turda");
     EXPECT_EQ(editor->ui()->DBEdit1->text(), "TURDA");
+    rr::test::screenshot(*editor, "localitati");
     key(Qt::Key_Return);
     EXPECT_EQ(focus(), editor->ui()->DBLookupComboBox1);
     // The focus on "De acord" alone posts nothing.
@@ -191,6 +192,27 @@ TEST_F(PatternTest, DeletingAsksTwiceAndKeepsTheRowOnEitherNo)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].substr(rows[0].size() - 4), "|Del");
     EXPECT_EQ(buttons(), "100001");
+}
+
+TEST_F(PatternTest, ADeleteTheServerRefusesKeepsTheRowAndReturnsToBrowsing)
+{
+    co().exec("insert into :schema.localitati (nume) values ('DEJ');"
+              "create function :schema.no_delete() returns trigger language plpgsql as "
+              "$$ begin raise exception 'stergere interzisa'; end $$;"
+              "create trigger no_delete before delete on :schema.localitati for each row execute function :schema.no_delete()");
+    dm().tLocalitati.refresh();
+    rr::test::showInFront(*editor);
+    dialogs.answer({true, true});
+    key(Qt::Key_Delete);
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[2].kind, rr::DialogKind::Error);
+    EXPECT_NE(dialogs.shown()[2].text.find("stergere interzisa"), std::string::npos);
+    EXPECT_EQ(co().count("localitati"), 1);
+    EXPECT_EQ(dm().tLocalitati.recordCount(), 1);
+    EXPECT_FALSE(editor->ui()->panel->isEnabled());
+    EXPECT_TRUE(editor->ui()->dbg->isEnabled());
+    EXPECT_EQ(buttons(), "111001");
+    co().exec("drop trigger no_delete on :schema.localitati; drop function :schema.no_delete()");
 }
 
 TEST_F(PatternTest, TheAddModeOfTheLookupsReturnsThePostedNameOrTheGivenOne)

@@ -10,6 +10,8 @@
 #include "shell/ui/TfMain.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
+#include "reference/ReferenceForms.h"
+#include "exchange/ExchangeForms.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     rr::setDialogService(&messages);
     rr::RegisterShellForms();
     rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+    rr::exchange::RegisterExchangeForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

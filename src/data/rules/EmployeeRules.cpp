@@ -232,21 +232,25 @@ void Tdm::tPersonalBeforeDelete(Dataset&)
 {
     const auto id = currentId(tPersonal);
     if (!id) return;
-    const Value key(*id);
-    // Everything of the employee and the employee's row go together, or nothing does; the
-    // dataset's own delete then finds the row gone.
+    // The dataset's own delete then finds the row gone.
+    DeleteEmployees("id = $1", {Value(*id)});
+}
+
+void Tdm::DeleteEmployees(const std::string& where, const std::vector<Value>& params)
+{
+    const std::string who = "(select id from " + prefixSchema + "personal where " + where + ")";
     Transaction tx(db);
     db.execParams("delete from " + prefixSchema + "tichete where idsalarizare in (select id from " + prefixSchema +
-                      "salarizare where idpers = $1)",
-                  {key});
+                      "salarizare where idpers in " + who + ")",
+                  params);
     for (const char* table : kEmployeeTables) {
         if (std::string_view(table) == "persoane_note")
             db.execParams("delete from " + prefixSchema + "proiecte_intervale where id_persoane_note in (select id from " +
-                              prefixSchema + "persoane_note where idpers = $1)",
-                          {key});
-        deleteWhere(db, prefixSchema, table, "idpers", key);
+                              prefixSchema + "persoane_note where idpers in " + who + ")",
+                          params);
+        db.execParams("delete from " + prefixSchema + table + " where idpers in " + who, params);
     }
-    deleteWhere(db, prefixSchema, "personal", "id", key);
+    db.execParams("delete from " + prefixSchema + "personal where " + where, params);
     tx.commit();
 }
 

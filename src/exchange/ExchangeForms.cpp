@@ -1,0 +1,35 @@
+#include "exchange/ExchangeForms.h"
+
+#include "exchange/TfModule.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfActualizareLocalitati.h"
+#include "reference/TfFunctii.h"
+#include "reference/TfGrila.h"
+#include "reference/TfTrepteIerarhice.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+namespace rr::exchange {
+
+TfModule*& fModule()
+{
+    static TfModule* form = nullptr;
+    return form;
+}
+
+void RegisterExchangeForms()
+{
+    RegisterForm(4600, "TfModule", [](QWidget* main) {
+        auto& r = rr::reference::referenceForms();
+        TfModule::Openers o;
+        if (r.fFunctii) o.functii = [&r] { ShowFormModal(*r.fFunctii); };
+        if (r.fGrila) o.grila = [&r] { ShowFormModal(*r.fGrila); };
+        if (r.fActualizareLocalitati) o.localitati = [&r] { ShowFormModal(*r.fActualizareLocalitati); };
+        if (r.fTrepteIerarhice) o.trepteIerarhice = [&r] { ShowFormModal(*r.fTrepteIerarhice); };
+        fModule() = new TfModule(rr::program().dm(), std::move(o), main);
+    });
+    RegisterMainMenu(9, []() -> QDialog* { return fModule(); });
+}
+
+} // namespace rr::exchange

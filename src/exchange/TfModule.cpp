@@ -1,0 +1,80 @@
+#include "exchange/TfModule.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+
+namespace rr::exchange {
+
+namespace {
+// tipsalarizare of the working month's parameters row (0 when there is none).
+int payRegime(rr::data::Tdm& dm)
+{
+    if (!dm.tParametrii.active() || !dm.tParametrii.hasField("tipsalarizare")) return 0;
+    auto v = dm.tParametrii.lookup("luna;anul", {dm.lunaCurenta, dm.anulCurent}, "tipsalarizare");
+    if (!v || v->empty()) return 0;
+    try {
+        return std::stoi(*v);
+    } catch (...) {
+        return 0;
+    }
+}
+} // namespace
+
+TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
+    : MenuForm("Module", 4, parent), dm_(dm), open_(std::move(openers))
+{
+    setObjectName("fModule");
+    addButton("1", "Ajutor social", {});
+    addButton("2", "Tichete", open_.tichete);
+    addButton("3", "Export baza de date", {});
+    addButton("4", "Beneficiari sume din impozit", {});
+    addButton("5", "Preluari", {});
+    addButton("6", "Salariul 13", {});
+    addButton("7", "Carduri", open_.carduri);
+    addButton("8", "Nomenclator functii", [this] {
+        const int regime = payRegime(dm_);
+        if (regime == 1 || regime == 2 || regime == 6) {
+            if (open_.grila) open_.grila();
+        } else if (open_.functii) {
+            open_.functii();
+        }
+    });
+    addButton("9", "-", {});
+    addButton("A", "Import date", {});
+    addButton("B", "Tipuri personal", {});
+    addButton("C", "Localitati", open_.localitati);
+    addButton("D", "Export cumulat", {});
+    addButton("E", "Alti beneficiari de venit", {});
+    addButton("F", "Sectii conventii", {});
+    addButton("G", "Interfata CAR-Export", {});
+    addButton("H", "Interfata CAR-Import", {});
+    addButton("I", "Centre de cost", {});
+    addButton("K", "Export contributii", {});
+    onF11 = open_.meniuPersonal;
+}
+
+void TfModule::activated()
+{
+    // With the Corvela switch the two attendance buttons carry the attendance imports (not in
+    // this version); without it button B opens the hierarchy steps.
+    rr::TVeskoButton* b9 = button("9");
+    rr::TVeskoButton* bB = button("B");
+    if (dm_.Corvela) {
+        b9->setCaption("Preluare min.dbf");
+        bB->setCaption("Preluare prezenta");
+        setAction(bB, {});
+    } else {
+        b9->setCaption("-");
+        bB->setCaption("Tipuri personal");
+        setAction(bB, open_.trepteIerarhice);
+    }
+    // "Nomenclator functii" opens the grid or the jobs editor, whichever this version has.
+    const int regime = payRegime(dm_);
+    const bool grid = regime == 1 || regime == 2 || regime == 6;
+    rr::TVeskoButton* b8 = button("8");
+    const bool built = grid ? bool(open_.grila) : bool(open_.functii);
+    b8->setEnabled(built);
+    b8->setToolTip(built ? QString() : QString(kNotBuilt));
+}
+
+} // namespace rr::exchange

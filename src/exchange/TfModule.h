@@ -1,0 +1,39 @@
+#pragma once
+// The modules menu "Module" behind the main window's button 9: the extra modules (social aid,
+// meal tickets, the thirteenth salary, bank cards), the jobs nomenclature, localities, cost
+// centres, hierarchy steps, the takeovers, imports and exports. The commands whose windows come
+// in later versions are shown disabled.
+
+#include "shell/ui/MenuForm.h"
+
+#include <functional>
+
+namespace rr::data { class Tdm; }
+
+namespace rr::exchange {
+
+class TfModule : public rr::MenuForm {
+    Q_OBJECT
+public:
+    // The forms the menu opens, given by the subsystems that bring them (none: disabled).
+    struct Openers {
+        std::function<void()> functii;            // the jobs editor
+        std::function<void()> grila;              // the salary grid of the public-sector regimes
+        std::function<void()> localitati;
+        std::function<void()> trepteIerarhice;    // "Tipuri personal"
+        std::function<void()> tichete;            // the meal-ticket menu
+        std::function<void()> carduri;            // the bank-cards menu
+        std::function<void()> meniuPersonal;      // F11: the per-employee window
+    };
+
+    TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent = nullptr);
+
+protected:
+    void activated() override;
+
+private:
+    rr::data::Tdm& dm_;
+    Openers open_;
+};
+
+} // namespace rr::exchange

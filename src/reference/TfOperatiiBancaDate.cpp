@@ -1,0 +1,114 @@
+#include "reference/TfOperatiiBancaDate.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfActualizareOperatii.h"
+#include "reference/TfActualizarePuncteLucru.h"
+#include "reference/TfActualizareRetineriForm.h"
+#include "reference/TfActualizareSectii.h"
+#include "reference/TfActualizareSporuri.h"
+#include "reference/TfBazeCalcul.h"
+#include "reference/TfCereSalariat.h"
+#include "reference/TfCereSectii.h"
+#include "reference/TfGrila.h"
+#include "reference/TfMajorareL285.h"
+#include "reference/TfSelSectie.h"
+#include "reference/TfSelSporuri.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
+
+namespace rr::reference {
+
+TfOperatiiBancaDate::TfOperatiiBancaDate(rr::data::Tdm& dm, ReferenceForms& forms, QWidget* parent)
+    : MenuForm("Liste Aplicatie", 4, parent), dm_(dm), forms_(forms)
+{
+    setObjectName("fOperatiiBancaDate");
+    addButton("1", "State", forms_.fActualizareSectii ? std::function<void()>([this] { state(); }) : nullptr);
+    addButton("2", "Salariati", {});
+    addButton("3", "Sporuri", forms_.fActualizareSporuri ? std::function<void()>([this] { sporuri(); }) : nullptr);
+    addButton("4", "Definire retineri / Drepturi nete",
+              forms_.fActualizareRetineriForm ? std::function<void()>([this] { retineri(); }) : nullptr);
+    addButton("5", "Personal drepturi banesti", {});
+    addButton("6", "Operatii acord", [this] { operatiiSauGrila(); });
+    addButton("7", "Baze calcul sporuri",
+              forms_.fSelSporuri && forms_.fBazeCalcul ? std::function<void()>([this] { bazeCalcul(); }) : nullptr);
+    addButton("8", "Stagiu de cotizare", {});
+    addButton("9", "Baza concedii odihna", {});
+    addButton("A", "Schema organizatorica", {});
+    addButton("B", "Majorare L.285/2010",
+              forms_.fCereSectii && forms_.fCereSalariat ? std::function<void()>([this] { majorare(); }) : nullptr);
+    addButton("C", "Puncte de lucru",
+              forms_.fActualizarePuncteLucru ? std::function<void()>([this] { puncteLucru(); }) : nullptr);
+    // F11 (the per-employee window) comes with the employee record.
+}
+
+bool TfOperatiiBancaDate::refused(rr::data::Tdm& dm)
+{
+    if (!dm.salarizare) return false;
+    rr::dialogs().information(kNoRightsMessage);
+    return true;
+}
+
+void TfOperatiiBancaDate::activated()
+{
+    // Every section is offered by the pickers of this menu.
+    if (forms_.fSelSectie) forms_.fSelSectie->ActiveOnly = false;
+    // Button 6 follows the pay regime: the salary grid for regime 3, the piece-work operations
+    // otherwise; the organisation scheme has no place in regime 3.
+    const bool grid = WorkingPayRegime(dm_) == 3;
+    rr::TVeskoButton* b6 = button("6");
+    b6->setCaption(grid ? "Grila salarizare" : "Operatii acord");
+    const bool built6 = grid ? forms_.fGrila != nullptr : forms_.fActualizareOperatii != nullptr;
+    b6->setEnabled(built6);
+    b6->setToolTip(built6 ? QString() : QString(kNotBuilt));
+    rr::TVeskoButton* bA = button("A");
+    bA->setCaption(grid ? "-" : "Schema organizatorica");
+    bA->setEnabled(false);   // the organisation scheme comes in a later version
+}
+
+void TfOperatiiBancaDate::state()
+{
+    if (refused(dm_)) return;
+    ShowFormModal(*forms_.fActualizareSectii);
+}
+
+void TfOperatiiBancaDate::sporuri()
+{
+    if (refused(dm_)) return;
+    ShowFormModal(*forms_.fActualizareSporuri);
+    dm_.tSporuri.close();
+    dm_.tSporuri.open();
+}
+
+void TfOperatiiBancaDate::retineri()
+{
+    if (refused(dm_)) return;
+    ShowFormModal(*forms_.fActualizareRetineriForm);
+}
+
+void TfOperatiiBancaDate::operatiiSauGrila()
+{
+    if (WorkingPayRegime(dm_) == 3) {
+        if (forms_.fGrila) ShowFormModal(*forms_.fGrila);
+    } else if (forms_.fActualizareOperatii) {
+        ShowFormModal(*forms_.fActualizareOperatii);
+    }
+}
+
+void TfOperatiiBancaDate::bazeCalcul()
+{
+    if (refused(dm_)) return;
+    if (ShowFormModal(*forms_.fSelSporuri) != QDialog::Accepted) return;
+    ShowFormModal(*forms_.fBazeCalcul);
+}
+
+void TfOperatiiBancaDate::majorare() { RunL285Increase(dm_, *forms_.fCereSectii, *forms_.fCereSalariat, this); }
+
+void TfOperatiiBancaDate::puncteLucru()
+{
+    if (dm_.tPuncteLucru.active()) dm_.tPuncteLucru.refresh();
+    ShowFormModal(*forms_.fActualizarePuncteLucru);
+}
+
+} // namespace rr::reference
