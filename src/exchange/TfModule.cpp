@@ -2,23 +2,11 @@
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
+#include "reference/ReferenceForms.h"
 
 namespace rr::exchange {
 
-namespace {
-// tipsalarizare of the working month's parameters row (0 when there is none).
-int payRegime(rr::data::Tdm& dm)
-{
-    if (!dm.tParametrii.active() || !dm.tParametrii.hasField("tipsalarizare")) return 0;
-    auto v = dm.tParametrii.lookup("luna;anul", {dm.lunaCurenta, dm.anulCurent}, "tipsalarizare");
-    if (!v || v->empty()) return 0;
-    try {
-        return std::stoi(*v);
-    } catch (...) {
-        return 0;
-    }
-}
-} // namespace
+using rr::reference::WorkingPayRegime;
 
 TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     : MenuForm("Module", 4, parent), dm_(dm), open_(std::move(openers))
@@ -32,7 +20,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("6", "Salariul 13", {});
     addButton("7", "Carduri", open_.carduri);
     addButton("8", "Nomenclator functii", [this] {
-        const int regime = payRegime(dm_);
+        const int regime = WorkingPayRegime(dm_);
         if (regime == 1 || regime == 2 || regime == 6) {
             if (open_.grila) open_.grila();
         } else if (open_.functii) {
@@ -69,7 +57,7 @@ void TfModule::activated()
         setAction(bB, open_.trepteIerarhice);
     }
     // "Nomenclator functii" opens the grid or the jobs editor, whichever this version has.
-    const int regime = payRegime(dm_);
+    const int regime = WorkingPayRegime(dm_);
     const bool grid = regime == 1 || regime == 2 || regime == 6;
     rr::TVeskoButton* b8 = button("8");
     const bool built = grid ? bool(open_.grila) : bool(open_.functii);

@@ -1,4 +1,5 @@
 #include "reference/TfGrila.h"
+#include "reference/ReferenceForms.h"
 
 #include "ui_TfGrila.h"
 
@@ -62,13 +63,7 @@ void TfGrila::onShow()
 {
     if (!dm().tTrepteIerarhice.active()) dm().tTrepteIerarhice.open();
     // Regime 2 grades its jobs; the others place them by seniority bracket.
-    int regime = 0;
-    try {
-        if (dm().LocateCurrentParameters() && dm().tParametrii.hasField("tipsalarizare"))
-            regime = dm().tParametrii.field("tipsalarizare").asInteger();
-    } catch (const std::exception& e) {
-        rr::dialogs().error(e.what());
-    }
+    const int regime = WorkingPayRegime(dm());
     ui_->LabelTreapta->setText(regime == 2 ? "Grad" : "Transa vechime");
 }
 
