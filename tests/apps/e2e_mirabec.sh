@@ -43,7 +43,9 @@ display=":$(( 90 + $$ % 800 ))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take seconds to bring the virtual server up.
+for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
 
 RIRADUR_HOME="$home" QT_QPA_PLATFORM=xcb "$dist/mirabec" > "$work/mirabec.log" 2>&1 &
 app=$!
