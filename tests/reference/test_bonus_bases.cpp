@@ -4,7 +4,7 @@
 // bonus type itself, ">>" and "<<" move a type between the lists at once, and closing the
 // editor leaves the components unfiltered.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbLookupListBox.h"
 #include "controls/VeskoGrid.h"
@@ -23,18 +23,18 @@ using rr::test::type;
 
 namespace {
 
-class BonusBasesTest : public rr::test::ReferenceTest {
+class BonusBasesTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         editor = std::make_unique<TfBazeCalcul>(dm());
     }
     void TearDown() override
     {
         if (editor->isVisible()) editor->done(0);
         editor.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     long long addBase(const std::string& name)

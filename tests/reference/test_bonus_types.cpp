@@ -4,7 +4,7 @@
 // carry-over) and the bonus-type picker (Enter, Esc, Ins). Both editors start with their fields
 // closed until the user asks to edit.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/TODBAutoCompletitionEdit.h"
@@ -33,11 +33,11 @@ QWidget* focus() { return QApplication::focusWidget(); }
 
 // ---------------------------------------------------------------- bonus types
 
-class BonusTypesTest : public rr::test::ReferenceTest {
+class BonusTypesTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         bases = std::make_unique<TfBazeCalcul>(dm());
         editor = std::make_unique<TfActualizareSporuri>(dm());
         editor->setBasesEditor(bases.get());
@@ -47,7 +47,7 @@ protected:
         if (editor->isVisible()) editor->done(0);
         editor.reset();
         bases.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     long long addType(const std::string& name, int kind = 0, rr::data::Value base = {})
     {
@@ -309,18 +309,18 @@ TEST_F(BonusTypesTest, ThePickerChoosesCancelsAndAddsANewType)
 
 // ---------------------------------------------------------------- deduction types
 
-class DeductionTypesTest : public rr::test::ReferenceTest {
+class DeductionTypesTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         editor = std::make_unique<TfActualizareRetineriForm>(dm());
     }
     void TearDown() override
     {
         if (editor->isVisible()) editor->done(0);
         editor.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     std::string obligations() { return co().scalar("select string_agg(nume || ':' || id_retinere || ':' || contd || '/' || contc, ',' order by id) from :schema.obligatii"); }
 

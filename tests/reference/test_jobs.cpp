@@ -4,7 +4,7 @@
 // step typed in the step lookup and added through the steps editor, the grid's step label by
 // the pay regime, and the add mode of the employee record's job lookup.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/TODBAutoCompletitionEdit.h"
@@ -32,11 +32,11 @@ enum class Editor { Functii, Grila };
 
 const char* editorName(Editor e) { return e == Editor::Functii ? "jobs editor" : "salary grid"; }
 
-class JobsTest : public rr::test::ReferenceTest {
+class JobsTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         // The steps a company is given stay between the tests: these start from a known list.
         co().exec("truncate table :schema.trepte_ierarhice restart identity;"
                   "insert into :schema.trepte_ierarhice (denumire) values ('DEBUTANT'), ('MUNCITOR'), ('EXPERT')");
@@ -59,7 +59,7 @@ protected:
         functii.reset();
         grila.reset();
         steps.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     ReferenceEditor& editor(Editor e) { return e == Editor::Functii ? static_cast<ReferenceEditor&>(*functii) : *grila; }

@@ -3,7 +3,7 @@
 // through the question, the chooser and the person multi-select, all in one transaction, and a
 // second run of the same month refused.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "data/Tdm.h"
 #include "reference/MajorareL285.h"
@@ -25,11 +25,11 @@ constexpr const char* kQuestion =
     "Aceasta operatie are ca efect MAJORAREA salariului de baza.\n Noul salariu va fi calculat cf. Legii 285/2010.\n "
     "Doriti sa continuati?";
 
-class L285Test : public rr::test::ReferenceTest {
+class L285Test : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         // The company's other settings are kept between tests: the raised months go.
         co().exec("delete from :schema.alteconfigurari where nume like 'majorareL285%'");
         sections = std::make_unique<TfCereSectii>(dm());
@@ -39,7 +39,7 @@ protected:
     {
         persons.reset();
         sections.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     // A person of the section with the working month's base pay 1234, a bonus of the month

@@ -3,7 +3,7 @@
 // regime and the Corvela switch, the rights test, a hot key opening its editor, and the two
 // menus registered behind the main window's buttons.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -35,11 +35,11 @@ using rr::TVeskoButton;
 
 namespace {
 
-class MenusTest : public rr::test::ReferenceTest {
+class MenusTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         auto& d = dm();
         f.fActualizareSectii = new TfActualizareSectii(d, &owner);
         f.fSelSectie = new TfSelSectie(d, &owner);
@@ -59,7 +59,7 @@ protected:
         menu.reset();
         dm().salarizare = false;
         setRegime(0);
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     void setRegime(int regime)
     {

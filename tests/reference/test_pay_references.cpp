@@ -4,7 +4,7 @@
 // classification reloaded from the shipped script in one transaction (a failing line named and
 // nothing changed), and the main paths of the health-insurance houses and the salary classes.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
@@ -70,18 +70,18 @@ TEST(SeniorityBrackets, NoTwoBracketsShareAYearAndNoneIsReversed)
     for (const Case& c : cases) EXPECT_EQ(BracketFits(c.stored, c.edited, c.dela, c.panala), c.fits) << c.what;
 }
 
-class PayReferencesTest : public rr::test::ReferenceTest {
+class PayReferencesTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         administrare_ = dm().administrare;
     }
     void TearDown() override
     {
         dm().guest = false;
         dm().administrare = administrare_;
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     QWidget* focus() { return QApplication::focusWidget(); }
     void visitor()

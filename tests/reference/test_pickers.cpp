@@ -1,7 +1,7 @@
 // The section picker, the multi-section chooser and the person multi-select: what each returns
 // for one, several and no chosen rows, and the flags and the keys their callers rely on.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
@@ -24,11 +24,11 @@ using rr::test::runModal;
 
 namespace {
 
-class PickersTest : public rr::test::ReferenceTest {
+class PickersTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         // In name order: ACTIVA (1), ARHIVA (0), CAR (2), FARA (no kind), ZETA (1).
         activa = co().addSection("ACTIVA", 1);
         arhiva = co().addSection("ARHIVA", 0);

@@ -3,7 +3,7 @@
 // case ignored), a post the server refuses keeping the typed row, the usage-log rows, the two
 // delete questions, the add mode of the lookups, and the visitor refused.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
@@ -19,11 +19,11 @@ using rr::test::type;
 
 namespace {
 
-class PatternTest : public rr::test::ReferenceTest {
+class PatternTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         co().exec("insert into :schema.judete (nume, cod) values ('CLUJ', 'CJ'), ('ALBA', 'AB')");
         dm().tJudete.refresh();
         dm().tLocalitati.refresh();
@@ -33,7 +33,7 @@ protected:
     {
         editor.reset();
         dm().guest = false;
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     // Which of the six buttons are enabled, as "110001".

@@ -3,7 +3,7 @@
 // after a post, a section refused without a kind, the 10% taxation box by kind, and the
 // duplicate name.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
@@ -48,17 +48,17 @@ const Dependant kDependants[] = {
     {"perseval", "(idpers) values ($1)"},
 };
 
-class SectionsTest : public rr::test::ReferenceTest {
+class SectionsTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         editor = std::make_unique<TfActualizareSectii>(dm());
     }
     void TearDown() override
     {
         editor.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
 
     void fill(long long id)

@@ -4,7 +4,7 @@
 // name refused whatever its letter case, and a value that is not a number refused by the server
 // with the typed row kept.
 
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
@@ -32,18 +32,18 @@ void typeNumber(const QString& text)
     }
 }
 
-class WorkPointsTest : public rr::test::ReferenceTest {
+class WorkPointsTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         dm().tPuncteLucru.refresh();
         editor = std::make_unique<TfActualizarePuncteLucru>(dm());
     }
     void TearDown() override
     {
         editor.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     QWidget* focus() { return QApplication::focusWidget(); }
 
@@ -148,11 +148,11 @@ TEST_F(WorkPointsTest, TheAddModeOfTheSectionsLookupReturnsThePostedNameOrTheGiv
     EXPECT_EQ(co().count("punctelucru"), 3);
 }
 
-class OperationsTest : public rr::test::ReferenceTest {
+class OperationsTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
+        CompanyWindowTest::SetUp();
         section = co().addSection("TURNATORIE");
         dm().tSectii.refresh();
         dm().tOperatii.refresh();
@@ -161,7 +161,7 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        ReferenceTest::TearDown();
+        CompanyWindowTest::TearDown();
     }
     QWidget* focus() { return QApplication::focusWidget(); }
     std::string buttons()

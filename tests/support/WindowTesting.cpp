@@ -1,4 +1,4 @@
-#include "ReferenceTesting.h"
+#include "support/WindowTesting.h"
 
 namespace rr::test {
 
@@ -18,7 +18,7 @@ public:
 
 OpenCompany& company()
 {
-    if (!theCompany) theCompany = new OpenCompany("reference");
+    if (!theCompany) theCompany = new OpenCompany("windows");
     return *theCompany;
 }
 

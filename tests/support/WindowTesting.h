@@ -1,5 +1,5 @@
 #pragma once
-// What the tests of the reference windows share: one open company for the test program, the
+// What the tests of the windows share: one open company for the test program, the
 // scripted answers of the dialog service, keys sent to the focused widget, and a modal form run
 // with steps taken while it is shown.
 
@@ -96,7 +96,7 @@ inline void screenshot(QWidget& w, const std::string& name)
 }
 
 // A test over the company: its tables emptied first, questions answered from a script.
-class ReferenceTest : public ::testing::Test {
+class CompanyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
