@@ -4,7 +4,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "data/rules/ActiveForms.h"
+#include "shell/ui/ActiveFormLink.h"
 #include "shell/Dialogs.h"
 
 #include <QAbstractButton>
@@ -55,12 +55,13 @@ ReferenceEditor::ReferenceEditor(rr::data::Tdm& dm, Dataset& dataset, std::strin
             done(QDialog::Accepted);
         }
     };
-    rr::data::activeForms().join(formName_, [this](const std::string& member, const std::vector<Value>& args) {
+    // In front, the form is the one the record rules refresh and ask.
+    new rr::ActiveFormLink(this, formName_, [this](const std::string& member, const std::vector<Value>& args) {
         return formMember(member, args);
     });
 }
 
-ReferenceEditor::~ReferenceEditor() { rr::data::activeForms().leave(formName_); }
+ReferenceEditor::~ReferenceEditor() = default;
 
 void ReferenceEditor::setupPattern(rr::controls::VeskoGrid* list, QWidget* panel, QWidget* nameEdit,
                                    std::string nameField)
@@ -92,9 +93,6 @@ QString ReferenceEditor::AddNew(const QString& name)
 void ReferenceEditor::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
-    auto& forms = rr::data::activeForms();
-    if (forms.active() != formName_) previousActive_ = forms.active();
-    forms.setActive(formName_);
     try {
         if (refreshOnShow && dataset_.active()) dataset_.refresh();
         if (!dataset_.active()) dataset_.open();
@@ -128,12 +126,7 @@ void ReferenceEditor::showEvent(QShowEvent* event)
     }
 }
 
-void ReferenceEditor::hideEvent(QHideEvent* event)
-{
-    auto& forms = rr::data::activeForms();
-    if (forms.active() == formName_) forms.setActive(previousActive_);
-    BaseDialog::hideEvent(event);
-}
+void ReferenceEditor::hideEvent(QHideEvent* event) { BaseDialog::hideEvent(event); }
 
 void ReferenceEditor::reject()
 {

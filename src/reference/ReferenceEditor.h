@@ -102,7 +102,7 @@ private:
 
     rr::data::Tdm& dm_;
     rr::data::Dataset& dataset_;
-    std::string formName_, previousActive_;
+    std::string formName_;
     TNav* nav_ = nullptr;
     rr::controls::VeskoGrid* list_ = nullptr;
     QWidget* panel_ = nullptr;
