@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -246,6 +247,20 @@ void AddMissingEntry(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEdit
     }
     edit.Change();
     if (callingForm && rr::dialogAppearance().captionSink) rr::dialogAppearance().captionSink(callingForm->windowTitle());
+}
+
+void OfferAddNew(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEditor* editor, QWidget* callingForm)
+{
+    // The tie lives in a child of the edit: deleting it ends the connection.
+    delete edit.findChild<QObject*>("addNewLink", Qt::FindDirectChildrenOnly);
+    if (!editor) return;
+    auto* link = new QObject(&edit);
+    link->setObjectName("addNewLink");
+    QPointer<ReferenceEditor> target(editor);
+    QPointer<QWidget> caller(callingForm);
+    QObject::connect(&edit, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, link, [&edit, target, caller] {
+        if (target) AddMissingEntry(edit, *target, caller);
+    });
 }
 
 } // namespace rr::reference

@@ -118,4 +118,9 @@ private:
 // form's caption goes back to the main window's scrolling text.
 void AddMissingEntry(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEditor& editor, QWidget* callingForm);
 
+// Ties a lookup edit's not-in-list event to AddMissingEntry with the editor given; a later call
+// replaces the tie and a null editor removes it (the lookup then only completes from its list:
+// it raises the event only while someone listens).
+void OfferAddNew(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEditor* editor, QWidget* callingForm);
+
 } // namespace rr::reference

@@ -36,16 +36,7 @@ TfFunctii::TfFunctii(rr::data::Tdm& dm, QWidget* parent)
 
 TfFunctii::~TfFunctii() = default;
 
-void TfFunctii::setStepsEditor(ReferenceEditor* editor)
-{
-    // The lookup raises its not-in-list event only while someone listens to it.
-    if (notInList_) disconnect(notInList_);
-    stepsEditor_ = editor;
-    if (stepsEditor_)
-        notInList_ = connect(ui_->ODBAutoCompletitionEdit1, &TODBAutoCompletitionEdit::OnNotInListSource, this, [this] {
-            if (stepsEditor_) AddMissingEntry(*ui_->ODBAutoCompletitionEdit1, *stepsEditor_, this);
-        });
-}
+void TfFunctii::setStepsEditor(ReferenceEditor* editor) { OfferAddNew(*ui_->ODBAutoCompletitionEdit1, editor, this); }
 
 void TfFunctii::onShow()
 {

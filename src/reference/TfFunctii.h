@@ -31,8 +31,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfFunctii> ui_;
-    ReferenceEditor* stepsEditor_ = nullptr;
-    QMetaObject::Connection notInList_;
 };
 
 } // namespace rr::reference

@@ -48,16 +48,7 @@ TfGrila::TfGrila(rr::data::Tdm& dm, QWidget* parent)
 
 TfGrila::~TfGrila() = default;
 
-void TfGrila::setStepsEditor(ReferenceEditor* editor)
-{
-    // The lookup raises its not-in-list event only while someone listens to it.
-    if (notInList_) disconnect(notInList_);
-    stepsEditor_ = editor;
-    if (stepsEditor_)
-        notInList_ = connect(ui_->ODBAutoCompletitionEdit1, &TODBAutoCompletitionEdit::OnNotInListSource, this, [this] {
-            if (stepsEditor_) AddMissingEntry(*ui_->ODBAutoCompletitionEdit1, *stepsEditor_, this);
-        });
-}
+void TfGrila::setStepsEditor(ReferenceEditor* editor) { OfferAddNew(*ui_->ODBAutoCompletitionEdit1, editor, this); }
 
 void TfGrila::onShow()
 {

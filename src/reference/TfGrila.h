@@ -32,8 +32,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfGrila> ui_;
-    ReferenceEditor* stepsEditor_ = nullptr;
-    QMetaObject::Connection notInList_;
 };
 
 } // namespace rr::reference

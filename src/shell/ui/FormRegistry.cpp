@@ -40,6 +40,17 @@ std::map<int, std::function<QDialog*()>>& menus()
 
 void RegisterMainMenu(int button, std::function<QDialog*()> form) { menus()[button] = std::move(form); }
 
+namespace {
+std::function<QDialog*()>& employeeSearch()
+{
+    static std::function<QDialog*()> form;
+    return form;
+}
+} // namespace
+
+void RegisterEmployeeSearch(std::function<QDialog*()> form) { employeeSearch() = std::move(form); }
+std::function<QDialog*()> EmployeeSearch() { return employeeSearch(); }
+
 std::function<QDialog*()> MainMenu(int button)
 {
     auto it = menus().find(button);

@@ -28,6 +28,11 @@ bool IsRegistered(const std::string& className);
 void RegisterMainMenu(int button, std::function<QDialog*()> form);
 std::function<QDialog*()> MainMenu(int button);
 
+// The per-employee window "Cauta Salariat" that the main window's F11 shows (the personnel
+// records register it); without it F11 does nothing.
+void RegisterEmployeeSearch(std::function<QDialog*()> form);
+std::function<QDialog*()> EmployeeSearch();
+
 // Creates every registered object in its order, calling step(done, total) after each.
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);
 

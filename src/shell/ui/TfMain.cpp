@@ -191,6 +191,15 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfMai
     Action1->setShortcut(Qt::Key_F10);
     Action1->setEnabled(false);
     Action1->setVisible(false);
+    Action2 = new QAction("Cauta Salariat", ActionList1);
+    Action2->setShortcut(Qt::Key_F11);
+    Action2->setEnabled(false);
+    connect(Action2, &QAction::triggered, this, [this] {
+        auto form = EmployeeSearch();
+        if (!form || !program().modules) return;
+        if (QDialog* f = form()) ShowFormModal(*f);
+        matrix->setText(caption_);
+    });
     Bugs = new QAction("Bugs", ActionList1);
     Bugs->setShortcut(Qt::Key_F12);
     Bugs->setEnabled(false);
@@ -431,6 +440,7 @@ void TfMain::afterCompanyOpen()
         buttons[i]->setFirstCaption(QString::number(i + 1));
         buttons[i]->setToolTip(built ? QString() : QString(kNotBuilt));
     }
+    Action2->setEnabled(bool(EmployeeSearch()));
     Program& prg = program();
     Tdm& dm = prg.dm();
     caption_ = QString::fromStdString(rr::shell::MainCaption(dm));

@@ -94,6 +94,7 @@ public:
     // The window's hot-key actions; suspended (disabled as a group) until a company is open.
     QActionGroup* ActionList1 = nullptr;
     QAction* Action1 = nullptr;   // F10: disabled and invisible, does nothing
+    QAction* Action2 = nullptr;   // F11 "Cauta Salariat": the per-employee window, once a company is open
     QAction* Bugs = nullptr;      // F12: disabled as designed
 
     // The button's click: refused by the rights (or the month's working days), else its menu.
