@@ -27,6 +27,7 @@ void RegisterExchangeForms()
         if (r.fGrila) o.grila = [&r] { ShowFormModal(*r.fGrila); };
         if (r.fActualizareLocalitati) o.localitati = [&r] { ShowFormModal(*r.fActualizareLocalitati); };
         if (r.fTrepteIerarhice) o.trepteIerarhice = [&r] { ShowFormModal(*r.fTrepteIerarhice); };
+        o.meniuPersonal = r.openMeniuPersonal;
         fModule() = new TfModule(rr::program().dm(), std::move(o), main);
     });
     RegisterMainMenu(9, []() -> QDialog* { return fModule(); });

@@ -1,11 +1,188 @@
 #include "personnel/PersonnelForms.h"
 
+#include "data/Settings.h"
+#include "data/Tdm.h"
+#include "personnel/TfAlteDrepturi.h"
+#include "personnel/TfArataPersoana.h"
+#include "personnel/TfCV.h"
+#include "personnel/TfContBancar.h"
+#include "personnel/TfEPersonal.h"
+#include "personnel/TfMeniuPersonal.h"
+#include "personnel/TfMinim.h"
+#include "personnel/TfNomenclator5.h"
+#include "personnel/TfOreSporuri.h"
+#include "personnel/TfPersoanaRetineri.h"
+#include "personnel/TfPersonal.h"
+#include "personnel/TfPersonalDrepturiBanesti.h"
+#include "personnel/TfPrime.h"
+#include "personnel/TfProgramDeLucru.h"
+#include "personnel/TfSchimbaSectia.h"
+#include "personnel/TfSelPersoane.h"
+#include "personnel/Tfdetasati.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfActualizareBanciForm.h"
+#include "reference/TfActualizareLocalitati.h"
+#include "reference/TfCaseSanatate.h"
+#include "reference/TfCataCor.h"
+#include "reference/TfFunctii.h"
+#include "reference/TfGrila.h"
+#include "reference/TfSelSectie.h"
+#include "reference/TfSelSporuri.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <filesystem>
+
 namespace rr::personnel {
 
 PersonnelForms& personnelForms()
 {
     static PersonnelForms forms;
     return forms;
+}
+
+namespace {
+
+rr::data::Tdm& dm() { return rr::program().dm(); }
+
+// The employees of the section just chosen, for the duration of a form; the filter goes in
+// every case.
+template <class Show>
+void withSectionPeople(Show show)
+{
+    auto& r = rr::reference::referenceForms();
+    rr::data::Tdm& d = dm();
+    struct Unfilter {
+        rr::data::Tdm& d;
+        ~Unfilter()
+        {
+            d.tPersonal.setFiltered(false);
+            d.tPersonal.setFilter({});
+        }
+    } unfilter{d};
+    if (!r.fSelSectie || ShowFormModal(*r.fSelSectie) != QDialog::Accepted) return;
+    d.tPersonal.setFilter("idsectie = '" + std::to_string(r.fSelSectie->chosenId()) + "'");
+    d.tPersonal.setFiltered(true);
+    show();
+}
+
+// A per-person editor opened from the per-employee window: limited to the person while shown.
+template <class Form>
+void singlePerson(Form* form)
+{
+    if (!form) return;
+    form->setSinglePerson(true);
+    ShowFormModal(*form);
+    form->setSinglePerson(false);
+}
+template <class Form>
+void singlePersonCapital(Form* form)
+{
+    if (!form) return;
+    form->SetSinglePerson(true);
+    ShowFormModal(*form);
+    form->SetSinglePerson(false);
+}
+
+} // namespace
+
+void OpenEmployeesOfSection()
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fPersonal) return;
+    withSectionPeople([&f] {
+        f.fPersonal->prepareJobLookup();
+        ShowFormModal(*f.fPersonal);
+        f.fPersonal->resetJobLookup();
+    });
+}
+
+void OpenMoneyRightsOfSection()
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fPersonalDrepturiBanesti) return;
+    const rr::data::IniFile appIni((std::filesystem::path(rr::program().installationFolder) / "app.ini").string());
+    f.fPersonalDrepturiBanesti->ProiectePeIntervale = appIni.readString("Configurari", "ProiectePeIntervale", "0") == "1";
+    withSectionPeople([&f] { ShowFormModal(*f.fPersonalDrepturiBanesti); });
+}
+
+void RegisterPersonnelForms()
+{
+    PersonnelForms& f = personnelForms();
+    auto& r = rr::reference::referenceForms();
+    // The dialogs the record and the per-employee window open.
+    RegisterForm(4200, "TfProgramDeLucru", [&f](QWidget* main) { f.fProgramDeLucru = new TfProgramDeLucru(dm(), main); });
+    RegisterForm(4205, "TfNomenclator5", [&f](QWidget* main) { f.fNomenclator5 = new TfNomenclator5(dm(), main); });
+    RegisterForm(4210, "Tfdetasati", [&f](QWidget* main) { f.fdetasati = new Tfdetasati(dm(), main); });
+    RegisterForm(4215, "TfMinim", [&f](QWidget* main) { f.fMinim = new TfMinim(dm(), main); });
+    RegisterForm(4220, "TfContBancar", [&f, &r](QWidget* main) {
+        f.fContBancar = new TfContBancar(dm(), main);
+        f.fContBancar->setBanksEditor(r.fActualizareBanciForm);
+    });
+    RegisterForm(4225, "TfPersonal", [&f, &r](QWidget* main) {
+        f.fPersonal = new TfPersonal(dm(), main);
+        f.fPersonal->setJobEditors(r.fFunctii, r.fGrila);
+        f.fPersonal->setHealthHouseEditor(r.fCaseSanatate);
+        f.fPersonal->setCorForm(r.fCataCor);
+        f.fPersonal->pickInsuredCategory = [&f]() -> std::optional<int> {
+            if (ShowFormModal(*f.fNomenclator5) != QDialog::Accepted) return std::nullopt;
+            bool ok = false;
+            const int code = f.fNomenclator5->chosenCode().trimmed().toInt(&ok);
+            return ok ? std::optional<int>(code) : std::nullopt;
+        };
+        f.fPersonal->openSchedule = [&f] { ShowFormModal(*f.fProgramDeLucru); };
+        f.fPersonal->openSecondment = [&f] { f.fdetasati->OpenForCurrentEmployee(); };
+        f.fPersonal->openersChanged();
+    });
+    RegisterForm(4230, "TfCV", [&f, &r](QWidget* main) {
+        f.fCV = new TfCV(dm(), main);
+        f.fCV->setLocalitatiEditor(r.fActualizareLocalitati);
+    });
+    RegisterForm(4235, "TfPersonalDrepturiBanesti", [&f, &r](QWidget* main) {
+        f.fPersonalDrepturiBanesti = new TfPersonalDrepturiBanesti(dm(), main);
+        f.fPersonalDrepturiBanesti->setBonusPicker(r.fSelSporuri);
+        f.fPersonalDrepturiBanesti->setBankAccountForm(f.fContBancar);
+        f.fPersonalDrepturiBanesti->setMinimumPayForm(f.fMinim);
+    });
+    RegisterForm(4240, "TfPrime", [&f](QWidget* main) { f.fPrime = new TfPrime(dm(), main); });
+    RegisterForm(4245, "TfAlteDrepturi", [&f](QWidget* main) { f.fAlteDrepturi = new TfAlteDrepturi(dm(), main); });
+    RegisterForm(4250, "TfSchimbaSectia", [&f](QWidget* main) { f.fSchimbaSectia = new TfSchimbaSectia(dm(), main); });
+    RegisterForm(4255, "TfPersoanaRetineri", [&f](QWidget* main) { f.fPersoanaRetineri = new TfPersoanaRetineri(dm(), main); });
+    RegisterForm(4260, "TfOreSporuri", [&f](QWidget* main) { f.fOreSporuri = new TfOreSporuri(dm(), main); });
+    RegisterForm(4265, "TfSelPersoane", [&f](QWidget* main) { f.fSelPersoane = new TfSelPersoane(dm(), main); });
+    RegisterForm(4270, "TfArataPersoana", [&f](QWidget* main) { f.fArataPersoana = new TfArataPersoana(dm(), main); });
+    RegisterForm(4275, "TfMeniuPersonal", [&f](QWidget* main) {
+        f.fMeniuPersonal = new TfMeniuPersonal(dm(), main);
+        f.fMeniuPersonal->setDetailSheet(f.fArataPersoana);
+        TfMeniuPersonal::Openers& o = f.fMeniuPersonal->openers;
+        o.datesalarizare = [&f](rr::data::DataSource&, const std::string&) {
+            f.fPersonal->setSinglePerson(true);
+            f.fPersonal->prepareJobLookup();
+            ShowFormModal(*f.fPersonal);
+            f.fPersonal->resetJobLookup();
+            f.fPersonal->setSinglePerson(false);
+        };
+        o.cv = [&f](const QImage&) { singlePerson(f.fCV); };
+        o.drepturiBanesti = [&f] { singlePersonCapital(f.fPersonalDrepturiBanesti); };
+        o.prime = [&f] { singlePersonCapital(f.fPrime); };
+        o.alteDrepturi = [&f] { singlePersonCapital(f.fAlteDrepturi); };
+        o.schimbaSectia = [&f] { singlePerson(f.fSchimbaSectia); };
+        o.retineri = [&f] { ShowFormModal(*f.fPersoanaRetineri); };
+        f.fMeniuPersonal->UpdateItems();
+    });
+    RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
+        f.fEPersonal = new TfEPersonal(dm(), main);
+        f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
+    });
+    // What the other menus open of these forms.
+    r.openSalariati = OpenEmployeesOfSection;
+    r.openDrepturiBanesti = OpenMoneyRightsOfSection;
+    r.openMeniuPersonal = [&f] {
+        if (f.fMeniuPersonal) ShowFormModal(*f.fMeniuPersonal);
+    };
+    RegisterMainMenu(3, [&f]() -> QDialog* { return f.fEPersonal; });
+    RegisterEmployeeSearch([&f]() -> QDialog* { return f.fMeniuPersonal; });
 }
 
 } // namespace rr::personnel

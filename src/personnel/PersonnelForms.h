@@ -1,12 +1,59 @@
 #pragma once
 // The long-lived forms of the personnel records, each created once at start-up and reached
-// through these globals.
+// through these globals, and their registration: the "Personal" menu behind the main window's
+// button 3, the per-employee window behind F11 (of the main window and of the menus), and the
+// employee record and money rights behind the maintenance menu.
 
 namespace rr::personnel {
 
+class TfPersonal;
+class TfCV;
+class TfPersonalDrepturiBanesti;
+class TfContBancar;
+class TfPrime;
+class TfAlteDrepturi;
+class TfSchimbaSectia;
+class TfPersoanaRetineri;
+class TfOreSporuri;
+class TfMinim;
+class TfEPersonal;
+class TfMeniuPersonal;
+class TfArataPersoana;
+class TfSelPersoane;
+class TfProgramDeLucru;
+class TfNomenclator5;
+class Tfdetasati;
+
 struct PersonnelForms {
+    TfPersonal* fPersonal = nullptr;
+    TfCV* fCV = nullptr;
+    TfPersonalDrepturiBanesti* fPersonalDrepturiBanesti = nullptr;
+    TfContBancar* fContBancar = nullptr;
+    TfPrime* fPrime = nullptr;
+    TfAlteDrepturi* fAlteDrepturi = nullptr;
+    TfSchimbaSectia* fSchimbaSectia = nullptr;
+    TfPersoanaRetineri* fPersoanaRetineri = nullptr;
+    TfOreSporuri* fOreSporuri = nullptr;
+    TfMinim* fMinim = nullptr;
+    TfEPersonal* fEPersonal = nullptr;
+    TfMeniuPersonal* fMeniuPersonal = nullptr;
+    TfArataPersoana* fArataPersoana = nullptr;
+    TfSelPersoane* fSelPersoane = nullptr;
+    TfProgramDeLucru* fProgramDeLucru = nullptr;
+    TfNomenclator5* fNomenclator5 = nullptr;
+    Tfdetasati* fdetasati = nullptr;
 };
 
 PersonnelForms& personnelForms();
+
+// Registers the forms (after the reference forms they use) and what the menus open of them.
+void RegisterPersonnelForms();
+
+// "Salariati" of the maintenance menu: the section picker, then the employee record in list
+// mode over that section's people (the employee filter is taken off afterwards in every case).
+void OpenEmployeesOfSection();
+// "Personal drepturi banesti": the projects switch of app.ini, the section picker, the money
+// rights of that section's pay lines.
+void OpenMoneyRightsOfSection();
 
 } // namespace rr::personnel

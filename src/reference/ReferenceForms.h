@@ -3,6 +3,8 @@
 // and reached through these globals; and the database-maintenance menu behind the main
 // window's button "Operatii banca date".
 
+#include <functional>
+
 namespace rr::data { class Tdm; }
 
 namespace rr::reference {
@@ -51,6 +53,11 @@ struct ReferenceForms {
     TfTranseVechime* fTranseVechime = nullptr;
     TfClase* fClase = nullptr;
     TfOperatiiBancaDate* fOperatiiBancaDate = nullptr;
+
+    // What the menus open of the personnel records (set when those register; none: the
+    // commands are shown disabled): "Salariati" and "Personal drepturi banesti" of the
+    // maintenance menu, and F11, the per-employee window.
+    std::function<void()> openSalariati, openDrepturiBanesti, openMeniuPersonal;
 };
 
 ReferenceForms& referenceForms();

@@ -25,11 +25,15 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(rr::data::Tdm& dm, ReferenceForms& form
 {
     setObjectName("fOperatiiBancaDate");
     addButton("1", "State", forms_.fActualizareSectii ? std::function<void()>([this] { state(); }) : nullptr);
-    addButton("2", "Salariati", {});
+    addButton("2", "Salariati", forms_.openSalariati ? std::function<void()>([this] {
+        if (!refused(dm_)) forms_.openSalariati();
+    }) : nullptr);
     addButton("3", "Sporuri", forms_.fActualizareSporuri ? std::function<void()>([this] { sporuri(); }) : nullptr);
     addButton("4", "Definire retineri / Drepturi nete",
               forms_.fActualizareRetineriForm ? std::function<void()>([this] { retineri(); }) : nullptr);
-    addButton("5", "Personal drepturi banesti", {});
+    addButton("5", "Personal drepturi banesti", forms_.openDrepturiBanesti ? std::function<void()>([this] {
+        if (!refused(dm_)) forms_.openDrepturiBanesti();
+    }) : nullptr);
     addButton("6", "Operatii acord", [this] { operatiiSauGrila(); });
     addButton("7", "Baze calcul sporuri",
               forms_.fSelSporuri && forms_.fBazeCalcul ? std::function<void()>([this] { bazeCalcul(); }) : nullptr);
@@ -40,7 +44,7 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(rr::data::Tdm& dm, ReferenceForms& form
               forms_.fCereSectii && forms_.fCereSalariat ? std::function<void()>([this] { majorare(); }) : nullptr);
     addButton("C", "Puncte de lucru",
               forms_.fActualizarePuncteLucru ? std::function<void()>([this] { puncteLucru(); }) : nullptr);
-    // F11 (the per-employee window) comes with the employee record.
+    onF11 = forms_.openMeniuPersonal;
 }
 
 bool TfOperatiiBancaDate::refused(rr::data::Tdm& dm)

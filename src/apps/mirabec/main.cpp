@@ -11,6 +11,7 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
 #include "reference/ReferenceForms.h"
+#include "personnel/PersonnelForms.h"
 #include "exchange/ExchangeForms.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     rr::RegisterShellForms();
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
+    rr::personnel::RegisterPersonnelForms();
     rr::exchange::RegisterExchangeForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };

@@ -97,7 +97,12 @@ void showPhoto(const std::string& base64)
     namespace fs = std::filesystem;
     const std::string file = rr::TempFileName();
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;   // no temporary file could be made (already reported)
+    if (!fs::path(file).is_absolute() || !fs::exists(file, ec)) {
+        // No temporary file could be made (already reported): no other person's photo stays
+        // shown, and the fallback name, which may be anybody's file, is left alone.
+        forms.call("fCV", "poza.Clear");
+        return;
+    }
     struct Remove {
         std::string path;
         ~Remove()

@@ -1,0 +1,106 @@
+#include "personnel/TfContBancar.h"
+
+#include "ui_TfContBancar.h"
+
+#include "controls/TODBAutoCompletitionEdit.h"
+#include "data/Tdm.h"
+#include "reference/TfActualizareBanciForm.h"
+#include "shell/Dialogs.h"
+
+#include <QPushButton>
+
+namespace rr::personnel {
+
+TfContBancar::TfContBancar(rr::data::Tdm& dm, QWidget* parent)
+    : ReferenceEditor(dm, dm.tConturiLaBanci, "fContBancar", "tConturiLaBanci", parent),
+      ui_(std::make_unique<Ui::TfContBancar>())
+{
+    ui_->setupUi(this);
+    ui_->dbg->setDataSource(&dm.sConturiLaBanci, {{"simbol", "Simbol cont", 160}, {"nr_cont", "Nr /ID cont", 260}});
+    auto* bank = ui_->ODBAutoCompletitionEdit1;
+    bank->SetDataSource(&dm.sConturiLaBanci);
+    bank->SetDataField("idbanca");
+    bank->SetListSource(&dm.sqBanci);
+    bank->SetListField("denumire");
+    bank->SetKeyField("id");
+    connect(bank, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, this, &TfContBancar::bankNotInList);
+    ui_->DBEdit1->SetDataSource(&dm.sConturiLaBanci);
+    ui_->DBEdit1->SetDataField("simbol");
+    ui_->DBEdit2->SetDataSource(&dm.sConturiLaBanci);
+    ui_->DBEdit2->SetDataField("nr_cont");
+    ui_->DBEdit2->SetUpperCase(true);
+    setupPattern(ui_->dbg, ui_->panel, bank, "");
+}
+
+TfContBancar::~TfContBancar() = default;
+
+void TfContBancar::SetPerson(long long idpers, const QString& name)
+{
+    idpers_ = idpers;
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Cont bancar personal")
+                                  : QStringLiteral("Cont bancar personal - ") + name);
+}
+
+void TfContBancar::onShow()
+{
+    auto& d = dm();
+    try {
+        if (!d.qBanci.active()) d.qBanci.open();
+        else d.qBanci.refresh();
+        auto& t = d.tConturiLaBanci;
+        if (t.active()) t.refresh();
+        else t.open();
+        // Only the person's accounts of the working month.
+        t.setFilter("idpers = '" + std::to_string(idpers_) + "' and luna = " + std::to_string(d.lunaCurenta) +
+                    " and anul = " + std::to_string(d.anulCurent));
+        t.setFiltered(true);
+        t.first();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    nav().UpdateButtons();
+}
+
+void TfContBancar::hideEvent(QHideEvent* event)
+{
+    auto& t = dm().tConturiLaBanci;
+    if (t.active() && !t.isEditing()) {
+        t.setFiltered(false);
+        t.setFilter({});
+    }
+    ReferenceEditor::hideEvent(event);
+}
+
+void TfContBancar::afterEditStart(QAbstractButton* button)
+{
+    auto& t = dm().tConturiLaBanci;
+    if (button == static_cast<QAbstractButton*>(nav().Buttons[rr::reference::TNav::Adauga]) && t.state() == rr::data::DatasetState::Insert) {
+        t.field("idpers") = idpers_;
+        t.field("luna") = dm().lunaCurenta;
+        t.field("anul") = dm().anulCurent;
+    }
+}
+
+void TfContBancar::beforePost()
+{
+    auto& t = dm().tConturiLaBanci;
+    if (t.field("idbanca").isNull()) {
+        rr::dialogs().information("Selectati banca !");
+        ui_->ODBAutoCompletitionEdit1->setFocus(Qt::OtherFocusReason);
+        throw rr::data::Abort();
+    }
+    if (t.field("idpers").isNull()) t.field("idpers") = idpers_;
+    if (t.field("luna").isNull()) t.field("luna") = dm().lunaCurenta;
+    if (t.field("anul").isNull()) t.field("anul") = dm().anulCurent;
+}
+
+void TfContBancar::bankNotInList()
+{
+    if (!banks_) return;
+    rr::reference::AddMissingEntry(*ui_->ODBAutoCompletitionEdit1, *banks_, this);
+    // Back in the bank field, where the account goes on.
+    activateWindow();
+    ui_->ODBAutoCompletitionEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace rr::personnel
