@@ -65,8 +65,7 @@ std::string Tdm::deleteAllDataSql()
 std::string Tdm::companyListSql()
 {
     return "select cast(versiune_major as text) || '.' || cast(versiune_minor as text) as versiune"
-           ",*"
-           ",cast(decode(cast(decode(gdpr, 'hex') as character varying),'base64') as character varying) as gdpru "
+           ",* "
            "from public.scheme_salarii where (not (\"session_user\"() = any (black_list))) or (black_list is null) "
            "order by nume";
 }
@@ -79,8 +78,10 @@ std::string Tdm::companyListModifySql()
                                  "b1", "f1", "c1", "b2", "c2", "b3", "f3", "c3", "f2", "prefix", "sufix", "sector",
                                  "caennou", "coditm", "codtara"};
     std::string sql = "update scheme_salarii set ";
-    for (const char* c : cols) sql += std::string(c) + " = :" + c + ", ";
-    sql += "gdpr = encode(cast(encode(cast(:gdpru as bytea), 'base64') as bytea),'hex') where id = :OLD_id";
+    // The backup-password stamp (gdpr) is written only by the company data window; no save of
+    // the list touches it, and no dataset decodes it.
+    for (size_t i = 0; i < std::size(cols); ++i) sql += std::string(i ? ", " : "") + cols[i] + " = :" + cols[i];
+    sql += " where id = :OLD_id";
     return sql;
 }
 
