@@ -12,6 +12,7 @@
 #include "preview/ui/Tfofo.h"
 #include "reference/ReferenceForms.h"
 #include "personnel/PersonnelForms.h"
+#include "admin/AdminForms.h"
 #include "exchange/ExchangeForms.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
     rr::personnel::RegisterPersonnelForms();
+    rr::admin::RegisterAdministrationForms();
     rr::exchange::RegisterExchangeForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };

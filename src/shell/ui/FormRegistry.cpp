@@ -51,6 +51,17 @@ std::function<QDialog*()>& employeeSearch()
 void RegisterEmployeeSearch(std::function<QDialog*()> form) { employeeSearch() = std::move(form); }
 std::function<QDialog*()> EmployeeSearch() { return employeeSearch(); }
 
+namespace {
+std::function<QDialog*()>& passwordChange()
+{
+    static std::function<QDialog*()> form;
+    return form;
+}
+} // namespace
+
+void RegisterPasswordChange(std::function<QDialog*()> form) { passwordChange() = std::move(form); }
+std::function<QDialog*()> PasswordChange() { return passwordChange(); }
+
 std::function<QDialog*()> MainMenu(int button)
 {
     auto it = menus().find(button);

@@ -33,6 +33,11 @@ std::function<QDialog*()> MainMenu(int button);
 void RegisterEmployeeSearch(std::function<QDialog*()> form);
 std::function<QDialog*()> EmployeeSearch();
 
+// The password change the main window opens on a double-click of its user label, for a role
+// that may not create roles (the administration registers it).
+void RegisterPasswordChange(std::function<QDialog*()> form);
+std::function<QDialog*()> PasswordChange();
+
 // Creates every registered object in its order, calling step(done, total) after each.
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);
 

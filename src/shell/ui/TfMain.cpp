@@ -240,6 +240,21 @@ void TfMain::BugsExecute() { QDesktopServices::openUrl(QUrl(setting("paginaProbl
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A double-click on the user label: the password change, for a role that may not create
+    // roles (the user administration of the others comes in a later version).
+    if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
+        auto form = PasswordChange();
+        if (form && program().modules && program().dm().db.isOpen()) {
+            try {
+                const auto creates = program().dm().db.exec("select rolcreaterole from pg_roles where rolname = session_user").scalar();
+                if (!(creates && rr::data::isBooleanTrueText(*creates)))
+                    if (QDialog* f = form()) ShowFormModal(*f);
+            } catch (const std::exception& e) {
+                rr::dialogs().error(e.what());
+            }
+        }
+        return true;
+    }
     // DoShowHint: a hint stays up while the pointer rests on its control.
     if (event->type() == QEvent::ToolTip) {
         auto* w = qobject_cast<QWidget*>(watched);

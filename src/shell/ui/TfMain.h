@@ -73,6 +73,9 @@ public:
     explicit TfMain(QWidget* parent = nullptr);
     ~TfMain() override;
 
+    // The company name, the working month and the user shown again (after the company data changed).
+    void refreshPanels();
+
     // How long a hint stays up while the pointer rests on its control.
     static constexpr int kHintHideTimeout = 5000000;
     // The maker's pages (app.ini, section Configurari, keys paginaProgram and paginaProbleme).
@@ -123,7 +126,6 @@ private:
     bool loginAndConnect();
     void afterCompanyOpen();
     void returnToMonitor();
-    void refreshPanels();
     void closeProgram();
     // A setting of app.ini in the installation folder (section Configurari).
     QString setting(const char* key, const char* fallback) const;

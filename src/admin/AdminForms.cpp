@@ -1,0 +1,55 @@
+#include "admin/AdminForms.h"
+
+#include "admin/BackupWindow.h"
+#include "admin/CompanyRestoreSteps.h"
+#include "admin/TfInstalareAplicatie.h"
+#include "admin/TfOperatiiSpeciale.h"
+#include "admin/TfParolaBaza.h"
+#include "admin/TfSchimbaParola.h"
+#include "data/Tdm.h"
+#include "preview/ui/PreviewForms.h"
+#include "reference/ReferenceForms.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/TfMain.h"
+
+namespace rr::admin {
+
+AdministrationForms& administrationForms()
+{
+    static AdministrationForms forms;
+    return forms;
+}
+
+TfOperatiiSpeciale*& fOperatiiSpeciale()
+{
+    static TfOperatiiSpeciale* form = nullptr;
+    return form;
+}
+
+void RegisterAdministrationForms()
+{
+    AdministrationForms& a = administrationForms();
+    RegisterForm(4300, "TfParolaBaza", [&a](QWidget* main) { a.fParolaBaza = new TfParolaBaza(main); });
+    RegisterForm(4305, "TfSchimbaParola",
+                 [&a](QWidget* main) { a.fSchimbaParola = new TfSchimbaParola(rr::program().dm().db, main); });
+    RegisterForm(4310, "TfInstalareAplicatie", [&a](QWidget* main) {
+        a.fInstalareAplicatie = new TfInstalareAplicatie(rr::program().dm(), main);
+        a.fInstalareAplicatie->showInMainWindow = [] {
+            if (rr::program().fMain) rr::program().fMain->refreshPanels();
+        };
+    });
+    RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
+        TfOperatiiSpeciale::Openers o;
+        o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };
+        o.restore = [] { VeskoButton11Click(fOperatiiSpeciale(), *rr::program().modules); };
+        o.perEmployee = rr::reference::referenceForms().openMeniuPersonal;
+        o.fofo = rr::preview::fofo;
+        fOperatiiSpeciale() =
+            new TfOperatiiSpeciale(rr::program().dm(), rr::reference::referenceForms(), a, std::move(o), main);
+    });
+    RegisterMainMenu(7, [] () -> QDialog* { return fOperatiiSpeciale(); });
+    RegisterPasswordChange([&a]() -> QDialog* { return a.fSchimbaParola; });
+}
+
+} // namespace rr::admin

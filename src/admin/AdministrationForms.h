@@ -1,0 +1,19 @@
+#pragma once
+// The long-lived windows of the administration that the special-operations menu and the main
+// window reach: the company data and its logos, the password change, the database-password
+// prompt (the logos window lives inside the company data window). The start-up creates them
+// once and fills this struct.
+
+namespace rr::admin {
+
+class TfInstalareAplicatie;
+class TfSchimbaParola;
+class TfParolaBaza;
+
+struct AdministrationForms {
+    TfInstalareAplicatie* fInstalareAplicatie = nullptr;
+    TfSchimbaParola* fSchimbaParola = nullptr;
+    TfParolaBaza* fParolaBaza = nullptr;
+};
+
+} // namespace rr::admin

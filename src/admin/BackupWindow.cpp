@@ -1,0 +1,79 @@
+#include "admin/BackupWindow.h"
+
+#include "controls/TGProgressBar.h"
+#include "data/Tdm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace rr::admin {
+
+BackupProgressWindow::BackupProgressWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("BackupProgressWindow");
+    setWindowTitle("Salvare banca date");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QLabel(this);
+    text_->setObjectName("text");
+    text_->setAlignment(Qt::AlignCenter);
+    pb_ = new rr::controls::TGProgressBar(this);
+    pb_->setObjectName("pb");
+    pb_->setTextOption(rr::controls::TGProgressBar::toCaption);
+    pb_->SetCaption("Salvare");
+    pb_->setMinimumHeight(22);
+    layout->addWidget(text_);
+    layout->addWidget(pb_);
+    setMinimumWidth(460);
+}
+
+void BackupProgressWindow::attach(CompanyBackup& backup)
+{
+    backup.onPhase = [this](BackupPhase, const std::string& caption, std::uint64_t maximum) {
+        text_->setText(QString::fromStdString(caption));
+        pb_->SetPos(0);
+        pb_->SetMax(static_cast<qint64>(maximum));
+        if (!isVisible())
+            show();
+        QApplication::processEvents();
+    };
+    backup.onProgress = [this](BackupPhase, std::uint64_t counter) {
+        pb_->SetPos(static_cast<qint64>(std::min<std::uint64_t>(counter, static_cast<std::uint64_t>(pb_->max()))));
+        QApplication::processEvents();
+        return true;
+    };
+}
+
+std::optional<std::string> ChooseBackupTarget(QWidget* parent, const std::string& proposedName)
+{
+    QFileDialog dialog(parent, "Salvare baza de date", ".", "Arhiva Salarizare (*.sal7z)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("sal7z");
+    // The overwrite question is the backup's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+BackupOutcome SaveBackup(rr::data::Tdm& dm, QWidget* parent, bool automatic,
+                         std::function<void(const std::string&)> statusText,
+                         std::function<std::optional<std::string>(const std::string&)> chooseTarget)
+{
+    CompanyBackup backup(dm);
+    backup.onStatus = std::move(statusText);
+    backup.chooseTarget = chooseTarget ? std::move(chooseTarget)
+                                       : [parent](const std::string& name) { return ChooseBackupTarget(parent, name); };
+    if (automatic)
+        return backup.SaveBackup(true);
+    BackupProgressWindow window(parent);
+    window.attach(backup);
+    const BackupOutcome outcome = backup.SaveBackup(false);
+    window.hide();
+    return outcome;
+}
+
+} // namespace rr::admin

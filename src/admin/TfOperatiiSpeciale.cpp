@@ -1,0 +1,105 @@
+#include "admin/TfOperatiiSpeciale.h"
+
+#include "admin/AdministrationForms.h"
+#include "admin/TfInstalareAplicatie.h"
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfCaseSanatate.h"
+#include "reference/TfClase.h"
+#include "reference/TfTranseVechime.h"
+#include "reference/TfZile.h"
+#include "preview/ui/Tfofo.h"
+#include "shell/Define.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+namespace rr::admin {
+
+namespace {
+
+// The action that shows a long-lived form, or none (disabled) when the form was not made.
+template <class Form>
+std::function<void()> shows(Form* form)
+{
+    if (!form) return {};
+    return [form] { rr::ShowFormModal(*form); };
+}
+
+} // namespace
+
+TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::ReferenceForms& forms,
+                                       AdministrationForms& admin, Openers openers, QWidget* parent)
+    : MenuForm("Operatii speciale", 4, parent), dm_(dm), forms_(forms), admin_(admin), openers_(std::move(openers))
+{
+    setObjectName("fOperatiiSpeciale");
+    // Row by row, left to right.
+    addButton("1", "Date Societate", shows(admin_.fInstalareAplicatie));
+    addButton("2", "Parametrii aplicatiei", {});
+    zile_ = addButton("3", "Zile lucratoare", shows(forms_.fZile));
+    addButton("4", "Case de sanatate", shows(forms_.fCaseSanatate));
+    addButton("5", "Utilizatori aplicatie", {});
+    addButton("6", "Transe vechime", shows(forms_.fTranseVechime));
+    addButton("7", "Procent vechime", {});
+    addButton("8", "Initializare note contabile", {});
+    addButton("9", "Configurare note contabile", {});
+    addButton("0", "Aspecte si Tematici", {});
+    addButton("A", "Configurari aplicatie", {});
+    addButton("B", "Salvare banca date", openers_.backup);
+    addButton("C", "Restaurare banca date", openers_.restore);
+    addButton("D", "Indexare salarii", {});
+    addButton("E", "Clase salarizare", shows(forms_.fClase));
+    addButton("F", "Tipuri note contabile", {});
+    addButton("G", "Validare sporuri nete", {});
+    addButton("H", "Optimizare memorie", [this] { VeskoButton18Click(); });
+    // Position 5, 3 stays empty: the public holidays come after it.
+    rr::TVeskoButton* gap = addButton("", "", {});
+    gap->setVisible(false);
+    addButton("S", "Sarbatori legale", {});
+    // F11: the per-employee window.
+    onF11 = openers_.perEmployee;
+}
+
+void TfOperatiiSpeciale::updateWorkingDays()
+{
+    const bool offered = forms_.fZile != nullptr && dm_.anulCurent < 2019;
+    zile_->setEnabled(offered);
+    zile_->setToolTip(forms_.fZile == nullptr ? QString(kNotBuilt) : QString());
+}
+
+void TfOperatiiSpeciale::VeskoButton18Click()
+{
+    if (!rr::dialogs().askYesNo(kAskTempFiles)) return;
+    std::unique_ptr<rr::preview::OverForm> overlay;
+    if (openers_.fofo) overlay = std::make_unique<rr::preview::OverForm>(*openers_.fofo, this);
+    {
+        QEventLoop wait;
+        QTimer::singleShot(500, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    QDir temp(QString::fromStdString(rr::TempPath()));
+    const QStringList names =
+        temp.entryList({"qrp*.tmp"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        const QString path = temp.filePath(name);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+        QFile::remove(path);   // a file in use or gone is skipped
+    }
+}
+
+void TfOperatiiSpeciale::showEvent(QShowEvent* event)
+{
+    updateWorkingDays();
+    MenuForm::showEvent(event);
+}
+
+std::string IntToText(int value) { return std::to_string(value); }
+
+} // namespace rr::admin

@@ -1,0 +1,20 @@
+// The administration as the program registers it: the special-operations menu behind the main
+// window's button 7, the password change behind the user label, and the forms created once.
+
+#include "admin/AdminForms.h"
+#include "shell/ui/FormRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AdministrationWiring, TheMenuAndThePasswordChangeStandBehindTheMainWindow)
+{
+    rr::admin::RegisterAdministrationForms();
+    EXPECT_TRUE(bool(rr::MainMenu(7)));
+    EXPECT_TRUE(bool(rr::PasswordChange()));
+    for (const char* form : {"TfOperatiiSpeciale", "TfInstalareAplicatie", "TfSchimbaParola", "TfParolaBaza"})
+        EXPECT_TRUE(rr::IsRegistered(form)) << form;
+}
+
+} // namespace
