@@ -2,10 +2,15 @@
 
 #include "admin/BackupWindow.h"
 #include "admin/CompanyRestoreSteps.h"
+#include "admin/TfActualizareUtilizatori.h"
+#include "admin/TfAspectTematici.h"
+#include "admin/TfConfigurari.h"
 #include "admin/TfInstalareAplicatie.h"
+#include "admin/TfParametrii.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
+#include "admin/TfUtilizatori.h"
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
@@ -39,6 +44,16 @@ void RegisterAdministrationForms()
             if (rr::program().fMain) rr::program().fMain->refreshPanels();
         };
     });
+    RegisterForm(4315, "TfUtilizatori", [&a](QWidget* main) { a.fUtilizatori = new TfUtilizatori(rr::program().dm(), main); });
+    RegisterForm(4320, "TfActualizareUtilizatori",
+                 [&a](QWidget* main) { a.fActualizareUtilizatori = new TfActualizareUtilizatori(rr::program().dm(), main); });
+    RegisterForm(4325, "TfConfigurari", [&a](QWidget* main) { a.fConfigurari = new TfConfigurari(rr::program().dm(), main); });
+    RegisterForm(4330, "TfAspectTematici",
+                 [&a](QWidget* main) { a.fAspectTematici = new TfAspectTematici(rr::program().dm(), main); });
+    RegisterForm(4335, "TfParametrii", [&a](QWidget* main) {
+        a.fParametrii = new TfParametrii(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        a.fParametrii->setSectionPicker(rr::reference::referenceForms().fSelSectie);
+    });
     RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
         TfOperatiiSpeciale::Openers o;
         o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };
@@ -50,6 +65,7 @@ void RegisterAdministrationForms()
     });
     RegisterMainMenu(7, [] () -> QDialog* { return fOperatiiSpeciale(); });
     RegisterPasswordChange([&a]() -> QDialog* { return a.fSchimbaParola; });
+    RegisterUserAdministration([&a]() -> QDialog* { return a.fActualizareUtilizatori; });
 }
 
 } // namespace rr::admin

@@ -9,11 +9,21 @@ namespace rr::admin {
 class TfInstalareAplicatie;
 class TfSchimbaParola;
 class TfParolaBaza;
+class TfUtilizatori;
+class TfActualizareUtilizatori;
+class TfConfigurari;
+class TfAspectTematici;
+class TfParametrii;
 
 struct AdministrationForms {
     TfInstalareAplicatie* fInstalareAplicatie = nullptr;
     TfSchimbaParola* fSchimbaParola = nullptr;
     TfParolaBaza* fParolaBaza = nullptr;
+    TfUtilizatori* fUtilizatori = nullptr;
+    TfActualizareUtilizatori* fActualizareUtilizatori = nullptr;
+    TfConfigurari* fConfigurari = nullptr;
+    TfAspectTematici* fAspectTematici = nullptr;
+    TfParametrii* fParametrii = nullptr;
 };
 
 } // namespace rr::admin

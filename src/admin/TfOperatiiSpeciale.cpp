@@ -2,6 +2,11 @@
 
 #include "admin/AdministrationForms.h"
 #include "admin/TfInstalareAplicatie.h"
+#include "admin/TfActualizareUtilizatori.h"
+#include "admin/TfAspectTematici.h"
+#include "admin/TfConfigurari.h"
+#include "admin/TfParametrii.h"
+#include "admin/TfUtilizatori.h"
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
 #include "reference/ReferenceForms.h"
@@ -33,6 +38,20 @@ std::function<void()> shows(Form* form)
     return [form] { rr::ShowFormModal(*form); };
 }
 
+// The same for a form that only an administrator opens.
+template <class Form>
+std::function<void()> showsToAdministrator(rr::data::Tdm& dm, Form* form)
+{
+    if (!form) return {};
+    return [&dm, form] {
+        if (!dm.administrare) {
+            rr::dialogs().information("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+            return;
+        }
+        rr::ShowFormModal(*form);
+    };
+}
+
 } // namespace
 
 TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::ReferenceForms& forms,
@@ -42,16 +61,16 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     setObjectName("fOperatiiSpeciale");
     // Row by row, left to right.
     addButton("1", "Date Societate", shows(admin_.fInstalareAplicatie));
-    addButton("2", "Parametrii aplicatiei", {});
+    addButton("2", "Parametrii aplicatiei", shows(admin_.fParametrii));
     zile_ = addButton("3", "Zile lucratoare", shows(forms_.fZile));
     addButton("4", "Case de sanatate", shows(forms_.fCaseSanatate));
-    addButton("5", "Utilizatori aplicatie", {});
+    addButton("5", "Utilizatori aplicatie", showsToAdministrator(dm_, admin_.fUtilizatori));
     addButton("6", "Transe vechime", shows(forms_.fTranseVechime));
     addButton("7", "Procent vechime", {});
     addButton("8", "Initializare note contabile", {});
     addButton("9", "Configurare note contabile", {});
-    addButton("0", "Aspecte si Tematici", {});
-    addButton("A", "Configurari aplicatie", {});
+    addButton("0", "Aspecte si Tematici", shows(admin_.fAspectTematici));
+    addButton("A", "Configurari aplicatie", showsToAdministrator(dm_, admin_.fConfigurari));
     addButton("B", "Salvare banca date", openers_.backup);
     addButton("C", "Restaurare banca date", openers_.restore);
     addButton("D", "Indexare salarii", {});

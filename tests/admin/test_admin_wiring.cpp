@@ -13,7 +13,9 @@ TEST(AdministrationWiring, TheMenuAndThePasswordChangeStandBehindTheMainWindow)
     rr::admin::RegisterAdministrationForms();
     EXPECT_TRUE(bool(rr::MainMenu(7)));
     EXPECT_TRUE(bool(rr::PasswordChange()));
-    for (const char* form : {"TfOperatiiSpeciale", "TfInstalareAplicatie", "TfSchimbaParola", "TfParolaBaza"})
+    EXPECT_TRUE(bool(rr::UserAdministration()));
+    for (const char* form : {"TfOperatiiSpeciale", "TfInstalareAplicatie", "TfSchimbaParola", "TfParolaBaza", "TfUtilizatori",
+                             "TfActualizareUtilizatori", "TfConfigurari", "TfAspectTematici", "TfParametrii"})
         EXPECT_TRUE(rr::IsRegistered(form)) << form;
 }
 

@@ -62,6 +62,17 @@ std::function<QDialog*()>& passwordChange()
 void RegisterPasswordChange(std::function<QDialog*()> form) { passwordChange() = std::move(form); }
 std::function<QDialog*()> PasswordChange() { return passwordChange(); }
 
+namespace {
+std::function<QDialog*()>& userAdministration()
+{
+    static std::function<QDialog*()> form;
+    return form;
+}
+} // namespace
+
+void RegisterUserAdministration(std::function<QDialog*()> form) { userAdministration() = std::move(form); }
+std::function<QDialog*()> UserAdministration() { return userAdministration(); }
+
 std::function<QDialog*()> MainMenu(int button)
 {
     auto it = menus().find(button);

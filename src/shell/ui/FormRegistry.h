@@ -37,6 +37,9 @@ std::function<QDialog*()> EmployeeSearch();
 // that may not create roles (the administration registers it).
 void RegisterPasswordChange(std::function<QDialog*()> form);
 std::function<QDialog*()> PasswordChange();
+// The user administration the same double-click opens for a role that may create roles.
+void RegisterUserAdministration(std::function<QDialog*()> form);
+std::function<QDialog*()> UserAdministration();
 
 // Creates every registered object in its order, calling step(done, total) after each.
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);

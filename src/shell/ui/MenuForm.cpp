@@ -1,7 +1,10 @@
 #include "shell/ui/MenuForm.h"
 
 #include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "data/UsageLog.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/Appearance.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -64,11 +67,23 @@ TVeskoButton* MenuForm::button(const QString& hotKey) const
     return nullptr;
 }
 
-void MenuForm::setBackground(const QString& file)
+void MenuForm::setBackground(const QString& file, bool stretch)
 {
     background_ = file;
+    ownBackground_ = true;
+    stretch_ = stretch;
+    loadBackground();
+}
+
+void MenuForm::loadBackground()
+{
     picture_ = QPixmap();
-    if (!file.isEmpty()) picture_.load(file);
+    if (ownBackground_) {
+        if (!background_.isEmpty()) picture_ = LoadBackgroundPicture(background_);
+    } else if (const rr::data::Tdm* dm = rr::data::currentDm()) {
+        stretch_ = dm->settings.Strech;
+        picture_ = LoadBackgroundPicture(QString::fromStdString(dm->fisierFundal));
+    }
     update();
 }
 
@@ -122,7 +137,7 @@ void MenuForm::resizeEvent(QResizeEvent* event)
 {
     BaseDialog::resizeEvent(event);
     // The picture is read again on every resize (it may have been replaced meanwhile).
-    if (!background_.isEmpty()) setBackground(background_);
+    loadBackground();
     layoutButtons();
 }
 
@@ -144,10 +159,7 @@ void MenuForm::paintEvent(QPaintEvent* event)
     BaseDialog::paintEvent(event);
     QPainter p(this);
     const QRect area(0, kTopStrip, width(), height() - kTopStrip - kBottomStrip);
-    if (!picture_.isNull())
-        p.drawPixmap(area, picture_);
-    else
-        p.fillRect(area, palette().color(QPalette::Window));
+    PaintBackground(p, area, picture_, stretch_, palette().color(QPalette::Window));
     // The two strips.
     const QColor strip(40, 40, 70);
     p.fillRect(QRect(0, 0, width(), kTopStrip), strip);

@@ -36,8 +36,9 @@ public:
 
     // F11 and a click on the background (nothing when unset).
     std::function<void()> onF11;
-    // The background picture (a file; none: the form's colour).
-    void setBackground(const QString& file);
+    // The background picture (a file; none: the form's colour), stretched over the form or at
+    // its own size. Without one the form takes the working state's picture and stretch switch.
+    void setBackground(const QString& file, bool stretch = true);
 
     static constexpr const char* kNotBuilt = "Functia nu este disponibila in aceasta versiune";
 
@@ -58,7 +59,11 @@ private:
     int columns_;
     std::vector<TVeskoButton*> buttons_;
     std::vector<std::function<void()>> actions_;
+    void loadBackground();
+
     QString background_;
+    bool ownBackground_ = false;
+    bool stretch_ = true;
     QPixmap picture_;
 };
 

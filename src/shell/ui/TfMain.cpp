@@ -9,6 +9,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Startup.h"
 #include "shell/Version.h"
+#include "shell/ui/Appearance.h"
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
@@ -240,14 +241,14 @@ void TfMain::BugsExecute() { QDesktopServices::openUrl(QUrl(setting("paginaProbl
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A double-click on the user label: the password change, for a role that may not create
-    // roles (the user administration of the others comes in a later version).
+    // A double-click on the user label: the user administration for a role that may create
+    // roles, the password change for the others.
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
-        auto form = PasswordChange();
-        if (form && program().modules && program().dm().db.isOpen()) {
+        if (program().modules && program().dm().db.isOpen()) {
             try {
                 const auto creates = program().dm().db.exec("select rolcreaterole from pg_roles where rolname = session_user").scalar();
-                if (!(creates && rr::data::isBooleanTrueText(*creates)))
+                auto form = creates && rr::data::isBooleanTrueText(*creates) ? UserAdministration() : PasswordChange();
+                if (form)
                     if (QDialog* f = form()) ShowFormModal(*f);
             } catch (const std::exception& e) {
                 rr::dialogs().error(e.what());
@@ -351,6 +352,8 @@ void TfMain::FormShow()
         prg.dm().versiuneMinor = rr::kVersionMinor;
         splash.setSteps(int(RegisteredForms().size()));
         CreateAllForms(this, [&](int done, int) { splash.step(done); });
+        // Every form exists now: the menu buttons take the program's shape.
+        RestyleButtons(*qApp);
         splash.close();
     }
     Tdm& dm = prg.dm();
@@ -469,6 +472,7 @@ void TfMain::afterCompanyOpen()
         dm.fisierFundal = theme;
         dm.settings.Strech = true;
     }
+    LoadBackground(*img, dm);
     try {
         rr::shell::ApplyAccidentFundRate(dm);
     } catch (const DbError& e) {
@@ -497,6 +501,8 @@ void TfMain::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (inchidere) return;
     ArrangeControls();
+    // The background picture is read again at every resize (the first show included).
+    if (program().modules) LoadBackground(*img, program().dm());
     if (companyOpen_) refreshPanels();
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// The settings window "Configurari": in one window the workstation switches of app.ini
+// (section Configurari), the company switches of the working month's row of `parametri`, and
+// the automatic download of updates (salarii.xml, aplicatie/descarcActualizarile). "De acord"
+// stores all three; "Renunta", Esc and a close by the window frame abandon the month's row as
+// it was and store nothing. "Obligatii" rebuilds the obligations nomenclature. The window keeps
+// its own white colour and opens and closes without fading.
+
+#include "shell/ui/BaseDialog.h"
+
+#include <memory>
+#include <string>
+
+class QButtonGroup;
+
+namespace Ui { class TfConfigurari; }
+namespace rr::data { class Tdm; }
+
+namespace rr::admin {
+
+class TfConfigurari : public rr::BaseDialog {
+    Q_OBJECT
+public:
+    explicit TfConfigurari(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    ~TfConfigurari() override;
+
+    Ui::TfConfigurari* ui() const { return ui_.get(); }
+    // The option group of a control name ("rg1", "RadioGroup3"...): the chosen item's index, -1
+    // for none; and the choice.
+    int choice(const char* group) const;
+    void choose(const char* group, int item);
+    // True while the accounting schemas' list could be read.
+    bool schemaListAvailable() const { return schemaList_; }
+
+    void JvXPButton1Click();   // De acord
+    void JvXPButton5Click();   // Obligatii
+    void reject() override;    // Renunta, Esc and the window frame
+    void done(int result) override;
+
+    // The accounting application's shared list of its schemas (read unqualified, so the search
+    // path resolves it).
+    static constexpr const char* kSchemaList = "scheme_contabilitate";
+    static constexpr const char* kRebuildQuestion = "Doriti sa refaceti nomenclatorul de obligatii?";
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    std::string iniPath() const;
+    bool visitor() const;
+
+    rr::data::Tdm& dm_;
+    std::unique_ptr<Ui::TfConfigurari> ui_;
+    bool schemaList_ = false;
+    bool rowHeld_ = false;   // the month's row is in edit state for this window
+};
+
+} // namespace rr::admin
