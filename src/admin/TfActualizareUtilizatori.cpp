@@ -1,6 +1,7 @@
 #include "admin/TfActualizareUtilizatori.h"
 
 #include "admin/UserAdministration.h"
+#include "shell/ui/Program.h"
 #include "controls/VeskoGrid.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
@@ -160,8 +161,22 @@ void TfActualizareUtilizatori::NavBeforePost()
     if (qTemp_->state() == rr::data::DatasetState::Insert) {
         if (ui_->psw2->text().toStdString() != password) throw UserAdminError("Nu ati introdus parola corect!!!");
         // A new role gets the administrator's rights row when ticked, else the visitor's.
-        ua.createUser(name, password, administrator ? UserRights{true, false, false, false}
-                                                    : UserRights{false, false, false, true});
+        {
+            // The busy overlay covers the form while the role is made, and goes whatever happens.
+            struct Cover {
+                QWidget* form;
+                explicit Cover(QWidget* f) : form(f)
+                {
+                    if (rr::program().coverForm) rr::program().coverForm(form);
+                }
+                ~Cover()
+                {
+                    if (rr::program().uncoverForm) rr::program().uncoverForm(form);
+                }
+            } cover(this);
+            ua.createUser(name, password, administrator ? UserRights{true, false, false, false}
+                                                        : UserRights{false, false, false, true});
+        }
         if (!ui_->access->isChecked()) ua.setCompanyAccess(name, dm_.numeSchema, false);
     } else {
         std::string current = numeInitial;
