@@ -328,11 +328,13 @@ void Tdm::PrepareSalaryQuery()
 {
     qSalarizare.close();
     std::string order;
+    // Rows of the same order keep one sequence between two reads (a saved line would move
+    // otherwise, and moving on from it would skip people).
     if (settings.sortareselectie != 0) {
-        order = " ordine";
+        order = " ordine, nume, prenume, pers.id";
         tPersonal.setSortFields("ordine");
     } else {
-        order = " nume, prenume";
+        order = " nume, prenume, pers.id";
         tPersonal.setSortFields("nume");
     }
     qSalarizare.setSql("select * from " + prefixSchema + "personal as pers, " + prefixSchema +

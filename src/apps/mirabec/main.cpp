@@ -13,6 +13,7 @@
 #include "reference/ReferenceForms.h"
 #include "personnel/PersonnelForms.h"
 #include "admin/AdminForms.h"
+#include "attendance/AttendanceForms.h"
 #include "exchange/ExchangeForms.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     rr::reference::RegisterReferenceForms();
     rr::personnel::RegisterPersonnelForms();
     rr::admin::RegisterAdministrationForms();
+    rr::attendance::RegisterAttendanceForms();
     rr::exchange::RegisterExchangeForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };

@@ -1,0 +1,98 @@
+#pragma once
+// The timesheet "Pontaj": the persons of one section (qSalarizare) in the list and, for the
+// chosen person, the pay line of the working month in the panel. Enter on a person opens the
+// panel (edit mode); Enter moves through the fields running the correlation check and the field
+// rules; "&De acord (F12)" saves the line with its usage-log row and the ticket compensation;
+// "A&nuleaza (Esc)" discards it, also whatever a rule saved for its computation (the edit
+// runs in one transaction, PayLineEditSession).
+//
+// Opened for a section (the section picker bound qSalarizare to it) or for one person from the
+// per-employee window (the window opens in edit mode on that person, the list disabled).
+//
+// The computations of other parts of the program are given by hooks that the start-up wires;
+// a button whose hook is unset is disabled, an unset check does nothing.
+
+#include "shell/ui/BaseDialog.h"
+
+#include "attendance/PayLineFieldRules.h"
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+namespace rr::data { class Tdm; }
+namespace Ui { class TfPontajSalarizare; }
+
+namespace rr::attendance {
+
+class TfPontajSalarizare : public rr::BaseDialog {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The correlation check of the hours against the norm: 0 correlated, 1 not, 2 also the
+        // leaving date or the norm exceeded. quickNormCheck is its quick form at edit start.
+        std::function<int()> correlationCheck;
+        std::function<int()> quickNormCheck;
+        std::function<void()> netToGross;        // Enter in "Relizari nete" (Edit1)
+        std::function<void()> netAddition;       // Enter in "Adaos net" (Edit3)
+        std::function<void()> ticketCompensation;   // on confirm (RecalcTicketCompensation)
+        std::function<void()> holidaySpread;     // "Esalonare CO"
+        std::function<void()> bonusHours;        // "Ore sporuri"
+        std::function<void()> medicalLeaveSummary;  // ShowMedicalLeaveSummary
+    };
+    Hooks hooks;
+
+    explicit TfPontajSalarizare(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    ~TfPontajSalarizare() override;
+
+    // Shown modally over the section's pay lines that qSalarizare holds, in list mode.
+    void ShowForSection();
+    // Shown modally for one person (qSalarizare positioned on him), in edit mode.
+    void ShowForPerson(long long idpers);
+    // The single-person mode for the next shows (the per-employee window is showing).
+    void SetSinglePerson(bool on) { singlePerson_ = on; }
+
+    void SetEditMode(bool on);
+    bool EditMode() const { return editMode_; }
+    int CorrelationResult() const { return correlationResult_; }
+    // "&De acord (F12)" and "A&nuleaza (Esc)".
+    void Confirm();
+    void Cancel();
+    // Enables the buttons whose hooks are set (done at every show as well).
+    void UpdateButtons();
+
+    // Closing re-opens the twelve-month pay lines, so that other windows see the new values.
+    void done(int result) override;
+
+    Ui::TfPontajSalarizare* ui() const { return ui_.get(); }
+    PayLineEditSession& session() { return session_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void bindFields();
+    void applyShow();
+    void enterInField(QWidget* field);
+    void leaveField(QWidget* field);
+    void runCorrelation(bool quick);
+    void focusNext();
+    void setPanelColour(int bgr);
+
+    rr::data::Tdm& dm_;
+    std::unique_ptr<Ui::TfPontajSalarizare> ui_;
+    PayLineEditSession session_;
+    PayLineFieldRules rules_;
+    bool editMode_ = false;
+    bool singlePerson_ = false;
+    int correlationResult_ = 0;
+    int medicalDaysTotal_ = 0;
+    bool inRule_ = false;
+};
+
+} // namespace rr::attendance
