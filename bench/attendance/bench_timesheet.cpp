@@ -122,7 +122,7 @@ int main(int argc, char** argv)
                 confirmed, stored);
     std::printf("  per person in the window (Enter, typing, rules, confirm, Down): %.2f ms\n", ms(t0, t1) / n);
     std::printf("  bare calcul_stat for one person:                               %.2f ms\n", ms(c0, c1) / calls);
-    std::printf("  of which reading the section's %d lines again (once a confirmation): %.2f ms\n", n, ms(r0, r1) / 20);
+    std::printf("  reading the section's %d lines again (not done per confirmation): %.2f ms\n", n, ms(r0, r1) / 20);
     std::printf("  target: under 50 ms per person\n");
     return confirmed == n && stored == n ? 0 : 1;
 }

@@ -278,10 +278,10 @@ void TfPontajSalarizare::Confirm()
         rr::dialogs().error(e.what());
         return;
     }
-    // Read again, the same person kept current (other windows' changes of the section show).
-    const long long id = q.field("idpers").asLargeInt();
-    q.refresh();
-    if (q.field("idpers").asLargeInt() != id) q.locate("idpers", {id});
+    // The confirmed line read again as stored (the ticket compensation may have written it);
+    // the other lines stay as read: a change made meanwhile on another workstation is found
+    // when their edit is saved.
+    q.refreshCurrentRow();
     // The list's cursor on the same person, so that Down reaches the next one.
     if (auto* m = ui_->dbg->datasetModel(); m && q.recNo() > 0)
         ui_->dbg->setCurrentIndex(m->index(q.recNo() - 1, 0));

@@ -151,6 +151,9 @@ public:
     bool active() const { return state_ != DatasetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
     void refresh();
+    // Reads the current row again from its tables (what the server holds now), the other rows
+    // and the cursor left as they are; nothing while a row is being edited.
+    void refreshCurrentRow() { rereadPostedRow(currentRow()); }
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
 

@@ -95,7 +95,7 @@ TEST_F(HolidaySpreadTest, TotalRowsAndWarningsWithoutSaving)
         EXPECT_GT(form.medieZilnicaCo, Decimal{});
         EXPECT_EQ(stored("zileco"), "0") << "the total saved the line";
 
-        // the rows with the Part's figures: 150.4 a day, 10 days, 300 lei kept, 21 working days
+        // the rows of the worked case: 150.4 a day, 10 days, 300 lei kept, 21 working days
         form.medieZilnicaCo = *Decimal::parse("150.4");
         form.retineriPastrate = 300;
         const int dec2024 = rr::attendance::SpreadWorkingDays(dm(), 12, 2024);
