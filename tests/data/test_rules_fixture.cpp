@@ -1,9 +1,6 @@
 #include "test_rules_fixture.h"
 
-#include "shell/CompanyMonitor.h"
-#include "shell/Startup.h"
-#include "shell/Version.h"
-#include "support/PreparedServer.h"
+#include "support/CompanyFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -14,13 +11,7 @@ namespace rr::test {
 
 namespace {
 
-struct Company {
-    std::unique_ptr<PreparedDatabase> database;
-    std::unique_ptr<InstallationFolder> install;
-    std::unique_ptr<DataModules> modules;
-    std::unique_ptr<rr::shell::CompanyMonitor> monitor;
-};
-Company* company = nullptr;
+OpenCompany* company = nullptr;
 
 // Reference tables a new company is given, which the rules only read.
 const std::set<std::string> kKept = {"parametri", "alteconfigurari", "impozitar", "valori_legale",
@@ -57,43 +48,19 @@ public:
 void RulesTest::SetUpTestSuite()
 {
     if (company) return;
-    rr::ScriptedDialogs quiet;
-    rr::DialogServiceGuard guard(&quiet);
-    company = new Company;
-    company->database = std::make_unique<PreparedDatabase>("rules");
-    company->install = std::make_unique<InstallationFolder>("rules", "[Configurari]\nfirma=1\nid_firma=0\n");
-    const auto folder = company->install->path();
-    company->modules = std::make_unique<DataModules>(folder.string());
-    Tdm& d = company->modules->dm();
-    d.versiuneMajor = rr::kVersionMajor;
-    d.versiuneMinor = rr::kVersionMinor;
-    d.db.open(company->database->params());
-    rr::shell::PrepareServer(d);
-    company->monitor = std::make_unique<rr::shell::CompanyMonitor>(*company->modules, (folder / "app.ini").string(),
-                                                                   (folder / "update.xml").string());
-    company->monitor->show();
-    quiet.answer({true});
-    ASSERT_TRUE(company->monitor->add());
-    ASSERT_TRUE(company->monitor->open()) << ::testing::PrintToString(quiet.texts());
-    rr::shell::PrepareWorkingMonth(*company->modules);
+    company = new OpenCompany("rules");
 }
 
 void RulesTest::TearDownTestSuite() {}
 
 void RulesTestAccess::dropCompany()
 {
-    if (!company) return;
-    company->monitor.reset();
-    if (company->modules) company->modules->dm().xmlSalarii.discardChanges();
-    company->modules.reset();
-    company->install.reset();
-    company->database.reset();
     delete company;
     company = nullptr;
 }
 
-Tdm& RulesTest::dm() { return company->modules->dm(); }
-Textra_dm& RulesTest::extra() { return company->modules->extra_dm(); }
+Tdm& RulesTest::dm() { return company->dm(); }
+Textra_dm& RulesTest::extra() { return company->modules().extra_dm(); }
 
 void RulesTest::SetUp()
 {
