@@ -4,41 +4,17 @@ namespace rr::controls {
 
 using rr::data::Value;
 
-namespace {
-// The field's text for showing: the server's text, "" for null.
-QString shownText(FieldDataLink& link)
-{
-    auto f = link.field();
-    if (!f) return {};
-    return QString::fromStdString(f->asString());
-}
-} // namespace
-
 // ---------------------------------------------------------------- DbEdit
 
-DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
+DbEdit::DbEdit(QWidget* parent) : FieldBound<QLineEdit>(parent)
 {
-    link_.onDataChange = [this] { show(); };
-    link_.onActiveChange = [this] { show(); };
     connect(this, &QLineEdit::textEdited, this, &DbEdit::typed);
 }
 
-void DbEdit::SetDataSource(rr::data::DataSource* source)
+void DbEdit::showField()
 {
-    link_.setDataSource(source);
-    show();
-}
-
-void DbEdit::SetDataField(const QString& name)
-{
-    link_.setFieldName(name.toStdString());
-    show();
-}
-
-void DbEdit::show()
-{
-    if (writing_) return;
-    const QString text = shownText(link_);
+    auto f = link_.field();
+    const QString text = f ? QString::fromStdString(f->asString()) : QString();
     if (text != this->text()) setText(text);
 }
 
@@ -54,92 +30,45 @@ void DbEdit::typed(const QString& typedText)
             text = upperText;
         }
     }
-    auto f = link_.field();
-    if (!f || !link_.editing()) {
-        // Nothing is being edited: the row keeps its value and the edit shows it again.
-        show();
-        return;
-    }
-    writing_ = true;
-    try {
-        f->setValue(text.isEmpty() ? Value() : Value(text.toStdString()));
-    } catch (...) {
-        writing_ = false;
-        throw;
-    }
-    writing_ = false;
+    writeField(text.isEmpty() ? Value() : Value(text.toStdString()));
 }
 
 // ---------------------------------------------------------------- DbCheckBox
 
-DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent)
+DbCheckBox::DbCheckBox(QWidget* parent) : FieldBound<QCheckBox>(parent)
 {
-    link_.onDataChange = [this] { show(); };
-    link_.onActiveChange = [this] { show(); };
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
-        auto f = link_.field();
-        if (!f || !link_.editing()) {
-            show();
-            return;
-        }
-        writing_ = true;
-        f->setValue(Value(on));
-        writing_ = false;
-    });
+    connect(this, &QCheckBox::clicked, this, [this](bool on) { writeField(Value(on)); });
 }
 
-void DbCheckBox::SetDataSource(rr::data::DataSource* source)
+void DbCheckBox::showField()
 {
-    link_.setDataSource(source);
-    show();
-}
-
-void DbCheckBox::SetDataField(const QString& name)
-{
-    link_.setFieldName(name.toStdString());
-    show();
-}
-
-void DbCheckBox::show()
-{
-    if (writing_) return;
     auto f = link_.field();
     setChecked(f && f->asBoolean());
 }
 
 // ---------------------------------------------------------------- DbComboBox
 
-DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
+DbComboBox::DbComboBox(QWidget* parent) : FieldBound<QComboBox>(parent)
 {
-    link_.onDataChange = [this] { show(); };
-    link_.onActiveChange = [this] { show(); };
-    connect(this, &QComboBox::activated, this, &DbComboBox::chosen);
-}
-
-void DbComboBox::SetDataSource(rr::data::DataSource* source)
-{
-    link_.setDataSource(source);
-    show();
-}
-
-void DbComboBox::SetDataField(const QString& name)
-{
-    link_.setFieldName(name.toStdString());
-    show();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            showField();
+        else
+            writeField(Value(itemData(index).toString().toStdString()));
+    });
 }
 
 void DbComboBox::SetItems(const std::vector<std::pair<QString, QString>>& items)
 {
     clear();
     for (const auto& [caption, value] : items) addItem(caption, value);
-    show();
+    refreshField();
 }
 
 QString DbComboBox::currentValue() const { return currentIndex() < 0 ? QString() : currentData().toString(); }
 
-void DbComboBox::show()
+void DbComboBox::showField()
 {
-    if (writing_) return;
     auto f = link_.field();
     const QString value = f && !f->isNull() ? QString::fromStdString(f->asString()) : QString();
     int index = value.isEmpty() ? -1 : findData(value);
@@ -158,37 +87,16 @@ void DbComboBox::show()
     setCurrentIndex(index);
 }
 
-void DbComboBox::chosen(int index)
-{
-    auto f = link_.field();
-    if (!f || !link_.editing() || index < 0) {
-        show();
-        return;
-    }
-    writing_ = true;
-    f->setValue(Value(itemData(index).toString().toStdString()));
-    writing_ = false;
-}
-
 // ---------------------------------------------------------------- DbLookupComboBox
 
-DbLookupComboBox::DbLookupComboBox(QWidget* parent) : QComboBox(parent)
+DbLookupComboBox::DbLookupComboBox(QWidget* parent) : FieldBound<QComboBox>(parent)
 {
-    link_.onDataChange = [this] { show(); };
-    link_.onActiveChange = [this] { show(); };
-    connect(this, &QComboBox::activated, this, &DbLookupComboBox::chosen);
-}
-
-void DbLookupComboBox::SetDataSource(rr::data::DataSource* source)
-{
-    link_.setDataSource(source);
-    show();
-}
-
-void DbLookupComboBox::SetDataField(const QString& name)
-{
-    link_.setFieldName(name.toStdString());
-    show();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            showField();
+        else
+            writeField(Value(itemData(index).toString().toStdString()));
+    });
 }
 
 void DbLookupComboBox::SetListSource(rr::data::DataSource* source)
@@ -199,7 +107,7 @@ void DbLookupComboBox::SetListSource(rr::data::DataSource* source)
 
 void DbLookupComboBox::reload()
 {
-    writing_ = true;
+    writing_ = true;   // the items change; the field is shown once they are there
     clear();
     rr::data::Dataset* ds = list_ ? list_->dataset() : nullptr;
     if (ds && ds->active()) {
@@ -209,7 +117,7 @@ void DbLookupComboBox::reload()
                 addItem(QString::fromStdString(ds->rowText(row, name)), QString::fromStdString(ds->rowText(row, key)));
     }
     writing_ = false;
-    show();
+    refreshField();
 }
 
 void DbLookupComboBox::showEvent(QShowEvent* event)
@@ -224,24 +132,11 @@ void DbLookupComboBox::focusInEvent(QFocusEvent* event)
     QComboBox::focusInEvent(event);
 }
 
-void DbLookupComboBox::show()
+void DbLookupComboBox::showField()
 {
-    if (writing_) return;
     auto f = link_.field();
     const QString key = f && !f->isNull() ? QString::fromStdString(f->asString()) : QString();
     setCurrentIndex(key.isEmpty() ? -1 : findData(key));
-}
-
-void DbLookupComboBox::chosen(int index)
-{
-    auto f = link_.field();
-    if (!f || !link_.editing() || index < 0) {
-        show();
-        return;
-    }
-    writing_ = true;
-    f->setValue(Value(itemData(index).toString().toStdString()));
-    writing_ = false;
 }
 
 } // namespace rr::controls

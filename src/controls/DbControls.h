@@ -5,11 +5,11 @@
 // edit, DbCheckBox the switch, DbComboBox a fixed list of captions standing for values,
 // DbLookupComboBox a list of another dataset's rows standing for their keys.
 
-#include "controls/FieldDataLink.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include "controls/FieldDataLink.h"
 
 #include <string>
 #include <utility>
@@ -17,83 +17,123 @@
 
 namespace rr::controls {
 
-class DbEdit : public QLineEdit {
+// What the four edits share: the link to their field, shown again whenever the row or the
+// dataset changes, and the write of a value into the row being edited.
+template <class Widget>
+class FieldBound : public Widget {
+public:
+    explicit FieldBound(QWidget* parent = nullptr) : Widget(parent)
+    {
+        link_.onDataChange = [this] { refreshField(); };
+        link_.onActiveChange = [this] { refreshField(); };
+    }
+    void SetDataSource(rr::data::DataSource* source)
+    {
+        link_.setDataSource(source);
+        refreshField();
+    }
+    void SetDataField(const QString& name)
+    {
+        link_.setFieldName(name.toStdString());
+        refreshField();
+    }
+    QString DataField() const { return QString::fromStdString(link_.fieldName()); }
+
+protected:
+    // Shows the field's value (not while the edit itself is writing it).
+    void refreshField()
+    {
+        if (!writing_) showField();
+    }
+    virtual void showField() = 0;
+    // Writes the value into the row being edited; with no row in edit the edit shows the
+    // stored value again and false comes back.
+    bool writeField(const rr::data::Value& value)
+    {
+        auto f = link_.field();
+        if (!f || !link_.editing()) {
+            showField();
+            return false;
+        }
+        writing_ = true;
+        try {
+            f->setValue(value);
+        } catch (...) {
+            writing_ = false;
+            throw;
+        }
+        writing_ = false;
+        return true;
+    }
+
+    FieldDataLink link_;
+    bool writing_ = false;
+};
+
+class DbEdit : public FieldBound<QLineEdit> {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
-    void SetDataSource(rr::data::DataSource* source);
-    void SetDataField(const QString& name);
-    QString DataField() const { return QString::fromStdString(link_.fieldName()); }
     // Letters typed become capitals.
     void SetUpperCase(bool on) { upper_ = on; }
     bool UpperCase() const { return upper_; }
 
-private:
-    void show();
-    void typed(const QString& text);
+protected:
+    void showField() override;
 
-    FieldDataLink link_;
+private:
+    void typed(const QString& text);
     bool upper_ = false;
-    bool writing_ = false;
 };
 
-class DbCheckBox : public QCheckBox {
+class DbCheckBox : public FieldBound<QCheckBox> {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget* parent = nullptr);
-    void SetDataSource(rr::data::DataSource* source);
-    void SetDataField(const QString& name);
 
-private:
-    void show();
-
-    FieldDataLink link_;
-    bool writing_ = false;
+protected:
+    void showField() override;
 };
 
-class DbComboBox : public QComboBox {
+class DbComboBox : public FieldBound<QComboBox> {
     Q_OBJECT
 public:
     explicit DbComboBox(QWidget* parent = nullptr);
-    void SetDataSource(rr::data::DataSource* source);
-    void SetDataField(const QString& name);
     // The captions and the values they stand for ("Salariati" = "1"), in list order.
     void SetItems(const std::vector<std::pair<QString, QString>>& items);
     // The value of the row shown ("" when the field is null or holds no listed value).
     QString currentValue() const;
 
-private:
-    void show();
-    void chosen(int index);
-
-    FieldDataLink link_;
-    bool writing_ = false;
+protected:
+    void showField() override;
 };
 
-class DbLookupComboBox : public QComboBox {
+class DbLookupComboBox : public FieldBound<QComboBox> {
     Q_OBJECT
 public:
     explicit DbLookupComboBox(QWidget* parent = nullptr);
-    void SetDataSource(rr::data::DataSource* source);
-    void SetDataField(const QString& name);
     void SetListSource(rr::data::DataSource* source);
-    void SetListField(const QString& name) { listField_ = name.toStdString(); reload(); }
-    void SetKeyField(const QString& name) { keyField_ = name.toStdString(); reload(); }
+    void SetListField(const QString& name)
+    {
+        listField_ = name.toStdString();
+        reload();
+    }
+    void SetKeyField(const QString& name)
+    {
+        keyField_ = name.toStdString();
+        reload();
+    }
     // Reads the list dataset's rows again (the list also reads them whenever it is shown).
     void reload();
 
 protected:
+    void showField() override;
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void show();
-    void chosen(int index);
-
-    FieldDataLink link_;
     rr::data::DataSource* list_ = nullptr;
     std::string listField_ = "denumire", keyField_ = "id";
-    bool writing_ = false;
 };
 
 } // namespace rr::controls
