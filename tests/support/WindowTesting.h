@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -86,13 +87,15 @@ inline void showInFront(QWidget& w)
     settle();
 }
 
-// Keeps a screenshot of a window for the developer to look at (RIRADUR_SCREENSHOTS=folder).
+// Keeps a screenshot of a window for the developer to look at: in the folder RIRADUR_SCREENSHOTS
+// names, else in "screenshots" of the test's output folder (its working folder under ctest).
 inline void screenshot(QWidget& w, const std::string& name)
 {
-    const QByteArray folder = qgetenv("RIRADUR_SCREENSHOTS");
-    if (folder.isEmpty()) return;
+    QString folder = QString::fromUtf8(qgetenv("RIRADUR_SCREENSHOTS"));
+    if (folder.isEmpty()) folder = QDir::currentPath() + "/screenshots";
+    QDir().mkpath(folder);
     settle();
-    w.grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+    w.grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 // A test over the company: its tables emptied first, questions answered from a script.
