@@ -17,6 +17,20 @@ namespace rr::test {
 class PreparedDatabase;
 class InstallationFolder;
 
+// The sections and people of a company made by OpenCompany::addPayCompany.
+struct PayCompanyShape {
+    int sections = 3;          // "SECTIA 1", "SECTIA 2", ... after the sections already there
+    int perSection = 4;        // employees per section
+    int bonusesEach = -1;      // -1: the varied cases; n >= 0: n bonuses for every person
+    int deductionsEach = -1;   // -1: the varied cases; n >= 0: n deductions for every person
+};
+
+struct PayCompany {
+    std::vector<long long> sections;   // section ids in order
+    std::vector<long long> people;     // employee ids, section by section
+    std::vector<long long> banks;      // "BANCA UNU", "BANCA DOI"
+};
+
 class OpenCompany {
 public:
     // stem names the database and the installation folder; appIni is written into the folder.
@@ -42,6 +56,11 @@ public:
     // n employees in the section, "NUME<i>" "PRENUME<i>" with personnel numbers from 1 on (after
     // those already there), each with a pay line of the working month; their ids in order.
     std::vector<long long> addEmployees(long long section, int n);
+
+    // Sections of employees whose pay lines of the working month cover the ordinary pay cases
+    // (the spread is described in CompanyFixture.cpp), written set-based so that a company of
+    // 10,000 employees is made in seconds.
+    PayCompany addPayCompany(const PayCompanyShape& shape = {});
 
     // Every table the tests write emptied again (the reference tables a new company is given
     // stay), and the datasets read again.

@@ -1,0 +1,53 @@
+// The pay company the tests and benchmarks share: every case it promises reaches the pay
+// engine (one statement row a person, the bonuses, deductions, tickets, advances, sick leave
+// and accounts where the spread puts them).
+#include "support/CompanyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+rr::test::OpenCompany& company()
+{
+    static rr::test::OpenCompany c("paycompany");
+    return c;
+}
+
+} // namespace
+
+TEST(PayCompany, EveryCaseReachesThePayEngine)
+{
+    auto& co = company();
+    co.reset();
+    const rr::test::PayCompany made = co.addPayCompany({.sections = 3, .perSection = 8});
+    ASSERT_EQ(made.sections.size(), 3u);
+    ASSERT_EQ(made.people.size(), 24u);
+    const int luna = co.dm().lunaCurenta, anul = co.dm().anulCurent;
+
+    // i is the place of the person among the 24 (1-based).
+    auto stat = [&](const std::string& column, int i) {
+        return std::stod(co.scalar("select " + column + " from :schema.calcul_stat(-1, $1, $2, $3, 0, 1)",
+                                   {luna, anul, made.people.at(i - 1)}));
+    };
+    EXPECT_EQ(co.scalar("select count(*) from :schema.calcul_stat(0, $1, $2, 0, 0, 1)", {luna, anul}), "24");
+    for (int i = 1; i <= 24; ++i) {
+        SCOPED_TRACE("person " + std::to_string(i));
+        EXPECT_GT(stat("salnet", i), 0);
+        EXPECT_EQ(stat("tarifar", i), 3500 + (i * 397 % 60) * 100);
+        EXPECT_EQ(stat("avans", i), i % 3 == 0 ? 1000 : 0);
+        EXPECT_EQ(stat("zilecmu", i) > 0, i % 8 == 3);
+        EXPECT_EQ(stat("valoare_tichete", i) > 0, i % 2 == 1);
+        EXPECT_EQ(stat("retineri", i), (i % 3 == 1 ? 150 : 0) + (i % 4 == 1 ? 300 : 0));
+        EXPECT_EQ(stat("sporuri1 + sporuri2", i) > 0, i % 2 == 0 || i % 3 == 0 || i % 4 == 0);
+    }
+    EXPECT_EQ(co.count("conturilabanci", "idbanca = $1", {made.banks[0]}), 6);
+    EXPECT_EQ(co.count("conturilabanci", "idbanca = $1", {made.banks[1]}), 12);
+
+    co.reset();
+    const auto even = co.addPayCompany({.sections = 1, .perSection = 3, .bonusesEach = 5, .deductionsEach = 2});
+    EXPECT_EQ(co.count("persoanesporuri"), 15);
+    EXPECT_EQ(co.count("persoaneretineri", "sumaesalonataluna = 200"), 3);
+    EXPECT_EQ(even.people.size(), 3u);
+}
