@@ -1,0 +1,62 @@
+// The pay register of a 10,000-employee company (10 sections of 1,000) to PDF: the time of
+// calcul_stat over every section, of the layout into pages and of the rendering into the
+// file, for the plain register and for the register with every person's bonus and deduction
+// lines. Needs the test server (RIRADUR_TEST_PGPORT). Target: under 5 s in all.
+
+#include "statements/TqrStatLichidare.h"
+
+#include "data/Tdm.h"
+#include "preview/ReportLayout.h"
+#include "support/CompanyFixture.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    rr::test::OpenCompany co("benchstatements");
+    auto& dm = co.dm();
+    const auto t0 = Clock::now();
+    co.addPayCompany({.sections = 10, .perSection = 1000});
+    co.exec("analyze;");
+    std::printf("company of 10,000 employees made in %.0f ms\n", ms(t0, Clock::now()));
+
+    const fs::path out = fs::temp_directory_path() / "bench_statements.pdf";
+    for (bool details : {false, true}) {
+        auto& q = dm.qManevra;
+        q.close();
+        q.setSql(rr::statements::TqrStatLichidare::sql(dm.prefixSchema));
+        q.paramByName("idsectie") = rr::data::Value(0);
+        q.paramByName("luna") = rr::data::Value(dm.lunaCurenta);
+        q.paramByName("anul") = rr::data::Value(dm.anulCurent);
+        q.paramByName("ordonare") = rr::data::Value(1);
+        const auto a = Clock::now();
+        q.open();
+        const auto b = Clock::now();
+        rr::statements::TqrStatLichidare report(dm, &q);
+        report.ShowDetails = details;
+        report.label("QRLabel49").text = "Total sectie";
+        report.prepare();
+        const auto c = Clock::now();
+        report.writePdf(out.string());
+        const auto d = Clock::now();
+        std::printf("%s: %d rows, %d pages; calcul_stat %.0f ms, layout %.0f ms, rendering %.0f ms, in all %.0f ms\n",
+                    details ? "with details" : "plain register", q.recordCount(), report.pageCount(), ms(a, b),
+                    ms(b, c), ms(c, d), ms(a, d));
+        q.close();
+    }
+    fs::remove(out);
+    return 0;
+}
