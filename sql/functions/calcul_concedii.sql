@@ -3,9 +3,10 @@
 -- entered); otherwise it is split here: for an initial certificate the unpaid first days and
 -- then the days the employer bears (parametri.zile_cm_neplatite, zile_cm_unitate, or
 -- zile_cm_accident for work accidents) for the codes whose first days the employer bears,
--- the rest to the fund. An amount is days x daily average x the code's rate; the daily
--- average is the certificate's (medie) or, without one, that of the rolling base, rounded to
--- the ban. The rate is that of the code for the certificate's start and the length of its
+-- the rest to the fund. The unpaid first days stored with the certificate (zilecmneplatit)
+-- are always the certificate's, whether the other days were entered or not. An amount is
+-- days x daily average x the code's rate; the daily average is the certificate's (medie) or,
+-- without one, that of the rolling base, rounded to the ban. The rate is that of the code for the certificate's start and the length of its
 -- episode so far.
 CREATE OR REPLACE FUNCTION :schema.concedii_lunii(p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, idconcediu integer, cod text, zilecmneplatit numeric,
@@ -39,11 +40,16 @@ CROSS JOIN LATERAL (
                       ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, p_luna, p_anul) m) END, 2) AS medie
 ) m
 CROSS JOIN LATERAL (
-    SELECT CASE WHEN k.initial THEN least(k.nrzile, coalesce(p.zile_cm_neplatite, 0)) ELSE 0 END AS neplatite
+    -- the unpaid first days as the certificate keeps them (the window stores the split it
+    -- proposed or the clerk's), else for an initial certificate without entered days as the
+    -- month's parameters say
+    SELECT coalesce(c.zilecmneplatit,
+                    CASE WHEN k.introduse OR NOT k.initial THEN 0
+                         ELSE least(k.nrzile, coalesce(p.zile_cm_neplatite, 0)) END) AS neplatite
 ) n
 CROSS JOIN LATERAL (
     SELECT CASE WHEN k.initial AND coalesce(r.zile_unitate, true)
-                THEN least(k.nrzile - n.neplatite,
+                THEN least(greatest(k.nrzile - n.neplatite, 0),
                            coalesce(CASE WHEN r.accident THEN p.zile_cm_accident ELSE p.zile_cm_unitate END, 0))
                 ELSE 0 END AS primele
 ) u
@@ -51,15 +57,15 @@ CROSS JOIN LATERAL (
     SELECT CASE WHEN k.introduse THEN coalesce(c.zilecmu, 0)
                 WHEN coalesce(r.accident, false) THEN 0 ELSE u.primele END AS zu,
            CASE WHEN k.introduse THEN coalesce(c.zilecma, 0)
-                WHEN coalesce(r.accident, false) THEN 0 ELSE k.nrzile - n.neplatite - u.primele END AS za,
+                WHEN coalesce(r.accident, false) THEN 0 ELSE greatest(k.nrzile - n.neplatite - u.primele, 0) END AS za,
            CASE WHEN k.introduse THEN coalesce(c.zilecmr, 0)
-                WHEN coalesce(r.accident, false) THEN k.nrzile - n.neplatite - u.primele ELSE 0 END AS zr,
+                WHEN coalesce(r.accident, false) THEN greatest(k.nrzile - n.neplatite - u.primele, 0) ELSE 0 END AS zr,
            CASE WHEN k.introduse THEN coalesce(c.zilecmru, 0)
                 WHEN coalesce(r.accident, false) THEN u.primele ELSE 0 END AS zru
 ) d
 CROSS JOIN LATERAL (
     SELECT k.cod,
-           CASE WHEN k.introduse THEN 0 ELSE n.neplatite END AS neplatite,
+           n.neplatite,
            d.zu, d.za, d.zr, d.zru,
            CASE WHEN k.introduse AND coalesce(c.sumacmu, 0) <> 0 THEN c.sumacmu
                 ELSE :schema.rotunjire_lei(d.zu * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS su,

@@ -15,8 +15,9 @@
 --     percentages of the hourly rate; the bonuses (suma_spor, the rule of calcul_sporuri);
 --     holiday pay: the days of leave at the higher of the daily average of the last three
 --     closed months (bazacalcul) and the month's salary and bonuses entering it over the
---     working days; sick pay of the certificates (concedii_lunii, as calcul_concedii), or,
---     without certificates, the amounts on the pay line; the other gross sums recorded on the
+--     working days; sick pay of the certificates (concedii_lunii, as calcul_concedii; the
+--     unpaid first days from the certificate's own column where it is set), or, without
+--     certificates, the amounts on the pay line; the other gross sums recorded on the
 --     pay line. Their total is the gross G (salbrut).
 --  2. Tax-free slice S: for a base-function, full-time contract whose salary is the minimum
 --     wage, when the gross (with the tickets and vouchers where the period counts them) is at
@@ -99,9 +100,11 @@ BEGIN
                coalesce(sum(k.zilecma) FILTER (WHERE k.cod = '08'), 0) AS zile_cml,
                coalesce(sum(k.suma_cma) FILTER (WHERE k.cod = '08'), 0) AS suma_cml,
                coalesce(sum(k.suma_cmu + k.suma_cma) FILTER (WHERE k.cod IN ('09', '91')), 0) AS suma_ingrijire_copil,
-               sum(k.zilecmneplatit) AS zilecmneplatit
+               -- the unpaid first days as the certificate keeps them, else as the split says
+               sum(coalesce(cm.zilecmneplatit, k.zilecmneplatit)) AS zilecmneplatit
         FROM :schema.concedii_lunii(p_luna, p_anul) k
         JOIN persoane o ON o.idpers = k.idpers
+        LEFT JOIN :schema.concediimedicale cm ON cm.id = k.idconcediu
         GROUP BY k.idpers
     ),
     -- dependants in the month, and the children in school of the supplementary deduction

@@ -183,6 +183,26 @@ CREATE TABLE IF NOT EXISTS public.dec112atribute (
     CONSTRAINT dec112atribute_pkey PRIMARY KEY (id)
 );
 
+-- The disease codes of medical leave (made with the server): the family of a code (tipnou:
+-- 1 emergencies, 2 infectious diseases, 3 those of allowance code 51) and its version (vers:
+-- year x 100 + month, 0 for the first), which the disease-code picker reads. A server prepared
+-- before them gets the two columns here, and a code without a family takes it from tip. Left
+-- to the table's owners; a server without the table is passed over.
+DO $$
+DECLARE
+    tabel oid := to_regclass('public.coduriboli');
+BEGIN
+    IF tabel IS NOT NULL
+       AND pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = tabel), 'MEMBER') THEN
+        ALTER TABLE public.coduriboli ADD COLUMN IF NOT EXISTS tipnou integer DEFAULT 0;
+        ALTER TABLE public.coduriboli ADD COLUMN IF NOT EXISTS vers integer DEFAULT 0;
+        UPDATE public.coduriboli SET tipnou = CASE WHEN tip THEN 1 ELSE 2 END
+        WHERE coalesce(tipnou, 0) = 0 AND tip IS NOT NULL;
+        UPDATE public.coduriboli SET vers = 0 WHERE vers IS NULL;
+    END IF;
+END
+$$;
+
 -- The shared objects above belong to the group varnelt (the administrators, who run this
 -- script), and every group reads the tables. An object made by another administrator, or
 -- by the server's superuser before the groups had their rights, passes to varnelt when the

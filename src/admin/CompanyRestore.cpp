@@ -746,6 +746,9 @@ RestoreResult applyDump(Connection& db, const ApplyTarget& target, const std::st
         const std::string q = db.quoteIdentifier(target.schema);
         if (scan.latin2) db.exec("SET LOCAL client_encoding = 'LATIN2'");
         db.exec("SET LOCAL search_path TO " + q + ", public");
+        // A backup holds the company's closed months too: the closed-month guard lets this
+        // transaction write them.
+        db.exec("SET LOCAL riradur.istoric = 'on'");
         // The company emptied inside the transaction: refilled below, or left as it was.
         db.execParams("select * from " + q + ".empty_schema($1)", {target.schema});
         Applier applier(db, target, scan.savedSchema);

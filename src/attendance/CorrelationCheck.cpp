@@ -64,7 +64,8 @@ long long daysSum(const CorrelationInputs& in, bool withUnpaidMedical)
 {
     long long d = in.medicalDaysTotal;
     for (const char* f : kDayKinds) d += fieldValue(in, f);
-    if (withUnpaidMedical) d += fieldValue(in, "zilecmneplatit");
+    if (withUnpaidMedical)
+        d += in.certificateUnpaidDays ? *in.certificateUnpaidDays : fieldValue(in, "zilecmneplatit");
     return d;
 }
 
@@ -131,7 +132,25 @@ int Corelat(rr::data::Tdm& dm, const CorrelationInputs& in)
             h = 0;
         }
     }
-    return CorelatWithHolidays(in, h);
+    if (in.certificateUnpaidDays) return CorelatWithHolidays(in, h);
+    CorrelationInputs withCertificates = in;
+    if (auto it = in.fields.find("idpers"); it != in.fields.end() && !it->second.empty()) {
+        try {
+            withCertificates.certificateUnpaidDays =
+                CertificateUnpaidDaysOfMonth(dm, WholeNumberField("idpers", it->second), in.luna, in.anul);
+        } catch (const InvalidWholeNumber&) {
+        }
+    }
+    return CorelatWithHolidays(withCertificates, h);
+}
+
+std::optional<long long> CertificateUnpaidDaysOfMonth(rr::data::Tdm& dm, long long idpers, int luna, int anul)
+{
+    auto r = dm.db.execParams("select count(*), coalesce(sum(coalesce(zilecmneplatit, 0)), 0) from " + dm.prefixSchema +
+                                  "concediimedicale where idpers = $1 and luna = $2 and anul = $3",
+                              {idpers, luna, anul});
+    if (r.rows() == 0 || std::stoll(r.text(0, 0)) == 0) return std::nullopt;
+    return std::stoll(r.text(0, 1));
 }
 
 long long MedicalDaysOfMonth(rr::data::Tdm& dm, long long idpers, int luna, int anul)

@@ -39,11 +39,16 @@ struct CorrelationInputs {
     long long medicalDaysTotal = 0;             // the certificates' day total
     std::optional<std::string> dataplecarii;    // the leaving date, "yyyy-mm-dd"
     int luna = 0, anul = 0;                     // the working month
+    // The unpaid first days of the person's certificates of the month, when he has any: they
+    // stand for the pay line's zilecmneplatit in the full check, as in the pay calculation.
+    // Corelat(dm, ...) reads them itself when they are not given.
+    std::optional<long long> certificateUnpaidDays;
 };
 
 // The full check (`Corelat`): 0 correlated, 1 the hours differ from the norm, 2 more hours
 // than the working days up to the leaving day allow (with no days not employed). The
-// holidays before the leaving day are read from public.zile_sarbatori. Throws
+// holidays before the leaving day are read from public.zile_sarbatori, the certificates'
+// unpaid days from the person's certificates (the pay line's idpers). Throws
 // InvalidWholeNumber for a field that is not a whole number.
 int Corelat(rr::data::Tdm& dm, const CorrelationInputs& in);
 
@@ -58,6 +63,10 @@ int WeekdayHolidays(rr::data::Tdm& dm, int anul, int luna, int z);
 // The medical-leave days of the person's certificates of the month (zilecmu + zilecma + zilecmr +
 // zilecmru over the stored certificates), for `medicalDaysTotal`.
 long long MedicalDaysOfMonth(rr::data::Tdm& dm, long long idpers, int luna, int anul);
+
+// The unpaid first days kept on the person's certificates of the month (zilecmneplatit);
+// nullopt when he has no certificate in the month.
+std::optional<long long> CertificateUnpaidDaysOfMonth(rr::data::Tdm& dm, long long idpers, int luna, int anul);
 
 // The quick form run when the window enters edit mode: 1 or 0, without unpaid medical days
 // and without the leaving date.

@@ -1,6 +1,12 @@
 #include "attendance/TfPontajSalarizare.h"
 #include "ui_TfPontajSalarizare.h"
 
+#include "attendance/SickLeave.h"
+#include "attendance/TfConcediiMedicale.h"
+#include "attendance/TqrStagiuCotizare.h"
+#include "data/UsageLog.h"
+#include "preview/ui/PreviewForms.h"
+
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
 #include "data/DbError.h"
@@ -63,9 +69,20 @@ TfPontajSalarizare::TfPontajSalarizare(rr::data::Tdm& dm, QWidget* parent)
     });
     ui_->DBComboBox_penalizarilabaza->SetItems({{"salariul de incadrare", "false"}, {"salariul brut", "true"}});
 
+    // The person's certificates of the month.
+    ui_->dbgConcedii->setDataSource(&dm_.sConcediiMedicale, {{"numar", "Numar", 90}, {"serie", "Serie", 70}});
+    ui_->dbgConcedii->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui_->dbgConcedii->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_->dbgConcedii->installEventFilter(this);
+    connect(ui_->bAdaugaCM, &QPushButton::clicked, this, &TfPontajSalarizare::AddCertificate);
+    connect(ui_->bModificaCM, &QPushButton::clicked, this, &TfPontajSalarizare::ChangeCertificate);
+    connect(ui_->bStergeCM, &QPushButton::clicked, this, &TfPontajSalarizare::DeleteCertificate);
+    connect(ui_->bBazaCM, &QPushButton::clicked, this, &TfPontajSalarizare::PrintCertificateBase);
+    showReport = [](rr::preview::Report& r) { return rr::preview::PreviewReport(r); };
+
     new rr::ActiveFormLink(this, "fPontajSalarizare", [this](const std::string& member, const std::vector<Value>& args) -> Value {
         if (member == "ShowMedicalLeaveSummary") {
-            if (hooks.medicalLeaveSummary) hooks.medicalLeaveSummary();
+            ShowMedicalLeaveSummary();
         } else if (member == "Label73.Visible" || member == "DBEdit61.Visible") {
             QWidget* w = member == "Label73.Visible" ? static_cast<QWidget*>(ui_->Label73) : ui_->DBEdit61;
             if (args.empty()) return w->isVisible();
@@ -170,7 +187,7 @@ void TfPontajSalarizare::applyShow()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->DBEdit_sumaacord, ui_->Edit1, ui_->Edit3}) w->setEnabled(regime != 4);
 
-    if (hooks.medicalLeaveSummary) hooks.medicalLeaveSummary();
+    ShowMedicalLeaveSummary();
     const bool uneven = dm_.qSalarizare.active() && !dm_.qSalarizare.isEmpty() && dm_.qSalarizare.field("norma_inegala").asBoolean();
     ui_->Label73->setVisible(uneven);
     ui_->DBEdit61->setVisible(uneven);
@@ -371,6 +388,7 @@ bool TfPontajSalarizare::eventFilter(QObject* watched, QEvent* event)
     auto* k = static_cast<QKeyEvent*>(event);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     const bool esc = k->key() == Qt::Key_Escape;
+    if (w == ui_->dbgConcedii) return certificateKey(k);
     if (w == ui_->dbg) {
         if (enter) {
             auto& q = dm_.qSalarizare;
@@ -406,6 +424,317 @@ void TfPontajSalarizare::keyPressEvent(QKeyEvent* event)
         return;
     }
     rr::BaseDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- the medical certificates
+
+namespace {
+
+std::string certificateFilter(long long idpers, int luna, int anul)
+{
+    return "idpers = '" + std::to_string(idpers) + "' and luna = '" + std::to_string(luna) + "' and anul = '" +
+           std::to_string(anul) + "'";
+}
+
+long long wholeOf(rr::data::Dataset& d, const char* column)
+{
+    try {
+        return d.field(column).asLargeInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Runs once at a time: a second press while the first still runs does nothing.
+struct Once {
+    explicit Once(bool& flag) : flag_(flag), first_(!flag) { flag_ = true; }
+    ~Once()
+    {
+        if (first_) flag_ = false;
+    }
+    bool first() const { return first_; }
+    bool& flag_;
+    bool first_;
+};
+
+} // namespace
+
+void TfPontajSalarizare::openCertificates()
+{
+    auto& t = dm_.tConcediiMedicale;
+    auto& q = dm_.qSalarizare;
+    const long long idpers = q.active() && !q.isEmpty() ? q.field("idpers").asLargeInt() : 0;
+    t.setFilter(certificateFilter(idpers, dm_.lunaCurenta, dm_.anulCurent));
+    t.setFiltered(true);
+    // read again: another workstation (or the pay run) may have changed the certificates
+    if (!t.active()) t.open();
+    else if (!t.isEditing()) t.refresh();
+}
+
+void TfPontajSalarizare::updateCertificateButtons()
+{
+    auto& t = dm_.tConcediiMedicale;
+    const bool any = t.active() && !t.isEmpty();
+    const bool line = dm_.qSalarizare.active() && !dm_.qSalarizare.isEmpty();
+    ui_->bAdaugaCM->setEnabled(line && certificateWindow != nullptr);
+    ui_->bModificaCM->setEnabled(any && certificateWindow != nullptr);
+    ui_->bStergeCM->setEnabled(any);
+    ui_->bBazaCM->setEnabled(any);
+}
+
+void TfPontajSalarizare::ShowMedicalLeaveSummary()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (t.active() && t.isEditing()) return;
+    openCertificates();
+    auto& q = dm_.qConcediiMedicale;
+    q.close();
+    q.paramByName("idpers") = dm_.qSalarizare.active() && !dm_.qSalarizare.isEmpty()
+                                  ? dm_.qSalarizare.field("idpers").asLargeInt()
+                                  : 0LL;
+    q.paramByName("luna") = dm_.lunaCurenta;
+    q.paramByName("anul") = dm_.anulCurent;
+    q.open();
+    std::vector<CertificatePeriod> periods;
+    long long zu = 0, za = 0, zr = 0, zru = 0, su = 0, sa = 0, sr = 0, sru = 0, unpaid = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!q.field("dela").isNull() && !q.field("panala").isNull())
+            periods.push_back({q.field("dela").asDate(), q.field("panala").asDate()});
+        zu += wholeOf(q, "zilecmu");
+        za += wholeOf(q, "zilecma");
+        zr += wholeOf(q, "zilecmr");
+        zru += wholeOf(q, "zilecmru");
+        su += wholeOf(q, "sumacmu");
+        sa += wholeOf(q, "sumacma");
+        sr += wholeOf(q, "sumacmr");
+        sru += wholeOf(q, "sumacmru");
+        unpaid += wholeOf(q, "zilecmneplatit");
+    }
+    // Any two periods sharing a day, one inside the other included: said once.
+    if (FirstOverlap(periods)) rr::dialogs().warning(kCertificatesOverlap);
+    auto n = [](long long v) { return QString::number(v); };
+    summaryHtml_ = "<li> " + n(zu) + " zile suportate unitate<BR>  <li>" + n(za) + " zile suportate BFUNASS<BR>  <li>" +
+                   n(zru) + " zile acc.munca unitate<BR><li>" + n(zr) + " zile acc.munca FAMBP<BR><BR><li>" + n(su) +
+                   " suma suportata unitate<BR>  <li>" + n(sa) + " suma suportata BFUNASS<BR>  <li>" + n(sru) +
+                   " suma acc.munca unitate<BR>  <li>" + n(sr) + " suma acc.munca FAMBP<BR>";
+    if (unpaid > 0) summaryHtml_ += "<BR><li>" + n(unpaid) + " zile neplatite (prima zi a certificatului)<BR>";
+    ui_->summaryCM->setHtml(summaryHtml_);
+    medicalDaysTotal_ = zu + za + zr + zru;
+    updateCertificateButtons();
+}
+
+void TfPontajSalarizare::CheckOver90Days()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || t.isEmpty()) return;
+    auto r = dm_.db.execParams("select " + dm_.prefixSchema + "calcul_zile_cm($1::text, $2::text)",
+                               {t.field("serie").asString(), t.field("numar").asString()});
+    const long long days = r.rows() > 0 ? std::atoll(r.rawValue(0, 0)) : 0;
+    if (days <= 90 || !t.field("nr_aviz").asString().empty()) return;
+    if (rr::dialogs().askYesNo("   Atentie ! \n Total zile cumulat CM depaseste 90 de zile calendaristice. \n Doriti "
+                               "inregistrarea avizului de la medicul expert ?"))
+        ChangeCertificate();
+}
+
+void TfPontajSalarizare::AddCertificate()
+{
+    Once once(busyAdd_);
+    if (!once.first()) return;
+    auto& q = dm_.qSalarizare;
+    if (!certificateWindow || !q.active() || q.isEmpty() || !session_.MayWrite()) return;
+    // The pay line saved (inside the edit's transaction) and edited again: the certificate
+    // belongs to the same edit, confirmed or cancelled with it.
+    if (editMode_) {
+        session_.PostForComputation();
+        q.edit();
+    }
+    const long long idpers = q.field("idpers").asLargeInt();
+    openCertificates();
+    auto& t = dm_.tConcediiMedicale;
+    t.append();
+    t.field("idpers") = Value(idpers);
+    t.field("luna") = Value(dm_.lunaCurenta);
+    t.field("anul") = Value(dm_.anulCurent);
+    t.field("cu80") = Value(false);
+    t.field("dinaltaluna") = Value(false);
+    t.field("cod") = Value("01");
+    t.field("loc_pres") = Value(1);
+    t.field("cas_vontar") = Value(false);
+    const int result = rr::ShowFormModal(*certificateWindow);
+    std::string serie = t.field("serie").asString();
+    serie.erase(0, serie.find_first_not_of(' '));
+    serie.erase(serie.find_last_not_of(' ') + 1);
+    if (result != 1 || serie.size() < 2) {
+        t.cancel();
+    } else {
+        try {
+            rr::data::LogUsageValue(dm_, "cm", "insert", "idpers", std::to_string(idpers));
+            t.post();
+            const long long id = t.field("id").asLargeInt();
+            t.close();
+            t.open();
+            t.locate("id", {id});
+            CheckOver90Days();
+        } catch (const rr::data::DbError& e) {
+            if (t.isEditing()) t.cancel();
+            rr::dialogs().error(e.what());
+        }
+        ShowMedicalLeaveSummary();
+    }
+    updateCertificateButtons();
+    ui_->dbgConcedii->setFocus();
+}
+
+void TfPontajSalarizare::ChangeCertificate()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!certificateWindow || !t.active() || t.isEmpty() || !session_.MayWrite()) return;
+    t.edit();
+    if (rr::ShowFormModal(*certificateWindow) == 1) {
+        try {
+            t.post();
+            rr::data::LogUsageValue(dm_, "cm", "edit", "idpers", t.field("idpers").asString());
+            const long long id = t.field("id").asLargeInt();
+            t.close();
+            t.open();
+            t.locate("id", {id});
+            CheckOver90Days();
+        } catch (const rr::data::DbError& e) {
+            if (t.isEditing()) t.cancel();
+            rr::dialogs().error(e.what());
+        }
+        ShowMedicalLeaveSummary();
+    } else if (t.isEditing()) {
+        t.cancel();
+    }
+    ui_->dbgConcedii->setFocus();
+}
+
+void TfPontajSalarizare::DeleteCertificate()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || t.isEmpty() || !session_.MayWrite()) return;
+    if (!rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) return;
+    try {
+        rr::data::LogUsageValue(dm_, "cm", "delete", "idpers", t.field("idpers").asString());
+        t.remove();
+        t.close();
+        t.open();
+    } catch (const rr::data::DbError& e) {
+        rr::dialogs().error(e.what());
+    }
+    ShowMedicalLeaveSummary();
+    ui_->dbgConcedii->setFocus();
+}
+
+void TfPontajSalarizare::PrintCertificateBase()
+{
+    Once once(busyPrint_);
+    if (!once.first()) return;
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || t.isEmpty() || !showReport) return;
+    const long long id = t.field("id").asLargeInt();
+    const long long idpers = t.field("idpers").asLargeInt();
+    if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {idpers});
+    dm_.RemoveDuplicateBases();
+    const std::string& s = dm_.prefixSchema;
+    // A person hired this month whose certificate (emergency, cancer, infectious disease with
+    // isolation) has no first month of base: that month is the working month.
+    const bool hired = dm_.HiredThisMonth(int(idpers));
+    std::string months;
+    for (const char* p : {"l", "a", "zile", "baza"})
+        for (int i = 1; i <= 12; ++i) {
+            const std::string c = std::string(p) + std::to_string(i);
+            if (i == 1) {
+                const std::string working = std::string(p) == "l" ? ":luna" : std::string(p) == "a" ? ":anul"
+                                            : std::string(p) == "zile" ? "conc.zi_bz_calc" : "conc.baza_calc";
+                months += ", case when :angajat and coalesce(conc.l1, 0) = 0 and conc.cod in ('06', '14', '51') then " +
+                          working + " else conc." + c + " end as " + c;
+            } else {
+                months += ", conc." + c;
+            }
+        }
+    auto& q = dm_.qManevra;
+    q.close();
+    q.setSql(
+        "select 'Certificat ' || coalesce(conc.serie, '') || '  numar ' || coalesce(conc.numar, '') || ' ' || "
+        "case when conc.initial then 'initial' else 'in continuare de la data de ' || coalesce((select to_char(i.panala, "
+        "'FMDD/FMMM/YYYY') from " + s + "concediimedicale i where i.serie = conc.seriei and i.numar = conc.numari "
+        "order by i.id limit 1), '') end as tip, conc.cod as codx, "
+        "case conc.cod when '01' then '75% Boala obisnuita' "
+        "when '02' then case when conc.cu80 then '80% ' else '100% ' end || 'Accident in timpul deplasarii la/de la locul de munca' "
+        "when '03' then case when conc.cu80 then '80% ' else '100% ' end || 'Accident de munca' "
+        "when '04' then case when conc.cu80 then '80% ' else '100% ' end || 'Boala profesionala' "
+        "when '05' then '100% Boala infectocontagioasa din grupa A' "
+        "when '51' then '100% Boala infectocontagioasa pentru care se instituie masura izolarii' "
+        "when '06' then '100% Urgenta medico-chirurgicala' "
+        "when '07' then case when conc.dela >= date '2020-07-21' then '100% Carantina' else '75% Carantina' end "
+        "when '08' then '85% Sarcina si lauzie' "
+        "when '09' then '85% Ingrijire copil bolnav in varsta de pana la 7 ani sau copil cu handicap pentru afectiuni "
+        "intercurente,pana la implinirea varstei de 18 ani ' "
+        "when '91' then '85% Ingrijire copil bolnav cu afectiuni grave, in varsta de pana la 16 ani' "
+        "when '10' then 'Reducerea cu 1/4 a duratei normale de lucru' when '11' then 'Trecerea temporara in alta munca' "
+        "when '12' then '100% Tuberculoza' when '13' then '75% Boala cardiovasculara' when '14' then '100% Neoplazii,SIDA' "
+        "when '15' then '75% Risc maternal' "
+        "when '16' then '100% Unele tipuri de arsuri, inclusiv pentru perioada de recuperare' end as cod, "
+        // the share the month pays: the code's rate for the certificate's start and the length
+        // of its episode so far, as the pay calculation reads it
+        "(select round(case when conc.cu80 and ci.procent_cu80 is not null then ci.procent_cu80 else ci.procent end / 100, 2) "
+        " from " + s + "coduri_indemnizatie ci, (select greatest(case when conc.serie is null or conc.numar is null "
+        "  or conc.dela is null then coalesce(conc.panala - conc.dela + 1, 0) "
+        "  else " + s + "calcul_zile_cm(conc.serie, conc.numar) end, 1) as zile) ep "
+        " where ci.cod = conc.cod and ci.valabil_dela <= coalesce(conc.dela, current_date) "
+        " and ci.zile_min <= ep.zile and (ci.zile_max is null or ep.zile <= ci.zile_max) "
+        " order by ci.valabil_dela desc, ci.zile_min desc limit 1) as procent, "
+        "conc.zilecmu as unitate, conc.zilecma as bfunas, conc.sumacmu as suma_unitate, conc.sumacma as suma_bfunas, "
+        "conc.zilecmru as acc_unitate, conc.zilecmr as acc_fond, conc.sumacmru as suma_accunitate, "
+        "conc.sumacmr as suma_accfond" + months + ", conc.medie, conc.baza_calc, conc.zi_bz_calc, "
+        "(coalesce(conc.panala - conc.dela + 1, 0))::text || ' zile calendaristice din care ' || "
+        "(" + s + "null2numeric(conc.zilecmu) + " + s + "null2numeric(conc.zilecmru))::text || "
+        "' zile lucratoare suportate de unitate ' || (" + s + "null2numeric(conc.zilecma) + " + s +
+        "null2numeric(conc.zilecmr))::text || ' zile lucratoare suportate din fondul de CM' as zile "
+        "from " + s + "concediimedicale as conc where id = :id");
+    q.paramByName("id") = id;
+    q.paramByName("angajat") = hired;
+    q.paramByName("luna") = dm_.lunaCurenta;
+    q.paramByName("anul") = dm_.anulCurent;
+    try {
+        q.open();
+        if (!q.isEmpty()) {
+            TqrStagiuCotizare report;
+            report.titlu = "Baza de calcul";
+            report.fill(dm_, q, idpers);
+            showReport(report);
+        }
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    q.close();
+    t.locate("id", {id});
+}
+
+bool TfPontajSalarizare::certificateKey(QKeyEvent* k)
+{
+    auto& t = dm_.tConcediiMedicale;
+    switch (k->key()) {
+    case Qt::Key_Insert: AddCertificate(); return true;
+    case Qt::Key_Delete: DeleteCertificate(); return true;
+    case Qt::Key_Escape:
+        if (editMode_) Cancel();
+        else reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (t.active() && !t.isEmpty()) {
+            if (rr::dialogs().askYesNo("Doriti modificarea certificatului?", "ATENTIE!")) ChangeCertificate();
+            else focusNext();
+        } else {
+            Confirm();
+        }
+        return true;
+    default: return false;
+    }
 }
 
 } // namespace rr::attendance

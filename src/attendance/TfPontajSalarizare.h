@@ -23,9 +23,12 @@ class QLineEdit;
 class QWidget;
 
 namespace rr::data { class Tdm; }
+namespace rr::preview { class Report; }
 namespace Ui { class TfPontajSalarizare; }
 
 namespace rr::attendance {
+
+class TfConcediiMedicale;
 
 class TfPontajSalarizare : public rr::BaseDialog {
     Q_OBJECT
@@ -40,9 +43,27 @@ public:
         std::function<void()> ticketCompensation;   // on confirm (RecalcTicketCompensation)
         std::function<void()> holidaySpread;     // "Esalonare CO"
         std::function<void()> bonusHours;        // "Ore sporuri"
-        std::function<void()> medicalLeaveSummary;  // ShowMedicalLeaveSummary
     };
     Hooks hooks;
+
+    // The medical certificates of the person (the list on the right): the certificate window
+    // that adds and changes them (set by the registration; without it "&Adauga" and "&Modifica"
+    // do nothing) and the viewer of "Listeaza baza de calcul" (the program's preview unless a
+    // test gives another).
+    TfConcediiMedicale* certificateWindow = nullptr;
+    std::function<int(rr::preview::Report&)> showReport;
+
+    // The summary of the person's certificates of the month by payer, with the overlap check;
+    // its day total feeds the correlation check. Nothing while a certificate is being edited.
+    void ShowMedicalLeaveSummary();
+    // After a certificate was added or changed: the 90-day question of its chain.
+    void CheckOver90Days();
+    void AddCertificate();
+    void ChangeCertificate();
+    void DeleteCertificate();
+    void PrintCertificateBase();
+    long long MedicalDaysTotal() const { return medicalDaysTotal_; }
+    QString MedicalLeaveSummaryHtml() const { return summaryHtml_; }
 
     explicit TfPontajSalarizare(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfPontajSalarizare() override;
@@ -91,8 +112,15 @@ private:
     bool editMode_ = false;
     bool singlePerson_ = false;
     int correlationResult_ = 0;
-    int medicalDaysTotal_ = 0;
+    void openCertificates();
+    void updateCertificateButtons();
+    bool certificateKey(QKeyEvent* k);
+
+    long long medicalDaysTotal_ = 0;
+    QString summaryHtml_;
     bool inRule_ = false;
+    bool busyAdd_ = false;
+    bool busyPrint_ = false;
 };
 
 } // namespace rr::attendance

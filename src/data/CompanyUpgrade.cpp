@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <optional>
 
 namespace rr::data {
 
@@ -128,18 +129,24 @@ void UpgradeCompanyDatabase(Tdm& dm, int companyId, const std::string& updateXml
     // Who applies the entries: a user the server lets act as the schema's owner, and whose
     // rights in the program are not those of a clerk or a visitor. A schema that belongs to the
     // owner group is upgraded as that group, so that what the entries create belongs to it.
-    auto who = dm.db.execParams("select pg_has_role(session_user, n.nspowner, 'MEMBER'), "
+    auto whoApplies = [&] {
+        return dm.db.execParams("select pg_has_role(session_user, n.nspowner, 'MEMBER'), "
                                 "coalesce(n.nspowner = g.oid and pg_has_role(session_user, g.oid, 'MEMBER') "
                                 "and has_table_privilege(g.oid, 'public.scheme_salarii', 'SELECT') "
                                 "and has_table_privilege(g.oid, 'public.scheme_salarii', 'UPDATE'), false) "
                                 "from pg_namespace n left join pg_roles g on g.rolname = $2 where n.nspname = $1",
                                 {schema, std::string(kOwnerGroup)});
+    };
+    auto who = whoApplies();
     // A company without its schema: the entries fail on it and say so.
     const bool ownerOnServer = who.rows() == 0 || isBooleanTrueText(who.rawValue(0, 0));
     const bool asOwnerGroup = who.rows() > 0 && isBooleanTrueText(who.rawValue(0, 1));
     const bool clerkOrVisitor = !dm.administrare && (dm.salarizare || dm.personal || dm.guest);
     const bool mayApply = ownerOnServer && !clerkOrVisitor;
-    ActingAsOwnerGroup owner(dm.db, asOwnerGroup && mayApply);
+    // An older company passes to the owner group during its upgrade: the entries after the one
+    // that hands it over are applied as the group too.
+    std::optional<ActingAsOwnerGroup> owner;
+    if (asOwnerGroup && mayApply) owner.emplace(dm.db, true);
 
     for (pugi::xml_node entry : inscheme.children()) {
         if (entry.type() != pugi::node_element) continue;
@@ -161,6 +168,10 @@ void UpgradeCompanyDatabase(Tdm& dm, int companyId, const std::string& updateXml
         if (!mayApply) {
             restoreProgramVersion();
             throw UpgradeRefused(kUpgradeNeedsAdministrator);
+        }
+        if (!owner) {
+            auto now = whoApplies();
+            if (now.rows() > 0 && isBooleanTrueText(now.rawValue(0, 1))) owner.emplace(dm.db, true);
         }
         if (hooks.progress) hooks.progress("Update la versiunea " + version);
         if (hooks.processEvents) hooks.processEvents();

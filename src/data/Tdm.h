@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,10 @@ public:
     void setCompanySchema(const std::string& schemaName);
     // Sets the working month and year, and February's days for that year.
     void setWorkingMonth(int luna, int anul);
+    // Re-reads the company's working month from its row of the company list and binds the
+    // program to it again (set by the program; run when a write into a closed month was
+    // refused and the user asked for the company's month). Empty: nothing to re-read.
+    std::function<void()> rereadWorkingMonth;
 
     // ---- events of the module
     void dbAfterConnect();
@@ -311,7 +316,8 @@ public:
     Query& myqry = query("myqry", {}, 1);
     DataSource& dsmyqry = dataSource("dsmyqry", myqry);
     Query& qTichete = query("qTichete",
-        "select * from :schema.tichete as tic where (tic.idsalarizare = :id and length(tic.serie) > 1 and tic.de_avans=cast(:tip as boolean))", 1);
+        "select * from :schema.tichete as tic where (tic.idsalarizare = :id and tic.de_avans=cast(:tip as boolean)) "
+        "order by tic.id", 1);
     DataSource& sqTichete = dataSource("sqTichete", qTichete);
     Query& qDecizii = query("qDecizii", "select * from personal_decizii where idpers=:id", 1);
     DataSource& sqDecizii = dataSource("sqDecizii", qDecizii);

@@ -89,12 +89,17 @@ std::vector<SharedTable> makeTables()
                  {}});
 
     // tip: true for the medical and surgical emergencies, false for the infectious diseases.
+    // tipnou: the family the disease-code picker lists (1 emergencies, 2 infectious diseases,
+    // 3 those of allowance code 51), 0 until the public script gives the seeded rows theirs
+    // from tip; vers: the version of a code, year x 100 + month, 0 for the first.
     t.push_back({"coduriboli",
                  "CREATE TABLE coduriboli (\n"
                  "  id serial NOT NULL,\n"
                  "  cod int2,\n"
                  "  denumire varchar(300),\n"
                  "  tip bool,\n"
+                 "  tipnou integer DEFAULT 0,\n"
+                 "  vers integer DEFAULT 0,\n"
                  "  CONSTRAINT \"cheiePrimaraCoduriboli\" PRIMARY KEY (id)\n"
                  ") WITHOUT OIDS;",
                  SeedKind::File,

@@ -41,6 +41,12 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     onF11 = open_.meniuPersonal;
 }
 
+void TfModule::setTicheteOpener(std::function<void()> open)
+{
+    open_.tichete = open;
+    setAction(button("2"), std::move(open));
+}
+
 void TfModule::activated()
 {
     // With the Corvela switch the two attendance buttons carry the attendance imports (not in

@@ -28,6 +28,9 @@ public:
 
     TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent = nullptr);
 
+    // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
+    void setTicheteOpener(std::function<void()> open);
+
 protected:
     void activated() override;
 

@@ -1,5 +1,6 @@
 #include "reference/TNav.h"
 
+#include "data/ClosedMonth.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
@@ -133,7 +134,7 @@ void TNav::ButtonClick(int k)
                 }
             } catch (const rr::data::Abort&) {
             } catch (const std::exception& e) {
-                rr::dialogs().error(e.what());
+                rr::data::ReportSaveError(dm_, e);
             }
             break;
         case Modifica:
@@ -158,6 +159,15 @@ void TNav::ButtonClick(int k)
                     return;
                 }
             } catch (const std::exception& e) {
+                if (rr::data::IsClosedMonth(e)) {
+                    // The row's month is closed: it cannot be written there, so it is given up
+                    // (before the working month may be read again) and the user is told.
+                    if (DataSet->isEditing()) DataSet->cancel();
+                    Inserting = Editing = false;
+                    rr::data::TellClosedMonth(dm_, e);
+                    UpdateButtons();
+                    return;
+                }
                 if (DataSet->isEditing()) {
                     // The row stays pending with what was typed.
                     if (OnBeforeAction) OnBeforeAction(b);
@@ -188,7 +198,7 @@ void TNav::ButtonClick(int k)
     } catch (const rr::data::Abort&) {
         // A rule stopped the action quietly.
     } catch (const std::exception& e) {
-        rr::dialogs().error(e.what());
+        rr::data::ReportSaveError(dm_, e);
     }
     UpdateButtons();
 }

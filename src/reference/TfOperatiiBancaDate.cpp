@@ -54,6 +54,32 @@ bool TfOperatiiBancaDate::refused(rr::data::Tdm& dm)
     return true;
 }
 
+void TfOperatiiBancaDate::setBaseWindows(std::function<void()> showBazaCm, std::function<void()> showBazaCo)
+{
+    auto bound = [this](std::function<void()> show) {
+        return show ? std::function<void()>([this, show] { sectionBound(show); }) : std::function<void()>();
+    };
+    setAction(button("8"), bound(std::move(showBazaCm)));
+    setAction(button("9"), bound(std::move(showBazaCo)));
+}
+
+void TfOperatiiBancaDate::sectionBound(const std::function<void()>& show)
+{
+    // open to every role; the filter goes whatever the picker answered
+    struct Unfilter {
+        rr::data::Tdm& d;
+        ~Unfilter()
+        {
+            d.tPersonal.setFiltered(false);
+            d.tPersonal.setFilter({});
+        }
+    } unfilter{dm_};
+    if (!forms_.fSelSectie || ShowFormModal(*forms_.fSelSectie) != QDialog::Accepted) return;
+    dm_.tPersonal.setFilter("idsectie = '" + std::to_string(forms_.fSelSectie->chosenId()) + "'");
+    dm_.tPersonal.setFiltered(true);
+    show();
+}
+
 void TfOperatiiBancaDate::activated()
 {
     // Every section is offered by the pickers of this menu.

@@ -24,6 +24,11 @@ public:
     // refused them with the rights message. True when refused.
     static bool refused(rr::data::Tdm& dm);
 
+    // Buttons 8 "Stagiu de cotizare" and 9 "Baza concedii odihna": the sick-pay and holiday-pay
+    // base windows, given by the attendance forms when they register (none: the button stays
+    // disabled). Each runs after the section picker, over the section's employees.
+    void setBaseWindows(std::function<void()> showBazaCm, std::function<void()> showBazaCo);
+
 protected:
     void activated() override;
 
@@ -35,6 +40,7 @@ private:
     void bazeCalcul();
     void majorare();
     void puncteLucru();
+    void sectionBound(const std::function<void()>& show);
 
     rr::data::Tdm& dm_;
     ReferenceForms& forms_;

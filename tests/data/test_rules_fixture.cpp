@@ -77,6 +77,9 @@ void RulesTest::SetUp()
     for (int i = 0; i < tables.rows(); ++i)
         if (!kKept.count(tables.text(i, 0))) list += (list.empty() ? "" : ", ") + d.prefixSchema + tables.text(i, 0);
     d.db.exec("truncate table " + list + " restart identity");
+    // The tests build rows of earlier months: the company works from before them (as an
+    // administrator moves its month back), so the closed-month guard lets them be written.
+    d.db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {d.idFirma});
     d.persoanaNoua = d.sectieNoua = d.ajutorNou = false;
     d.tCoasigurati.setFiltered(false);
     d.tBazeLaSporuri.setFiltered(false);

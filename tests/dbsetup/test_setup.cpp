@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -171,7 +172,10 @@ TEST_F(PreparedDatabase, TablesHaveTheirColumnsKeysAndOwners)
          "cheiePrimaraCor(id)", user},
         {"zilelucratoare", "luna smallint, anul smallint, zilelucratoare smallint, " + serial("zilelucratoare"),
          "cheiePrimaraZilelucratoare(id)", user},
-        {"coduriboli", serial("coduriboli") + ", cod smallint, denumire character varying(300), tip boolean",
+        {"coduriboli",
+         serial("coduriboli") +
+             ", cod smallint, denumire character varying(300), tip boolean, tipnou integer DEFAULT 0, vers integer "
+             "DEFAULT 0",
          "cheiePrimaraCoduriboli(id)", user},
         {"scheme_salarii",
          serial("scheme_salarii") +
@@ -303,6 +307,50 @@ TEST_F(PreparedDatabase, SecondRunChangesNothing)
         }
     }
     EXPECT_EQ(rr::test::databaseFingerprint(database->name(), false), before);
+}
+
+// The public script the program runs at start gives the disease codes the family and version
+// columns the disease-code picker reads: on a server prepared now (the columns there, the
+// seeded rows without a family) and on one prepared before them (the columns missing). A
+// family or version already set stays. Run inside a transaction that is rolled back.
+TEST_F(PreparedDatabase, ThePublicScriptGivesTheDiseaseCodesTheirFamilies)
+{
+    std::ifstream in(std::filesystem::path(rr::test::sourceDir()) / "sql" / "public" / "principal.sql");
+    const std::string principal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(principal.empty());
+    auto owned = open();
+    auto& c = *owned;
+    const std::string families =
+        "SELECT string_agg(k, ' ' ORDER BY k) FROM (SELECT tipnou || ':' || vers || ':' || count(*) AS k "
+        "FROM coduriboli GROUP BY tipnou, vers) x";
+    const std::string columns =
+        "SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod) || coalesce(' DEFAULT ' || "
+        "pg_get_expr(d.adbin, d.adrelid), ''), ', ' ORDER BY attnum) FROM pg_attribute a LEFT JOIN pg_attrdef d "
+        "ON d.adrelid = a.attrelid AND d.adnum = a.attnum WHERE a.attrelid = 'public.coduriboli'::regclass "
+        "AND attname IN ('tipnou', 'vers') AND NOT attisdropped";
+    struct Case {
+        std::string name, before;
+    };
+    const std::vector<Case> cases = {
+        {"prepared now", ""},
+        {"prepared before the columns", "ALTER TABLE coduriboli DROP COLUMN tipnou, DROP COLUMN vers"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.begin();
+        if (!k.before.empty()) c.exec(k.before);
+        else EXPECT_EQ(scalar(c, families), "0:0:211");
+        c.exec(principal);
+        EXPECT_EQ(scalar(c, columns), "tipnou integer DEFAULT 0, vers integer DEFAULT 0");
+        // 175 emergencies, 36 infectious diseases, all of the first version
+        EXPECT_EQ(scalar(c, families), "1:0:175 2:0:36");
+        // a code of allowance code 51 and a later version keep theirs when the script runs again
+        c.exec("INSERT INTO coduriboli (cod, denumire, tip, tipnou, vers) VALUES "
+               "(901, 'izolare', false, 3, 0), (1, 'arsurile (2021)', true, 1, 202104)");
+        c.exec(principal);
+        EXPECT_EQ(scalar(c, families), "1:0:175 1:202104:1 2:0:36 3:0:1");
+        c.rollback();
+    }
 }
 
 TEST(TesvandNamedMode, SeedTextsFitTheDatabaseEncoding)

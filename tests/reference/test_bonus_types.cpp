@@ -38,6 +38,9 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        // The test builds rows of earlier months: the company works from before them (as an
+        // administrator moves its month back), so the closed-month guard lets them be written.
+        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         bases = std::make_unique<TfBazeCalcul>(dm());
         editor = std::make_unique<TfActualizareSporuri>(dm());
         editor->setBasesEditor(bases.get());
@@ -314,6 +317,9 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        // The test builds rows of earlier months: the company works from before them (as an
+        // administrator moves its month back), so the closed-month guard lets them be written.
+        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         editor = std::make_unique<TfActualizareRetineriForm>(dm());
     }
     void TearDown() override

@@ -30,6 +30,9 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        // The test builds rows of earlier months: the company works from before them (as an
+        // administrator moves its month back), so the closed-month guard lets them be written.
+        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         // The company's other settings are kept between tests: the raised months go.
         co().exec("delete from :schema.alteconfigurari where nume like 'majorareL285%'");
         sections = std::make_unique<TfCereSectii>(dm());

@@ -75,6 +75,9 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        // The test builds rows of earlier months: the company works from before them (as an
+        // administrator moves its month back), so the closed-month guard lets them be written.
+        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         administrare_ = dm().administrare;
     }
     void TearDown() override

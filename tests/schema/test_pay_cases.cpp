@@ -40,6 +40,8 @@ struct Concediu {
     int nrzile;
     const char* cod;
     const char* medie;
+    // the unpaid first day as the certificate keeps it (certificates from February 2026)
+    std::optional<int> zilecmneplatit = std::nullopt;
 };
 
 struct PayCase {
@@ -191,7 +193,7 @@ const std::vector<PayCase> kCazuri = {
     // certificates from February 2026: the first day unpaid, the employer pays days 2 to 6; an
     // ordinary illness of 12 calendar days started after July 2025 is paid at 65 %
     {.nume = "concediu_medical_2026_h2", .luna = 9, .anul = 2026, .tarifar = 6000, .orelucrate = "96",
-     .concediu = Concediu{"2026-09-07", "2026-09-18", 10, "01", "200"},
+     .concediu = Concediu{"2026-09-07", "2026-09-18", 10, "01", "200", 1},
      .cas = 1111, .cass = 444, .deducere = "800.125", .impozit = 209, .salnet = 2679, .cam = 100,
      .alte = {{"suma_cmu", "650"}, {"suma_cma", "520"}, {"zilecmneplatit", "1"}, {"zilecmu", "5"},
               {"zilecmbfunass", "4"}}},
@@ -262,9 +264,9 @@ protected:
         }
         if (c.concediu)
             db.execParams("insert into salarii0001.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, "
-                          "dela, panala, nrzile, medie) values ($1, $2, $3, 'CCMAM', $4, $5, true, $6, $7, $8, $9)",
+                          "dela, panala, nrzile, medie, zilecmneplatit) values ($1, $2, $3, 'CCMAM', $4, $5, true, $6, $7, $8, $9, $10)",
                           {id, c.luna, c.anul, c.nume, c.concediu->cod, c.concediu->dela, c.concediu->panala,
-                           c.concediu->nrzile, c.concediu->medie});
+                           c.concediu->nrzile, c.concediu->medie, Value(c.concediu->zilecmneplatit)});
         if (c.retinere) {
             int kind = std::stoi(db.execParams("insert into salarii0001.retineri (denumire) values ($1) returning id",
                                                {std::string(c.nume) + " retinere"}).text(0, 0));

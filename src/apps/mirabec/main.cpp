@@ -14,7 +14,14 @@
 #include "personnel/PersonnelForms.h"
 #include "admin/AdminForms.h"
 #include "attendance/AttendanceForms.h"
+#include "attendance/LeaveBaseForms.h"
+#include "attendance/SickLeaveForms.h"
+#include "payroll/AdvanceForms.h"
+#include "payroll/MonthCloseForms.h"
+#include "payroll/PayrollForms.h"
+#include "payroll/PayrunOperationsForms.h"
 #include "exchange/ExchangeForms.h"
+#include "payschemes/TicketForms.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -50,7 +57,14 @@ int main(int argc, char** argv)
     rr::personnel::RegisterPersonnelForms();
     rr::admin::RegisterAdministrationForms();
     rr::attendance::RegisterAttendanceForms();
+    rr::attendance::RegisterSickLeaveForms();
+    rr::attendance::RegisterLeaveBaseForms();
+    rr::payroll::RegisterPayrollForms();
+    rr::payroll::RegisterPayrunOperationForms();
+    rr::payroll::RegisterAdvanceForms();
+    rr::payroll::RegisterMonthCloseForms();
     rr::exchange::RegisterExchangeForms();
+    rr::payschemes::RegisterTicketForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

@@ -1,0 +1,95 @@
+-- The closed-month guard: once a company has moved on to a working month (its row of
+-- public.scheme_salarii, `nume` = the schema), the pay data of every earlier month is frozen
+-- on the server, whichever workstation or plain SQL writes it. The triggers of the month
+-- tables (sql/versions/1.2-luna-inchisa.sql) run once per statement over the rows the
+-- statement wrote (REFERENCING NEW TABLE nou / OLD TABLE vechi) and call these functions.
+--
+-- A row counts as in a closed month when its (anul, luna) comes before the company's; rows
+-- without a month and schemas without a company row are not checked. The few legitimate
+-- writers of past months (restoring a backup, a data takeover, building history) set
+--     SET LOCAL riradur.istoric = 'on'
+-- for their transaction. The refusal carries its own SQLSTATE, RRL01, which the program
+-- recognises to offer the re-reading of the working month.
+
+-- The company's working month, or nothing when the guard does not apply to this statement.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_firma(p_schema text, OUT luna integer, OUT anul integer)
+LANGUAGE sql STABLE AS
+$$
+    SELECT s.luna, s.anul FROM public.scheme_salarii s
+    WHERE s.nume = p_schema AND coalesce(current_setting('riradur.istoric', true), '') <> 'on'
+    ORDER BY s.id LIMIT 1
+$$;
+
+-- The refusal of a write into (luna, anul) while the company works in (fl, fa).
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_refuza(luna integer, anul integer, fl integer, fa integer)
+RETURNS void LANGUAGE plpgsql AS
+$$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'RRL01',
+        MESSAGE = format('Luna %s/%s este inchisa: firma lucreaza in luna %s/%s.', luna, anul, fl, fa);
+END
+$$;
+
+-- The trigger function of the tables that carry their month in luna/anul.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_verifica()
+RETURNS trigger LANGUAGE plpgsql AS
+$$
+DECLARE
+    firma record;
+    rand record;
+BEGIN
+    SELECT * INTO firma FROM :schema.luna_inchisa_firma(TG_TABLE_SCHEMA::text);
+    IF firma.luna IS NULL OR firma.anul IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        SELECT n.luna, n.anul INTO rand FROM nou n
+        WHERE n.anul < firma.anul OR (n.anul = firma.anul AND n.luna < firma.luna)
+        ORDER BY n.anul, n.luna LIMIT 1;
+        IF FOUND THEN
+            PERFORM :schema.luna_inchisa_refuza(rand.luna, rand.anul, firma.luna, firma.anul);
+        END IF;
+    END IF;
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        SELECT v.luna, v.anul INTO rand FROM vechi v
+        WHERE v.anul < firma.anul OR (v.anul = firma.anul AND v.luna < firma.luna)
+        ORDER BY v.anul, v.luna LIMIT 1;
+        IF FOUND THEN
+            PERFORM :schema.luna_inchisa_refuza(rand.luna, rand.anul, firma.luna, firma.anul);
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+-- The trigger function of the meal tickets, whose month is that of their pay line.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_verifica_tichete()
+RETURNS trigger LANGUAGE plpgsql AS
+$$
+DECLARE
+    firma record;
+    rand record;
+BEGIN
+    SELECT * INTO firma FROM :schema.luna_inchisa_firma(TG_TABLE_SCHEMA::text);
+    IF firma.luna IS NULL OR firma.anul IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        SELECT s.luna, s.anul INTO rand FROM nou n JOIN :schema.salarizare s ON s.id = n.idsalarizare
+        WHERE s.anul < firma.anul OR (s.anul = firma.anul AND s.luna < firma.luna)
+        ORDER BY s.anul, s.luna LIMIT 1;
+        IF FOUND THEN
+            PERFORM :schema.luna_inchisa_refuza(rand.luna, rand.anul, firma.luna, firma.anul);
+        END IF;
+    END IF;
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        SELECT s.luna, s.anul INTO rand FROM vechi v JOIN :schema.salarizare s ON s.id = v.idsalarizare
+        WHERE s.anul < firma.anul OR (s.anul = firma.anul AND s.luna < firma.luna)
+        ORDER BY s.anul, s.luna LIMIT 1;
+        IF FOUND THEN
+            PERFORM :schema.luna_inchisa_refuza(rand.luna, rand.anul, firma.luna, firma.anul);
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$$;

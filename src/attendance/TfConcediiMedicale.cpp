@@ -1,0 +1,595 @@
+#include "attendance/TfConcediiMedicale.h"
+
+#include "ui_TfConcediiMedicale.h"
+
+#include "attendance/SickLeave.h"
+#include "attendance/TfCertificatInitial.h"
+#include "attendance/TfSelCoduriBoli.h"
+#include "controls/DbControls.h"
+#include "data/Tdm.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <charconv>
+
+namespace rr::attendance {
+
+using rr::Decimal;
+using rr::data::Value;
+
+namespace {
+
+const char* const kCodes[] = {"01", "02", "03", "04", "05", "51", "06", "07", "08",
+                              "09", "91", "10", "11", "12", "13", "14", "15", "16"};
+
+constexpr const char* kInfectiousCodeNeeded = "Atentie !!! Trebuie introdus cod boala infecto-contagioasa";
+constexpr const char* kCodeNotANumber = "Codul de indemnizatie trebuie sa fie un numar!";
+constexpr const char* kNotTheWorkingMonth =
+    "Eroare!\n\rLuna sau anul de inceput al certificatului nu corespund cu luana de lucru!";
+constexpr const char* kAverageNotANumber = "Eroare!!!\n\rMedia zilnica nu pot fi convertita in numar";
+constexpr const char* kDaysNotANumber = "Eroare!!!\n\rZilele cotizate nu pot fi convertite in numar";
+
+// StrToIntOrZero: an empty text gives 0; nullopt for a text that is not a whole number.
+std::optional<int> wholeOrZero(const std::string& text)
+{
+    std::string t = text;
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    if (t.empty()) return 0;
+    int v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+bool isOneOf(int v, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+const QDate kNoDate(1900, 1, 1);
+
+} // namespace
+
+TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
+    : rr::BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfConcediiMedicale>())
+{
+    setObjectName("fConcediiMedicale");
+    ui_->setupUi(this);
+    for (const char* c : kCodes) ui_->cb1->addItem(c);
+    for (QDateEdit* d : {ui_->data1, ui_->JvDBDateTimePicker1, ui_->JvDBDateTimePicker2}) {
+        d->setMinimumDate(kNoDate);
+        d->setSpecialValueText(" ");
+    }
+    ui_->dbcb1->setEnabled(false);
+    ui_->DBEdit5->setEnabled(false);
+    ui_->Label15->setStyleSheet("color: red; font-weight: bold;");
+    ui_->Label15->setVisible(false);
+    for (QLabel* l : {ui_->Label13, ui_->mzl}) {
+        l->setStyleSheet("color: blue; text-decoration: underline;");
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    ui_->mzl->setVisible(false);
+    for (QLineEdit* e : {ui_->DBEdit9, ui_->DBEdit10, ui_->DBEdit13, ui_->DBEdit11}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QColor(0xEB, 0xEB, 0xEB));   // 15461355
+        e->setPalette(p);
+    }
+    ui_->DBEdit4->setToolTip("Primele 5 zile suportate de unitate; Pentru accidente de munca primele 3 zile suportate de unitate ");
+    ui_->DBEdit17->setToolTip("Prima zi a certificatului, neplatita (certificatele de la 1 februarie 2026)");
+    bindControls();
+
+    connect(ui_->j1, &QPushButton::clicked, this, [this] { ComputeAmounts(); });
+    connect(ui_->Button1, &QPushButton::clicked, this, &TfConcediiMedicale::Confirm);
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { done(2); });
+    connect(ui_->jx1, &QPushButton::clicked, this, [this] { PickDiseaseCode(true); });
+    connect(ui_->jx2, &QPushButton::clicked, this, [this] { PickDiseaseCode(false); });
+    connect(ui_->jb, &QPushButton::clicked, this, &TfConcediiMedicale::ShowInitialCertificate);
+    connect(ui_->icb, &QCheckBox::clicked, this, [this] { updateInitialButton(); });
+    connect(ui_->dbcb1, &QCheckBox::clicked, this, [this] { updateInitialButton(); });
+    connect(ui_->cb1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        auto& t = dm_.tConcediiMedicale;
+        if (loading_ || !t.active() || !t.isEditing()) return;
+        t.field("cod") = Value(text.trimmed().toStdString());
+    });
+    for (QDateEdit* d : {ui_->data1, ui_->JvDBDateTimePicker1, ui_->JvDBDateTimePicker2}) {
+        const char* column = d == ui_->data1 ? "dela" : d == ui_->JvDBDateTimePicker1 ? "data_acord" : "panala";
+        connect(d, &QDateEdit::dateChanged, this, [this, column](const QDate& v) {
+            auto& t = dm_.tConcediiMedicale;
+            if (loading_ || !t.active() || !t.isEditing()) return;
+            if (v == kNoDate) t.field(column) = Value();
+            else t.field(column) = Value(rr::data::Date{v.year(), v.month(), v.day()});
+        });
+    }
+}
+
+TfConcediiMedicale::~TfConcediiMedicale() = default;
+
+void TfConcediiMedicale::bindControls()
+{
+    const std::pair<rr::controls::DbEdit*, const char*> edits[] = {
+        {ui_->DBEdit2, "serie"},        {ui_->DBEdit1, "numar"},      {ui_->DBEdit16, "cod_diagnostic"},
+        {ui_->DBEdit14, "codurgent"},   {ui_->DBEdit15, "codcontag"}, {ui_->DBEdit5, "cnp_copil"},
+        {ui_->DBEdit4, "nrzile"},       {ui_->DBEdit6, "nr_aviz"},    {ui_->emc, "medie"},
+        {ui_->DBEdit3, "zilecmu"},      {ui_->DBEdit9, "sumacmu"},    {ui_->DBEdit7, "zilecma"},
+        {ui_->DBEdit10, "sumacma"},     {ui_->DBEdit17, "zilecmneplatit"}, {ui_->DBEdit12, "zilecmru"},
+        {ui_->DBEdit13, "sumacmru"},    {ui_->DBEdit8, "zilecmr"},    {ui_->DBEdit11, "sumacmr"}};
+    for (auto [e, column] : edits) {
+        e->SetDataSource(&dm_.sConcediiMedicale);
+        e->SetDataField(column);
+        e->installEventFilter(this);
+    }
+    const std::pair<rr::controls::DbCheckBox*, const char*> checks[] = {
+        {ui_->dbcb1, "cu80"}, {ui_->icb, "initial"}, {ui_->DBCheckBox1, "cas_vontar"}, {ui_->dal, "dinaltaluna"}};
+    for (auto [c, column] : checks) {
+        c->SetDataSource(&dm_.sConcediiMedicale);
+        c->SetDataField(column);
+        c->installEventFilter(this);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cb1, ui_->data1, ui_->JvDBDateTimePicker1,
+                                                      ui_->JvDBDateTimePicker2, ui_->jb, ui_->jx1, ui_->jx2})
+        w->installEventFilter(this);
+}
+
+void TfConcediiMedicale::loadDates()
+{
+    auto& t = dm_.tConcediiMedicale;
+    loading_ = true;
+    for (QDateEdit* d : {ui_->data1, ui_->JvDBDateTimePicker1, ui_->JvDBDateTimePicker2}) {
+        const char* column = d == ui_->data1 ? "dela" : d == ui_->JvDBDateTimePicker1 ? "data_acord" : "panala";
+        const auto f = t.field(column);
+        if (f.isNull()) {
+            d->setDate(kNoDate);
+        } else {
+            const auto v = f.asDate();
+            d->setDate(QDate(v.year, v.month, v.day));
+        }
+    }
+    ui_->cb1->setEditText(QString::fromStdString(t.field("cod").asString()));
+    loading_ = false;
+}
+
+std::string TfConcediiMedicale::codeText() const { return ui_->cb1->currentText().trimmed().toStdString(); }
+
+int TfConcediiMedicale::codeNumber(bool* ok) const
+{
+    const auto v = wholeOrZero(codeText());
+    if (ok) *ok = v.has_value();
+    return v.value_or(1);
+}
+
+namespace {
+
+CertificateFacts factsOf(rr::data::Dataset& t, const std::string& cod)
+{
+    CertificateFacts c;
+    c.id = t.field("id").asLargeInt();
+    c.idpers = t.field("idpers").asLargeInt();
+    c.cod = cod;
+    c.cu80 = t.field("cu80").asBoolean();
+    c.initial = t.field("initial").asBoolean();
+    c.seriei = t.field("seriei").asString();
+    c.numari = t.field("numari").asString();
+    c.dela = t.field("dela").asDate();
+    c.panala = t.field("panala").asDate();
+    try {
+        c.nrzile = t.field("nrzile").asInteger();
+    } catch (const std::exception&) {
+        c.nrzile = 0;
+    }
+    return c;
+}
+
+int dayField(rr::data::Dataset& t, const char* column)
+{
+    try {
+        return t.field(column).asInteger();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+DaySplit daysOf(rr::data::Dataset& t)
+{
+    return {dayField(t, "zilecmneplatit"), dayField(t, "zilecmu"), dayField(t, "zilecma"), dayField(t, "zilecmru"),
+            dayField(t, "zilecmr")};
+}
+
+} // namespace
+
+void TfConcediiMedicale::showEvent(QShowEvent* event)
+{
+    rr::BaseDialog::showEvent(event);
+    auto& t = dm_.tConcediiMedicale;
+    if (initialWindow) initialWindow->medieInitial = Decimal();
+    esteAfisat = 1;
+    ui_->DBCheckBox1->setEnabled(dm_.anulCurent < 2020);
+    const long long idpers = t.field("idpers").asLargeInt();
+    if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {idpers});
+    dm_.RemoveDuplicateBases();
+    dm_.CheckBaseContinuity();
+
+    ui_->panel->setEnabled(true);
+    // The average of the months before the certificate, read from the rolling base as it is.
+    auto dela = t.field("dela").asDate();
+    if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
+    const AverageBase base = AverageBefore(dm_, idpers, dela.month, dela.year);
+    medieCalcul = base.medie;
+    bazaCalcul = base.baza;
+    bazaLaDeschidere = bazaCalcul;
+    zileBaza = base.zile;
+    if (t.field("initial").asBoolean()) {
+        const int code = codeNumber();
+        if (isOneOf(code, {5, 6, 12, 14, 15, 16, 51}) && dm_.HiredThisMonth(int(idpers)) && bazaLaDeschidere == 0) {
+            bazaCalcul = t.field("baza_calc").asLargeInt();
+            zileBaza = t.field("zi_bz_calc").asLargeInt();
+            medieCalcul = RoundAverage(dm_, t.field("medie").asString());
+        }
+        if (t.isEditing()) {
+            t.field("baza_calc") = Value(bazaCalcul);
+            t.field("zi_bz_calc") = Value(zileBaza);
+            t.field("medie") = Value(medieCalcul);
+        }
+    }
+    loadDates();
+    updateAverageLabels();
+    ShowMonthAverageLink();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->DBEdit14, ui_->DBEdit15, ui_->jx1, ui_->jx2}) w->setEnabled(false);
+    const bool otherMonth = t.field("dinaltaluna").asBoolean();
+    ui_->mc->setVisible(otherMonth);
+    ui_->emc->setVisible(otherMonth);
+    QRadioButton* places[] = {ui_->loc0, ui_->loc1, ui_->loc2, ui_->loc3};
+    const int place = std::clamp(t.field("loc_pres").asInteger(), 1, 4);
+    places[place - 1]->setChecked(true);
+    updateInitialButton();
+    ui_->DBEdit1->setFocus();
+    QTimer::singleShot(0, this, [this] { ui_->DBEdit2->setFocus(); });
+}
+
+void TfConcediiMedicale::done(int result)
+{
+    esteAfisat = 0;
+    rr::BaseDialog::done(result);
+}
+
+void TfConcediiMedicale::updateAverageLabels()
+{
+    auto& t = dm_.tConcediiMedicale;
+    ui_->DBText1->setText(QString::fromStdString(t.field("baza_calc").asString()));
+    ui_->DBText2->setText(QString::fromStdString(t.field("zi_bz_calc").asString()));
+    ui_->DBText3->setText(QString::fromStdString(t.field("medie").asString()));
+    bool missing = medieCalcul == Decimal();
+    if (!missing && NeedsContributionPeriod(codeText())) {
+        auto dela = t.field("dela").asDate();
+        if (IsCalendarDate(dela)) missing = !ContributionPeriodComplete(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year);
+    }
+    if (medieCalcul != Decimal()) {
+        ui_->Label13->setText("Media zilnica curenta este: " + QString::fromStdString(medieCalcul.toString()));
+        ui_->Label13->setVisible(true);
+    } else {
+        ui_->Label13->setVisible(false);
+    }
+    ui_->Label15->setVisible(missing);
+}
+
+void TfConcediiMedicale::updateInitialButton() { ui_->jb->setEnabled(!ui_->icb->isChecked()); }
+
+void TfConcediiMedicale::ShowMonthAverageLink()
+{
+    // For the codes paid without the contribution period, a person hired this month whose
+    // base held nothing when the window opened.
+    auto& t = dm_.tConcediiMedicale;
+    const bool shown = t.active() && isOneOf(codeNumber(), {5, 6, 12, 14, 15, 16, 51}) && bazaLaDeschidere == 0 &&
+                       dm_.HiredThisMonth(int(t.field("idpers").asLargeInt()));
+    ui_->mzl->setVisible(shown);
+}
+
+void TfConcediiMedicale::MonthAverageDialog()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing()) return;
+    rr::preview::TfAltaIntrebare* question = questionDialog ? questionDialog : rr::preview::fAltaIntrebare;
+    if (!question) return;
+    const bool inWorkingMonth = !t.field("dela").isNull() && t.field("dela").asDate().month == dm_.lunaCurenta &&
+                                t.field("dela").asDate().year == dm_.anulCurent;
+    if (!inWorkingMonth) {
+        rr::dialogs().error(kNotTheWorkingMonth);
+        return;
+    }
+    // the daily rate of the pay line over the working days before the certificate
+    auto& line = dm_.qSalarizare;
+    long long tarifar = 0;
+    if (line.active() && !line.isEmpty() && line.field("idpers").asLargeInt() == t.field("idpers").asLargeInt() &&
+        !line.field("tarifar").isNull())
+        tarifar = line.field("tarifar").asDecimal().raw() / Decimal::kOne;
+    // the proposal's base stays with the question: the window's state changes only with answers
+    // that were read
+    const MonthAverageProposal proposal = ProposeMonthAverage(dm_, tarifar, t.field("dela").asDate().day);
+
+    question->clearItems();
+    question->setWindowTitle("Introducere zile si sume");
+    question->def->setText("Introduceti media zilnica si \n\rzilele efectiv lucrate inainte de concediu medical");
+    question->def->show();
+    question->TXTLabel->setText("Medie zilnica");
+    question->TXTLabel->show();
+    question->TXT->setText(QString::fromStdString(proposal.medie.toString()));
+    question->TXT->show();
+    question->TXT2Label->setText("Zile cotizate");
+    question->TXT2Label->show();
+    question->TXT2->setText(QString::number(proposal.days));
+    question->TXT2->show();
+    if (rr::ShowFormModal(*question) != rr::preview::TfAltaIntrebare::kOk) return;
+
+    const auto average = AverageAnswer(question->valoareTXT.toStdString());
+    if (!average) {
+        rr::dialogs().error(kAverageNotANumber);
+        return;
+    }
+    const auto days = DaysAnswer(question->valoareTXT2.toStdString());
+    if (!days) {
+        rr::dialogs().error(kDaysNotANumber);
+        return;
+    }
+    if (!t.isEditing()) return;
+    bazaCalcul = BaseOfDays(*days, *average);
+    t.field("baza_calc") = Value(bazaCalcul);
+    t.field("zi_bz_calc") = Value(*days);
+    t.field("medie") = Value(*average);
+    medieCalcul = *average;
+    zileBaza = *days;
+    updateAverageLabels();
+}
+
+void TfConcediiMedicale::SetRateByCode()
+{
+    procentIndemnizatie = Decimal();
+    auto& t = dm_.tConcediiMedicale;
+    bool ok = false;
+    codeNumber(&ok);
+    if (!ok) throw std::runtime_error(kCodeNotANumber);
+    CertificateFacts c = factsOf(t, codeText());
+    if (!IsCalendarDate(c.dela)) return;
+    if (!IsCalendarDate(c.panala)) c.panala = c.dela;
+    const CertificateRules rules = RulesOf(dm_, c);
+    procentIndemnizatie = Decimal::fromRaw(rules.percent.raw() / 100);
+}
+
+bool TfConcediiMedicale::ComputeAmounts()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing()) return false;
+    const DaySplit days = daysOf(t);
+    if (!PayerDaysWithin(days, dayField(t, "nrzile"))) return false;
+    try {
+        SetRateByCode();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+    Decimal average;
+    if (ui_->dal->isChecked()) average = t.field("medie").asDecimal();
+    else if (!ui_->icb->isChecked())
+        average = initialWindow && initialWindow->medieInitial != Decimal() ? initialWindow->medieInitial
+                                                                            : t.field("medie").asDecimal();
+    else average = medieCalcul;
+    const Amounts a = AmountsOf(dm_, days, average, Decimal::fromRaw(procentIndemnizatie.raw() * 100));
+    t.field("sumacmu") = Value(a.employer);
+    t.field("sumacma") = Value(a.fund);
+    t.field("sumacmru") = Value(a.accidentEmployer);
+    t.field("sumacmr") = Value(a.accidentFund);
+    return true;
+}
+
+void TfConcediiMedicale::CodeLeft()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->dbcb1, ui_->DBEdit14, ui_->jx1, ui_->DBEdit15, ui_->jx2, ui_->DBEdit5})
+        w->setEnabled(false);
+    const int code = codeNumber();
+    if (isOneOf(code, {5, 7, 12, 14, 51})) {
+        ui_->DBEdit15->setEnabled(true);
+        ui_->jx2->setEnabled(true);
+        ui_->DBEdit16->setFocus();
+    } else if (isOneOf(code, {2, 3, 4})) {
+        ui_->dbcb1->setEnabled(true);
+        ui_->dbcb1->setFocus();
+    } else if (code == 6) {
+        ui_->DBEdit14->setEnabled(true);
+        ui_->jx1->setEnabled(true);
+        ui_->DBEdit16->setFocus();
+    } else if (isOneOf(code, {9, 91})) {
+        ui_->DBEdit5->setEnabled(true);
+        ui_->DBEdit16->setFocus();
+    }
+    ShowMonthAverageLink();
+    updateAverageLabels();
+}
+
+bool TfConcediiMedicale::proposeSplitIfNew(int previousDays)
+{
+    auto& t = dm_.tConcediiMedicale;
+    const DaySplit entered = daysOf(t);
+    const int nrzile = dayField(t, "nrzile");
+    // The clerk's own split stays while the days of the period stay.
+    if (entered.total() != 0 && previousDays == nrzile) return false;
+    const CertificateFacts c = factsOf(t, codeText());
+    const DaySplit d = ProposeSplit(RulesOf(dm_, c), nrzile);
+    t.field("zilecmneplatit") = Value(d.unpaid);
+    t.field("zilecmu") = Value(d.employer);
+    t.field("zilecma") = Value(d.fund);
+    t.field("zilecmru") = Value(d.accidentEmployer);
+    t.field("zilecmr") = Value(d.accidentFund);
+    return true;
+}
+
+bool TfConcediiMedicale::EndDateLeft()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing()) return true;
+    const auto d1 = t.field("dela").isNull() ? std::nullopt : std::optional(t.field("dela").asDate());
+    const auto d2 = t.field("panala").isNull() ? std::nullopt : std::optional(t.field("panala").asDate());
+    if (auto refused = CheckCertificatePeriod(d1, d2)) {
+        rr::dialogs().error(*refused);
+        return false;
+    }
+    const int previous = dayField(t, "nrzile");
+    t.field("nrzile") = Value(CertificateWorkingDays(dm_, *d1, *d2));
+    const bool otherMonth = d2->month != dm_.lunaCurenta || d2->year != dm_.anulCurent;
+    t.field("dinaltaluna") = Value(otherMonth);
+    ui_->mc->setVisible(otherMonth);
+    ui_->emc->setVisible(otherMonth);
+    if (otherMonth && t.field("medie").asDecimal() == Decimal())
+        t.field("medie") = Value(AverageBefore(dm_, t.field("idpers").asLargeInt(), d2->month, d2->year).medie);
+    proposeSplitIfNew(previous);
+    updateAverageLabels();
+    return true;
+}
+
+void TfConcediiMedicale::GrantDateLeft()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing()) return;
+    t.field("cas_vontar") = Value(false);
+    if (t.field("data_acord").isNull()) return;
+    const auto g = t.field("data_acord").asDate();
+    const int code = codeNumber();
+    const rr::data::Date from{2017, 12, 31};
+    if (isOneOf(code, {1, 5, 6, 7, 12, 13, 14})) t.field("cas_vontar") = Value(g > from && g <= rr::data::Date{2018, 6, 30});
+    else if (isOneOf(code, {8, 9, 16})) t.field("cas_vontar") = Value(g > from && g <= rr::data::Date{2018, 9, 30});
+}
+
+void TfConcediiMedicale::fillBaseMonths()
+{
+    auto& t = dm_.tConcediiMedicale;
+    auto dela = t.field("dela").asDate();
+    if (!IsCalendarDate(dela)) return;
+    const auto months = RecordMonthsBefore(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year);
+    if (months.empty()) return;
+    const BaseMonths filled = FillBaseMonths(months, zileBaza, BaseMonthsLimit(dm_));
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i + 1);
+        t.field("l" + n) = Value(filled[size_t(i)].luna);
+        t.field("a" + n) = Value(filled[size_t(i)].anul);
+        t.field("zile" + n) = Value(filled[size_t(i)].zile);
+        t.field("baza" + n) = Value(filled[size_t(i)].baza);
+    }
+}
+
+void TfConcediiMedicale::Confirm()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing()) return;
+    bool ok = false;
+    const int code = codeNumber(&ok);
+    const int contag = wholeOrZero(t.field("codcontag").asString()).value_or(0);
+    if (code == 5 && contag == 0) {
+        rr::dialogs().information(kInfectiousCodeNeeded);
+        ui_->DBEdit15->setFocus();
+        return;
+    }
+    const auto d1 = t.field("dela").isNull() ? std::nullopt : std::optional(t.field("dela").asDate());
+    const auto d2 = t.field("panala").isNull() ? std::nullopt : std::optional(t.field("panala").asDate());
+    if (auto refused = CheckCertificatePeriod(d1, d2)) {
+        rr::dialogs().error(*refused);
+        ui_->data1->setFocus();
+        return;
+    }
+    if (!PayerDaysAddUp(daysOf(t), dayField(t, "nrzile"))) {
+        ui_->DBEdit3->setFocus();
+        return;
+    }
+    if (!ok) {
+        rr::dialogs().error(kCodeNotANumber);
+        ui_->cb1->setFocus();
+        return;
+    }
+    if (ui_->icb->isChecked()) {
+        t.field("medie") = Value(medieCalcul);
+        t.field("baza_calc") = Value(bazaCalcul);
+        t.field("zi_bz_calc") = Value(zileBaza);
+        fillBaseMonths();
+    }
+    if (codeText() == "08") t.field("sumacml") = t.field("sumacma").value();
+    if (code != 6) t.field("codurgent") = Value(std::string());
+    if (!isOneOf(code, {5, 51, 7, 12, 14})) t.field("codcontag") = Value(std::string());
+    QRadioButton* places[] = {ui_->loc0, ui_->loc1, ui_->loc2, ui_->loc3};
+    int place = 1;
+    for (int i = 0; i < 4; ++i)
+        if (places[i]->isChecked()) place = i + 1;
+    t.field("loc_pres") = Value(place);
+    done(1);
+}
+
+void TfConcediiMedicale::PickDiseaseCode(bool emergency)
+{
+    if (!codePicker) return;
+    auto& t = dm_.tConcediiMedicale;
+    codePicker->tipCoduri = emergency ? TfSelCoduriBoli::kEmergency
+                                      : codeNumber() == 51 ? TfSelCoduriBoli::kInfectiousIsolation : TfSelCoduriBoli::kInfectious;
+    if (rr::ShowFormModal(*codePicker) == 1 && t.isEditing()) {
+        const std::string picked = codePicker->SelectedCode();
+        if (!picked.empty()) t.field(emergency ? "codurgent" : "codcontag") = Value(picked);
+    }
+    ui_->icb->setFocus();
+}
+
+void TfConcediiMedicale::ShowInitialCertificate()
+{
+    if (!initialWindow) return;
+    auto& t = dm_.tConcediiMedicale;
+    if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {t.field("idpers").asLargeInt()});
+    rr::ShowFormModal(*initialWindow);
+    loadDates();
+    updateAverageLabels();
+    ui_->data1->setFocus();
+}
+
+bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonRelease && watched == ui_->mzl) {
+        MonthAverageDialog();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && (watched == ui_->Label13)) {
+        auto& t = dm_.tConcediiMedicale;
+        if (showSickPayBase) {
+            if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {t.field("idpers").asLargeInt()});
+            showSickPayBase();
+            auto dela = t.field("dela").asDate();
+            if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
+            medieCalcul = AverageBefore(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year).medie;
+            updateAverageLabels();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && w) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
+            if (w == ui_->cb1) CodeLeft();
+            else if (w == ui_->JvDBDateTimePicker2) EndDateLeft();
+            else if (w == ui_->JvDBDateTimePicker1) GrantDateLeft();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && w) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape) {
+            done(2);
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(w)) {
+            if (w == ui_->JvDBDateTimePicker2 && !EndDateLeft()) return true;
+            focusNextChild();
+            return true;
+        }
+    }
+    return rr::BaseDialog::eventFilter(watched, event);
+}
+
+} // namespace rr::attendance

@@ -1,0 +1,34 @@
+#include "payschemes/TicketForms.h"
+
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
+#include "payschemes/TfSerii.h"
+#include "payschemes/TfTichete.h"
+#include "payschemes/TfTicheteEcran.h"
+#include "reference/ReferenceForms.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+namespace rr::payschemes {
+
+TicketForms& ticketForms()
+{
+    static TicketForms forms;
+    return forms;
+}
+
+void RegisterTicketForms()
+{
+    RegisterForm(4610, "TfSerii", [](QWidget* main) { ticketForms().fSerii = new TfSerii(main); });
+    RegisterForm(4611, "TfTichete", [](QWidget* main) { ticketForms().fTichete = new TfTichete(rr::program().dm(), main); });
+    RegisterForm(4612, "TfTicheteEcran", [](QWidget* main) {
+        auto& t = ticketForms();
+        auto& r = rr::reference::referenceForms();
+        TfTicheteEcran::Forms forms{r.fSelSectie, r.fCereSectii, r.fCereSalariat, t.fTichete, t.fSerii};
+        t.fTicheteEcran = new TfTicheteEcran(rr::program().dm(), forms, main);
+        if (auto* menu = rr::exchange::fModule()) menu->setTicheteOpener([&t] { ShowFormModal(*t.fTicheteEcran); });
+    });
+}
+
+} // namespace rr::payschemes

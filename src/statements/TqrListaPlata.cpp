@@ -1,0 +1,83 @@
+#include "statements/TqrListaPlata.h"
+
+#include "data/Tdm.h"
+#include "preview/ReportTexts.h"
+
+namespace rr::statements {
+
+using namespace rr::preview;
+using rr::data::Value;
+
+TqrListaPlata::TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows) : Report("qrListaPlata", rows), dm_(dm)
+{
+    page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(10, 10, 10, 10);
+    const double w = page().usableWidth();
+    Band& t = title(24);
+    t.label("numefirma", {0, 0, 150, 5}, {}).size(9).bold();
+    t.label("titlu", {0, 7, w, 7}, "LISTA PLATA CASIERIE").size(13).bold().center();
+    t.label("luna", {0, 15, w / 2, 5}, {}).size(10).bold().right();
+    t.label("anul", {w / 2, 15, w / 2, 5}, {}).size(10).bold();
+
+    const FontSpec font{"Arial", 8};
+    const Columns cols({
+        {"Nr.crt.", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Nume si prenume", "numetot", 60, Align::Left, {},
+         [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
+        {"Functia", "functia", 38},
+        {"CNP", "cnp", 30},
+        {"Rest plata", "restplata", 25, Align::Right, Format::number(0)},
+        {"Semnatura", "semnatura", 25, Align::Left, {}, [](Context&) { return Value(std::string()); }},
+    });
+    cols.titles(columnHeader(7), 0, -1, font);
+    cols.cells(detail(6), 0, -1, font);
+
+    Group& g = group("sectie", "idsectie");
+    g.keepTogether = false;
+    g.header(8).expression("sectia", {0, 1.5, w, 5}, [this](Context& c) {
+        auto it = sections_.find(c.integer("idsectie"));
+        return Value(it == sections_.end() ? std::string() : it->second);
+    }).size(9).bold();
+    sum("restSectie", "restplata").perGroup("sectie");
+    Band& f = g.footer(7);
+    f.label("totalSectie", {0, 1, 100, 5}, "Total sectie").size(8).bold();
+    f.aggregate("restSectie", cols.rectOf("restplata", 1, 5), Format::number(0)).size(8).right().bold();
+
+    sum("restTotal", "restplata");
+    Band& s = summary(9);
+    s.label("totalGeneral", {0, 2, 100, 5}, "Total general").size(9).bold();
+    s.aggregate("restTotal", cols.rectOf("restplata", 2, 5), Format::number(0)).size(9).right().bold();
+    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1 din %2").size(7).right();
+
+    beforePrint = [this](Report&) {
+        sections_.clear();
+        auto r = dm_.db.execParams("select id, denumire from " + dm_.prefixSchema + "sectii", {});
+        for (int i = 0; i < r.rows(); ++i) sections_[std::stoll(r.text(i, 0))] = r.text(i, 1);
+        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
+            auto& company = dm_.tMonitor;
+            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
+                firma->text = company.field("numefirma").asString();
+        }
+    };
+}
+
+std::string TqrListaPlata::sql(const std::string& prefixSchema)
+{
+    return "select * from " + prefixSchema +
+           "calcul_stat(0,:luna,:anul,0,0,1) as ca where (cardinality(:sectii::integer[]) = 0 or ca.idsectie = any(:sectii::integer[]))"
+           " and (cardinality(:persoane::integer[]) = 0 or ca.idpers = any(:persoane::integer[]))"
+           " and (select sum(cb.sumalichidare) from " + prefixSchema +
+           "conturilabanci as cb where cb.idpers = ca.idpers and cb.luna = :luna and cb.anul = :anul)"
+           " is distinct from ca.restplata_cu_card order by ca.idsectie,nume,prenume";
+}
+
+std::string TqrListaPlata::sqlUniversity(const std::string& prefixSchema)
+{
+    return "select sect.id as idsectie, sect.denumire,nume,prenume,restplata,cnp,functia from " + prefixSchema +
+           "personal as p, " + prefixSchema + "salarizare as s, " + prefixSchema +
+           "sectii as sect where s.luna = :luna and s.anul = :anul and p.id = s.idpers and sect.id = p.idsectie"
+           " and coalesce((select sum(cb.sumalichidare) from " + prefixSchema +
+           "conturilabanci as cb where cb.idpers = p.id and cb.luna = :luna and cb.anul = :anul), 0) = 0"
+           " order by sect.id,nume,prenume";
+}
+
+} // namespace rr::statements

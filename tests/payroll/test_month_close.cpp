@@ -1,0 +1,338 @@
+// The month close without its window, on a real server: a clean close checked table by table,
+// a fault at each step leaving every table as it was, two closes at once, two months in a row
+// and the law of the new period.
+
+#include "payroll/MonthClose.h"
+
+#include "data/DataModules.h"
+#include "data/Tdm.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <thread>
+
+using namespace rr::payroll;
+using rr::test::OpenCompany;
+
+namespace {
+
+OpenCompany& company()
+{
+    static OpenCompany* c = new OpenCompany("monthclose");
+    return *c;
+}
+
+class MonthCloseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guard_ = std::make_unique<rr::DialogServiceGuard>(&dialogs);
+        co().reset();
+        goTo(3, 2026);
+    }
+    void TearDown() override { guard_.reset(); }
+
+    OpenCompany& co() { return company(); }
+    rr::data::Tdm& dm() { return co().dm(); }
+
+    // The company and the program on a month (its parameters row as the start-up makes it).
+    void goTo(int luna, int anul)
+    {
+        dm().db.execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {dm().idFirma, luna, anul});
+        RebindToCompanyMonth(co().modules());
+        ASSERT_EQ(dm().lunaCurenta, luna);
+    }
+
+    MonthCloseResult close(std::function<void(const MonthCloseProgress&)> progress = {})
+    {
+        MonthClose c(MonthCloseInputOf(dm()));
+        c.progress = std::move(progress);
+        return c.run();
+    }
+
+    std::string s(const std::string& sql, const std::vector<rr::data::Value>& params = {}) { return co().scalar(sql, params); }
+    int i(const std::string& sql, const std::vector<rr::data::Value>& params = {}) { return std::stoi(s(sql, params)); }
+
+    // Every table of the company and its row of the company list, each as a digest.
+    std::map<std::string, std::string> snapshot()
+    {
+        std::map<std::string, std::string> out;
+        auto tables = dm().db.execParams("select table_name from information_schema.tables where table_schema = $1 "
+                                         "and table_type = 'BASE TABLE'",
+                                         {dm().numeSchema});
+        for (int k = 0; k < tables.rows(); ++k) {
+            const std::string t = tables.text(k, 0);
+            out[t] = s("select md5(coalesce(string_agg(t::text, '|' order by t::text), '')) from :schema." + t + " t");
+        }
+        out["scheme_salarii"] = s("select luna || '/' || anul from public.scheme_salarii where id = $1", {dm().idFirma});
+        return out;
+    }
+
+    rr::ScriptedDialogs dialogs;
+
+private:
+    std::unique_ptr<rr::DialogServiceGuard> guard_;
+};
+
+// ---------------------------------------------------------------- the clean close
+
+TEST_F(MonthCloseTest, CleanCloseWritesEveryTableOfTheNewMonth)
+{
+    auto pay = co().addPayCompany();
+    const long long a = pay.people[0], b = pay.people[1], c = pay.people[2], d = pay.people[3];
+    // Kept deductions; leave running into the next months; seniority about to wrap; expiring
+    // contracts on the closing month's last day and on the new month's first day.
+    co().exec("update :schema.retineri set sepastreaza = true;"
+              "update :schema.salarizare set zileco1 = 5, zileco2 = 2, zileco3 = 1, brutco1 = 500, brutco2 = 200, "
+              "  brutco3 = 100, avansco1 = 0, avanscoluni1 = 150, cassperantd = 10, cass = 90 where idpers = " + std::to_string(a) + ";"
+              "update :schema.personal set vechime_ll = 11, vechime_aa = 4, vechime_munca_ll = 5 where id = " + std::to_string(a) + ";"
+              "update :schema.personal set angajatperioadadeterminata = true, dataexpirarii = date '2026-03-31' where id = " + std::to_string(b) + ";"
+              "update :schema.personal set angajatperioadadeterminata = true, dataexpirarii = date '2026-04-01' where id = " + std::to_string(c) + ";"
+              "update :schema.personal set dataplecarii = date '2026-02-15' where id = " + std::to_string(d) + ";"
+              "insert into :schema.conturilabanci (idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare) "
+              "  values (" + std::to_string(a) + ", 3, 2026, " + std::to_string(pay.banks[0]) + ", 'X', 'VECHI', 10), "
+              "         (" + std::to_string(a) + ", 3, 2026, " + std::to_string(pay.banks[1]) + ", 'Y', 'DOI', 20);"
+              "insert into :schema.justificari (idpers, ziua) values (" + std::to_string(a) + ", 3);"
+              "insert into :schema.d100 (rand, suma_datorata, suma_plata) values ('01', 500, 400);");
+    const int people = int(pay.people.size());
+    const std::string salbrutA = s("select round(salbrut)::int from :schema.calcul_stat(0, 3, 2026, $1, 1, 1)", {a});
+    const int accountsBefore = i("select count(distinct (idpers, idbanca)) from :schema.conturilabanci where luna = 3 and anul = 2026");
+    const int bonusesBefore = i("select count(*) from :schema.persoanesporuri where luna = 3 and anul = 2026");
+
+    std::vector<int> steps;
+    const MonthCloseResult r = close([&](const MonthCloseProgress& p) {
+        if (steps.empty() || steps.back() != p.step) steps.push_back(p.step);
+    });
+    EXPECT_EQ(r.luna, 4);
+    EXPECT_EQ(r.anul, 2026);
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+
+    // public.scheme_salarii and the new parameters row
+    EXPECT_EQ(s("select luna || '/' || anul from public.scheme_salarii where id = $1", {dm().idFirma}), "4/2026");
+    EXPECT_EQ(s("select zilelucratoare = :schema.zile_lucratoare_luna(4, 2026) from :schema.parametri where luna = 4 and anul = 2026"), "t");
+    EXPECT_EQ(s("select numeluna from :schema.parametri where luna = 4 and anul = 2026"), "Aprilie");
+    EXPECT_EQ(s("select zileavans from :schema.parametri where luna = 4 and anul = 2026"), "11");
+
+    // bazacalcul: slot 1 the closing month, the rest shifted (a new person: zeros)
+    EXPECT_EQ(s("select luna1 || '/' || anul1 || ' ' || luna2 || ' ' || bazacm1 || ' ' || zco1 from :schema.bazacalcul where idpers = $1", {a}),
+              "3/2026 0 " + salbrutA + " " + s("select zilelucratoare from :schema.parametri where luna = 3 and anul = 2026"));
+    EXPECT_EQ(i("select count(*) from :schema.bazacalcul where luna1 = 3 and anul1 = 2026"), people);
+
+    // salarizare: the closing month frozen, one new line per person
+    EXPECT_EQ(s("select round(salbrut)::int from :schema.salarizare where idpers = $1 and luna = 3 and anul = 2026", {a}), salbrutA);
+    EXPECT_EQ(i("select count(*) from :schema.salarizare where luna = 4 and anul = 2026"), people);
+    const int zl4 = i("select zilelucratoare from :schema.parametri where luna = 4 and anul = 2026");
+    // the debt of health contribution: the frozen month's, with its computed contribution
+    const std::string cassDebt = s("select (cassperantd + cass)::text from :schema.salarizare where idpers = $1 and luna = 3 and anul = 2026", {a});
+    EXPECT_NE(cassDebt, "100");
+    EXPECT_EQ(s("select zileco || ' ' || zileco1 || ' ' || zileco2 || ' ' || zileco3 || ' ' || sumaco || ' ' || brutco1 || ' ' || "
+                "brutco2 || ' ' || avanscoluni || ' ' || cassperantd || ' ' || orelucrate || ' ' || salbrut from :schema.salarizare "
+                "where idpers = $1 and luna = 4 and anul = 2026",
+                {a}),
+              "5 2 1 0 500 200 100 150 " + cassDebt + " " + std::to_string((zl4 - 5) * 8) + " 0");
+
+    // seniority: once, only for those employed in the closing month
+    EXPECT_EQ(s("select vechime_ll || ' ' || vechime_aa || ' ' || vechime_munca_ll from :schema.personal where id = $1", {a}), "0 5 6");
+    EXPECT_EQ(s("select coalesce(vechime_ll, 0) from :schema.personal where id = $1", {d}), "0");
+
+    // bonuses all carried; kept deductions with the instalment moved on and kept
+    EXPECT_EQ(i("select count(*) from :schema.persoanesporuri where luna = 4 and anul = 2026"), bonusesBefore);
+    EXPECT_EQ(s("select string_agg(r.suma || ' ' || r.sumaramasa || ' ' || r.sumaesalonataluna, ',') from :schema.persoaneretineri r "
+                "join :schema.retineri k on k.id = r.idretinere where k.esalonat and r.luna = 4 and r.anul = 2026 and r.idpers = $1",
+                {a}),
+              "300 900 300");
+    EXPECT_EQ(i("select count(*) from :schema.persoaneretineri where luna = 4 and anul = 2026"),
+              i("select count(*) from :schema.persoaneretineri where luna = 3 and anul = 2026"));
+
+    // accounts: one per person and bank, the latest one's number, amounts 0
+    EXPECT_EQ(i("select count(*) from :schema.conturilabanci where luna = 4 and anul = 2026"), accountsBefore);
+    EXPECT_EQ(i("select count(*) from :schema.conturilabanci where luna = 4 and anul = 2026 and idpers = $1", {a}), 2);
+    EXPECT_EQ(s("select nr_cont from :schema.conturilabanci where luna = 4 and anul = 2026 and idpers = $1 and idbanca = $2",
+                {a, pay.banks[0]}),
+              "VECHI");
+    EXPECT_EQ(i("select count(*) from :schema.conturilabanci where luna = 4 and anul = 2026 and (sumalichidare <> 0 or sumaavans <> 0)"), 0);
+
+    // work tables, declarations, expired contracts
+    EXPECT_EQ(co().count("justificari"), 0);
+    EXPECT_EQ(s("select suma_datorata || ' ' || suma_plata from :schema.d100"), "0 0");
+    const std::string passive = s("select id from :schema.sectii where denumire = 'contracte per. determinata expirate' and tip = 0");
+    ASSERT_FALSE(passive.empty());
+    EXPECT_EQ(s("select idsectie from :schema.personal where id = $1", {b}), passive);
+    EXPECT_NE(s("select idsectie from :schema.personal where id = $1", {c}), passive);
+    EXPECT_GT(r.rowsWritten, people * 3);
+}
+
+// ---------------------------------------------------------------- faults
+
+struct Fault {
+    const char* table;   // the table whose N-th insert raises ("" for a bad parameter script)
+    int nth;
+    int step;            // the step the user is told
+    bool person;         // the message names a person
+};
+
+TEST_F(MonthCloseTest, AFaultAtAnyStepLeavesEveryTableAsItWas)
+{
+    co().addPayCompany();
+    co().exec("update :schema.retineri set sepastreaza = true");
+    const std::vector<Fault> faults = {
+        {"bazacalcul", 3, 1, false},    {"salarizare", 5, 2, true},    {"persoanesporuri", 7, 2, true},
+        {"persoaneretineri", 2, 2, true}, {"stat_social", 1, 2, false}, {"conturilabanci", 4, 3, false},
+        {"sectii", 1, 3, false},        {"", 0, 3, false},
+    };
+    co().exec("insert into :schema.ajutor_social (nume) values ('AJUTOR')");
+    const auto before = snapshot();
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.table);
+        const std::string table = f.table;
+        std::optional<MonthCloseInput> input;
+        if (!table.empty()) {
+            co().exec("create or replace function :schema.mc_fault() returns trigger language plpgsql as $$ "
+                      "declare n int := coalesce(nullif(current_setting('mc.n', true), ''), '0')::int + 1; begin "
+                      "perform set_config('mc.n', n::text, true); "
+                      "if n = " + std::to_string(f.nth) + " then raise exception 'proba %', TG_TABLE_NAME; end if; return new; end $$;"
+                      "create trigger mc_fault before insert on :schema." + table + " for each row execute function :schema.mc_fault();");
+        }
+        MonthCloseInput in = MonthCloseInputOf(dm());
+        if (table.empty()) in.paramsScript = "update :schema.parametri set nu_exista = 1;";
+        MonthClose c(in);
+        try {
+            c.run();
+            ADD_FAILURE() << "the close went through";
+        } catch (const MonthCloseError& e) {
+            EXPECT_EQ(e.step(), f.step);
+            EXPECT_EQ(!e.person().empty(), f.person) << e.what();
+            const std::string text = e.what();
+            EXPECT_TRUE(text.starts_with("Luna nu a fost inchisa: eroare la pasul " + std::to_string(f.step) + " din 3")) << text;
+            EXPECT_NE(text.find(table.empty() ? "nu_exista" : "proba " + table), std::string::npos) << text;
+        }
+        if (!table.empty()) co().exec("drop trigger mc_fault on :schema." + table);
+        const auto after = snapshot();
+        for (const auto& [name, digest] : before) EXPECT_EQ(after.at(name), digest) << name;
+    }
+}
+
+// ---------------------------------------------------------------- two workstations
+
+TEST_F(MonthCloseTest, ASecondCloseIsRefusedWhileTheFirstRunsAndAfterIt)
+{
+    co().addPayCompany({2, 3});
+    const MonthCloseInput in = MonthCloseInputOf(dm());
+    std::optional<std::string> second;
+    bool started = false;
+    MonthClose first(in);
+    first.progress = [&](const MonthCloseProgress& p) {
+        if (p.step != 2 || started) return;
+        started = true;
+        try {
+            MonthClose(in).run();
+        } catch (const MonthCloseError& e) {
+            second = e.what();
+        }
+    };
+    std::thread t([&] { first.run(); });
+    t.join();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*second, kCloseRunningElsewhere);
+    EXPECT_EQ(s("select luna from public.scheme_salarii where id = $1", {dm().idFirma}), "4");
+    try {
+        MonthClose(in).run();
+        ADD_FAILURE() << "closed twice";
+    } catch (const MonthCloseError& e) {
+        EXPECT_EQ(std::string(e.what()), kMonthAlreadyClosed);
+        EXPECT_EQ(e.step(), 0);
+    }
+    EXPECT_EQ(i("select count(*) from :schema.salarizare where luna = 4 and anul = 2026"), 6);
+}
+
+TEST_F(MonthCloseTest, TwoClosesAtOnceCloseTheMonthOnce)
+{
+    co().addPayCompany({2, 3});
+    const MonthCloseInput in = MonthCloseInputOf(dm());
+    std::vector<std::string> outcomes(2);
+    std::vector<std::thread> t;
+    for (int k = 0; k < 2; ++k)
+        t.emplace_back([&, k] {
+            try {
+                MonthClose(in).run();
+                outcomes[k] = "ok";
+            } catch (const MonthCloseError& e) {
+                outcomes[k] = e.what();
+            }
+        });
+    for (auto& x : t) x.join();
+    const int ok = int(std::count(outcomes.begin(), outcomes.end(), "ok"));
+    EXPECT_EQ(ok, 1);
+    for (const auto& o : outcomes) {
+        if (o != "ok") {
+            EXPECT_TRUE(o == kCloseRunningElsewhere || o == kMonthAlreadyClosed) << o;
+        }
+    }
+    EXPECT_EQ(i("select vechime_ll from :schema.personal order by id limit 1"), 1);
+}
+
+// ---------------------------------------------------------------- month after month
+
+TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
+{
+    auto pay = co().addPayCompany({1, 2});
+    close();
+    RebindToCompanyMonth(co().modules());
+    ASSERT_EQ(dm().lunaCurenta, 4);
+    close();
+    RebindToCompanyMonth(co().modules());
+    EXPECT_EQ(dm().lunaCurenta, 5);
+    EXPECT_EQ(s("select luna1 || '/' || anul1 || ' ' || luna2 || '/' || anul2 || ' ' || luna3 || ' ' || "
+                "(zco2 = (select zilelucratoare from :schema.parametri where luna = 3 and anul = 2026)) from :schema.bazacalcul where idpers = $1",
+                {pay.people[0]}),
+              "4/2026 3/2026 0 true");
+    EXPECT_EQ(i("select count(*) from :schema.salarizare where luna = 5 and anul = 2026"), 2);
+    EXPECT_EQ(i("select vechime_ll from :schema.personal where id = $1", {pay.people[0]}), 2);
+}
+
+// ---------------------------------------------------------------- the law of the new period
+
+struct LawCase {
+    int luna;
+    const char* column;
+    const char* before;
+    const char* after;
+};
+
+TEST_F(MonthCloseTest, TheNewMonthGetsTheLawOfItsPeriod)
+{
+    const std::vector<LawCase> cases = {
+        {1, "zile_cm_neplatite", "0", "1"},
+        {6, "salminim", "4050", "4325"},
+        {6, "suma_neimpozabila", "300", "200"},
+        {6, "plafon_suma_neimpozabila", "4300", "4600"},
+    };
+    for (const LawCase& k : cases) {
+        SCOPED_TRACE(k.column);
+        co().reset();
+        goTo(k.luna, 2026);
+        co().addPayCompany({1, 1});
+        const std::string col = k.column;
+        EXPECT_EQ(s("select " + col + "::numeric::int from :schema.parametri where luna = $1 and anul = 2026", {k.luna}), k.before);
+        close();
+        EXPECT_EQ(s("select " + col + "::numeric::int from :schema.parametri where luna = $1 and anul = 2026", {k.luna + 1}), k.after);
+    }
+}
+
+TEST_F(MonthCloseTest, CarriedParametersComeFromTheClosingMonth)
+{
+    co().addPayCompany({1, 1});
+    co().exec("update :schema.parametri set procentoranoapte = 15, capital = 1234567.89, caen = '6201', cas_la_cadou = true "
+              "where luna = 3 and anul = 2026");
+    close();
+    EXPECT_EQ(s("select procentoranoapte::int || ' ' || capital || ' ' || caen || ' ' || cas_la_cadou from :schema.parametri "
+                "where luna = 4 and anul = 2026"),
+              "25 1234567.89 6201 false");
+}
+
+} // namespace
