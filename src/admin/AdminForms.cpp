@@ -11,6 +11,7 @@
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
 #include "admin/TfUtilizatori.h"
+#include "attendance/AttendanceSheetTools.h"
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
@@ -59,6 +60,7 @@ void RegisterAdministrationForms()
         o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };
         o.restore = [] { VeskoButton11Click(fOperatiiSpeciale(), *rr::program().modules); };
         o.perEmployee = rr::reference::referenceForms().openMeniuPersonal;
+        o.holidays = [] { rr::attendance::ShowHolidayCalendar(rr::program().dm(), fOperatiiSpeciale()); };
         o.fofo = rr::preview::fofo;
         fOperatiiSpeciale() =
             new TfOperatiiSpeciale(rr::program().dm(), rr::reference::referenceForms(), a, std::move(o), main);

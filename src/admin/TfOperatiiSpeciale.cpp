@@ -81,7 +81,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     // Position 5, 3 stays empty: the public holidays come after it.
     rr::TVeskoButton* gap = addButton("", "", {});
     gap->setVisible(false);
-    addButton("S", "Sarbatori legale", {});
+    addButton("S", "Sarbatori legale", openers_.holidays);
     // F11: the per-employee window.
     onF11 = openers_.perEmployee;
 }

@@ -28,6 +28,7 @@ public:
         std::function<void()> backup;
         std::function<void()> restore;
         std::function<void()> perEmployee;
+        std::function<void()> holidays;   // "Sarbatori legale"
         rr::preview::Tfofo* fofo = nullptr;
     };
 

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "attendance/LeaveReports.h"
-#include "shell/ui/BaseDialog.h"
+#include "attendance/BaseRowWindow.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ namespace Ui { class TfBazaCm; }
 
 namespace rr::attendance {
 
-class TfBazaCm : public rr::BaseDialog {
+class TfBazaCm : public BaseRowWindow {
     Q_OBJECT
 public:
     explicit TfBazaCm(rr::data::Tdm& dm, QWidget* parent = nullptr);
@@ -32,11 +32,7 @@ public:
     // Where the statement goes (the program's preview; tests write a PDF).
     ShowReport showReport;
 
-    bool editing() const { return editing_; }
-    // The steps of the window, as its keys and buttons run them.
-    void EnterEdit();
-    void DeAcord();
-    void Renunta();
+    // The steps of the window beside editing, as its buttons run them.
     void PreluareAutomata();
     void ListeazaStagiu();
 
@@ -44,17 +40,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
+    QWidget* lastField() const override;
+    std::string editCaption() const override { return "Baza medicale pentru : "; }
+    void editStarted() override;
+    void editRefused() override;
+    void editEnded() override;
 
 private:
-    void leaveEdit();
-    void locateBase(bool create);
-    long long currentPerson() const;
-
-    rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfBazaCm> ui_;
-    bool editing_ = false;
 };
 
 } // namespace rr::attendance

@@ -7,7 +7,7 @@
 // The Qt headers come first: moc misreads the standard library's <concepts> otherwise.
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "attendance/BaseRowWindow.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +17,7 @@ namespace Ui { class TfBazaCo; }
 
 namespace rr::attendance {
 
-class TfBazaCo : public rr::BaseDialog {
+class TfBazaCo : public BaseRowWindow {
     Q_OBJECT
 public:
     explicit TfBazaCo(rr::data::Tdm& dm, QWidget* parent = nullptr);
@@ -25,10 +25,6 @@ public:
 
     Ui::TfBazaCo* ui() const { return ui_.get(); }
 
-    bool editing() const { return editing_; }
-    void EnterEdit();
-    void DeAcord();
-    void Renunta();
     void PreluareAutomata();
 
     // The month labels of the three rows for a working month: the month before it, the one
@@ -39,16 +35,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
+    QWidget* lastField() const override;
+    std::string editCaption() const override { return "Baza concediu de odihna pentru : "; }
+    void editStarted() override;
 
 private:
-    void leaveEdit();
-    long long currentPerson() const;
-
-    rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfBazaCo> ui_;
-    bool editing_ = false;
 };
 
 } // namespace rr::attendance

@@ -47,6 +47,12 @@ void TfModule::setTicheteOpener(std::function<void()> open)
     setAction(button("2"), std::move(open));
 }
 
+void TfModule::setCarduriOpener(std::function<void()> open)
+{
+    open_.carduri = open;
+    setAction(button("7"), std::move(open));
+}
+
 void TfModule::activated()
 {
     // With the Corvela switch the two attendance buttons carry the attendance imports (not in

@@ -30,6 +30,8 @@ public:
 
     // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
     void setTicheteOpener(std::function<void()> open);
+    // Gives "Carduri" its opener once the cards menu exists (created after this menu).
+    void setCarduriOpener(std::function<void()> open);
 
 protected:
     void activated() override;

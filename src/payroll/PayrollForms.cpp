@@ -1,6 +1,7 @@
 #include "payroll/PayrollForms.h"
 
 #include "attendance/AttendanceForms.h"
+#include "attendance/AttendanceSheetForms.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "data/Tdm.h"
 #include "payroll/OtherStatementsForms.h"
@@ -107,6 +108,11 @@ void RegisterPayrollForms()
         ConnectPayRun(*f.payRun, {f.fIntrebare, f.fIntrebareStat, f.fTipPersonal, r.fCereSectii, r.fCereSalariat},
                       [menu]() -> QWidget* { return menu.data(); });
         if (of.other) ConnectOtherStatements(*of.other, [menu]() -> QWidget* { return menu.data(); });
+        // "Pontaj prezenta": the daily attendance sheet of a section, when it is there.
+        if (rr::attendance::attendanceSheetForms().fPontajPrezenta)
+            f.fLichidare->setAction(f.fLichidare->button("F"), [&m, menu] {
+                rr::attendance::ShowAttendanceSheetForSection(m.dm(), menu.data());
+            });
     });
     RegisterMainMenu(2, [&f]() -> QDialog* { return f.fLichidare; });
 }

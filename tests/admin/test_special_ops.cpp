@@ -116,12 +116,13 @@ TEST_F(MenuTest, TheBuiltCommandsAreEnabledAndTheWorkingDaysFollowTheYear)
     openers.backup = [&] { ran = "backup"; };
     openers.restore = [&] { ran = "restore"; };
     openers.perEmployee = [&] { ran = "per-employee"; };
+    openers.holidays = [&] { ran = "holidays"; };
     TfOperatiiSpeciale menu(dm(), ref, admin, openers);
     dm().setWorkingMonth(5, 2018);
     rr::test::showInFront(menu);
     rr::test::screenshot(menu, "operatii_speciale");
     EXPECT_EQ(menu.windowTitle(), "Operatii speciale");
-    EXPECT_EQ(states(menu), "1+ 2- 3+ 4+ 5- 6+ 7- 8- 9- 0- A- B+ C+ D- E+ F- G- H+ S- ");
+    EXPECT_EQ(states(menu), "1+ 2- 3+ 4+ 5- 6+ 7- 8- 9- 0- A- B+ C+ D- E+ F- G- H+ S+ ");
     EXPECT_EQ(menu.button("2")->toolTip(), rr::MenuForm::kNotBuilt);
     EXPECT_EQ(menu.button("1")->caption(), "Date Societate");
     EXPECT_EQ(menu.button("B")->caption(), "Salvare banca date");
@@ -138,6 +139,8 @@ TEST_F(MenuTest, TheBuiltCommandsAreEnabledAndTheWorkingDaysFollowTheYear)
     EXPECT_EQ(ran, "per-employee");
     menu.button("C")->ActionExecute();
     EXPECT_EQ(ran, "restore");
+    menu.button("S")->ActionExecute();
+    EXPECT_EQ(ran, "holidays");
     menu.hide();
 
     // Without the openers the backup and the restore are shown disabled.

@@ -14,12 +14,14 @@
 #include "personnel/PersonnelForms.h"
 #include "admin/AdminForms.h"
 #include "attendance/AttendanceForms.h"
+#include "attendance/AttendanceSheetForms.h"
 #include "attendance/LeaveBaseForms.h"
 #include "attendance/SickLeaveForms.h"
 #include "payroll/AdvanceForms.h"
 #include "payroll/MonthCloseForms.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/PayrunOperationsForms.h"
+#include "bank/BankForms.h"
 #include "exchange/ExchangeForms.h"
 #include "payschemes/TicketForms.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
     rr::personnel::RegisterPersonnelForms();
     rr::admin::RegisterAdministrationForms();
     rr::attendance::RegisterAttendanceForms();
+    rr::attendance::RegisterAttendanceSheetForms();
     rr::attendance::RegisterSickLeaveForms();
     rr::attendance::RegisterLeaveBaseForms();
     rr::payroll::RegisterPayrollForms();
@@ -65,6 +68,7 @@ int main(int argc, char** argv)
     rr::payroll::RegisterMonthCloseForms();
     rr::exchange::RegisterExchangeForms();
     rr::payschemes::RegisterTicketForms();
+    rr::bank::RegisterBankForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

@@ -1,0 +1,316 @@
+#include "attendance/AttendanceTools.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+
+#include <chrono>
+#include <map>
+#include <stdexcept>
+
+namespace rr::attendance {
+
+using rr::data::Dataset;
+using rr::data::Tdm;
+using rr::data::Value;
+
+namespace {
+
+rr::data::Textra_dm& extra(Tdm& dm)
+{
+    if (!dm.extra_dm) throw std::runtime_error("Modulul de date al prezentei nu este deschis");
+    return *dm.extra_dm;
+}
+
+long long number(Dataset& ds, const std::string& column) { return ds.field(column).asLargeInt(); }
+
+long long wholeNumber(const std::optional<std::string>& text)
+{
+    auto d = text ? rr::Decimal::parse(*text) : std::nullopt;
+    return d ? d->round(0).raw() / rr::Decimal::kOne : 0;
+}
+
+// The hours a day of every person, by id.
+std::map<long long, long long> HoursADay(Tdm& dm)
+{
+    std::map<long long, long long> out;
+    auto r = dm.db.execParams("select id, orepezi from " + dm.prefixSchema + "personal", {});
+    for (int i = 0; i < r.rows(); ++i) out[std::atoll(r.rawValue(i, 0))] = wholeNumber(r.value(i, 1));
+    return out;
+}
+
+long long HoursOf(const std::map<long long, long long>& hours, long long idpers)
+{
+    auto it = hours.find(idpers);
+    return it == hours.end() ? 8 : it->second;
+}
+
+int WorkingDaysOfMonth(Tdm& dm)
+{
+    auto r = dm.db.execParams("select zilelucratoare from " + dm.prefixSchema + "parametri where luna = $1 and anul = $2",
+                              {dm.lunaCurenta, dm.anulCurent});
+    return r.empty() ? 0 : int(wholeNumber(r.value(0, 0)));
+}
+
+// The month totals of an attendance row from its day cells: each code's hours to its column;
+// the worked hours within the norm from "LUC" and "REC"; the non-worked total and the worked
+// total as the after-post rule of the sheet counts them.
+struct Totals {
+    std::map<std::string, long long> columns;
+};
+struct Bucket {
+    const char* code;
+    const char* column;
+};
+constexpr Bucket kBuckets[] = {
+    {"LUC", "total_lucrate_norma"}, {"REC", "total_lucrate_norma"}, {"CO", "co"}, {"ST", "st"}, {"BO", "bo"},
+    {"LEH", "lehuzie"}, {"MT", "lehuzie"}, {"CC", "cc"}, {"CFS", "cfs"}, {"OSD", "oresd"},
+    {"IN", "invoire_neretribuita"}, {"IR", "invoire_retribuita"}, {"NL", "orenel"}, {"FC", "orenel"},
+    {"L19", "ore_lg192020"}, {"DET", "ore_det"}, {"N", "orenemotivate"}};
+constexpr const char* kCounted[] = {"total_lucrate_norma", "co", "st", "bo", "lehuzie", "cc", "cfs", "oresd",
+                                    "invoire_neretribuita", "invoire_retribuita", "orenel", "ore_lg192020",
+                                    "ore_det", "orenemotivate"};
+constexpr const char* kNotWorked[] = {"co", "bo", "lehuzie", "cc", "orenemotivate", "orenel", "st", "cfs",
+                                      "ore_lg192020", "ore_det"};
+
+Totals CountTotals(const std::array<std::string, 32>& codes, const std::array<long long, 32>& hours,
+                   long long suplim1, long long stop, long long suplim2)
+{
+    Totals t;
+    for (const char* c : kCounted) t.columns[c] = 0;
+    for (int d = 1; d <= 31; ++d)
+        for (const Bucket& b : kBuckets)
+            if (codes[std::size_t(d)] == b.code) t.columns[b.column] += hours[std::size_t(d)];
+    long long notWorked = 0;
+    for (const char* c : kNotWorked) notWorked += t.columns[c];
+    t.columns["total_nelucrate"] = notWorked;
+    t.columns["total_lucrate"] = t.columns["total_lucrate_norma"] + suplim1 + stop + t.columns["oresd"] + suplim2;
+    return t;
+}
+
+std::string Text(long long v) { return std::to_string(v); }
+
+} // namespace
+
+const std::vector<std::string>& IntervalFillCodes()
+{
+    static const std::vector<std::string> codes{"CFS", "CO", "BO", "CC", "ST"};
+    return codes;
+}
+
+SheetUnit CurrentSheetUnit(Tdm& dm)
+{
+    SheetUnit u;
+    Dataset& ds = dm.Corvela ? static_cast<Dataset&>(dm.tContrateCercetare) : static_cast<Dataset&>(dm.tSectii);
+    if (!ds.active() || ds.isEmpty()) return u;
+    u.id = ds.field("id").asLargeInt();
+    u.name = ds.field(dm.Corvela ? "numar" : "denumire").asString();
+    return u;
+}
+
+std::string AnomalyFilterText(Tdm& dm, long long unitId)
+{
+    return "idsect = '" + Text(unitId) + "' and luna  = " + Text(dm.lunaCurenta) + "  and anul  = " + Text(dm.anulCurent);
+}
+
+std::string AllRowsFilterText(Tdm& dm, long long unitId)
+{
+    return AnomalyFilterText(dm, unitId) + (dm.Corvela ? " and plecat = false" : "");
+}
+
+void ApplyAnomalyFilter(Tdm& dm)
+{
+    Dataset& p = extra(dm).tPrezenta;
+    const long long unit = CurrentSheetUnit(dm).id;
+    const int workingDays = WorkingDaysOfMonth(dm);
+    auto hours = std::make_shared<std::map<long long, long long>>(HoursADay(dm));
+    const bool corvela = dm.Corvela;
+    // The row's worked total against its parts, and its norm hours with the leave and the
+    // non-worked hours against the month's norm of the person (working days x own hours a day).
+    p.setFilter(AnomalyFilterText(dm, unit));
+    p.setFilterFunction([hours, workingDays, corvela](Dataset& row) {
+        auto n = [&](const char* c) { return number(row, c); };
+        const long long norma = n("total_lucrate_norma");
+        if (n("total_lucrate") != norma + n("suplim1") + n("stopproductie") + n("oresd") + n("suplim2")) return true;
+        const long long norm = workingDays * HoursOf(*hours, n("idpers"));
+        long long complete = norma + n("total_nelucrate");
+        if (!corvela) complete += n("invoire_retribuita") + n("invoire_neretribuita");
+        return complete != norm;
+    });
+    p.setFiltered(true);
+    p.first();
+}
+
+void ApplyAllRowsFilter(Tdm& dm)
+{
+    Dataset& p = extra(dm).tPrezenta;
+    p.setFilterFunction({});
+    p.setFilter(AllRowsFilterText(dm, CurrentSheetUnit(dm).id));
+    p.setFiltered(true);
+    p.first();
+}
+
+int IsoWeekday(int year, int month, int day)
+{
+    using namespace std::chrono;
+    return int(weekday{sys_days{std::chrono::year(year) / std::chrono::month(unsigned(month)) / std::chrono::day(unsigned(day))}}
+                   .iso_encoding());
+}
+
+int FillIntervals(Tdm& dm, const IntervalFill& choice)
+{
+    Dataset& p = extra(dm).tPrezenta;
+    struct Row {
+        long long id, idpers;
+        std::array<std::string, 32> codes;
+        std::array<long long, 32> hours{};
+        long long suplim1, stop, suplim2;
+    };
+    const int kept = p.recNo();
+    std::vector<Row> rows;
+    int i = 0;
+    for (p.first(); !p.eof(); p.next(), ++i) {
+        if (std::size_t(i) >= choice.ticked.size() || !choice.ticked[std::size_t(i)]) continue;
+        Row r{number(p, "id"), number(p, "idpers"), {}, {}, number(p, "suplim1"), number(p, "stopproductie"),
+              number(p, "suplim2")};
+        for (int d = 1; d <= 31; ++d) {
+            r.codes[std::size_t(d)] = p.field("causal_" + std::to_string(d)).asString();
+            r.hours[std::size_t(d)] = number(p, "minute_" + std::to_string(d));
+        }
+        rows.push_back(std::move(r));
+    }
+    if (rows.empty()) {
+        if (kept > 0) p.setRecNo(kept);
+        return 0;
+    }
+
+    const auto hoursADay = HoursADay(dm);
+    const int days = DaysInMonth(dm.anulCurent, dm.lunaCurenta);
+    const std::string just = dm.prefixSchema + "justificari";
+    {
+        // Every ticked person, or none.
+        rr::data::Transaction tx(dm.db);
+        for (Row& r : rows) {
+            const long long h = HoursOf(hoursADay, r.idpers);
+            for (int d = 1; d <= days; ++d) {
+                const rr::data::Date day{dm.anulCurent, dm.lunaCurenta, d};
+                const std::string& c = r.codes[std::size_t(d)];
+                if (day < choice.first || choice.last < day || c == "S" || c == "D" || c == "SL") continue;
+                r.codes[std::size_t(d)] = choice.code;
+                r.hours[std::size_t(d)] = h;
+                auto u = dm.db.execParams("update " + just +
+                                              " set lucr = 0, suplim1 = 0, suplim2 = 0, nem = 0, noapte = 0, ivr = 0, "
+                                              "stp = 0 where idpers = $1 and ziua = $2",
+                                          {r.idpers, d});
+                if (u.affectedRows() == 0)
+                    dm.db.execParams("insert into " + just +
+                                         " (idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+                                         "values ($1, $2, 0, 0, 0, 0, 0, 0, 0)",
+                                     {r.idpers, d});
+            }
+            const Totals t = CountTotals(r.codes, r.hours, r.suplim1, r.stop, r.suplim2);
+            std::string sql = "update " + dm.prefixSchema + "prezenta set ";
+            std::vector<Value> params;
+            auto add = [&](const std::string& column, Value v) {
+                params.push_back(std::move(v));
+                if (params.size() > 1) sql += ", ";
+                sql += column + " = $" + std::to_string(params.size());
+            };
+            for (int d = 1; d <= days; ++d) {
+                add("causal_" + std::to_string(d), r.codes[std::size_t(d)]);
+                add("minute_" + std::to_string(d), r.hours[std::size_t(d)]);
+            }
+            for (const auto& [column, v] : t.columns) add(column, v);
+            sql += " where id = $" + std::to_string(params.size() + 1);
+            params.emplace_back(std::to_string(r.id));
+            dm.db.execParams(sql, params);
+        }
+        tx.commit();
+    }
+    p.refresh();
+    if (dm.tJustificari.active()) dm.tJustificari.refresh();
+    if (kept > 0 && kept <= p.recordCount()) p.setRecNo(kept);
+    return int(rows.size());
+}
+
+void ApplyDayDetailTotals(Tdm& dm, Dataset& row, long long idpers, int day)
+{
+    auto sums = dm.db.execParams(
+        "select null2numeric(sum(lucr)) as lucr, null2numeric(sum(suplim1)) as suplim1, null2numeric(sum(suplim2)) as "
+        "suplim2, null2numeric(sum(noapte)) as noapte, null2numeric(sum(stp)) as stp, null2numeric(sum(nem)) as nem, "
+        "null2numeric(sum(ivr)) as ivr, null2numeric(sum(case when ziua = $2 then coalesce(lucr,0) + coalesce(suplim1,0) "
+        "+ coalesce(suplim2,0) end)) as ziua from " +
+            dm.prefixSchema + "justificari where idpers = $1",
+        {idpers, day});
+    auto v = [&](const char* c) { return Value(wholeNumber(sums.value(0, sums.columnIndex(c)))); };
+    row.edit();
+    row.field("minute_" + std::to_string(day)) = v("ziua");
+    row.field("total_lucrate_norma") = v("lucr");
+    row.field("suplim1") = v("suplim1");
+    row.field("suplim2") = v("suplim2");
+    row.field("noapte") = v("noapte");
+    row.field("stopproductie") = v("stp");
+    row.field("invoire_neretribuita") = v("nem");
+    row.field("invoire_retribuita") = v("ivr");
+}
+
+bool IsHoliday(Tdm& dm, int year, int month, int day)
+{
+    return !dm.db
+                .execParams("select 1 from public.zile_sarbatori where data = make_date($1, $2, $3) and sarbatoare = true",
+                            {year, month, day})
+                .empty();
+}
+
+void AddHoliday(Tdm& dm, int year, int month, int day)
+{
+    // A date the table holds as no holiday becomes one.
+    dm.db.execParams("insert into public.zile_sarbatori (data, sarbatoare) values (make_date($1, $2, $3), true) "
+                     "on conflict (data) do update set sarbatoare = true",
+                     {year, month, day});
+}
+
+void RemoveHoliday(Tdm& dm, int year, int month, int day)
+{
+    dm.db.execParams("delete from public.zile_sarbatori where data = make_date($1, $2, $3)", {year, month, day});
+}
+
+std::vector<int> HolidaysOfMonth(Tdm& dm, int year, int month)
+{
+    std::vector<int> out;
+    auto r = dm.db.execParams("select extract(day from data)::integer from public.zile_sarbatori where data >= "
+                              "make_date($1, $2, 1) and data < make_date($1, $2, 1) + interval '1 month' and "
+                              "sarbatoare = true order by data",
+                              {year, month});
+    for (int i = 0; i < r.rows(); ++i) out.push_back(std::atoi(r.rawValue(i, 0)));
+    return out;
+}
+
+MonthGrid CalendarGrid(int year, int month)
+{
+    MonthGrid g{};
+    int row = 1;
+    const int days = DaysInMonth(year, month);
+    for (int d = 1; d <= days; ++d) {
+        const int col = IsoWeekday(year, month, d);
+        g[std::size_t(row)][std::size_t(col)] = d;
+        if (col == 7) ++row;
+    }
+    return g;
+}
+
+std::array<DayShade, 32> DayShades(int year, int month)
+{
+    std::array<DayShade, 32> s{};
+    s.fill(DayShade::White);
+    const int days = DaysInMonth(year, month);
+    for (int d = 1; d <= 31; ++d) {
+        if (d > days) s[std::size_t(d)] = DayShade::Red;
+        else if (IsoWeekday(year, month, d) >= 6) s[std::size_t(d)] = DayShade::Silver;
+    }
+    return s;
+}
+
+} // namespace rr::attendance

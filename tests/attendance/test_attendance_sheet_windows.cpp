@@ -1,0 +1,236 @@
+// The daily attendance sheet, its options menu and the person picker, offscreen on the test
+// server: the day colours of a month that begins on a Saturday, F11 to the menu, the
+// initialisation chosen in the choice dialog, the take-over asked and run from the menu, the
+// visitor refused, the buttons without a command disabled, the box kept in app.ini, and the
+// picker's keys and result.
+
+#include "attendance/AttendanceSheet.h"
+#include "attendance/TfCerePersoane.h"
+#include "attendance/TfMeniuPrezenta.h"
+#include "attendance/TfPontajPrezenta.h"
+#include "data/Settings.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "support/WindowTesting.h"
+#include "ui_TfCerePersoane.h"
+#include "ui_TfMeniuPrezenta.h"
+#include "ui_TfPontajPrezenta.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace rr::attendance;
+using rr::test::key;
+using rr::test::runModal;
+using rr::test::screenshot;
+
+namespace {
+
+class SheetWindowTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        // June 2024 begins on a Saturday and has 30 days; a holiday on Wednesday the 5th and on
+        // Saturday the 15th, and a calendar row on the 12th that is not a holiday.
+        dm().setWorkingMonth(6, 2024);
+        dm().db.exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
+        dm().db.exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2024-06-05', true), "
+                     "('2024-06-15', true), ('2024-06-12', false)");
+        section = co().addSection("PRODUCTIE");
+        people = co().addEmployees(section, 3);
+        dm().tSectii.refresh();
+        dm().tSectii.locate("id", {section});
+        rows().open();
+        rows().setFilter("idsect = '" + std::to_string(section) + "' and luna  = 6 and anul = 2024");
+        rows().setFiltered(true);
+        sheet = std::make_unique<TfPontajPrezenta>(dm());
+        menu = std::make_unique<TfMeniuPrezenta>(dm(), sheet.get());
+        question = std::make_unique<rr::preview::TfAltaIntrebare>();
+        menu->sheet = sheet.get();
+        menu->question = question.get();
+        sheet->openMenu = [this] { menu->exec(); };
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        sheet.reset();
+        rows().setFiltered(false);
+        rows().setFilter({});
+        rows().close();
+        dm().db.exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
+        dm().guest = false;
+        CompanyWindowTest::TearDown();
+    }
+    rr::data::Dataset& rows() { return dm().extra_dm->tPrezenta; }
+
+    // Answers the choice dialog with option `index` (0 blank, 1 filled) once it shows.
+    void answerChoice(int index)
+    {
+        QTimer::singleShot(50, question.get(), [this, index] {
+            if (!question->isVisible()) return;
+            question->setItemIndex(index);
+            screenshot(*question, "attendance_init_choice");
+            question->j1Click();
+        });
+    }
+
+    long long section = 0;
+    std::vector<long long> people;
+    std::unique_ptr<TfPontajPrezenta> sheet;
+    std::unique_ptr<TfMeniuPrezenta> menu;
+    std::unique_ptr<rr::preview::TfAltaIntrebare> question;
+};
+
+TEST_F(SheetWindowTest, AMonthStartingOnSaturdayColoursItsDays)
+{
+    InitialiseSheet(dm(), section, true, false);
+    rows().refresh();
+    runModal(*sheet, [&] {
+        const QColor red(Qt::red), blue(Qt::blue);
+        for (int d : {1, 2, 8, 9, 15, 16, 22, 23, 29, 30}) EXPECT_EQ(sheet->DayColour(d), red) << "weekend day " << d;
+        EXPECT_EQ(sheet->DayColour(5), blue) << "a holiday on a Wednesday";
+        EXPECT_EQ(sheet->DayColour(15), red) << "a holiday on a Saturday shows red";
+        EXPECT_FALSE(sheet->DayColour(12).isValid()) << "a calendar row that is no holiday";
+        EXPECT_FALSE(sheet->DayColour(3).isValid());
+        EXPECT_FALSE(sheet->DayColour(31).isValid()) << "a day past the month keeps its designed colour";
+        EXPECT_EQ(sheet->ui()->dbg1->model()->rowCount(), 3);
+        screenshot(*sheet, "attendance_sheet");
+        key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(SheetWindowTest, F11OpensTheMenuWhoseInitialisationRebuildsTheSheet)
+{
+    bool menuShown = false;
+    runModal(*sheet, [&] {
+        // The current cell on day 3's hours: grid column 7 in the rules' numbering.
+        auto* grid = sheet->ui()->dbg1;
+        grid->setFocus();
+        QTimer::singleShot(0, menu.get(), [&] {
+            menuShown = menu->isVisible();
+            EXPECT_EQ(menu->windowTitle(), "Meniu");
+            EXPECT_TRUE(menu->ui()->JvXPButton1->isEnabled());
+            EXPECT_TRUE(menu->ui()->JvXPButton4->isEnabled());
+            EXPECT_FALSE(menu->ui()->JvXPButton13->isEnabled()) << "no command given";
+            EXPECT_FALSE(menu->ui()->JvXPButton9->isEnabled()) << "only with the Corvela switch";
+            EXPECT_EQ(menu->ui()->JvXPButton4->text(), "Preia prezenta in ponta&j");
+            screenshot(*menu, "attendance_menu");
+            answerChoice(1);
+            menu->ui()->JvXPButton1->click();
+        });
+        key(Qt::Key_F11);
+        EXPECT_FALSE(menu->isVisible()) << "the initialisation closes the menu";
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_TRUE(sheet->RecalcAllowed);
+        screenshot(*sheet, "attendance_sheet_initialised");
+        sheet->activateWindow();
+        grid->setFocus();
+        rr::test::settle();
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(question->items(), QStringList({"Initializare formular necompletat", "Initializare formular completat"}));
+    EXPECT_EQ(co().count("prezenta", "idsect = $1 and causal_3 = 'LUC' and minute_3 = 8", {section}), 3);
+    EXPECT_EQ(co().count("prezenta", "idsect = $1 and causal_5 = 'SL'", {section}), 3);
+    EXPECT_EQ(co().count("justificari"), 3 * 19);   // 20 weekdays less the holiday of the 5th
+}
+
+TEST_F(SheetWindowTest, TakeOverIsAskedAndFillsThePayLines)
+{
+    InitialiseSheet(dm(), section, true, false);
+    rows().refresh();
+    dialogs.answer({false, true});
+    menu->TakeOver();
+    EXPECT_EQ(co().count("salarizare", "orelucrate > 0"), 0) << "No leaves the pay lines";
+    runModal(*menu, [&] { menu->ui()->JvXPButton4->click(); });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>({"Preluati fisa de prezenta?", "Preluati fisa de prezenta?"}));
+    EXPECT_EQ(co().count("salarizare", "orelucrate = 19 * 8"), 3);
+}
+
+TEST_F(SheetWindowTest, AVisitorIsRefusedEveryWrite)
+{
+    const bool admin = dm().administrare;
+    dm().guest = true;
+    dm().administrare = false;
+    menu->InitialiseSheet(true);
+    menu->TakeOver();
+    menu->CountTickets();
+    dm().administrare = admin;
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(3, "Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    EXPECT_EQ(co().count("prezenta"), 0);
+}
+
+TEST_F(SheetWindowTest, TheBoxIsKeptInAppIni)
+{
+    runModal(*sheet, [&] {
+        EXPECT_FALSE(sheet->ui()->CheckBox1->isChecked());
+        sheet->ui()->CheckBox1->click();
+        key(Qt::Key_Escape);
+    });
+    rr::data::IniFile ini(dm().installationFolder + "/app.ini");
+    EXPECT_EQ(ini.readString("Configurari", "RecalcurareTotaluri", ""), "1");
+    runModal(*sheet, [&] {
+        EXPECT_TRUE(sheet->ui()->CheckBox1->isChecked());
+        sheet->ui()->CheckBox1->click();
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(rr::data::IniFile(dm().installationFolder + "/app.ini").readString("Configurari", "RecalcurareTotaluri", ""), "0");
+}
+
+TEST_F(SheetWindowTest, ThePersonPickerTicksAndReturnsTheChoice)
+{
+    InitialiseSheet(dm(), section, true, false);
+    rows().refresh();
+    TfCerePersoane picker(dm());
+    std::optional<IntervalFill> chosen;
+    QTimer::singleShot(0, &picker, [&] {
+        picker.activateWindow();
+        rr::test::settle();
+        picker.ui()->jclb->setFocus();
+        auto* list = picker.ui()->jclb;
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(0)->text(), "NUME1 PRENUME1");
+        EXPECT_EQ(picker.ui()->data1->date(), QDate(2024, 6, 1));
+        EXPECT_TRUE(picker.ui()->rb0->isChecked());
+        key(Qt::Key_Return);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+        key(Qt::Key_Return);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "Enter never removes a tick";
+        key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+        EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
+        key(Qt::Key_Minus, "-", Qt::KeypadModifier);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        list->item(1)->setCheckState(Qt::Checked);
+        picker.ui()->rb1->setChecked(true);
+        picker.ui()->data1->setDate(QDate(2024, 6, 3));
+        picker.ui()->data2->setDate(QDate(2024, 6, 7));
+        screenshot(picker, "attendance_person_picker");
+        picker.ui()->jb1->click();
+    });
+    chosen = picker.Choose();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->code, "CO");
+    EXPECT_EQ(chosen->first, (rr::data::Date{2024, 6, 3}));
+    EXPECT_EQ(chosen->last, (rr::data::Date{2024, 6, 7}));
+    EXPECT_EQ(chosen->ticked, (std::vector<bool>{false, true, false}));
+
+    // Shown again: no tick, the first code, both dates on the 1st.
+    QTimer::singleShot(0, &picker, [&] {
+        EXPECT_EQ(picker.ui()->jclb->item(1)->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(picker.ui()->rb0->isChecked());
+        EXPECT_EQ(picker.ui()->data2->date(), QDate(2024, 6, 1));
+        picker.ui()->jb2->click();
+    });
+    EXPECT_FALSE(picker.Choose());
+
+    // No rows: "De acord" cancels.
+    rows().setFilter("idsect = '-5'");
+    QTimer::singleShot(0, &picker, [&] { picker.ui()->jb1->click(); });
+    EXPECT_FALSE(picker.Choose());
+}
+
+} // namespace
