@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -74,16 +76,38 @@ Encoder::~Encoder() = default;
 
 std::string Encoder::operator()(std::string_view utf8)
 {
-    if (impl_->keep) return std::string(utf8);
-    // Most texts are plain ASCII, the same bytes in every code page.
-    bool ascii = true;
-    for (const char ch : utf8)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return std::string(utf8);
     std::string out;
+    encodeInto(utf8, out);
+    return out;
+}
+
+bool Encoder::IsAscii(std::string_view text)
+{
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+void Encoder::encodeInto(std::string_view utf8, std::string& out)
+{
+    out.clear();
+    if (impl_->keep) {
+        out.append(utf8);
+        return;
+    }
+    // Most texts are plain ASCII, the same bytes in every code page.
+    if (IsAscii(utf8)) {
+        out.append(utf8);
+        return;
+    }
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
@@ -97,7 +121,6 @@ std::string Encoder::operator()(std::string_view utf8)
         out += impl_->character(std::string(utf8.substr(i, n)));
         i += n;
     }
-    return out;
 }
 
 // ---------------------------------------------------------------- small helpers

@@ -32,6 +32,10 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
     std::string operator()(std::string_view utf8);
+    // The same, into `out` (emptied first; its storage is reused).
+    void encodeInto(std::string_view utf8, std::string& out);
+    // Whether the text is plain ASCII: the same bytes in every code page.
+    static bool IsAscii(std::string_view text);
 
 private:
     struct Impl;

@@ -7,13 +7,14 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <deque>
 #include <memory>
+#include <vector>
 
 #ifdef _WIN32
 #include <process.h>
@@ -154,9 +155,10 @@ std::string CodePageOf(DBFHandle h)
 }
 
 // One value for a field: a text, or a whole number.
+// A text is only looked at while its field is set, so it is not copied.
 struct Value {
     bool number = false;
-    std::string text;
+    std::string_view text;
     long long whole = 0;
     Value(const std::string& t) : text(t) {}
     Value(const char* t) : text(t) {}
@@ -184,30 +186,63 @@ public:
     void set(int record, const char* name, const Value& v)
     {
         const Field& f = field(name);
-        std::string cell;
+        std::string& cell = cell_;
+        if (f.type == 'C' && !v.number && Encoder::IsAscii(v.text)) {
+            // Plain ASCII is the same in every code page: straight into the record.
+            if (record != current_) load(record);
+            std::memcpy(record_.data() + h_->panFieldOffset[f.index], v.text.data(), std::min(v.text.size(), size_t(f.width)));
+            return;
+        }
         if (f.type == 'C') {
-            cell = v.number ? std::to_string(v.whole) : encode_(v.text);
-            if (cell.size() > size_t(f.width)) cell = cut(cell, size_t(f.width));
+            if (v.number) cell = std::to_string(v.whole);
+            else encode_.encodeInto(v.text, cell);
+            if (cell.size() > size_t(f.width)) cell.resize(cutAt(cell, size_t(f.width)));
         } else if (f.type == 'N' || f.type == 'F') {
             std::optional<rr::Decimal> d;
+            const std::string text = v.number ? std::string() : Trim(v.text);
             if (v.number) d = rr::Decimal::fromInt(v.whole);
-            else if (!Trim(v.text).empty()) d = rr::Decimal::parse(Trim(v.text));
-            if (!v.number && Trim(v.text).empty()) cell.clear();
+            else if (!text.empty()) d = rr::Decimal::parse(text);
+            if (!v.number && text.empty()) cell.clear();
             else if (!d) throw SaveError(kSaveFailed);
             else cell = d->toString(f.decimals);
             if (cell.size() > size_t(f.width)) throw SaveError(kSaveFailed);   // does not fit its column
-            cell = std::string(size_t(f.width) - cell.size(), ' ') + cell;
+            cell.insert(0, size_t(f.width) - cell.size(), ' ');
         } else {
             throw SaveError(kSaveFailed);
         }
-        if (!DBFWriteAttributeDirectly(h_, record, f.index, cell.data())) throw SaveError(kSaveFailed);
+        if (record != current_) load(record);
+        // A cell fills its field from the left; the rest of the field stays blank.
+        std::memcpy(record_.data() + h_->panFieldOffset[f.index], cell.data(), std::min(cell.size(), size_t(f.width)));
+    }
+
+    // Writes the record being filled (the layouts fill their records one after the other).
+    void finish()
+    {
+        if (current_ >= 0 && !DBFWriteTuple(h_, current_, record_.data())) throw SaveError(kSaveFailed);
+        current_ = -1;
     }
 
 private:
+    // Makes `record` the one being filled: blank when new, as written when it was written before.
+    void load(int record)
+    {
+        finish();
+        record_.assign(size_t(h_->nRecordLength), ' ');
+        if (record < DBFGetRecordCount(h_)) {
+            const char* stored = DBFReadTuple(h_, record);
+            if (!stored) throw SaveError(kSaveFailed);
+            std::memcpy(record_.data(), stored, record_.size());
+        }
+        current_ = record;
+    }
+
     const Field& field(const char* name)
     {
+        // The layouts name their fields by literals: the same pointer, as a rule.
         for (const auto& [known, f] : fields_)
-            if (known == name || std::strcmp(known, name) == 0) return f;
+            if (known == name) return f;
+        for (const auto& [known, f] : fields_)
+            if (std::strcmp(known, name) == 0) return f;
         Field f;
         f.index = DBFGetFieldIndex(h_, name);
         if (f.index < 0) throw SaveError(kSaveFailed);   // the template lacks the field
@@ -218,18 +253,21 @@ private:
         return fields_.back().second;
     }
 
-    // The first bytes that fit the width, not cutting a UTF-8 character in two.
-    std::string cut(const std::string& s, size_t width) const
+    // How many of the first bytes fit the width, not cutting a UTF-8 character in two.
+    size_t cutAt(const std::string& s, size_t width) const
     {
         size_t n = width;
         while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80 && utf8_) --n;
-        return s.substr(0, n);
+        return n;
     }
 
     DBFHandle h_;
     Encoder encode_;
     bool utf8_ = false;
-    std::deque<std::pair<const char*, Field>> fields_;   // the names as the layout spells them
+    std::string cell_;   // the cell being written, its storage kept from field to field
+    std::vector<char> record_;   // the record being filled, deletion flag first
+    int current_ = -1;
+    std::vector<std::pair<const char*, Field>> fields_;   // the names as the layout spells them
 };
 
 struct Files {
@@ -442,7 +480,12 @@ std::string WriteDbfLayout(const BankFileInput& in)
         }
         templ.reset();
         Filler filler(out.get(), codePage);
+        // The end-of-file mark is written once, when the table is closed, not after every
+        // record appended.
+        DBFSetWriteEndOfFileChar(out.get(), 0);
         FillRecords(filler, in);
+        filler.finish();
+        DBFSetWriteEndOfFileChar(out.get(), 1);
         out.reset();   // closing writes the header with the record count, and the file
         if (tMemoryWriteFailed) throw SaveError(kSaveFailed);
     } catch (...) {
