@@ -1,0 +1,169 @@
+#pragma once
+// What the company owes the state budgets for a month: the bases summed over the month's pay
+// lines of the chosen sections, and the amounts the month's rates give on them. No window here:
+// the contributions form, its list and the cumulation file read the result.
+//
+// Every figure is exact (rr::Decimal); an amount is rounded once, to whole lei, halves away
+// from zero. The chosen sections come in as an argument and the result goes back as a value,
+// so two clerks computing different sections at the same time never share anything.
+#include "shell/Decimal.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr::data { class Tdm; }
+
+namespace rr::contributions {
+
+using rr::Decimal;
+
+// The month's rates, amounts and switches of parametri (the defaults when the month has no row).
+struct MonthRates {
+    int luna = 1, anul = 2018;
+    bool found = false;                     // the month has a parametri row
+    Decimal zileLucratoare = Decimal::fromInt(21);
+    Decimal procentcam, procentsomajangajator, procentcassangajator, procentcassangajat,
+            procentfambp, procentcci, procentgarantare, procentcomisionitm, procentimpozit,
+            procentcasangajat, procentcasangajator, procentcasgrupa2, procentcasgrupa1,
+            procentcasangajator_separat, nrMediu, debitFambp;
+    Decimal salmediuBaza = Decimal::fromInt(1270);
+    Decimal salminimBaza = Decimal::fromInt(390);
+    Decimal salminimHandicap = Decimal::fromInt(2080);
+    bool participare = false, intraOUG144 = false, farahandicapati = false, notedefalcate = false,
+         suspendareNemotivate = false, suspendareCfs = false, casLaCadou = false,
+         indemnizatiiFaraFambp = false, cciFaraColaboratori = false, contributiiLaDiurna = false,
+         faraCciCompensatii = false;
+    // cam_la_cm (true when not set): sick pay stays in the CAM base, as the pay line has it.
+    bool camLaCm = true;
+    int tipsalarizare = 0;
+    // app.ini key CamConstr225 = "1": construction CAM at the ordinary CAM rate.
+    bool camConstr225 = false;
+    // alteconfigurari faraPlafonCci = "1": no CCI cap in April 2016.
+    bool faraPlafonCci = false;
+};
+
+// The defaults of a month without a parametri row.
+MonthRates DefaultMonthRates(int luna, int anul);
+// The month's row of parametri, app.ini's CamConstr225 and the company's faraPlafonCci.
+// handicapAt3000: the answer to "Fond handicap calculat la 3000" (asked by the caller when
+// intraOUG144 holds and nr_mediu is 50 or more; ignored otherwise).
+MonthRates ReadMonthRates(rr::data::Tdm& dm, int luna, int anul, bool handicapAt3000 = false);
+// Whether the caller has to ask the handicap-fund question for these rates.
+bool NeedsHandicapQuestion(const MonthRates& rates);
+
+// One person's computed pay line of the month (a calcul_stat row) and what the computation
+// reads beside it: the section's kind, the incentives of the month by the contributions they
+// carry, the received flag of the state-paid sums and the tax on the person's other sums.
+class PayLine {
+public:
+    // Every column the computation reads, at 0 (false for the switches).
+    static PayLine blank();
+    // A numeric column; throws std::runtime_error naming a column the line lacks.
+    Decimal num(const std::string& column) const;
+    // A switch column (false for a null); throws for a missing column.
+    bool flag(const std::string& column) const;
+    std::string text(const std::string& column) const;
+    PayLine& set(const std::string& column, Decimal value);
+    PayLine& set(const std::string& column, long long value) { return set(column, Decimal::fromInt(value)); }
+    PayLine& set(const std::string& column, int value) { return set(column, Decimal::fromInt(value)); }
+    PayLine& setFlag(const std::string& column, bool value);
+    PayLine& setText(const std::string& column, const std::string& value);
+
+    int sectionTip = 1;
+    Decimal stimulenteCam, stimulenteCas, stimulenteCass;
+    bool incasatSt = false;
+    Decimal impozitAlteSume;
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// The names of the numeric and switch columns the computation reads from a pay line.
+const std::vector<std::string>& NumericColumns();
+const std::vector<std::string>& FlagColumns();
+
+// A person whose CAS base was raised to the minimum base.
+struct RaisedBase {
+    long long idpers = 0;
+    Decimal sumaStat, sumaMajorata;
+};
+
+// The bases, counts and withheld contributions of one run.
+struct ContributionBases {
+    // selection
+    bool toateSectiile = true;
+    std::string numeSectie;
+    std::string filtruSectii;
+    // CAS by work group (index 0 = group 1, 1 = group 2, 2 = group 3)
+    std::array<Decimal, 3> bazaCas{}, plusBazaCas{};
+    Decimal bazaCasExterni, plusBazaCasExterni;
+    Decimal bazaSomajA, bazaScutitaA, bazaSomajB, bazaScutitaB, bazaGarantare;
+    Decimal bazaSanatate, bazaSanatateBruta, bazaFambp, bazaCci, bazaItm, bazaCam,
+            bazaCamConstructii;
+    Decimal sumaCmuTotal, sumaCmrTotal, sumaCmruTotal, prestatiiCci, zileCmFnuass;
+    Decimal nrAsigurati;
+    int nrPersoaneCci = 0, nrSalariati = 0, nrColaboratori = 0, nrHandicapati = 0;
+    Decimal somajSalariati, casSalariati, cibsSalariati, cassSalariati, impozitSalariati;
+    Decimal somajColaboratori, casColaboratori, cassColaboratori, impozitColaboratori;
+    Decimal casMedicale, impozitMedicale, avansTotal;
+    Decimal casAngajatorStat, cassAngajatorStat, cass1AngajatorStat, ajutorDecesTotal;
+    // the form totals
+    Decimal totalIncadrare, totalOdihna, totalMedicalUnitate, totalMedicalAsigurari, totalPrime,
+            totalSporuri, totalPlataOra, totalCumul, totalBrut, totalPenalizari;
+    // the persons whose CAS base was raised to the minimum base
+    std::vector<RaisedBase> raisedBases;
+};
+
+// Adds one person's pay line to the bases (the rules of the month and year of the rates).
+void AddPayLine(ContributionBases& bases, const PayLine& line, const MonthRates& rates);
+
+// The amounts owed on the bases.
+struct ContributionAmounts {
+    Decimal sumaCam, procentCamConstructii, sumaCamConstructii;
+    Decimal sumaSomajA, sumaSomajB, sumaScutitaA, sumaScutitaB;
+    std::array<Decimal, 3> sumaCasGrupa{};   // each group's CAS, rounded for display
+    Decimal sumaCasExterni;                  // rounded for display
+    Decimal casInaintePlafon, plafonCas;
+    bool plafonDepasit = false;
+    bool farePlafonCas = false;              // no CAS cap in the month
+    Decimal totalCas, sumaSanatate, fambpZileCm, sumaFambp, cassPrestatiiFambp, cassCmru,
+            cciPrestatiiFambp, fambpDeVirat, plafonCci, sumaCci, sumaGarantare, sumaItm;
+    Decimal bazaHandicap, necesarHandicapati, sumaHandicap;
+};
+
+// The amounts; the bases that are reported lowered (unemployment net of the exempt parts, the
+// CCI base at its cap, the health base with the employer's sick pay in 2008-2010) are lowered
+// in bases.
+ContributionAmounts ComputeAmounts(ContributionBases& bases, const MonthRates& rates);
+
+// The month's persons paid under civil conventions and authors' rights (calcul_stat_dda).
+struct ConventionTotals {
+    int numar = 0;
+    Decimal somaj, cas, cass, impozit;
+};
+
+// The whole computation for the working month.
+struct ContributionResult {
+    bool computed = false;         // false: no section chosen, or a month of 0 working days
+    std::string message;           // what to tell the user (empty when nothing)
+    MonthRates rates;
+    ContributionBases bases;
+    ContributionAmounts amounts;
+    ConventionTotals conventions;
+};
+
+// The sections of the company in the order of the sections list, and those chosen:
+// chosen = the ids the clerk ticked. costCentre > 0 keeps only that cost centre's persons.
+ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long long>& chosen,
+                                    long long costCentre = 0, bool handicapAt3000 = false);
+
+// "Atentie aveti peste 50 salariati, iar numarul mediu de salariati este ... !" when it applies.
+std::optional<std::string> StaffWarning(const ContributionBases& bases, const MonthRates& rates);
+
+// An amount at a rate on a base: base x rate x 0.01, rounded to whole lei, halves away from zero.
+Decimal AmountAt(Decimal base, Decimal rate);
+
+} // namespace rr::contributions

@@ -1,0 +1,585 @@
+// The contributions owed for a month: the bases and amounts of pay lines across the periods of
+// the law (a table of cases), and the run over the shared pay company on the real server, whose
+// totals must be the pay statement's, also with two clerks computing at the same time.
+#include "contributions/Contributions.h"
+
+#include "data/Tdm.h"
+#include "support/CompanyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using rr::Decimal;
+using namespace rr::contributions;
+
+Decimal D(const std::string& text) { return *Decimal::parse(text); }
+Decimal D(long long v) { return Decimal::fromInt(v); }
+
+// The rates of 2018 onwards: CAS 25 %, CASS 10 %, tax 10 %, CAM 2.25 %; the employer's CAS and
+// CASS of the older periods at 0.
+MonthRates Rates(int luna, int anul, long long salminim)
+{
+    MonthRates r = DefaultMonthRates(luna, anul);
+    r.found = true;
+    r.procentcasangajat = D(25);
+    r.procentcassangajat = D(10);
+    r.procentimpozit = D(10);
+    r.procentcam = D("2.25");
+    r.salminimBaza = r.salminimHandicap = D(salminim);
+    r.salmediuBaza = D(5000);
+    return r;
+}
+
+// A full-time employee who worked the 21 days of the month, CAS and CASS payer, work group 3.
+PayLine Employee(long long salbrut)
+{
+    PayLine l = PayLine::blank();
+    l.set("idpers", 1).set("salbrut", salbrut).set("orelucrate", 168).set("orepezi", 8).set("grupamunca", 3);
+    l.setFlag("platestecas", true).setFlag("platestecass", true);
+    return l;
+}
+
+using Figure = std::function<Decimal(const ContributionBases&, const ContributionAmounts&)>;
+const std::map<std::string, Figure> kFigures = {
+    {"bazaCas3", [](auto& b, auto&) { return b.bazaCas[2]; }},
+    {"bazaCas1", [](auto& b, auto&) { return b.bazaCas[0]; }},
+    {"bazaCas2", [](auto& b, auto&) { return b.bazaCas[1]; }},
+    {"plusBazaCas3", [](auto& b, auto&) { return b.plusBazaCas[2]; }},
+    {"bazaSanatate", [](auto& b, auto&) { return b.bazaSanatate; }},
+    {"bazaSanatateBruta", [](auto& b, auto&) { return b.bazaSanatateBruta; }},
+    {"bazaCam", [](auto& b, auto&) { return b.bazaCam; }},
+    {"bazaCamConstructii", [](auto& b, auto&) { return b.bazaCamConstructii; }},
+    {"bazaSomajA", [](auto& b, auto&) { return b.bazaSomajA; }},
+    {"bazaGarantare", [](auto& b, auto&) { return b.bazaGarantare; }},
+    {"bazaCci", [](auto& b, auto&) { return b.bazaCci; }},
+    {"bazaFambp", [](auto& b, auto&) { return b.bazaFambp; }},
+    {"bazaItm", [](auto& b, auto&) { return b.bazaItm; }},
+    {"prestatiiCci", [](auto& b, auto&) { return b.prestatiiCci; }},
+    {"zileCmFnuass", [](auto& b, auto&) { return b.zileCmFnuass; }},
+    {"casSalariati", [](auto& b, auto&) { return b.casSalariati; }},
+    {"cassSalariati", [](auto& b, auto&) { return b.cassSalariati; }},
+    {"impozitSalariati", [](auto& b, auto&) { return b.impozitSalariati; }},
+    {"impozitMedicale", [](auto& b, auto&) { return b.impozitMedicale; }},
+    {"casColaboratori", [](auto& b, auto&) { return b.casColaboratori; }},
+    {"nrSalariati", [](auto& b, auto&) { return D(b.nrSalariati); }},
+    {"nrColaboratori", [](auto& b, auto&) { return D(b.nrColaboratori); }},
+    {"majorate", [](auto& b, auto&) { return D(static_cast<long long>(b.raisedBases.size())); }},
+    {"sumaCam", [](auto&, auto& a) { return a.sumaCam; }},
+    {"sumaCamConstructii", [](auto&, auto& a) { return a.sumaCamConstructii; }},
+    {"totalCas", [](auto&, auto& a) { return a.totalCas; }},
+    {"plafonDepasit", [](auto&, auto& a) { return D(a.plafonDepasit ? 1 : 0); }},
+    {"sumaSomajA", [](auto&, auto& a) { return a.sumaSomajA; }},
+    {"sumaSanatate", [](auto&, auto& a) { return a.sumaSanatate; }},
+    {"sumaCci", [](auto&, auto& a) { return a.sumaCci; }},
+    {"sumaFambp", [](auto&, auto& a) { return a.sumaFambp; }},
+    {"sumaGarantare", [](auto&, auto& a) { return a.sumaGarantare; }},
+    {"sumaItm", [](auto&, auto& a) { return a.sumaItm; }},
+    {"sumaHandicap", [](auto&, auto& a) { return a.sumaHandicap; }},
+};
+
+struct Case {
+    std::string name;
+    std::function<MonthRates()> rates;
+    std::function<std::vector<PayLine>()> lines;
+    bool toateSectiile;
+    std::map<std::string, std::string> expected;
+};
+
+} // namespace
+
+TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
+{
+    const std::vector<Case> cases = {
+        {"2009: unemployment, guarantee, CCI, FAMBP, ITM, group CAS without cap",
+         [] {
+             MonthRates r = DefaultMonthRates(5, 2009);
+             r.found = true;
+             r.procentcasangajator = D("20.8");
+             r.procentsomajangajator = D("0.5");
+             r.procentgarantare = D("0.25");
+             r.procentcci = D("0.85");
+             r.procentfambp = D("0.4");
+             r.procentcomisionitm = D("0.75");
+             r.procentcassangajator = D("5.2");
+             r.salminimBaza = D(600);
+             r.salmediuBaza = D(100);   // a cap far below the base: 2009 has none
+             return r;
+         },
+         [] {
+             PayLine l = Employee(2000);
+             l.set("baza_somaj", 2000).setFlag("platestesomaj", true);
+             return std::vector<PayLine>{l};
+         },
+         true,
+         {{"bazaSomajA", "2000"}, {"sumaSomajA", "10"}, {"bazaGarantare", "2000"}, {"sumaGarantare", "5"},
+          {"bazaCci", "2000"}, {"sumaCci", "17"}, {"bazaFambp", "2000"}, {"sumaFambp", "8"},
+          {"bazaItm", "2000"}, {"sumaItm", "15"}, {"bazaCas3", "2000"}, {"totalCas", "416"},
+          {"plafonDepasit", "0"}, {"sumaSanatate", "104"}, {"bazaCam", "0"}, {"sumaCam", "0"}}},
+        {"2015: the CAS cap of five average salaries",
+         [] {
+             MonthRates r = DefaultMonthRates(1, 2015);
+             r.found = true;
+             r.procentcasangajator = D("15.8");
+             r.salmediuBaza = D(2415);
+             return r;
+         },
+         [] { return std::vector<PayLine>{Employee(20000)}; },
+         true, {{"bazaCas3", "20000"}, {"totalCas", "1908"}, {"plafonDepasit", "1"}}},
+        {"2015: no CAS cap with only some sections",
+         [] {
+             MonthRates r = DefaultMonthRates(1, 2015);
+             r.found = true;
+             r.procentcasangajator = D("15.8");
+             r.salmediuBaza = D(2415);
+             return r;
+         },
+         [] { return std::vector<PayLine>{Employee(20000)}; },
+         false, {{"totalCas", "3160"}, {"plafonDepasit", "0"}}},
+        {"April 2016: the CCI cap of twelve minimum wages",
+         [] {
+             MonthRates r = DefaultMonthRates(4, 2016);
+             r.found = true;
+             r.procentcci = D("0.85");
+             r.salminimBaza = D(1050);
+             return r;
+         },
+         [] {
+             PayLine l = Employee(15000);
+             l.setFlag("plateste_cci", true);
+             PayLine idle = PayLine::blank();   // no gross and no sick pay: not counted for the cap
+             idle.setFlag("plateste_cci", true);
+             return std::vector<PayLine>{l, idle};
+         },
+         true, {{"bazaCci", "12600"}, {"sumaCci", "107"}}},
+        {"April 2016 without the CCI cap: 127.5 rounds up",
+         [] {
+             MonthRates r = DefaultMonthRates(4, 2016);
+             r.found = true;
+             r.procentcci = D("0.85");
+             r.salminimBaza = D(1050);
+             r.faraPlafonCci = true;
+             return r;
+         },
+         [] {
+             PayLine l = Employee(15000);
+             l.setFlag("plateste_cci", true);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCci", "15000"}, {"sumaCci", "128"}}},
+        {"2019: construction CAM at 0.3375 % under the ordinance",
+         [] {
+             MonthRates r = Rates(5, 2019, 2080);
+             r.intraOUG144 = true;
+             return r;
+         },
+         [] {
+             PayLine l = Employee(3000);
+             l.setText("motiv_scutire_impozit", "7");
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCam", "3000"}, {"bazaCamConstructii", "3000"}, {"sumaCam", "0"}, {"sumaCamConstructii", "10"}}},
+        {"2019: construction base at a rate of 0 owes 0",
+         [] { return Rates(5, 2019, 2080); },
+         [] {
+             PayLine l = Employee(3000);
+             l.setText("motiv_scutire_impozit", "7");
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCamConstructii", "3000"}, {"sumaCamConstructii", "0"}}},
+        {"2019: insured type 25 has a minimum base of 3000",
+         [] { return Rates(5, 2019, 2080); },
+         [] {
+             PayLine l = Employee(2500);
+             l.set("tip_asigurat", 25);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "3000"}, {"bazaSanatate", "3000"}, {"bazaSanatateBruta", "2500"}, {"majorate", "1"},
+                {"bazaCam", "2500"}, {"sumaCam", "56"}}},
+        {"2021: incentives carry only the contributions they are marked with",
+         [] { return Rates(4, 2021, 2300); },
+         [] {
+             PayLine l = Employee(5000);
+             l.set("stimulente", 1000);
+             l.stimulenteCam = D(1000);
+             l.stimulenteCass = D(1000);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "5000"}, {"bazaSanatate", "6000"}, {"bazaCam", "6000"}, {"sumaCam", "135"}}},
+        {"2021: received state-paid sums move from group 2 to group 3 and leave the CAM base",
+         [] { return Rates(4, 2021, 2300); },
+         [] {
+             PayLine l = Employee(5000);
+             l.set("grupamunca", 2).set("suma_st", 500).setText("myjson", "{\"incasat_st\":\"1\"}");
+             l.incasatSt = true;
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas2", "4500"}, {"bazaCas3", "500"}, {"bazaCam", "4500"}, {"bazaItm", "5500"}}},
+        {"2023: the worked example",
+         [] { return Rates(1, 2023, 3000); },
+         [] {
+             PayLine l = Employee(4500);
+             l.set("cas", 1125).set("cass", 450).set("impozit", 278);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "4500"}, {"bazaSanatate", "4500"}, {"bazaCam", "4500"}, {"sumaCam", "101"},
+                {"casSalariati", "1125"}, {"cassSalariati", "450"}, {"impozitSalariati", "278"}, {"majorate", "0"}}},
+        {"2024: the minimum-wage slice stays out of the bases",
+         [] { return Rates(6, 2024, 3300); },
+         [] {
+             PayLine l = Employee(3300);
+             l.set("suma_neimpozabila", 200).set("cas", 775).set("cass", 310);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "3100"}, {"bazaSanatate", "3100"}, {"bazaCam", "3100"}, {"sumaCam", "70"},
+                {"majorate", "0"}}},
+        {"2025: a part-time employee's bases are raised to the minimum wage",
+         [] { return Rates(3, 2025, 4050); },
+         [] {
+             PayLine l = Employee(2025);
+             l.set("orelucrate", 84).set("orepezi", 4);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "4050"}, {"bazaSanatate", "4050"}, {"bazaCam", "2025"}, {"sumaCam", "46"},
+                {"majorate", "1"}}},
+        {"2026: sick pay in the bases and the tax on it",
+         [] { return Rates(1, 2026, 4050); },
+         [] {
+             PayLine l = Employee(5000);
+             l.set("orelucrate", 128).set("suma_cmu", 300).set("suma_cma", 700).set("zilecmu", 2)
+                 .set("zilecmbfunass", 3).set("deducere", 210).set("impozit", 400);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "4000"}, {"plusBazaCas3", "1000"}, {"bazaCam", "5000"}, {"sumaCam", "113"},
+                {"bazaSanatate", "4300"}, {"prestatiiCci", "700"}, {"zileCmFnuass", "5"},
+                {"impozitMedicale", "95"}, {"majorate", "0"}}},
+        {"2026: without CAM on sick pay all of it leaves the CAM base",
+         [] {
+             MonthRates r = Rates(1, 2026, 4050);
+             r.camLaCm = false;
+             return r;
+         },
+         [] {
+             PayLine l = Employee(5000);
+             l.set("orelucrate", 128).set("suma_cmu", 300).set("suma_cma", 700);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCam", "4000"}, {"sumaCam", "90"}, {"bazaCas3", "4000"}}},
+        {"2026: a collaborator counts in the bases, not among the employees",
+         [] { return Rates(1, 2026, 4050); },
+         [] {
+             PayLine l = Employee(5000);
+             l.set("cas", 1250);
+             l.sectionTip = 3;
+             return std::vector<PayLine>{l, Employee(6000)};
+         },
+         true, {{"bazaCas3", "11000"}, {"bazaCam", "11000"}, {"sumaCam", "248"}, {"casColaboratori", "1250"},
+                {"nrColaboratori", "1"}, {"nrSalariati", "1"}, {"bazaItm", "6000"}}},
+        {"2026: a handicapped employee among 50 leaves one place for the fund",
+         [] {
+             MonthRates r = Rates(1, 2026, 4050);
+             r.nrMediu = D(50);
+             return r;
+         },
+         [] {
+             PayLine l = Employee(5000);
+             l.setFlag("handicapat", true);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"sumaHandicap", "4050"}}},
+        {"2026: an average staff of 62.5 without handicapped employees",
+         [] {
+             MonthRates r = Rates(1, 2026, 4050);
+             r.nrMediu = D("62.5");
+             return r;
+         },
+         [] { return std::vector<PayLine>{Employee(5000)}; },
+         true, {{"sumaHandicap", "10125"}}},
+        {"2016: below September 2017 the fund is on half the minimum wage",
+         [] {
+             MonthRates r = DefaultMonthRates(4, 2016);
+             r.found = true;
+             r.salminimBaza = D(1050);
+             r.nrMediu = D(75);
+             return r;
+         },
+         [] { return std::vector<PayLine>{Employee(5000)}; },
+         true, {{"sumaHandicap", "1575"}}},
+        {"2026: an average staff of 49.99 owes no fund",
+         [] {
+             MonthRates r = Rates(1, 2026, 4050);
+             r.nrMediu = D("49.99");
+             return r;
+         },
+         [] { return std::vector<PayLine>{Employee(5000)}; },
+         true, {{"sumaHandicap", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MonthRates rates = c.rates();
+        ContributionBases bases;
+        bases.toateSectiile = c.toateSectiile;
+        for (const auto& l : c.lines()) AddPayLine(bases, l, rates);
+        const ContributionAmounts amounts = ComputeAmounts(bases, rates);
+        for (const auto& [name, value] : c.expected) {
+            ASSERT_TRUE(kFigures.count(name)) << name;
+            EXPECT_EQ(kFigures.at(name)(bases, amounts).toString(), D(value).toString()) << name;
+        }
+    }
+}
+
+TEST(ContributionRules, AmountsRoundOnceHalvesAwayFromZero)
+{
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"4500", "2.25", "101"}, {"3100", "2.25", "70"}, {"200", "2.25", "5"}, {"-200", "2.25", "-5"},
+        {"3000", "0.3375", "10"}, {"1", "0.5", "0"}, {"0", "2.25", "0"}, {"123456789", "0", "0"},
+        {"0.5", "100", "1"}, {"2222.22", "2.25", "50"}};
+    for (const auto& [base, rate, amount] : cases)
+        EXPECT_EQ(AmountAt(D(base), D(rate)).toString(), D(amount).toString()) << base << " x " << rate;
+
+    // The minimum of one leu: a base of 1 at 0.5 % owes 1, a base of 0 nothing, a rate of 0 nothing.
+    MonthRates r = DefaultMonthRates(1, 2026);
+    r.procentcam = D("0.5");
+    for (const auto& [cam, rate, expected] : std::vector<std::tuple<int, std::string, int>>{
+             {1, "0.5", 1}, {0, "0.5", 0}, {1, "0", 0}}) {
+        ContributionBases b;
+        b.bazaCam = D(cam);
+        r.procentcam = D(rate);
+        EXPECT_EQ(ComputeAmounts(b, r).sumaCam, D(expected)) << cam << " at " << rate;
+    }
+}
+
+TEST(ContributionRules, NoHoursADayOrMonthNormDividesNothingByZero)
+{
+    const MonthRates rates = Rates(2, 2026, 4050);
+    PayLine l = Employee(1000);
+    l.set("orepezi", 0).set("orenormale", 0).set("zlp", 21).setFlag("profesorconsultant", true);
+    ContributionBases b;
+    AddPayLine(b, l, rates);   // the 21 paid days alone give the full minimum base
+    EXPECT_EQ(b.bazaCas[2], D(4050));
+    ASSERT_EQ(b.raisedBases.size(), 1u);
+    EXPECT_EQ(b.raisedBases[0].sumaStat, D(1000));
+    EXPECT_THROW(PayLine().num("salbrut"), std::runtime_error);
+}
+
+// ---- the run over the shared pay company
+
+namespace {
+
+rr::test::OpenCompany& company()
+{
+    static rr::test::OpenCompany c("contributions");
+    return c;
+}
+
+Decimal Sql(const std::string& text)
+{
+    const std::string v = company().scalar(text, {company().dm().lunaCurenta, company().dm().anulCurent});
+    return v.empty() ? Decimal{} : *Decimal::parse(v);
+}
+
+} // namespace
+
+class ContributionRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        company().reset();
+        pay = company().addPayCompany({.sections = 3, .perSection = 6});
+        // Sick pay on the first person's pay line (no certificate): the employer's and the fund's.
+        company().exec("update :schema.salarizare set suma_cmu = 300, suma_cma = 700 where idpers = " +
+                       std::to_string(pay.people[0]) + " and luna = " + std::to_string(company().dm().lunaCurenta) +
+                       " and anul = " + std::to_string(company().dm().anulCurent));
+    }
+    static rr::test::PayCompany pay;
+};
+rr::test::PayCompany ContributionRun::pay;
+
+TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
+{
+    auto& dm = company().dm();
+    ASSERT_GE(dm.anulCurent, 2018);
+    const ContributionResult r = ComputeTransfers(dm, pay.sections);
+    ASSERT_TRUE(r.computed) << r.message;
+    const auto& b = r.bases;
+    EXPECT_TRUE(b.toateSectiile);
+    const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
+    const std::string centr = " from :schema.calcul_centralizator($1, $2, false, 0)";
+    EXPECT_EQ(D(b.nrSalariati), Sql("select count(*)" + stat));
+    EXPECT_EQ(b.casSalariati, Sql("select sum(cas)" + centr));
+    EXPECT_EQ(b.cassSalariati, Sql("select sum(cass)" + centr));
+    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + centr));
+    EXPECT_EQ(b.totalBrut, Sql("select sum(salbrut)" + centr));
+    EXPECT_EQ(b.avansTotal, Sql("select sum(avans) + sum(avansco)" + centr));
+    EXPECT_EQ(b.sumaCmuTotal, Sql("select sum(suma_cmu)" + centr));
+    EXPECT_EQ(b.prestatiiCci, Sql("select sum(suma_cma) + sum(suma_cml)" + centr));
+    EXPECT_EQ(b.zileCmFnuass, Sql("select sum(zilecmu) + sum(zilecmbfunass)" + centr));
+    // the fixture's sick leave reaches the bases
+    EXPECT_EQ(b.sumaCmuTotal, D(300));
+    EXPECT_EQ(b.prestatiiCci, D(700));
+    EXPECT_EQ(b.casAngajatorStat, Sql("select sum(cas_angajator)" + centr));
+    // The CAM base is the gross with its sick pay, less the slice; CAM once on the total.
+    const Decimal camBase = Sql("select sum(ajutorunitate + salbrut + tichete_cadou_impo"
+                                " - participarelaprofit - suma_neimpozabila)" + stat);
+    EXPECT_EQ(b.bazaCam, camBase);
+    EXPECT_EQ(r.amounts.sumaCam, Sql("select round(sum(ajutorunitate + salbrut + tichete_cadou_impo"
+                                     " - participarelaprofit - suma_neimpozabila)"
+                                     " * (select procentcam from :schema.parametri where luna = $1 and anul = $2) / 100)" + stat));
+    // The statement rounds CAM person by person: at most half a leu each apart.
+    const Decimal perPerson = Sql("select sum(cam)" + centr);
+    const Decimal gap = r.amounts.sumaCam - perPerson;
+    EXPECT_LE((gap < Decimal{} ? -gap : gap) * D(2), D(b.nrSalariati)) << perPerson.toString();
+    // Persons by section: the statement's own count per section.
+    int people = 0;
+    for (const auto id : pay.sections) {
+        const ContributionResult one = ComputeTransfers(dm, {id});
+        EXPECT_FALSE(one.bases.toateSectiile);
+        EXPECT_EQ(one.bases.filtruSectii, " (pers.idsectie=" + std::to_string(id) + ")");
+        people += one.bases.nrSalariati;
+    }
+    EXPECT_EQ(people, b.nrSalariati);
+}
+
+TEST_F(ContributionRun, DeductionTotalsComeBackAsRows)
+{
+    // Each kind's withheld total, over the whole company, adds up to the statement's deductions.
+    const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
+    const Decimal kinds = Sql("select sum(sumastat) from :schema.calcul_total_retineri($1, $2, -2, 0)");
+    EXPECT_GT(kinds, Decimal{});
+    EXPECT_EQ(kinds, Sql("select sum(retineri)" + stat));
+    EXPECT_EQ(Sql("select count(*) from :schema.calcul_total_retineri($1, $2, -2, 0) t where t.sumastat is distinct from "
+                  "(select sum(b.sumastat) from :schema.calcul_borderou_retinere($1, $2, t.idspor, false, false) b)"),
+              Decimal{});
+    // The list's totals: the same figures per kind, nothing written into retineri.
+    EXPECT_EQ(Sql("select count(*) from :schema.calcul_total_retinere_viramente($1, $2, 0) v "
+                  "join :schema.calcul_total_retineri($1, $2, -2, 0) t on t.idspor = v.idretinere "
+                  "where t.sumastat <> v.total"), Decimal{});
+    EXPECT_EQ(Sql("select sum(total) from :schema.calcul_total_retinere_viramente($1, $2, 0)"), kinds);
+    EXPECT_EQ(Sql("select sum(total) from :schema.calcul_total_retinere_viramente($1, $2, 999999)"), Decimal{});
+    EXPECT_EQ(Sql("select count(*) from :schema.retineri where total is not null and total <> 0 and $1 > 0 and $2 > 0"),
+              Decimal{});
+    // A kind of section nobody works in has no deductions.
+    EXPECT_EQ(Sql("select count(*) from :schema.calcul_total_retineri($1, $2, 77, 0)"), Decimal{});
+    // No convention payments yet: the statement is empty and the run counts none.
+    EXPECT_EQ(Sql("select count(*) from :schema.calcul_stat_dda($1, $2)"), Decimal{});
+    const ContributionResult r = ComputeTransfers(company().dm(), pay.sections);
+    EXPECT_EQ(r.conventions.numar, 0);
+    EXPECT_EQ(r.conventions.impozit, Decimal{});
+}
+
+TEST_F(ContributionRun, HandicapFundOnTheAverageStaff)
+{
+    auto& co = company();
+    auto& dm = co.dm();
+    co.exec("update :schema.parametri set nr_mediu = 50, farahandicapati = false where luna = " +
+            std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent));
+    co.exec("update :schema.personal set handicapat = (id = " + std::to_string(pay.people[0]) + ")");
+    const ContributionResult r = ComputeTransfers(dm, pay.sections);
+    ASSERT_TRUE(r.computed);
+    EXPECT_EQ(r.bases.nrHandicapati, 1);
+    EXPECT_EQ(r.amounts.necesarHandicapati, D(2));
+    EXPECT_EQ(r.amounts.sumaHandicap, r.rates.salminimHandicap);
+    EXPECT_EQ(r.amounts.sumaHandicap, Sql("select salminim from :schema.parametri where luna = $1 and anul = $2"));
+    co.exec("update :schema.parametri set nr_mediu = 0 where luna = " + std::to_string(dm.lunaCurenta) +
+            " and anul = " + std::to_string(dm.anulCurent));
+    co.exec("update :schema.personal set handicapat = false");
+}
+
+TEST_F(ContributionRun, MonthWithoutParametersTakesTheDefaultsAndZeroDaysComputeNothing)
+{
+    auto& co = company();
+    auto& dm = co.dm();
+    for (const auto& [anul, handicap] : std::vector<std::pair<int, int>>{{2031, 2080}, {2021, 2300}, {2022, 2550}}) {
+        const MonthRates r = ReadMonthRates(dm, 12, anul);
+        EXPECT_FALSE(r.found) << anul;
+        EXPECT_EQ(r.zileLucratoare, D(21));
+        EXPECT_EQ(r.salminimBaza, D(390));
+        EXPECT_EQ(r.salmediuBaza, D(1270));
+        EXPECT_EQ(r.salminimHandicap, D(handicap)) << anul;
+        EXPECT_EQ(r.procentcam, Decimal{});
+        EXPECT_FALSE(NeedsHandicapQuestion(r));
+    }
+    const std::string month = " where luna = " + std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent);
+    const std::string days = co.scalar("select zilelucratoare from :schema.parametri" + month);
+    co.exec("update :schema.parametri set zilelucratoare = 0" + month);
+    const ContributionResult none = ComputeTransfers(dm, pay.sections);
+    co.exec("update :schema.parametri set zilelucratoare = " + days + month);
+    EXPECT_FALSE(none.computed);
+    EXPECT_EQ(none.bases.nrSalariati, 0);
+    EXPECT_TRUE(none.message.empty());
+
+    // The handicap question and the answer "at 3000" when the ordinance applies to 50 or more.
+    co.exec("update :schema.parametri set intraoug144 = true, nr_mediu = 50" + month);
+    const MonthRates asked = ReadMonthRates(dm, dm.lunaCurenta, dm.anulCurent, true);
+    const MonthRates notAsked = ReadMonthRates(dm, dm.lunaCurenta, dm.anulCurent, false);
+    co.exec("update :schema.parametri set intraoug144 = false, nr_mediu = 0" + month);
+    EXPECT_TRUE(NeedsHandicapQuestion(asked));
+    EXPECT_EQ(asked.salminimHandicap, D(3000));
+    EXPECT_EQ(notAsked.salminimHandicap, notAsked.salminimBaza);
+
+    ContributionBases b;
+    b.nrSalariati = 51;
+    MonthRates r = DefaultMonthRates(1, 2026);
+    r.nrMediu = D("49.5");
+    EXPECT_EQ(StaffWarning(b, r).value_or(""), "Atentie aveti peste 50 salariati, iar numarul mediu de salariati este 49.5 !");
+    b.nrSalariati = 50;
+    EXPECT_FALSE(StaffWarning(b, r).has_value());
+}
+
+TEST_F(ContributionRun, CostCentreKeepsOnlyItsPersons)
+{
+    auto& co = company();
+    const std::string two = std::to_string(pay.people[1]) + ", " + std::to_string(pay.people[8]);
+    co.exec("update :schema.personal set id_centru_cost = 5 where id in (" + two + ")");
+    const ContributionResult r = ComputeTransfers(co.dm(), pay.sections, 5);
+    co.exec("update :schema.personal set id_centru_cost = null where id in (" + two + ")");
+    ASSERT_TRUE(r.computed);
+    EXPECT_EQ(r.bases.nrSalariati, 2);
+    EXPECT_EQ(r.bases.casSalariati, Sql("select sum(cas) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")"));
+    EXPECT_EQ(r.bases.totalBrut, Sql("select sum(salbrut) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")"));
+}
+
+TEST_F(ContributionRun, AnEmptySelectionIsToldNotComputed)
+{
+    for (const auto& chosen : std::vector<std::vector<long long>>{{}, {999999}}) {
+        const ContributionResult r = ComputeTransfers(company().dm(), chosen);
+        EXPECT_FALSE(r.computed);
+        EXPECT_EQ(r.message, "Selectati cel putin o sectie !");
+    }
+}
+
+TEST_F(ContributionRun, TwoClerksComputingDifferentSectionsEachGetTheirOwnFigures)
+{
+    auto& first = company().dm();
+    rr::data::Tdm second(company().folder());
+    second.db.open(first.db.params);
+    second.prefixSchema = first.prefixSchema;
+    second.setWorkingMonth(first.lunaCurenta, first.anulCurent);
+
+    const ContributionResult aloneA = ComputeTransfers(first, {pay.sections[0]});
+    const ContributionResult aloneB = ComputeTransfers(first, {pay.sections[1], pay.sections[2]});
+    ASSERT_NE(aloneA.bases.casSalariati, aloneB.bases.casSalariati);
+    for (int round = 0; round < 3; ++round) {
+        ContributionResult a, b;
+        std::thread t([&] { b = ComputeTransfers(second, {pay.sections[1], pay.sections[2]}); });
+        a = ComputeTransfers(first, {pay.sections[0]});
+        t.join();
+        EXPECT_EQ(a.bases.casSalariati, aloneA.bases.casSalariati);
+        EXPECT_EQ(a.bases.bazaCam, aloneA.bases.bazaCam);
+        EXPECT_EQ(a.amounts.sumaCam, aloneA.amounts.sumaCam);
+        EXPECT_EQ(a.bases.nrSalariati, aloneA.bases.nrSalariati);
+        EXPECT_EQ(b.bases.casSalariati, aloneB.bases.casSalariati);
+        EXPECT_EQ(b.bases.bazaCam, aloneB.bases.bazaCam);
+        EXPECT_EQ(b.amounts.sumaCam, aloneB.amounts.sumaCam);
+        EXPECT_EQ(b.bases.filtruSectii, aloneB.bases.filtruSectii);
+    }
+    // Nothing of a run is left in the shared tables.
+    EXPECT_EQ(company().count("exceptii_og4"), 0);
+    EXPECT_EQ(company().count("sectii", "selectat"), 0);
+}
