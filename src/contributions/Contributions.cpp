@@ -548,6 +548,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
                                     long long costCentre, bool handicapAt3000)
 {
     ContributionResult out;
+    out.costCentre = costCentre;
     const int luna = dm.lunaCurenta, anul = dm.anulCurent;
     const std::string& px = dm.prefixSchema;
     if (chosen.empty()) {
@@ -581,6 +582,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
             continue;
         }
         ++tickedCount;
+        out.sections.push_back(id);
         b.filtruSectii += (tickedCount == 1 ? " (pers.idsectie=" : " or (pers.idsectie=") + std::to_string(id) + ")";
         b.numeSectie = tickedCount == 1 ? sections.text(s, 2) : std::string();
 
@@ -648,6 +650,28 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
         out.conventions.impozit = at(4);
     }
     out.computed = true;
+    return out;
+}
+
+CardSums ReadCardSums(rr::data::Tdm& dm, const std::vector<long long>& sections)
+{
+    CardSums out;
+    if (sections.empty()) return out;
+    std::string ids = "{";
+    for (std::size_t i = 0; i < sections.size(); ++i) ids += (i ? "," : "") + std::to_string(sections[i]);
+    ids += "}";
+    const rr::data::Result r = dm.db.execParams(
+        "select coalesce(sum(sumalichidare), 0), coalesce(sum(sumaavans), 0), coalesce(sum(sumaprima), 0), "
+        "coalesce(sum(sumasal13), 0), coalesce(sum(sumastimulent), 0) from " + dm.prefixSchema + "conturilabanci as cont, " +
+            dm.prefixSchema + "personal as pers where pers.id = cont.idpers and cont.luna = $1 and cont.anul = $2 "
+            "and pers.idsectie = any($3::integer[])",
+        {dm.lunaCurenta, dm.anulCurent, ids});
+    auto at = [&](int col) { return Decimal::parse(r.text(0, col)).value_or(Decimal{}); };
+    out.lichidare = at(0);
+    out.avans = at(1);
+    out.prima = at(2);
+    out.sal13 = at(3);
+    out.stim = at(4);
     return out;
 }
 

@@ -153,7 +153,16 @@ struct ContributionResult {
     ContributionBases bases;
     ContributionAmounts amounts;
     ConventionTotals conventions;
+    std::vector<long long> sections;   // the chosen sections that were computed, in list order
+    long long costCentre = 0;          // > 0: only that cost centre's persons
 };
+
+// The amounts sent to the bank cards of the persons of the chosen sections in the working month
+// (the card rows of conturilabanci); 0 where there is none.
+struct CardSums {
+    Decimal lichidare, avans, prima, sal13, stim;
+};
+CardSums ReadCardSums(rr::data::Tdm& dm, const std::vector<long long>& sections);
 
 // The sections of the company in the order of the sections list, and those chosen:
 // chosen = the ids the clerk ticked. costCentre > 0 keeps only that cost centre's persons.
