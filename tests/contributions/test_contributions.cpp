@@ -431,10 +431,6 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_EQ(r.amounts.sumaCam, Sql("select round(sum(ajutorunitate + salbrut + tichete_cadou_impo"
                                      " - participarelaprofit - suma_neimpozabila)"
                                      " * (select procentcam from :schema.parametri where luna = $1 and anul = $2) / 100)" + stat));
-    // The statement rounds CAM person by person: at most half a leu each apart.
-    const Decimal perPerson = Sql("select sum(cam)" + centr);
-    const Decimal gap = r.amounts.sumaCam - perPerson;
-    EXPECT_LE((gap < Decimal{} ? -gap : gap) * D(2), D(b.nrSalariati)) << perPerson.toString();
     // Persons by section: the statement's own count per section.
     int people = 0;
     for (const auto id : pay.sections) {
@@ -442,6 +438,11 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
         EXPECT_FALSE(one.bases.toateSectiile);
         EXPECT_EQ(one.bases.filtruSectii, " (pers.idsectie=" + std::to_string(id) + ")");
         people += one.bases.nrSalariati;
+        // The summary rounds CAM once on its row's base: a section's row is that section's
+        // CAM owed, to the leu.
+        const std::string v = company().scalar("select cam from :schema.calcul_centralizator($1, $2, false, 0)"
+                                                " where idsectie = $3", {dm.lunaCurenta, dm.anulCurent, id});
+        EXPECT_EQ(one.amounts.sumaCam, *Decimal::parse(v)) << "section " << id;
     }
     EXPECT_EQ(people, b.nrSalariati);
 }
