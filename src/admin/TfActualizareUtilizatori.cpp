@@ -163,17 +163,7 @@ void TfActualizareUtilizatori::NavBeforePost()
         // A new role gets the administrator's rights row when ticked, else the visitor's.
         {
             // The busy overlay covers the form while the role is made, and goes whatever happens.
-            struct Cover {
-                QWidget* form;
-                explicit Cover(QWidget* f) : form(f)
-                {
-                    if (rr::program().coverForm) rr::program().coverForm(form);
-                }
-                ~Cover()
-                {
-                    if (rr::program().uncoverForm) rr::program().uncoverForm(form);
-                }
-            } cover(this);
+            rr::CoveredForm cover(this);
             ua.createUser(name, password, administrator ? UserRights{true, false, false, false}
                                                         : UserRights{false, false, false, true});
         }

@@ -18,7 +18,6 @@
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace rr::bank {
@@ -52,13 +51,7 @@ void RegisterBankForms()
             if (ShowFormModal(*question) != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
             return question->valoareTXT.toStdString();
         };
-        form->askFolder = [form]() -> std::optional<std::string> {
-            static QString last;
-            const QString folder = QFileDialog::getExistingDirectory(form, "Alegeti directorul", last);
-            if (folder.isEmpty()) return std::nullopt;
-            last = folder;
-            return folder.toStdString();
-        };
+        form->askFolder = [form] { return AskFolder(form); };
         form->templatesFolder = rr::installationFile("data");
         bankForms().fCareLaBanca = form;
     });

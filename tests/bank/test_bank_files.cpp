@@ -467,8 +467,10 @@ DbfContent ReadDbf(const fs::path& file)
 TEST_F(BankFilesTest, EveryDbaseLayoutFillsAPrivateCopyOfItsTemplate)
 {
     std::map<std::string, std::string> before;
+    // The bank layouts' templates (the contributions' cumulation template lives beside them).
     for (const auto& e : fs::directory_iterator(templates))
-        if (e.path().extension() == ".dbf") before[e.path().filename().string()] = Hash(e.path());
+        if (e.path().extension() == ".dbf" && e.path().filename() != "viramente.dbf")
+            before[e.path().filename().string()] = Hash(e.path());
     ASSERT_EQ(before.size(), 11u);
 
     const std::string n1 = kName1Read, n2 = kName2;

@@ -22,6 +22,7 @@
 #include "payroll/PayrollForms.h"
 #include "payroll/PayrunOperationsForms.h"
 #include "bank/BankForms.h"
+#include "contributions/ContributionsForms.h"
 #include "exchange/ExchangeForms.h"
 #include "payschemes/TicketForms.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     rr::exchange::RegisterExchangeForms();
     rr::payschemes::RegisterTicketForms();
     rr::bank::RegisterBankForms();
+    rr::contributions::RegisterContributionsForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

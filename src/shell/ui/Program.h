@@ -46,6 +46,24 @@ struct Program {
 
 Program& program();
 
+// The busy overlay over a form for the length of a scope: it goes whatever happens.
+class CoveredForm {
+public:
+    explicit CoveredForm(QWidget* form) : form_(form)
+    {
+        if (program().coverForm) program().coverForm(form_);
+    }
+    ~CoveredForm()
+    {
+        if (program().uncoverForm) program().uncoverForm(form_);
+    }
+    CoveredForm(const CoveredForm&) = delete;
+    CoveredForm& operator=(const CoveredForm&) = delete;
+
+private:
+    QWidget* form_;
+};
+
 // Registers the shell's long-lived objects (the data modules after the central one, the login,
 // the connection settings, the company monitor and the month pickers) with CreateAllForms.
 void RegisterShellForms();

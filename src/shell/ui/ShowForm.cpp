@@ -3,6 +3,7 @@
 #include "data/UsageLog.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 namespace rr {
 
@@ -15,6 +16,15 @@ int ShowFormModal(QDialog& form)
     const int result = form.exec();
     rr::data::LogUsage(name, "CLOSE");
     return result;
+}
+
+std::optional<std::string> AskFolder(QWidget* parent)
+{
+    static QString last;
+    const QString folder = QFileDialog::getExistingDirectory(parent, "Alegeti directorul", last);
+    if (folder.isEmpty()) return std::nullopt;
+    last = folder;
+    return folder.toStdString();
 }
 
 } // namespace rr

@@ -1,0 +1,50 @@
+#include "contributions/ContributionsForms.h"
+
+#include "contributions/TfViramente.h"
+#include "data/DataModules.h"
+#include "payroll/PayrollForms.h"
+#include "payroll/TfLichidare.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QPointer>
+
+namespace rr::contributions {
+
+ContributionsForms& contributionsForms()
+{
+    static ContributionsForms forms;
+    return forms;
+}
+
+void RegisterContributionsForms()
+{
+    RegisterForm(4630, "TfViramente", [](QWidget* main) {
+        auto* form = new TfViramente(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        form->chooseHandicapAt3000 = [](const std::string& minimumWage) {
+            auto* question = rr::preview::fAltaIntrebare;
+            if (!question) return false;
+            question->clearItems();
+            question->addItem("Fond handicap calculat la 3000");
+            question->addItem(QString::fromStdString("Fond handicap calculat la " + minimumWage));
+            ShowFormModal(*question);
+            const bool at3000 = question->itemIndex() == 0;
+            question->clearItems();
+            return at3000;
+        };
+        form->askFolder = [form] { return AskFolder(form); };
+        contributionsForms().fViramente = form;
+        if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) {
+            QPointer<TfViramente> f = form;
+            menu->setAction(menu->button("8"), [f] {
+                if (f) ShowFormModal(*f);
+            });
+        }
+    });
+}
+
+} // namespace rr::contributions

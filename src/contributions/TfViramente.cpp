@@ -1,0 +1,327 @@
+#include "contributions/TfViramente.h"
+
+#include "ui_TfViramente.h"
+
+#include "contributions/AverageStaff.h"
+#include "contributions/ContributionsList.h"
+#include "contributions/CumulationFile.h"
+#include "contributions/Reductions.h"
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "reference/TNav.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/Program.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <cctype>
+
+namespace rr::contributions {
+
+using rr::Decimal;
+
+std::optional<Decimal> ParseTypedNumber(const std::string& text)
+{
+    std::string t;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        t += c == ',' ? '.' : c;
+    }
+    if (t.empty()) return std::nullopt;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+') return std::nullopt;
+    return Decimal::parse(t);
+}
+
+TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent)
+    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfViramente>())
+{
+    ui_->setupUi(this);
+    setObjectName("fViramente");
+    auto* group = new QButtonGroup(this);
+    QRadioButton* items[] = {ui_->rg0, ui_->rg1, ui_->rg2, ui_->rg3, ui_->rg4};
+    for (int i = 0; i < 5; ++i) {
+        group->addButton(items[i], i);
+        items[i]->installEventFilter(this);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { ScopeClicked(id); });
+    ui_->jclb->installEventFilter(this);
+
+    connect(ui_->j1, &QPushButton::clicked, this, [this] { ShowList(); });
+    connect(ui_->JvXPButton9, &QPushButton::clicked, this, [this] { ShowRaisedBases(); });
+    connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { ShowReductions(); });
+    connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { ComputeAverageStaff(); });
+    connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { SaveForCumulation(); });
+    connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { SelectWorkPointSections(); });
+    connect(ui_->j2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", "nr_mediu"); });
+    connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
+            [this] { storeMonthValue("debit_fambp", "debit_fambp"); });
+    // The notes by type, the accounting note and its export, the recapitulation and the monthly
+    // declaration open windows of their own, not built yet; the budget classification transfer
+    // has nothing to do.
+    for (QPushButton* later : {ui_->JvXPButton7, ui_->j3, ui_->JvXPButton8, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
+        later->setEnabled(false);
+}
+
+TfViramente::~TfViramente() = default;
+
+bool TfViramente::refusedToVisitor() const
+{
+    if (!(dm_.guest && !dm_.administrare)) return false;
+    rr::dialogs().information(rr::reference::kNoRightsMessage);
+    return true;
+}
+
+void TfViramente::once(const std::function<void()>& command)
+{
+    if (busy_) return;
+    busy_ = true;
+    struct Free {
+        bool& b;
+        ~Free() { b = false; }
+    } free{busy_};
+    try {
+        command();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfViramente::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    ui_->JvXPButton9->setEnabled(false);
+    last_.reset();
+    const bool visitor = dm_.guest && !dm_.administrare;
+    ui_->nr_mediu->setReadOnly(visitor);
+    ui_->debit_fambp->setReadOnly(visitor);
+    try {
+        const rr::data::Result p = dm_.db.execParams(
+            "select coalesce(nr_mediu, 0), coalesce(debit_fambp, 0) from " + dm_.prefixSchema +
+                "parametri where luna = $1 and anul = $2",
+            {dm_.lunaCurenta, dm_.anulCurent});
+        auto text = [&](int col) {
+            return p.rows() ? Decimal::parse(p.text(0, col)).value_or(Decimal{}).toString() : std::string("0");
+        };
+        storedNrMediu_ = text(0);
+        storedDebit_ = text(1);
+        ui_->nr_mediu->setText(QString::fromStdString(storedNrMediu_));
+        ui_->debit_fambp->setText(QString::fromStdString(storedDebit_));
+
+        ui_->jclb->clear();
+        sections_.clear();
+        auto& s = dm_.tSectii;
+        if (s.active())
+            s.refresh();
+        else
+            s.open();
+        const bool withPoint = s.hasField("id_punctlucru");
+        for (s.first(); !s.eof(); s.next()) {
+            const int tip = int(s.field("tip").asInteger());
+            if (tip == 0) continue;
+            auto* item = new QListWidgetItem(QString::fromStdString(s.field("denumire").asString()), ui_->jclb);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            sections_.push_back({s.field("id").asLargeInt(), tip, withPoint ? s.field("id_punctlucru").asLargeInt() : 0});
+        }
+        s.first();
+        fillChoices();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    if (ui_->jclb->count() > 0) ui_->jclb->setCurrentRow(0);
+    ui_->jclb->setFocus(Qt::OtherFocusReason);
+}
+
+void TfViramente::fillChoices()
+{
+    auto fill = [this](QComboBox& box, const std::string& table) {
+        const QVariant kept = box.currentData();
+        box.clear();
+        const rr::data::Result r =
+            dm_.db.execParams("select id, coalesce(denumire, '') from " + dm_.prefixSchema + table + " order by denumire, id", {});
+        for (int i = 0; i < r.rows(); ++i)
+            box.addItem(QString::fromStdString(r.text(i, 1)), QVariant(std::stoll(r.text(i, 0))));
+        const int again = box.findData(kept);
+        box.setCurrentIndex(again >= 0 ? again : (box.count() ? 0 : -1));
+    };
+    fill(*ui_->DBLookupComboBox1, "punctelucru");
+    fill(*ui_->DBLookupComboBox2, "centre_cost");
+}
+
+std::vector<long long> TfViramente::tickedSections() const
+{
+    std::vector<long long> ids;
+    for (int i = 0; i < ui_->jclb->count() && i < int(sections_.size()); ++i)
+        if (ui_->jclb->item(i)->checkState() == Qt::Checked) ids.push_back(sections_[std::size_t(i)].id);
+    return ids;
+}
+
+int TfViramente::scope() const
+{
+    const QRadioButton* items[] = {ui_->rg0, ui_->rg1, ui_->rg2, ui_->rg3, ui_->rg4};
+    for (int i = 0; i < 5; ++i)
+        if (items[i]->isChecked()) return i;
+    return 0;
+}
+
+void TfViramente::ScopeClicked(int item)
+{
+    ui_->DBLookupComboBox1->setEnabled(item == 3);
+    ui_->DBLookupComboBox2->setEnabled(item == 4);
+    if (item > 2) return;
+    for (int i = 0; i < ui_->jclb->count() && i < int(sections_.size()); ++i) {
+        const int tip = sections_[std::size_t(i)].tip;
+        const bool on = item == 0 || (item == 1 && tip == 1) || (item == 2 && tip >= 2 && tip <= 4);
+        ui_->jclb->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TfViramente::SelectWorkPointSections()
+{
+    if (ui_->DBLookupComboBox1->currentIndex() < 0) return;
+    const long long point = ui_->DBLookupComboBox1->currentData().toLongLong();
+    for (int i = 0; i < ui_->jclb->count() && i < int(sections_.size()); ++i)
+        ui_->jclb->item(i)->setCheckState(sections_[std::size_t(i)].workPoint == point ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfViramente::storeMonthValue(const char* column, const char* editName)
+{
+    QLineEdit* edit = std::string(editName) == "nr_mediu" ? ui_->nr_mediu : ui_->debit_fambp;
+    std::string& stored = std::string(column) == "nr_mediu" ? storedNrMediu_ : storedDebit_;
+    std::optional<Decimal> v = ParseTypedNumber(edit->text().toStdString());
+    if (!v) {
+        rr::dialogs().information(kNotNumeric);
+        v = Decimal{};
+        edit->setText("0");
+    }
+    if (v->toString() == stored || (dm_.guest && !dm_.administrare)) return;
+    try {
+        const rr::data::Result r = dm_.db.execParams("update " + dm_.prefixSchema + "parametri set " + column +
+                                                         " = $1 where luna = $2 and anul = $3",
+                                                     {v->toString(), dm_.lunaCurenta, dm_.anulCurent});
+        (void)r;
+        stored = v->toString();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+std::optional<ContributionResult> TfViramente::compute()
+{
+    // The values typed and not yet left count as stored.
+    storeMonthValue("nr_mediu", "nr_mediu");
+    storeMonthValue("debit_fambp", "debit_fambp");
+    const std::vector<long long> ticked = tickedSections();
+    const long long centre =
+        scope() == 4 && ui_->DBLookupComboBox2->currentIndex() >= 0 ? ui_->DBLookupComboBox2->currentData().toLongLong() : 0;
+    bool at3000 = false;
+    if (!ticked.empty()) {
+        const MonthRates rates = ReadMonthRates(dm_, dm_.lunaCurenta, dm_.anulCurent);
+        if (NeedsHandicapQuestion(rates) && chooseHandicapAt3000)
+            at3000 = chooseHandicapAt3000(rates.salminimHandicap.toString());
+    }
+    ContributionResult r;
+    {
+        rr::CoveredForm cover(this);
+        r = ComputeTransfers(dm_, ticked, centre, at3000);
+    }
+    if (!r.computed) {
+        rr::dialogs().information(r.message.empty() ? kNoWorkingDays : r.message);
+        return std::nullopt;
+    }
+    last_ = r;
+    ui_->JvXPButton9->setEnabled(true);
+    return r;
+}
+
+void TfViramente::ShowList()
+{
+    once([this] {
+        const std::optional<ContributionResult> r = compute();
+        if (!r) return;
+        if (const auto warning = StaffWarning(r->bases, r->rates)) rr::dialogs().information(*warning);
+        ListScope s;
+        s.scope = scope();
+        if (s.scope == 3) s.scopeName = ui_->DBLookupComboBox1->currentText().toStdString();
+        if (s.scope == 4) s.scopeName = ui_->DBLookupComboBox2->currentText().toStdString();
+        ShowContributionsList(dm_, *r, s, preview);
+    });
+}
+
+void TfViramente::ShowRaisedBases()
+{
+    once([this] {
+        if (!last_) return;
+        if (!ShowRaisedBaseList(dm_, *last_, preview)) rr::dialogs().information(kNoRaisedBase);
+    });
+}
+
+void TfViramente::ShowReductions()
+{
+    once([this] {
+        if (!rr::contributions::ShowReductions(dm_, tickedSections(), preview)) rr::dialogs().information(kNoWorkingDays);
+    });
+}
+
+void TfViramente::ComputeAverageStaff()
+{
+    once([this] {
+        if (refusedToVisitor()) return;
+        AverageStaff a;
+        {
+            rr::CoveredForm cover(this);
+            a = rr::contributions::ComputeAverageStaff(dm_, tickedSections());
+        }
+        if (!a.computed) {
+            rr::dialogs().information(a.message);
+            return;
+        }
+        ui_->nr_mediu->setText(QString::fromStdString(a.text));
+        if (!StoreAverageStaff(dm_, a.average)) return;
+        storedNrMediu_ = a.average.toString();
+        if (rr::dialogs().askYesNo(kAverageQuestion, "ATENTIE!")) ShowAverageStaffReport(dm_, a, preview);
+    });
+}
+
+void TfViramente::SaveForCumulation()
+{
+    once([this] {
+        const std::optional<ContributionResult> r = compute();
+        if (!r) return;
+        WriteCumulationRecord(extra_, *r, ReadCardSums(dm_, r->sections));
+        if (!askFolder) return;
+        const std::optional<std::string> folder = askFolder();
+        if (!folder) return;
+        SaveCumulationFile(extra_, *folder);
+    });
+}
+
+bool TfViramente::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return BaseDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool keypad = k->modifiers() & Qt::KeypadModifier;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ShowList(); return true;
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_Asterisk:
+        if (!keypad) break;
+        for (int i = 0; i < ui_->jclb->count(); ++i) ui_->jclb->item(i)->setCheckState(Qt::Checked);
+        return true;
+    case Qt::Key_Minus:
+        if (!keypad) break;
+        for (int i = 0; i < ui_->jclb->count(); ++i) ui_->jclb->item(i)->setCheckState(Qt::Unchecked);
+        return true;
+    default: break;
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+} // namespace rr::contributions
