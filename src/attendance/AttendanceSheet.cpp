@@ -1,6 +1,7 @@
 #include "attendance/AttendanceSheet.h"
 
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "shell/Decimal.h"
 
@@ -53,7 +54,7 @@ bool boolean(const Result& r, int row, int col)
 
 void refuseVisitor(const rr::data::Tdm& dm)
 {
-    if (IsVisitor(dm)) throw std::runtime_error(kSheetNoRights);
+    if (rr::data::IsVisitor(dm)) throw std::runtime_error(kSheetNoRights);
 }
 
 std::string idArray(const std::vector<long long>& ids)
@@ -72,9 +73,6 @@ int monthLength(int y, int m)
 }
 
 } // namespace
-
-bool IsVisitor(const rr::data::Tdm& dm) { return dm.guest && !dm.administrare; }
-
 
 PersonMonthPlan PlanPersonMonth(const PersonMonthInput& in)
 {

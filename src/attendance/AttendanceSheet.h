@@ -91,7 +91,4 @@ int TicketsFromDays(int year, int month, const std::vector<SheetDay>& days, int 
 // wage). Returns the number of pay lines written.
 int CountTicketsFromSheet(rr::data::Tdm& dm, const std::vector<long long>& rowIds);
 
-// True when the user is a visitor (no write allowed).
-bool IsVisitor(const rr::data::Tdm& dm);
-
 } // namespace rr::attendance

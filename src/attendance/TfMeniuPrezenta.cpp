@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSheet.h"
 #include "attendance/TfPontajPrezenta.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/TfAltaIntrebare.h"
@@ -96,7 +97,7 @@ void TfMeniuPrezenta::keyPressEvent(QKeyEvent* event)
 
 bool TfMeniuPrezenta::refused()
 {
-    if (!IsVisitor(dm_)) return false;
+    if (!rr::data::IsVisitor(dm_)) return false;
     rr::dialogs().information(kSheetNoRights);
     return true;
 }

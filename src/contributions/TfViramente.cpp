@@ -7,9 +7,9 @@
 #include "contributions/CumulationFile.h"
 #include "contributions/Reductions.h"
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "reference/TNav.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
 
@@ -70,13 +70,6 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
 
 TfViramente::~TfViramente() = default;
 
-bool TfViramente::refusedToVisitor() const
-{
-    if (!(dm_.guest && !dm_.administrare)) return false;
-    rr::dialogs().information(rr::reference::kNoRightsMessage);
-    return true;
-}
-
 void TfViramente::once(const std::function<void()>& command)
 {
     if (busy_) return;
@@ -97,7 +90,7 @@ void TfViramente::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     ui_->JvXPButton9->setEnabled(false);
     last_.reset();
-    const bool visitor = dm_.guest && !dm_.administrare;
+    const bool visitor = rr::data::IsVisitor(dm_);
     ui_->nr_mediu->setReadOnly(visitor);
     ui_->debit_fambp->setReadOnly(visitor);
     try {
@@ -200,7 +193,7 @@ void TfViramente::storeMonthValue(const char* column, const char* editName)
         v = Decimal{};
         edit->setText("0");
     }
-    if (v->toString() == stored || (dm_.guest && !dm_.administrare)) return;
+    if (v->toString() == stored || rr::data::IsVisitor(dm_)) return;
     try {
         const rr::data::Result r = dm_.db.execParams("update " + dm_.prefixSchema + "parametri set " + column +
                                                          " = $1 where luna = $2 and anul = $3",
@@ -272,7 +265,7 @@ void TfViramente::ShowReductions()
 void TfViramente::ComputeAverageStaff()
 {
     once([this] {
-        if (refusedToVisitor()) return;
+        if (rr::data::RefusedToVisitor(dm_)) return;
         AverageStaff a;
         {
             rr::CoveredForm cover(this);

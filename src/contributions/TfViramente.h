@@ -83,7 +83,6 @@ private:
     // The month value of an edit stored in the month's parameters when it changed.
     void storeMonthValue(const char* column, const char* editName);
     void fillChoices();
-    bool refusedToVisitor() const;
     // Runs one command at a time; a click during a run is ignored.
     void once(const std::function<void()>& command);
 

@@ -1,11 +1,22 @@
 #include "data/DataRoutines.h"
 
+#include "data/Tdm.h"
 #include "shell/Define.h"
+#include "shell/Dialogs.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace rr::data {
+
+bool IsVisitor(const Tdm& dm) { return dm.guest && !dm.administrare; }
+
+bool RefusedToVisitor(const Tdm& dm)
+{
+    if (!IsVisitor(dm)) return false;
+    rr::dialogs().information(kNoRightsMessage);
+    return true;
+}
 
 bool isCompanySchemaName(std::string_view name)
 {

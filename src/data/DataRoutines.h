@@ -22,4 +22,13 @@ bool ValueExists(Connection& db, const std::string& prefixSchema, const std::str
 // A company schema name: "salarii" followed by four or more digits.
 bool isCompanySchemaName(std::string_view name);
 
+class Tdm;
+
+// What a refused write tells the user.
+inline constexpr const char* kNoRightsMessage = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
+// A visitor (a guest without the administration right) may look, not write.
+bool IsVisitor(const Tdm& dm);
+// Tells a visitor kNoRightsMessage and returns true; false, silently, for anybody else.
+bool RefusedToVisitor(const Tdm& dm);
+
 } // namespace rr::data

@@ -1,11 +1,11 @@
 #include "payroll/Advance.h"
 
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "payroll/PayRunRules.h"
-#include "reference/TNav.h"
 #include "shell/Dialogs.h"
 #include "shell/Installation.h"
 
@@ -87,13 +87,6 @@ void SaveAdvancePercent(const rr::data::Tdm& dm, const Decimal& percent)
     ini.save();
 }
 
-bool AdvanceRefusedToVisitor(rr::data::Tdm& dm)
-{
-    if (!(dm.guest && !dm.administrare)) return false;
-    rr::dialogs().information(rr::reference::kNoRightsMessage);
-    return true;
-}
-
 std::optional<long long> AdvanceCardAccount(rr::data::Tdm& dm, long long idpers)
 {
     auto r = dm.db.execParams("select id from " + dm.prefixSchema +
@@ -142,7 +135,7 @@ bool AdvanceEntry::ApplyCardDefault()
 bool AdvanceEntry::Save()
 {
     auto& sal = dm_.tSalarizare;
-    if (AdvanceRefusedToVisitor(dm_)) {
+    if (rr::data::RefusedToVisitor(dm_)) {
         sal.cancel();
         return false;
     }
@@ -191,7 +184,7 @@ bool AdvanceEntry::Save()
 
 int ApplyAdvanceHours(rr::data::Tdm& dm, const std::vector<long long>& persons, const HoursForPersons& values)
 {
-    if (AdvanceRefusedToVisitor(dm)) return 0;
+    if (rr::data::RefusedToVisitor(dm)) return 0;
     const AdvanceMonth month = ReadAdvanceMonth(dm);
     if (month.workingDays == 0 || persons.empty()) return 0;
     const std::string S = dm.prefixSchema;

@@ -53,10 +53,6 @@ rr::Decimal AdvancePercent(const rr::data::Tdm& dm);
 // Writes the percent back to ProcAvans (in the program's notation, "." as separator).
 void SaveAdvancePercent(const rr::data::Tdm& dm, const rr::Decimal& percent);
 
-// Whether the logged-in user is a visitor; a visitor is told "Nu aveti drepturi pentru a accesa
-// aceasta prelucrare !" and may write nothing of the advance.
-bool AdvanceRefusedToVisitor(rr::data::Tdm& dm);
-
 // The bank-account row of the person's working month that receives the card part: the rows
 // that name a bank come first, by the lowest idbanca, then the lowest id. Nothing when the
 // person has no row in the month.

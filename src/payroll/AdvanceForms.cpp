@@ -1,5 +1,6 @@
 #include "payroll/AdvanceForms.h"
 
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/Advance.h"
 #include "payroll/AdvanceRun.h"
@@ -95,7 +96,7 @@ void RegisterAdvanceForms()
         // The per-employee window's "&Avans": the entry over the person's section.
         if (auto* menu = rr::personnel::personnelForms().fMeniuPersonal) {
             menu->openers.avans = [&f] {
-                if (AdvanceRefusedToVisitor(dm())) return;
+                if (rr::data::RefusedToVisitor(dm())) return;
                 ShowFormModal(*f.fActualizareAvans);
             };
             menu->UpdateItems();

@@ -2,6 +2,7 @@
 
 #include "ui_TfActualizareAvans.h"
 
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/Advance.h"
 #include "payroll/AdvanceRun.h"
@@ -130,7 +131,7 @@ bool TfActualizareAvans::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (enter) {
-            if (AdvanceRefusedToVisitor(dm_)) return true;
+            if (rr::data::RefusedToVisitor(dm_)) return true;
             syncPayLine();
             if (!sal.active() || sal.isEmpty()) return true;
             try {
@@ -178,7 +179,7 @@ void TfActualizareAvans::keyPressEvent(QKeyEvent* event)
 
 void TfActualizareAvans::OreAvans()
 {
-    if (AdvanceRefusedToVisitor(dm_)) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     if (!fOreAvans || !choosePersons) return;
     if (ShowFormModal(*fOreAvans) != QDialog::Accepted) {
         ui_->dbg->setFocus(Qt::OtherFocusReason);

@@ -4,9 +4,9 @@
 
 #include "controls/DatasetTableModel.h"
 #include "controls/VeskoGrid.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/OtherStatements.h"
-#include "reference/TNav.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
@@ -98,13 +98,6 @@ void TfAlteSume::showEvent(QShowEvent* event)
     ui_->dbgPersonal->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfAlteSume::refusedToVisitor() const
-{
-    if (!(dm_.guest && !dm_.administrare)) return false;
-    rr::dialogs().information(rr::reference::kNoRightsMessage);
-    return true;
-}
-
 long long TfAlteSume::personId() const
 {
     if (!dm_.qPersonal.active() || dm_.qPersonal.isEmpty()) return 0;
@@ -165,7 +158,7 @@ void TfAlteSume::setEditing(bool on)
 
 void TfAlteSume::Adauga()
 {
-    if (refusedToVisitor() || personId() == 0) return;
+    if (rr::data::RefusedToVisitor(dm_) || personId() == 0) return;
     auto& t = dm_.tAlteSume;
     t.append();
     t.field("idpers") = Value(personId());
@@ -179,7 +172,7 @@ void TfAlteSume::Adauga()
 
 void TfAlteSume::Modifica()
 {
-    if (refusedToVisitor() || !dm_.qAlteSume.active() || dm_.qAlteSume.isEmpty()) return;
+    if (rr::data::RefusedToVisitor(dm_) || !dm_.qAlteSume.active() || dm_.qAlteSume.isEmpty()) return;
     if (!dm_.tAlteSume.locate("id", {dm_.qAlteSume.field("id").value()})) return;
     dm_.tAlteSume.edit();
     setEditing(true);
@@ -188,7 +181,7 @@ void TfAlteSume::Modifica()
 
 void TfAlteSume::Sterge()
 {
-    if (refusedToVisitor() || !dm_.qAlteSume.active() || dm_.qAlteSume.isEmpty()) return;
+    if (rr::data::RefusedToVisitor(dm_) || !dm_.qAlteSume.active() || dm_.qAlteSume.isEmpty()) return;
     if (!dm_.tAlteSume.locate("id", {dm_.qAlteSume.field("id").value()})) return;
     try {
         dm_.tAlteSume.remove();

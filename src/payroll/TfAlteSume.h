@@ -41,7 +41,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool refusedToVisitor() const;
     void readSums();
     void personChanged();
     void sumChanged();

@@ -1,5 +1,6 @@
 #include "payroll/TfAvans.h"
 
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/Advance.h"
 #include "payroll/AdvanceRun.h"
@@ -25,7 +26,7 @@ TfAvans::TfAvans(rr::data::Tdm& dm, AdvanceRun& run, Openers openers, QWidget* p
 
 void TfAvans::IntroducereAvans()
 {
-    if (AdvanceRefusedToVisitor(dm_)) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     struct Unfiltered {
         rr::data::Tdm& dm;
         ~Unfiltered()

@@ -1,11 +1,11 @@
 #include "payroll/TfLichidare.h"
 
 #include "controls/TVeskoButton.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/OtherStatements.h"
 #include "payroll/PayRun.h"
 #include "payroll/PayRunRules.h"
-#include "reference/TNav.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
@@ -19,7 +19,7 @@ TfLichidare::TfLichidare(rr::data::Tdm& dm, PayRun& run, Openers openers, QWidge
     auto forSection = [this](const std::function<void()>& window) -> std::function<void()> {
         if (!window || !open_.fSelSectie) return {};
         return [this, window] {
-            if (!refusedToVisitor()) OpenForSection(window);
+            if (!rr::data::RefusedToVisitor(dm_)) OpenForSection(window);
         };
     };
     addButton("1", "Pontaj lichidare", forSection(open_.pontajSalarizare));
@@ -33,7 +33,7 @@ TfLichidare::TfLichidare(rr::data::Tdm& dm, PayRun& run, Openers openers, QWidge
     addButton("9", "Borderou-centralizat retineri", open_.other ? std::function<void()>([this] { open_.other->BorderouRetineri(); }) : nullptr);
     addButton("0", "Initializare pontaj", {});
     addButton("A", "Prime in luna", open_.prime && open_.fSelSectie ? std::function<void()>([this] {
-        if (refusedToVisitor()) return;
+        if (rr::data::RefusedToVisitor(dm_)) return;
         if (ShowFormModal(*open_.fSelSectie) == QDialog::Accepted) open_.prime();
     }) : nullptr);
     addButton("B", "Calcul prime", {});
@@ -47,13 +47,6 @@ TfLichidare::TfLichidare(rr::data::Tdm& dm, PayRun& run, Openers openers, QWidge
     addButton("I", "Initializare penalizari/diminuari", {});
     addButton("J", "Acord / sectie", {});
     onF11 = open_.meniuPersonal;
-}
-
-bool TfLichidare::refusedToVisitor() const
-{
-    if (!(dm_.guest && !dm_.administrare)) return false;
-    rr::dialogs().information(rr::reference::kNoRightsMessage);
-    return true;
 }
 
 void TfLichidare::OpenForSection(const std::function<void()>& window)

@@ -50,8 +50,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A visitor may look, not write: told so, and the command does nothing.
-    bool refusedToVisitor() const;
     // Row 5 leaves its second place empty: its last two buttons stand under columns 3 and 4.
     void placeLastRow();
 

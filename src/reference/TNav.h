@@ -13,6 +13,7 @@
 // The Qt headers come first: moc misreads the standard library's <concepts> otherwise.
 #include <QWidget>
 
+#include "data/DataRoutines.h"
 #include "data/Dataset.h"
 
 #include <array>
@@ -82,6 +83,6 @@ private:
 };
 
 // What the navigator and the editors say to a visitor who tries to change rows.
-inline constexpr const char* kNoRightsMessage = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
+inline constexpr const char* kNoRightsMessage = rr::data::kNoRightsMessage;
 
 } // namespace rr::reference
