@@ -102,16 +102,8 @@ void OtherStatements::covered(const std::function<void(const std::function<void(
 
 void OtherStatements::withSectionFilter(long long section, const std::function<void()>& editor)
 {
-    struct Unfiltered {
-        rr::data::Tdm& dm;
-        ~Unfiltered()
-        {
-            dm.tPersonal.setFiltered(false);
-            dm.tPersonal.setFilter({});
-        }
-    } unfiltered{dm_};
-    dm_.tPersonal.setFilter("idsectie = '" + std::to_string(section) + "'");
-    dm_.tPersonal.setFiltered(true);
+    SectionFilter filter(dm_);
+    filter.set(section);
     if (editor) editor();
 }
 

@@ -309,16 +309,8 @@ void PayRun::payslipsOfSectors3(const std::vector<RunSection>& sections)
 
 void PayRun::payslipsOfSection(const RunSection& section)
 {
-    struct Unfiltered {
-        rr::data::Tdm& dm;
-        ~Unfiltered()
-        {
-            dm.tPersonal.setFiltered(false);
-            dm.tPersonal.setFilter({});
-        }
-    } unfiltered{dm_};
-    dm_.tPersonal.setFilter("idsectie = '" + std::to_string(section.id) + "'");
-    dm_.tPersonal.setFiltered(true);
+    SectionFilter filter(dm_);
+    filter.set(section.id);
     if (!prompts.persons) return;
     const auto persons = prompts.persons();
     if (!persons) return;

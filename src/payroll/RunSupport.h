@@ -22,6 +22,28 @@ inline void setVisible(rr::preview::Report& report, std::string_view name, bool 
     if (rr::preview::Element* e = report.findElement(name)) e->visible = visible;
 }
 
+// The employees dataset (tPersonal) narrowed to one section's people for the length of a scope:
+// the filter goes on every way out, also when it was never set.
+class SectionFilter {
+public:
+    explicit SectionFilter(rr::data::Tdm& dm) : dm_(dm) {}
+    ~SectionFilter()
+    {
+        dm_.tPersonal.setFiltered(false);
+        dm_.tPersonal.setFilter({});
+    }
+    SectionFilter(const SectionFilter&) = delete;
+    SectionFilter& operator=(const SectionFilter&) = delete;
+    void set(long long section)
+    {
+        dm_.tPersonal.setFilter("idsectie = '" + std::to_string(section) + "'");
+        dm_.tPersonal.setFiltered(true);
+    }
+
+private:
+    rr::data::Tdm& dm_;
+};
+
 // A query of a data module used for one command, given another text for it when `sql` is not
 // empty: closed afterwards, with the text it was bound to at company open put back (its
 // parameters keep their names).

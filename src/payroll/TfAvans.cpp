@@ -4,6 +4,7 @@
 #include "data/Tdm.h"
 #include "payroll/Advance.h"
 #include "payroll/AdvanceRun.h"
+#include "payroll/RunSupport.h"
 #include "reference/TfSelSectie.h"
 #include "shell/ui/ShowForm.h"
 
@@ -27,17 +28,9 @@ TfAvans::TfAvans(rr::data::Tdm& dm, AdvanceRun& run, Openers openers, QWidget* p
 void TfAvans::IntroducereAvans()
 {
     if (rr::data::RefusedToVisitor(dm_)) return;
-    struct Unfiltered {
-        rr::data::Tdm& dm;
-        ~Unfiltered()
-        {
-            dm.tPersonal.setFiltered(false);
-            dm.tPersonal.setFilter({});
-        }
-    } unfiltered{dm_};
+    SectionFilter filter(dm_);
     if (!open_.fSelSectie || ShowFormModal(*open_.fSelSectie) != QDialog::Accepted) return;
-    dm_.tPersonal.setFilter("idsectie = '" + std::to_string(open_.fSelSectie->chosenId()) + "'");
-    dm_.tPersonal.setFiltered(true);
+    filter.set(open_.fSelSectie->chosenId());
     open_.actualizareAvans();
 }
 

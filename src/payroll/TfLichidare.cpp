@@ -6,6 +6,7 @@
 #include "payroll/OtherStatements.h"
 #include "payroll/PayRun.h"
 #include "payroll/PayRunRules.h"
+#include "payroll/RunSupport.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
@@ -51,17 +52,9 @@ TfLichidare::TfLichidare(rr::data::Tdm& dm, PayRun& run, Openers openers, QWidge
 
 void TfLichidare::OpenForSection(const std::function<void()>& window)
 {
-    struct Unfiltered {
-        rr::data::Tdm& dm;
-        ~Unfiltered()
-        {
-            dm.tPersonal.setFiltered(false);
-            dm.tPersonal.setFilter({});
-        }
-    } unfiltered{dm_};
+    SectionFilter filter(dm_);
     if (!open_.fSelSectie || ShowFormModal(*open_.fSelSectie) != QDialog::Accepted) return;
-    dm_.tPersonal.setFilter("idsectie = '" + std::to_string(open_.fSelSectie->chosenId()) + "'");
-    dm_.tPersonal.setFiltered(true);
+    filter.set(open_.fSelSectie->chosenId());
     window();
 }
 
