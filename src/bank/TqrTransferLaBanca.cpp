@@ -2,6 +2,7 @@
 
 #include "bank/BankTransfer.h"
 #include "data/Tdm.h"
+#include "statements/StatementLayouts.h"
 
 #include <QDateTime>
 
@@ -121,10 +122,7 @@ void TqrTransferLaBanca::Prepare(int kind, int tipRaportare, bool comision, cons
     label("luna").text = dm_.numeLuni.at(size_t(dm_.lunaCurenta)) + " - " + std::to_string(dm_.anulCurent);
     label("banca").text = bank;
     label("cont_banca").text = contBanca;
-    std::string firma;
-    auto& company = dm_.tMonitor;
-    if (company.active() && !company.isEmpty() && company.hasField("numefirma")) firma = company.field("numefirma").asString();
-    label("numefirma").text = firma;
+    label("numefirma").text = rr::statements::CompanyNameOf(dm_);
 }
 
 } // namespace rr::bank

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
+#include "statements/StatementLayouts.h"
 
 #include <chrono>
 #include <cstdio>
@@ -286,9 +287,7 @@ TqrCalculNumarMediu& qrCalculNumarMediu()
 void ShowAverageStaffReport(Tdm& dm, const AverageStaff& staff,
                             const std::function<void(rr::preview::Report&)>& preview, TqrCalculNumarMediu& report)
 {
-    std::string company;
-    if (dm.tMonitor.active() && !dm.tMonitor.isEmpty() && dm.tMonitor.hasField("numefirma"))
-        company = dm.tMonitor.field("numefirma").asString();
+    const std::string company = rr::statements::CompanyNameOf(dm);
     const std::string month = staff.luna >= 1 && staff.luna <= 12 ? dm.numeLuni[staff.luna] : std::string{};
     report.apply(staff, company, month);
     if (preview) preview(report);

@@ -72,13 +72,6 @@ void wholeLei(Report& r, const std::string& name)
     if (Element* e = r.findElement(name)) e->format = Format::number(0);
 }
 
-std::string companyName(rr::data::Tdm& dm)
-{
-    auto& company = dm.tMonitor;
-    if (company.active() && !company.isEmpty() && company.hasField("numefirma")) return company.field("numefirma").asString();
-    return {};
-}
-
 // ---- the pay sheet's columns
 
 std::vector<Column> payColumns()
@@ -174,7 +167,7 @@ TqrStatAvans::TqrStatAvans(rr::data::Tdm& dm, rr::data::Dataset* rows)
     }
     ChainBeforePrint(*this, [this] {
         nameDeductions(*this, dm_, "e", "t");
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) firma->text = companyName(dm_);
+        FillCompanyName(*this, dm_);
     });
 }
 
@@ -289,7 +282,7 @@ TqrCentralizatorAvans::TqrCentralizatorAvans(rr::data::Tdm& dm, rr::data::Datase
     beforePrint = [this](Report&) {
         rowCounter = 0;
         nameDeductions(*this, dm_, "e", "t");
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) firma->text = companyName(dm_);
+        FillCompanyName(*this, dm_);
         FillSignatureBlock(*this, SignatureBlockOf(dm_, kSignatureWidth));
     };
 }
@@ -344,7 +337,7 @@ TqrAvansCo::TqrAvansCo(rr::data::Tdm& dm, rr::data::Dataset* rows)
             const char* name = m == 1 ? "QRLabel15" : m == 2 ? "QRLabel17" : "QRLabel24";
             label(name).text = dm_.numeLuni.at(std::size_t(month));
         }
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) firma->text = companyName(dm_);
+        FillCompanyName(*this, dm_);
     });
 }
 

@@ -20,6 +20,19 @@ std::string ParentLeaveCaption(int luna, int anul)
     return "L19/2020 z/brt/net";
 }
 
+std::string CompanyNameOf(rr::data::Tdm& dm)
+{
+    auto& company = dm.tMonitor;
+    if (company.active() && !company.isEmpty() && company.hasField("numefirma")) return company.field("numefirma").asString();
+    return {};
+}
+
+void FillCompanyName(Report& report, rr::data::Tdm& dm)
+{
+    if (rr::preview::Element* firma = report.findElement("numefirma"); firma && firma->text.empty())
+        firma->text = CompanyNameOf(dm);
+}
+
 namespace {
 
 std::string companyText(rr::data::Tdm& dm, const char* f)

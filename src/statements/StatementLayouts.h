@@ -49,6 +49,10 @@ CompanyLines CompanyLinesOf(rr::data::Tdm& dm);
 
 // The company title of the headers (legal-form prefix, name, suffix) of the open company.
 std::string CompanyTitleOf(rr::data::Tdm& dm);
+// The open company's name as the company list has it (empty when there is no company row).
+std::string CompanyNameOf(rr::data::Tdm& dm);
+// Puts the company's name into the report's label `numefirma` when it is there and empty.
+void FillCompanyName(Report& report, rr::data::Tdm& dm);
 
 // One bonus or deduction line of a person.
 struct DetailLine {

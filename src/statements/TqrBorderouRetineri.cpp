@@ -1,5 +1,7 @@
 #include "statements/TqrBorderouRetineri.h"
 
+#include "statements/StatementLayouts.h"
+
 #include "data/Tdm.h"
 
 #include <QDateTime>
@@ -79,11 +81,7 @@ TqrBorderouRetineri::TqrBorderouRetineri(rr::data::Tdm& dm, rr::data::Dataset* r
         auto r = dm_.db.execParams("select id, denumire from " + dm_.prefixSchema + "sectii", {});
         for (int i = 0; i < r.rows(); ++i) sections_[std::stoll(r.text(i, 0))] = r.text(i, 1);
         if (Element* datal = findElement("Datal")) datal->visible = dm_.settings.DataPeListe;
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
-            auto& company = dm_.tMonitor;
-            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
-                firma->text = company.field("numefirma").asString();
-        }
+        FillCompanyName(*this, dm_);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "statements/TqrCentralizatorPartial.h"
 
+#include "statements/StatementLayouts.h"
+
 #include "data/Tdm.h"
 
 #include <QDateTime>
@@ -61,11 +63,7 @@ TqrCentralizatorPartial::TqrCentralizatorPartial(std::string name, rr::data::Tdm
     pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1").size(7).right();
 
     beforePrint = [this](Report&) {
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
-            auto& company = dm_.tMonitor;
-            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
-                firma->text = company.field("numefirma").asString();
-        }
+        FillCompanyName(*this, dm_);
     };
 }
 

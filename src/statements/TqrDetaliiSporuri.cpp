@@ -1,5 +1,7 @@
 #include "statements/TqrDetaliiSporuri.h"
 
+#include "statements/StatementLayouts.h"
+
 #include "data/Tdm.h"
 
 #include <QDateTime>
@@ -50,11 +52,7 @@ TqrDetaliiSporuri::TqrDetaliiSporuri(rr::data::Tdm& dm, rr::data::Dataset* rows)
 
     beforePrint = [this](Report&) {
         if (Element* datal = findElement("Datal")) datal->visible = dm_.settings.DataPeListe;
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
-            auto& company = dm_.tMonitor;
-            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
-                firma->text = company.field("numefirma").asString();
-        }
+        FillCompanyName(*this, dm_);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "statements/TqrListaPlata.h"
 
+#include "statements/StatementLayouts.h"
+
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
 
@@ -52,11 +54,7 @@ TqrListaPlata::TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows) : Repor
         sections_.clear();
         auto r = dm_.db.execParams("select id, denumire from " + dm_.prefixSchema + "sectii", {});
         for (int i = 0; i < r.rows(); ++i) sections_[std::stoll(r.text(i, 0))] = r.text(i, 1);
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
-            auto& company = dm_.tMonitor;
-            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
-                firma->text = company.field("numefirma").asString();
-        }
+        FillCompanyName(*this, dm_);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "statements/TqrStatPartial.h"
 
+#include "statements/StatementLayouts.h"
+
 #include "data/Tdm.h"
 
 #include <QDateTime>
@@ -87,11 +89,7 @@ TqrStatPartial::TqrStatPartial(std::string name, std::string title, rr::data::Td
     pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1").size(7).right();
 
     beforePrint = [this](Report&) {
-        if (Element* firma = findElement("numefirma"); firma && firma->text.empty()) {
-            auto& company = dm_.tMonitor;
-            if (company.active() && !company.isEmpty() && company.hasField("numefirma"))
-                firma->text = company.field("numefirma").asString();
-        }
+        FillCompanyName(*this, dm_);
     };
 }
 
