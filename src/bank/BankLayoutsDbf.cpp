@@ -305,6 +305,17 @@ void FillRecords(Filler& t, const BankFileInput& in)
     const std::string explanation = in.paymentDetails + "  " + month + ' ' + year;
     const bool u = in.ulbo;
     int rec = 0;
+    // The client variant's card file (fcard.dbf) of layouts 4, 10 and 11.
+    auto ulboCards = [&] {
+        t.require({"nume", "suma", "cont", "codn"});
+        for (const auto& r : in.rows) {
+            t.set(rec, "nume", r.nume);
+            t.set(rec, "suma", Amount(in, r));
+            t.set(rec, "cont", r.cont);
+            t.set(rec, "codn", r.cnp);
+            ++rec;
+        }
+    };
     switch (in.tipRaportare) {
     case 2:
         t.require({"nr_ord", "contiban", "cont", "suma", "cnp", "expl", "nume"});
@@ -321,14 +332,7 @@ void FillRecords(Filler& t, const BankFileInput& in)
         break;
     case 4:
         if (u) {
-            t.require({"nume", "suma", "cont", "codn"});
-            for (const auto& r : in.rows) {
-                t.set(rec, "nume", r.nume);
-                t.set(rec, "suma", Amount(in, r));
-                t.set(rec, "cont", r.cont);
-                t.set(rec, "codn", r.cnp);
-                ++rec;
-            }
+            ulboCards();
         } else {
             t.require({"codois", "CONTAP", "suma", "DATVAL", "dbcr", "contap", "marca", "cnp", "CONTPE"});
             const auto& d = in.dataAlimentarii;
@@ -406,14 +410,7 @@ void FillRecords(Filler& t, const BankFileInput& in)
     case 10:
     case 11:
         if (u) {
-            t.require({"nume", "suma", "cont", "codn"});
-            for (const auto& r : in.rows) {
-                t.set(rec, "nume", r.nume);
-                t.set(rec, "suma", Amount(in, r));
-                t.set(rec, "cont", r.cont);
-                t.set(rec, "codn", r.cnp);
-                ++rec;
-            }
+            ulboCards();
         } else if (in.tipRaportare == 10) {
             t.require({"cont", "suma", "nume"});
             for (const auto& r : in.rows) {
