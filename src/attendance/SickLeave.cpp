@@ -231,6 +231,18 @@ int BaseMonthsLimit(rr::data::Tdm& dm)
     return r.rows() > 0 && r.text(0, 0) == "t" ? 6 : 12;
 }
 
+void WriteBaseMonths(rr::data::Dataset& certificate, const BaseMonths& months)
+{
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const BaseMonth& m = months[size_t(i)];
+        certificate.field("l" + n) = rr::data::Value(m.luna);
+        certificate.field("a" + n) = rr::data::Value(m.anul);
+        certificate.field("zile" + n) = rr::data::Value(m.zile);
+        certificate.field("baza" + n) = rr::data::Value(m.baza);
+    }
+}
+
 BaseMonths FillBaseMonths(const std::vector<BaseMonth>& source, long long neededDays, int limit)
 {
     BaseMonths out{};

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace rr::data { class Tdm; }
+namespace rr::data { class Tdm; class Dataset; }
 
 namespace rr::attendance {
 
@@ -142,6 +142,9 @@ using BaseMonths = std::array<BaseMonth, 12>;
 // passes them is taken in part (its base pro rata, product first, quotient truncated); the
 // months past the limit are zero.
 BaseMonths FillBaseMonths(const std::vector<BaseMonth>& source, long long neededDays, int limit);
+// Writes the months into the certificate row being edited (l1..l12, a1..a12, zile1..zile12,
+// baza1..baza12).
+void WriteBaseMonths(rr::data::Dataset& certificate, const BaseMonths& months);
 // The positions of the person's rolling base that lie before (luna, anul), nearest first (at
 // most twelve); empty without a base row.
 std::vector<BaseMonth> RecordMonthsBefore(rr::data::Tdm& dm, long long idpers, int luna, int anul);

@@ -113,13 +113,7 @@ void TfCertificatInitial::CopyInitial()
                           q.field("baza" + n).asLargeInt()});
     }
     const BaseMonths filled = FillBaseMonths(source, needed, BaseMonthsLimit(dm_));
-    for (int i = 0; i < 12; ++i) {
-        const std::string n = std::to_string(i + 1);
-        t.field("l" + n) = Value(filled[size_t(i)].luna);
-        t.field("a" + n) = Value(filled[size_t(i)].anul);
-        t.field("zile" + n) = Value(filled[size_t(i)].zile);
-        t.field("baza" + n) = Value(filled[size_t(i)].baza);
-    }
+    WriteBaseMonths(t, filled);
     showMonths();
 }
 
@@ -140,13 +134,7 @@ bool TfCertificatInitial::DetermineBase()
     }
     if (months.empty() || months.front().luna != previousLuna || months.front().anul != previousAnul) return false;
     const BaseMonths filled = FillBaseMonths(months, t.field("zi_bz_calc").asLargeInt(), BaseMonthsLimit(dm_));
-    for (int i = 0; i < 12; ++i) {
-        const std::string n = std::to_string(i + 1);
-        t.field("l" + n) = Value(filled[size_t(i)].luna);
-        t.field("a" + n) = Value(filled[size_t(i)].anul);
-        t.field("zile" + n) = Value(filled[size_t(i)].zile);
-        t.field("baza" + n) = Value(filled[size_t(i)].baza);
-    }
+    WriteBaseMonths(t, filled);
     // Saved as it stands, found again by its key and put back into edit.
     t.post();
     const long long id = t.field("id").asLargeInt();

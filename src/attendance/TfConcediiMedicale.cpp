@@ -471,13 +471,7 @@ void TfConcediiMedicale::fillBaseMonths()
     const auto months = RecordMonthsBefore(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year);
     if (months.empty()) return;
     const BaseMonths filled = FillBaseMonths(months, zileBaza, BaseMonthsLimit(dm_));
-    for (int i = 0; i < 12; ++i) {
-        const std::string n = std::to_string(i + 1);
-        t.field("l" + n) = Value(filled[size_t(i)].luna);
-        t.field("a" + n) = Value(filled[size_t(i)].anul);
-        t.field("zile" + n) = Value(filled[size_t(i)].zile);
-        t.field("baza" + n) = Value(filled[size_t(i)].baza);
-    }
+    WriteBaseMonths(t, filled);
 }
 
 void TfConcediiMedicale::Confirm()
