@@ -570,11 +570,7 @@ void TfPontajSalarizare::AddCertificate()
         try {
             rr::data::LogUsageValue(dm_, "cm", "insert", "idpers", std::to_string(idpers));
             t.post();
-            const long long id = t.field("id").asLargeInt();
-            t.close();
-            t.open();
-            t.locate("id", {id});
-            CheckOver90Days();
+            rereadCertificate();
         } catch (const rr::data::DbError& e) {
             if (t.isEditing()) t.cancel();
             rr::dialogs().error(e.what());
@@ -583,6 +579,18 @@ void TfPontajSalarizare::AddCertificate()
     }
     updateCertificateButtons();
     ui_->dbgConcedii->setFocus();
+}
+
+void TfPontajSalarizare::rereadCertificate()
+{
+    // The certificates are read again with the one just saved current, then its chain's
+    // 90-day question.
+    auto& t = dm_.tConcediiMedicale;
+    const long long id = t.field("id").asLargeInt();
+    t.close();
+    t.open();
+    t.locate("id", {id});
+    CheckOver90Days();
 }
 
 void TfPontajSalarizare::ChangeCertificate()
@@ -594,11 +602,7 @@ void TfPontajSalarizare::ChangeCertificate()
         try {
             t.post();
             rr::data::LogUsageValue(dm_, "cm", "edit", "idpers", t.field("idpers").asString());
-            const long long id = t.field("id").asLargeInt();
-            t.close();
-            t.open();
-            t.locate("id", {id});
-            CheckOver90Days();
+            rereadCertificate();
         } catch (const rr::data::DbError& e) {
             if (t.isEditing()) t.cancel();
             rr::dialogs().error(e.what());

@@ -97,6 +97,7 @@ protected:
     void reject() override;
 
 private:
+    void rereadCertificate();
     void bindFields();
     void applyShow();
     void enterInField(QWidget* field);
