@@ -535,6 +535,11 @@ ContributionAmounts ComputeAmounts(ContributionBases& b, const MonthRates& r)
     return a;
 }
 
+Decimal HandicapFundOwed(const ContributionResult& r)
+{
+    return r.rates.farahandicapati ? Decimal{} : r.amounts.sumaHandicap;
+}
+
 std::optional<std::string> StaffWarning(const ContributionBases& b, const MonthRates& r)
 {
     if (When{r.luna, r.anul}.from(2008, 12) && b.nrSalariati > 50 && r.nrMediu < D(50))

@@ -169,6 +169,10 @@ CardSums ReadCardSums(rr::data::Tdm& dm, const std::vector<long long>& sections)
 ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long long>& chosen,
                                     long long costCentre = 0, bool handicapAt3000 = false);
 
+// The handicap fund the company pays: the computed fund, or 0 when the month's parameters have
+// it switched off (farahandicapati). The list, the cumulation file and the note read this.
+Decimal HandicapFundOwed(const ContributionResult& r);
+
 // "Atentie aveti peste 50 salariati, iar numarul mediu de salariati este ... !" when it applies.
 std::optional<std::string> StaffWarning(const ContributionBases& bases, const MonthRates& rates);
 

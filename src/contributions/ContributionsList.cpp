@@ -49,7 +49,7 @@ std::map<std::string, std::string> ListLabels(const ContributionResult& r, const
         if (!a.plafonDepasit) off.insert("plafon");
     }
     // the handicap fund
-    Decimal sumaHandicap = a.sumaHandicap;
+    const Decimal sumaHandicap = HandicapFundOwed(r);
     {
         std::string missing = "0";
         if (a.bazaHandicap >= D(50) && D(b.nrHandicapati) < a.necesarHandicapati)
@@ -58,7 +58,6 @@ std::map<std::string, std::string> ListLabels(const ContributionResult& r, const
         t["q62"] = WholeText(from2018 ? p.salminimHandicap : p.salminimBaza);
         if (p.farahandicapati) {
             for (const char* n : kHandicapLabels) off.insert(n);
-            sumaHandicap = Decimal{};
         } else if (p.anul > 2017 || (p.anul == 2017 && p.luna >= 9)) {
             off.insert("QRLabel67");
         }

@@ -23,8 +23,7 @@ long long Lei(rr::Decimal v)
 void WriteCumulationRecord(rr::data::Textra_dm& x, const ContributionResult& r, const CardSums& cards)
 {
     const ContributionBases& b = r.bases;
-    const ContributionAmounts& a = r.amounts;
-    const rr::Decimal handicap = r.rates.farahandicapati ? rr::Decimal{} : a.sumaHandicap;
+    const rr::Decimal handicap = HandicapFundOwed(r);
     const std::vector<std::pair<const char*, rr::Decimal>> values = {
         {"SAL_INCADR", b.totalIncadrare},
         {"ODIHNA", b.totalOdihna},

@@ -43,7 +43,7 @@ std::optional<Decimal> StandardAmount(int identificator, const ContributionResul
     case 11: return a.totalCas + b.casAngajatorStat;
     case 12: return b.cassAngajatorStat;
     case 13: return a.sumaCam + a.sumaCamConstructii;
-    case 14: return r.rates.farahandicapati ? Decimal{} : a.sumaHandicap;
+    case 14: return HandicapFundOwed(r);
     case 19: return b.avansTotal;
     default: return std::nullopt;
     }
