@@ -23,6 +23,9 @@ bool IsZero(Decimal d) { return d.raw() == 0; }
 // The labels of the handicap fund line.
 const char* const kHandicapLabels[] = {"QRLabel10", "q61", "QRLabel22", "q62", "QRLabel67", "QRLabel28", "q63"};
 
+// The list's signature block.
+constexpr SignatureLabels kListSignatureLabels = {"certifica", "QRLabel129", "QRLabel130", "QRLabel131"};
+
 } // namespace
 
 std::string PercentText(Decimal rate) { return rate.toString() + "%"; }
@@ -479,12 +482,9 @@ void ContributionsListReport::layOut()
     y += 2 * kLine + 1;
     s.expression("Datal", {w - 60, y, 60, kLine}, PrintDateText).withFont(kFont).size(7).italic().right();
     y += kLine + 1;
-    const FontSpec sig = fixedPitchFont(8);
-    const double sigLine = 8 * 25.4 / 72.0 * 1.5;
-    const char* const sigNames[] = {"certifica", "QRLabel129", "QRLabel130", "QRLabel131"};
-    for (int i = 0; i < 4; ++i) s.label(sigNames[i], {0, y + i * sigLine, w, sigLine}, {}).withFont(sig);
+    AddSignatureBlock(s, y, w, 8, kListSignatureLabels);
 
-    beforePrint = [this, shortHeight = y, fullHeight = y + 4 * sigLine + 1](Report&) {
+    beforePrint = [this, shortHeight = y, fullHeight = y + SignatureBlockHeight(8) + 1](Report&) {
         // the deduction lines, written anew at each preparation; their sum with them
         rows_->close();
         rows_->open();
@@ -504,15 +504,8 @@ void ContributionsListReport::layOut()
         const bool signatures = SignatureSwitchOn(dm_);
         Band* sb = summaryBand();
         sb->height = signatures ? fullHeight : shortHeight;
-        const char* const names[] = {"certifica", "QRLabel129", "QRLabel130", "QRLabel131"};
-        for (const char* n : names) label(n).visible = signatures;
-        if (signatures) {
-            const SignatureTexts texts = SignatureBlockOf(dm_, kSignatureWidth);
-            label("certifica").text = texts.certifica;
-            label("QRLabel129").text = texts.roles;
-            label("QRLabel130").text = texts.names;
-            label("QRLabel131").text = texts.dots;
-        }
+        for (const char* n : kListSignatureLabels) label(n).visible = signatures;
+        if (signatures) FillSignatureBlock(*this, SignatureBlockOf(dm_, kSignatureWidth), kListSignatureLabels);
     };
 }
 

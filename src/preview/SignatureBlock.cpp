@@ -105,20 +105,21 @@ SignatureTexts SignatureBlockOf(rr::data::Tdm& dm, int lineWidth)
                                  [&] { return ReadSigners(dm.tresponsabili, dm.tPersonal); }, lineWidth);
 }
 
-void AddSignatureBlock(Band& band, double y, double width, double fontSize)
+double SignatureBlockHeight(double fontSize) { return 4 * fontSize * 25.4 / 72.0 * 1.5; }
+
+void AddSignatureBlock(Band& band, double y, double width, double fontSize, const SignatureLabels& names)
 {
     const FontSpec font = fixedPitchFont(fontSize);
-    const double line = fontSize * 25.4 / 72.0 * 1.5;
-    const char* names[] = {"certifica", "QRLabel12", "QRLabel13", "QRLabel14"};
-    for (int i = 0; i < 4; ++i) band.label(names[i], {0, y + i * line, width, line}, {}).withFont(font);
+    const double line = SignatureBlockHeight(fontSize) / 4;
+    for (int i = 0; i < 4; ++i) band.label(names[size_t(i)], {0, y + i * line, width, line}, {}).withFont(font);
 }
 
-void FillSignatureBlock(Report& report, const SignatureTexts& texts)
+void FillSignatureBlock(Report& report, const SignatureTexts& texts, const SignatureLabels& names)
 {
-    report.label("certifica").text = texts.certifica;
-    report.label("QRLabel12").text = texts.roles;
-    report.label("QRLabel13").text = texts.names;
-    report.label("QRLabel14").text = texts.dots;
+    report.label(names[0]).text = texts.certifica;
+    report.label(names[1]).text = texts.roles;
+    report.label(names[2]).text = texts.names;
+    report.label(names[3]).text = texts.dots;
 }
 
 } // namespace rr::preview

@@ -4,6 +4,7 @@
 // columns of characters. The company setting `semnaturiState` or the file text_stat.txt of
 // the installation folder can replace the four lines.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,9 +53,17 @@ std::string ReadTextStat();
 // `tPersonal` of the central data module).
 SignatureTexts SignatureBlockOf(rr::data::Tdm& dm, int lineWidth);
 
+// The names of the block's four labels: those of the pay documents unless a form names them
+// otherwise.
+using SignatureLabels = std::array<const char*, 4>;
+inline constexpr SignatureLabels kSignatureLabels = {"certifica", "QRLabel12", "QRLabel13", "QRLabel14"};
+
 // Adds the four labels of the block to a band, one under the other from y, in a fixed-pitch
 // font, and fills them.
-void AddSignatureBlock(Band& band, double y, double width, double fontSize = 8);
-void FillSignatureBlock(Report& report, const SignatureTexts& texts);
+void AddSignatureBlock(Band& band, double y, double width, double fontSize = 8,
+                       const SignatureLabels& names = kSignatureLabels);
+void FillSignatureBlock(Report& report, const SignatureTexts& texts, const SignatureLabels& names = kSignatureLabels);
+// The height of the block of AddSignatureBlock at a font size.
+double SignatureBlockHeight(double fontSize = 8);
 
 } // namespace rr::preview
