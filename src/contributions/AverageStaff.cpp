@@ -1,6 +1,7 @@
 #include "contributions/AverageStaff.h"
 
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
 #include "statements/StatementLayouts.h"
@@ -18,11 +19,7 @@ using rr::Decimal;
 using rr::data::Tdm;
 using rr::data::Value;
 
-const char* const kChooseASection = "Selectati cel putin o sectie !";
-
 namespace {
-
-constexpr const char* kNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
 int DaysOf(int anul, int luna)
 {
@@ -199,10 +196,7 @@ AverageStaff ComputeAverageStaff(Tdm& dm, const std::vector<long long>& sections
 
 bool StoreAverageStaff(Tdm& dm, Decimal value)
 {
-    if (dm.guest && !dm.administrare) {
-        rr::dialogs().information(kNoRights);
-        return false;
-    }
+    if (rr::data::RefusedToVisitor(dm)) return false;
     const rr::data::Result r = dm.db.execParams(
         "update " + dm.prefixSchema + "parametri set nr_mediu = $1 where luna = $2 and anul = $3",
         {value.round(3), dm.lunaCurenta, dm.anulCurent});
@@ -273,7 +267,7 @@ AverageStaff CalculateAverageStaff(Tdm& dm, const std::vector<long long>& sectio
         return staff;
     }
     if (!StoreAverageStaff(dm, staff.average)) return staff;
-    if (!rr::dialogs().askYesNo("Doriti listare calcul numar mediu ?", "ATENTIE!")) return staff;
+    if (!rr::dialogs().askYesNo(kAverageStaffQuestion, "ATENTIE!")) return staff;
     ShowAverageStaffReport(dm, staff, preview, report);
     return staff;
 }

@@ -11,6 +11,7 @@
 //
 // The figures are exact decimals; the average is summed over the distinct contract shares, so
 // the rounding of a share such as 5/7 happens once per share, not once per person and day.
+#include "contributions/Contributions.h"
 #include "preview/Report.h"
 #include "shell/Decimal.h"
 
@@ -33,8 +34,8 @@ struct AverageStaff {
     std::string text;                       // the average as the form shows it ("%8.3f")
 };
 
-// "Selectati cel putin o sectie !"
-extern const char* const kChooseASection;
+// The question before the breakdown is printed.
+inline constexpr const char* kAverageStaffQuestion = "Doriti listare calcul numar mediu ?";
 
 // The attendance codes of the computation.
 bool IsWorkedOrPaidCode(const std::string& code);

@@ -557,7 +557,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
     const int luna = dm.lunaCurenta, anul = dm.anulCurent;
     const std::string& px = dm.prefixSchema;
     if (chosen.empty()) {
-        out.message = "Selectati cel putin o sectie !";
+        out.message = kChooseASection;
         return out;
     }
     out.rates = ReadMonthRates(dm, luna, anul, handicapAt3000);
@@ -639,7 +639,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
         }
     }
     if (tickedCount == 0) {
-        out.message = "Selectati cel putin o sectie !";
+        out.message = kChooseASection;
         return out;
     }
     out.amounts = ComputeAmounts(b, out.rates);

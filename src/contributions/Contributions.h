@@ -20,6 +20,11 @@ namespace rr::contributions {
 
 using rr::Decimal;
 
+// What a computation of no section tells the user.
+inline constexpr const char* kChooseASection = "Selectati cel putin o sectie !";
+// An amount in whole lei (the one rounding, halves away from zero), as the files store it.
+inline long long WholeLei(Decimal v) { return v.round(0).raw() / Decimal::kOne; }
+
 // The month's rates, amounts and switches of parametri (the defaults when the month has no row).
 struct MonthRates {
     int luna = 1, anul = 2018;

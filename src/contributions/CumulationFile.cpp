@@ -11,15 +11,6 @@ namespace rr::contributions {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-long long Lei(rr::Decimal v)
-{
-    return v.round(0).raw() / rr::Decimal::kOne;
-}
-
-} // namespace
-
 void WriteCumulationRecord(rr::data::Textra_dm& x, const ContributionResult& r, const CardSums& cards)
 {
     const ContributionBases& b = r.bases;
@@ -70,7 +61,7 @@ void WriteCumulationRecord(rr::data::Textra_dm& x, const ContributionResult& r, 
     t.open();
     try {
         t.append();
-        for (const auto& [name, value] : values) t.field(name) = Lei(value);
+        for (const auto& [name, value] : values) t.field(name) = WholeLei(value);
         t.post();
     } catch (...) {
         if (t.active()) t.cancel();

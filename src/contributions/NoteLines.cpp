@@ -1,6 +1,7 @@
 #include "contributions/NoteLines.h"
 
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
 
@@ -13,13 +14,6 @@ namespace rr::contributions {
 using rr::Decimal;
 
 namespace {
-
-constexpr const char* kNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
-
-long long Lei(Decimal v)
-{
-    return v.round(0).raw() / Decimal::kOne;
-}
 
 Decimal Num(const rr::data::Result& res, int row, int col)
 {
@@ -53,10 +47,7 @@ std::optional<Decimal> StandardAmount(int identificator, const ContributionResul
 
 int WriteNoteLines(rr::data::Tdm& dm, const ContributionResult& r)
 {
-    if (dm.guest && !dm.administrare) {
-        rr::dialogs().information(kNoRights);
-        return 0;
-    }
+    if (rr::data::RefusedToVisitor(dm)) return 0;
     if (!r.computed || r.rates.notedefalcate) return 0;
     const std::string& prefix = dm.prefixSchema;
     const int luna = r.rates.luna, anul = r.rates.anul;
@@ -88,7 +79,7 @@ int WriteNoteLines(rr::data::Tdm& dm, const ContributionResult& r)
         }
         if (!amount) continue;
         dm.db.execParams("update " + prefix + "note_cont set suma = $1 where id = $2",
-                         {Lei(*amount), std::stoll(obligations.text(i, 3))});
+                         {WholeLei(*amount), std::stoll(obligations.text(i, 3))});
         ++written;
     }
     tx.commit();

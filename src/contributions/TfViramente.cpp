@@ -265,20 +265,12 @@ void TfViramente::ShowReductions()
 void TfViramente::ComputeAverageStaff()
 {
     once([this] {
+        // A visitor is refused before anything is counted (the figure would be stored).
         if (rr::data::RefusedToVisitor(dm_)) return;
-        AverageStaff a;
-        {
-            rr::CoveredForm cover(this);
-            a = rr::contributions::ComputeAverageStaff(dm_, tickedSections());
-        }
-        if (!a.computed) {
-            rr::dialogs().information(a.message);
-            return;
-        }
+        const AverageStaff a = CalculateAverageStaff(dm_, tickedSections(), qrCalculNumarMediu(), preview);
+        if (!a.computed) return;
         ui_->nr_mediu->setText(QString::fromStdString(a.text));
-        if (!StoreAverageStaff(dm_, a.average)) return;
         storedNrMediu_ = a.average.toString();
-        if (rr::dialogs().askYesNo(kAverageQuestion, "ATENTIE!")) ShowAverageStaffReport(dm_, a, preview);
     });
 }
 

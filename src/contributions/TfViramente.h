@@ -16,6 +16,7 @@
 
 #include "shell/ui/BaseDialog.h"
 
+#include "contributions/AverageStaff.h"
 #include "contributions/Contributions.h"
 
 #include <functional>
@@ -63,7 +64,7 @@ public:
     void ScopeClicked(int item);
 
     static constexpr const char* kNotNumeric = "Introduceti o valoare numerica!!!";
-    static constexpr const char* kAverageQuestion = "Doriti listare calcul numar mediu ?";
+    static constexpr const char* kAverageQuestion = kAverageStaffQuestion;
     static constexpr const char* kNoWorkingDays = "Luna de lucru nu are zile lucratoare: nu este nimic de calculat.";
     static constexpr const char* kNoRaisedBase = "In ultimul calcul nicio persoana nu are baza majorata.";
 
