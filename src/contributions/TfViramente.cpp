@@ -58,9 +58,9 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { SaveForCumulation(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { SelectWorkPointSections(); });
     connect(ui_->j2, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", "nr_mediu"); });
+    connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_); });
     connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
-            [this] { storeMonthValue("debit_fambp", "debit_fambp"); });
+            [this] { storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_); });
     // The notes by type, the accounting note and its export, the recapitulation and the monthly
     // declaration open windows of their own, not built yet; the budget classification transfer
     // has nothing to do.
@@ -183,22 +183,18 @@ void TfViramente::SelectWorkPointSections()
         ui_->jclb->item(i)->setCheckState(sections_[std::size_t(i)].workPoint == point ? Qt::Checked : Qt::Unchecked);
 }
 
-void TfViramente::storeMonthValue(const char* column, const char* editName)
+void TfViramente::storeMonthValue(const char* column, QLineEdit& edit, std::string& stored)
 {
-    QLineEdit* edit = std::string(editName) == "nr_mediu" ? ui_->nr_mediu : ui_->debit_fambp;
-    std::string& stored = std::string(column) == "nr_mediu" ? storedNrMediu_ : storedDebit_;
-    std::optional<Decimal> v = ParseTypedNumber(edit->text().toStdString());
+    std::optional<Decimal> v = ParseTypedNumber(edit.text().toStdString());
     if (!v) {
         rr::dialogs().information(kNotNumeric);
         v = Decimal{};
-        edit->setText("0");
+        edit.setText("0");
     }
     if (v->toString() == stored || rr::data::IsVisitor(dm_)) return;
     try {
-        const rr::data::Result r = dm_.db.execParams("update " + dm_.prefixSchema + "parametri set " + column +
-                                                         " = $1 where luna = $2 and anul = $3",
-                                                     {v->toString(), dm_.lunaCurenta, dm_.anulCurent});
-        (void)r;
+        dm_.db.execParams("update " + dm_.prefixSchema + "parametri set " + column + " = $1 where luna = $2 and anul = $3",
+                          {v->toString(), dm_.lunaCurenta, dm_.anulCurent});
         stored = v->toString();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
@@ -208,8 +204,8 @@ void TfViramente::storeMonthValue(const char* column, const char* editName)
 std::optional<ContributionResult> TfViramente::compute()
 {
     // The values typed and not yet left count as stored.
-    storeMonthValue("nr_mediu", "nr_mediu");
-    storeMonthValue("debit_fambp", "debit_fambp");
+    storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_);
+    storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_);
     const std::vector<long long> ticked = tickedSections();
     const long long centre =
         scope() == 4 && ui_->DBLookupComboBox2->currentIndex() >= 0 ? ui_->DBLookupComboBox2->currentData().toLongLong() : 0;

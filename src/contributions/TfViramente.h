@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
+
 namespace rr::data { class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
 namespace Ui { class TfViramente; }
@@ -81,8 +83,8 @@ private:
     // A computation of the ticked sections for the scope; nothing (after a message) when it
     // cannot be made.
     std::optional<ContributionResult> compute();
-    // The month value of an edit stored in the month's parameters when it changed.
-    void storeMonthValue(const char* column, const char* editName);
+    // The month value of an edit stored in the month's parameters column when it changed.
+    void storeMonthValue(const char* column, QLineEdit& edit, std::string& stored);
     void fillChoices();
     // Runs one command at a time; a click during a run is ignored.
     void once(const std::function<void()>& command);
