@@ -575,6 +575,28 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
             otherTax.emplace(std::stoll(t.text(i, 0)), Decimal::parse(t.text(i, 1)).value_or(Decimal{}));
     }
 
+    // From 2020 the month's incentives by the contributions they carry, and whether the
+    // state-paid sums were received, each read once for every person.
+    struct Incentives {
+        Decimal cam, cas, cass;
+    };
+    std::map<long long, Incentives> incentives;
+    std::map<long long, bool> stateSumsReceived;
+    if (w.from(2020)) {
+        const rr::data::Result st = dm.db.execParams(
+            "select idpers, coalesce(sum(suma_bruta) filter (where plata_cam), 0), "
+            "coalesce(sum(suma_bruta) filter (where plata_cas), 0), coalesce(sum(suma_bruta) filter (where plata_cass), 0) "
+            "from " + px + "stimulente where luna = $1 and anul = $2 and idpers is not null group by idpers",
+            {luna, anul});
+        auto at = [&](int row, int col) { return Decimal::parse(st.text(row, col)).value_or(Decimal{}); };
+        for (int i = 0; i < st.rows(); ++i) incentives[std::stoll(st.text(i, 0))] = {at(i, 1), at(i, 2), at(i, 3)};
+        const rr::data::Result sa = dm.db.execParams(
+            "select distinct on (idpers) idpers, coalesce(incasat_st, false) from " + px +
+                "salarizare where luna = $1 and anul = $2 and idpers is not null order by idpers, id",
+            {luna, anul});
+        for (int i = 0; i < sa.rows(); ++i) stateSumsReceived[std::stoll(sa.text(i, 0))] = sa.text(i, 1) == "t";
+    }
+
     const rr::data::Result sections = dm.db.execParams(
         "select id, coalesce(tip, 0), coalesce(denumire, '') from " + px + "sectii where coalesce(tip, 0) >= 0 order by denumire", {});
     int tickedCount = 0;
@@ -616,22 +638,15 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
             line.sectionTip = tip;
             const long long idpers = Trunc(line.num("idpers")).raw() / kOne;
             if (w.from(2020) && line.num("stimulente") > Decimal{}) {
-                const rr::data::Result st = dm.db.execParams(
-                    "select coalesce(suma_bruta, 0), coalesce(plata_cam, false), coalesce(plata_cas, false), "
-                    "coalesce(plata_cass, false) from " + px + "stimulente as stim "
-                    "where stim.idpers = $1 and stim.luna = $2 and stim.anul = $3", {idpers, luna, anul});
-                for (int i = 0; i < st.rows(); ++i) {
-                    const Decimal v = Decimal::parse(st.text(i, 0)).value_or(Decimal{});
-                    if (st.text(i, 1) == "t") line.stimulenteCam += v;
-                    if (st.text(i, 2) == "t") line.stimulenteCas += v;
-                    if (st.text(i, 3) == "t") line.stimulenteCass += v;
+                if (const auto it = incentives.find(idpers); it != incentives.end()) {
+                    line.stimulenteCam = it->second.cam;
+                    line.stimulenteCas = it->second.cas;
+                    line.stimulenteCass = it->second.cass;
                 }
             }
             if (w.from(2020) && line.num("suma_st") > Decimal{}) {
-                const rr::data::Result sa = dm.db.execParams(
-                    "select coalesce(incasat_st, false) from " + px + "salarizare "
-                    "where luna = $1 and anul = $2 and idpers = $3 limit 1", {luna, anul, idpers});
-                line.incasatSt = sa.rows() > 0 && sa.text(0, 0) == "t";
+                const auto it = stateSumsReceived.find(idpers);
+                line.incasatSt = it != stateSumsReceived.end() && it->second;
             }
             const auto t = otherTax.find(idpers);
             if (t != otherTax.end()) line.impozitAlteSume = t->second;

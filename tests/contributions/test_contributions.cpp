@@ -447,6 +447,32 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_EQ(people, b.nrSalariati);
 }
 
+TEST_F(ContributionRun, IncentivesAndReceivedStateSumsAreReadForTheirPersons)
+{
+    auto& dm = company().dm();
+    ASSERT_GE(dm.anulCurent, 2020);
+    const std::string month = " and luna = " + std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent);
+    const std::string withIncentive = std::to_string(pay.people[1]), withStateSums = std::to_string(pay.people[2]);
+    company().exec("update :schema.salarizare set stimulente = 1000 where idpers = " + withIncentive + month);
+    company().exec("update :schema.salarizare set suma_st = 500, incasat_st = false where idpers = " + withStateSums + month);
+    // Two incentive rows of the person, 600 and 400; only those carrying CAM enter its base.
+    company().exec("insert into :schema.stimulente (idpers, luna, anul, suma_bruta, plata_cam, plata_cas, plata_cass) "
+                   "select " + withIncentive + ", " + std::to_string(dm.lunaCurenta) + ", " + std::to_string(dm.anulCurent) +
+                   ", v, false, false, false from (values (600), (400)) as t(v)");
+    const Decimal plain = ComputeTransfers(dm, pay.sections).bases.bazaCam;
+    company().exec("update :schema.stimulente set plata_cam = true where idpers = " + withIncentive + " and suma_bruta = 600");
+    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(600));
+    company().exec("update :schema.stimulente set plata_cam = true where idpers = " + withIncentive);
+    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000));
+    // The state-paid sums leave the CAM base once received.
+    company().exec("update :schema.salarizare set incasat_st = true where idpers = " + withStateSums + month);
+    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(500));
+
+    company().exec("delete from :schema.stimulente where idpers = " + withIncentive);
+    company().exec("update :schema.salarizare set stimulente = 0 where idpers = " + withIncentive + month);
+    company().exec("update :schema.salarizare set suma_st = 0, incasat_st = false where idpers = " + withStateSums + month);
+}
+
 TEST_F(ContributionRun, DeductionTotalsComeBackAsRows)
 {
     // Each kind's withheld total, over the whole company, adds up to the statement's deductions.
