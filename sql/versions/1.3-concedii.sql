@@ -1,0 +1,1 @@
+-- Version 1.3: sick pay and the attendance sheet.

@@ -1,0 +1,1 @@
+-- Version 1.3: the rights held by the server.

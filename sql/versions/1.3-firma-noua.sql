@@ -1,0 +1,1 @@
+-- Version 1.3: a new company's lists and the month's figures.

@@ -1,0 +1,1 @@
+-- Version 1.3: bank files, contributions and reference data.

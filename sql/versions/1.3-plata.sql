@@ -1,0 +1,1 @@
+-- Version 1.3: the pay engine's gross and the printed figures.
