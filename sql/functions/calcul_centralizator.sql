@@ -54,7 +54,9 @@ RETURNS TABLE (idsectie integer, denumire text, tipcadru integer, nrpersoane int
                restplata_cu_card numeric, cardlichidare numeric, cardavans numeric,
                cardavansco numeric, cardprime numeric, cardstimulente numeric,
                cardsalariul13 numeric, cam numeric, cas_angajator numeric,
-               cass_angajator numeric, cass1_angajator numeric)
+               cass_angajator numeric, cass1_angajator numeric, baza_cam numeric,
+               cas_minim_angajator numeric, cass_minim_angajator numeric,
+               diferenta_minim_angajator numeric)
 LANGUAGE sql STABLE AS
 $$
 SELECT CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
@@ -103,16 +105,13 @@ SELECT CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
            sum(c.avansco), sum(c.avanscoluni), sum(c.restplata), sum(c.restplata_cu_card),
            sum(c.cardlichidare), sum(c.cardavans), sum(c.cardavansco), sum(c.cardprime),
            sum(c.cardstimulente), sum(c.cardsalariul13),
-           -- CAM once on the row's total base, as the contributions owed compute it (the
-           -- pay lines' own figures are rounded person by person)
-           :schema.rotunjire_lei(sum(CASE WHEN c.tip_asigurat IN (3, 4, 20) THEN 0
-                                          ELSE c.salbrut - c.suma_neimpozabila
-                                               - CASE WHEN coalesce(p.cam_la_cm, true) THEN 0
-                                                      ELSE c.suma_cmu + c.suma_cma + c.suma_cmr + c.suma_cmru END
-                                     END) * coalesce(max(p.procentcam), 0) / 100,
+           -- CAM once on the row's total of the pay lines' CAM bases, as the contributions
+           -- owed compute it (the pay lines' own figures are rounded person by person)
+           :schema.rotunjire_lei(sum(c.baza_cam) * coalesce(max(p.procentcam), 0) / 100,
                                  coalesce(max(p.mod_rotunjire), 'half-up')),
            sum(c.cas_angajator),
-           sum(c.cass_angajator), sum(c.cass1_angajator)
+           sum(c.cass_angajator), sum(c.cass1_angajator), sum(c.baza_cam),
+           sum(c.cas_minim_angajator), sum(c.cass_minim_angajator), sum(c.diferenta_minim_angajator)
 FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
 LEFT JOIN :schema.sectii se ON se.id = c.idsectie
 JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul

@@ -33,8 +33,9 @@ $$;
 -- The deductions of a person in a month, one row per deduction, in the order of their kinds'
 -- priority:
 --   suma      the amount due (retinere_datorata on p_net);
---   sumastat  the amount withheld: the amount due as far as p_net, after the deductions before
---             it, still covers it.
+--   sumastat  the amount withheld: the amount due as far as the deductions before it leave room
+--             under the cap, half of p_net for the pay (Codul muncii art. 169 alin. 4, as
+--             calcul_stat withholds them), p_net itself for the advance.
 -- p_avans true gives the deductions withheld from the advance, false the others. p_tarifar,
 -- p_salbaza, p_salbrut, p_salnet, p_x and p_toate are taken for the callers' argument order.
 CREATE OR REPLACE FUNCTION :schema.calcul_retineri(p_idpers integer, p_luna integer, p_anul integer,
@@ -48,7 +49,8 @@ RETURNS TABLE (denumire text, procent numeric, sumastat numeric, id integer,
 LANGUAGE sql STABLE AS
 $$
 SELECT d.denumire, d.procent,
-       greatest(0, least(d.suma, greatest(0, coalesce(p_net, 0)) - (sum(d.suma) OVER w - d.suma))),
+       greatest(0, least(d.suma, greatest(0, coalesce(p_net, 0)) / CASE WHEN p_avans THEN 1 ELSE 2 END
+                                 - (sum(d.suma) OVER w - d.suma))),
        d.idretinere, d.sumamedical, d.suma, d.idretinere, d.prioritate, d.edesindicat
 FROM (
     SELECT r.*, :schema.retinere_datorata(r.einprocent, r.procent, r.suma_fixa, p_net, p.mod_rotunjire) AS suma

@@ -17,8 +17,9 @@
 --     closed months (bazacalcul) and the month's salary and bonuses entering it over the
 --     working days; sick pay of the certificates (concedii_lunii, as calcul_concedii; the
 --     unpaid first days from the certificate's own column where it is set), or, without
---     certificates, the amounts on the pay line; the other gross sums recorded on the
---     pay line. Their total is the gross G (salbrut).
+--     certificates, the amounts on the pay line; the piece-work minutes; the other gross sums
+--     recorded on the pay line. Their total is the gross G (salbrut), the one gross every
+--     statement, list and declaration reads.
 --  2. Tax-free slice S: for a base-function, full-time contract whose salary is the minimum
 --     wage, when the gross (with the tickets and vouchers where the period counts them) is at
 --     most the ceiling: the slice pro rata to the working days of the contract in the month.
@@ -29,10 +30,11 @@
 --     for children in school; never more than the net income. Tax on G - S + tickets - CAS -
 --     CASS - deduction.
 --  5. Net = G - CAS - CASS - tax; the deductions (retinere_datorata, the rule of
---     calcul_retineri), withheld while the net covers them; the rest to pay = net - advances -
---     the bonus paid with the advance - deductions.
---  6. The employer's CAM on G - S (sick pay only where the period says), and the employer's
---     CAS and CASS of the older periods.
+--     calcul_retineri), withheld in the order of their kinds while together they stay within
+--     half the net; the rest to pay = net - advances - the bonus paid with the advance -
+--     deductions.
+--  6. The employer's CAM on its base (baza_cam), the employer's CAS and CASS of the older
+--     periods, and the employer's part of CAS and CASS on the minimum base (baza_minima).
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer,
                                                p_flag integer DEFAULT 1)
@@ -90,6 +92,14 @@ BEGIN
         ) x
         GROUP BY ps.idpers
     ),
+    -- the incentives of the month that carry CAM (their CAS, CASS and tax are their own rows')
+    stimulente_p AS (
+        SELECT st.idpers, sum(coalesce(st.suma_bruta, 0)) FILTER (WHERE coalesce(st.plata_cam, false)) AS stimulente_cam
+        FROM :schema.stimulente st
+        JOIN persoane o ON o.idpers = st.idpers
+        WHERE st.luna = p_luna AND st.anul = p_anul
+        GROUP BY st.idpers
+    ),
     -- the certificates of the month by payer
     concedii_p AS (
         SELECT k.idpers, count(*) AS certificate,
@@ -120,10 +130,8 @@ BEGIN
         GROUP BY ca.idpers
     ),
     calc AS (
-        SELECT pe.id AS idpers, o.idsal, n.*, b.*, g.*, s.*, c.*, t.*,
-               :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila
-                                      - CASE WHEN coalesce(p.cam_la_cm, true) THEN 0 ELSE g.medicale END)
-                                     * coalesce(p.procentcam, 0) / 100, rot) AS cam,
+        SELECT pe.id AS idpers, o.idsal, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*, m.*,
+               :schema.rotunjire_lei(kc.baza_cam * coalesce(p.procentcam, 0) / 100, rot) AS cam,
                :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila)
                                      * coalesce(CASE pe.grupamunca WHEN 1 THEN p.procentcasgrupa1
                                                                    WHEN 2 THEN p.procentcasgrupa2
@@ -139,6 +147,7 @@ BEGIN
         LEFT JOIN sporuri_p sp ON sp.idpers = pe.id
         LEFT JOIN concedii_p k ON k.idpers = pe.id
         LEFT JOIN coasigurati_p co ON co.idpers = pe.id
+        LEFT JOIN stimulente_p si ON si.idpers = pe.id
         -- the month's norm, the hourly rate of the contract, the recorded hours and days, the
         -- bonuses, the dependants and the sick leave
         CROSS JOIN LATERAL (
@@ -183,25 +192,46 @@ BEGIN
                    coalesce(:schema.rotunjire_lei(n.ora * n.orenoapte * coalesce(p.procentoranoapte, 0) / 100, rot), 0) AS sumanoapte,
                    coalesce(:schema.rotunjire_lei(n.ora * n.orestopproductie * coalesce(p.procentorastop, 0) / 100, rot), 0) AS sumastopproducetie,
                    n.tarifar + n.lunar_co AS bazaco,
+                   -- the holiday pay typed on the pay line stands; without it, the days of leave
+                   -- at the higher daily rate
+                   CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE
                    :schema.rotunjire_lei(n.zileco * greatest(
                        coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
                                 / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
-                       coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)), rot) AS sumaco,
+                       coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)), rot) END AS sumaco,
                    least(coalesce(sa.numartichete, 0), n.zile_lucrate) AS numartichete,
                    least(coalesce(sa.numartichete, 0), n.zile_lucrate)
                      * least(coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0),
                              coalesce(p.plafon_tichet, coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0))) AS valoare_tichete
             OFFSET 0
         ) b
-        -- the gross: the pay of the month and the sick pay
+        -- piece work: the output minutes at the minute's value, the overhead and break minutes
+        -- at the month's salary over the minutes of the norm. A piece-worker with minutes on
+        -- the line is paid for them instead of the hours worked; the paid leave hours and days
+        -- stay. seflucrat is the salary for the time as the gross takes it.
         CROSS JOIN LATERAL (
-            SELECT b.salbaza + coalesce(sa.seflucrat, 0) + n.sporuri1 + n.sporuri2 + b.sumaco
+            SELECT m.suma_min_acord, m.suma_min_regie, m.suma_min_pauza,
+                   b.salbaza - CASE WHEN coalesce(pe.inacord, false)
+                                     AND coalesce(sa.min_acord, 0) + coalesce(sa.min_regie, 0) + coalesce(sa.min_pauza, 0) > 0
+                                    THEN b.salbazalucrat ELSE 0 END AS seflucrat
+            FROM (SELECT coalesce(:schema.rotunjire_lei(coalesce(p.valoare_minut_acord, 0) * coalesce(sa.min_acord, 0), rot), 0) AS suma_min_acord,
+                         coalesce(:schema.rotunjire_lei(b.salbaza * coalesce(sa.min_regie, 0) / (n.norma * 60), rot), 0) AS suma_min_regie,
+                         coalesce(:schema.rotunjire_lei(b.salbaza * coalesce(sa.min_pauza, 0) / (n.norma * 60), rot), 0) AS suma_min_pauza) m
+            OFFSET 0
+        ) a
+        -- the gross: every amount of the month, each once, and the sick pay (docs/payroll.md
+        -- lists them with the bases each one enters)
+        CROSS JOIN LATERAL (
+            SELECT a.seflucrat + a.suma_min_acord + a.suma_min_regie + a.suma_min_pauza
+                     + n.sporuri1 + n.sporuri2 + b.sumaco
                      + b.sumaoresuplim + b.sumaoresd + b.sumanoapte + b.sumastopproducetie
                      + coalesce(sa.sumaacord, 0) + coalesce(sa.diferente, 0) + coalesce(sa.drepturibrute, 0)
                      - coalesce(sa.penalizari_suma, 0) + coalesce(sa.sumagarda1, 0) + coalesce(sa.sumagarda2, 0)
                      + coalesce(sa.sumaplora, 0) + coalesce(sa.sumacumul, 0) + coalesce(sa.primabruta, 0)
                      + coalesce(sa.participarelaprofit, 0) + coalesce(sa.surplus_co, 0)
-                     + coalesce(sa.indprofconsultanti, 0)
+                     + coalesce(sa.indprofconsultanti, 0) + coalesce(sa.salariul13, 0)
+                     + coalesce(sa.primavacanta, 0) + coalesce(sa.ajutorunitate, 0) + coalesce(sa.prima8, 0)
+                     + coalesce(sa.bonus, 0) + coalesce(sa.suma_tichete_compensate, 0)
                      + n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS salbrut,
                    n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS medicale
             OFFSET 0
@@ -227,6 +257,19 @@ BEGIN
                    END AS suma_neimpozabila
             OFFSET 0
         ) s
+        -- the CAM base: the gross less the slice, with the taxable gift tickets and the
+        -- incentives that carry CAM; the profit share only where the month's switch puts it
+        -- in; the sick pay as the period says; nothing for the insured types without CAM
+        CROSS JOIN LATERAL (
+            SELECT CASE WHEN pe.tip_asigurat IN (3, 4, 20) THEN 0
+                        ELSE greatest(0, g.salbrut - s.suma_neimpozabila + coalesce(sa.tichete_cadou_impo, 0)
+                                         - CASE WHEN coalesce(p.participare, false) THEN 0
+                                                ELSE coalesce(sa.participarelaprofit, 0) END
+                                         + coalesce(si.stimulente_cam, 0)
+                                         - CASE WHEN coalesce(p.cam_la_cm, true) THEN 0 ELSE g.medicale END)
+                   END AS baza_cam
+            OFFSET 0
+        ) kc
         -- the employee's contributions and the deduction due
         CROSS JOIN LATERAL (
             SELECT g.salbrut - s.suma_neimpozabila AS baza_cas,
@@ -280,13 +323,58 @@ BEGIN
                               ELSE 0 END AS impozit) v
             OFFSET 0
         ) t
+        -- the minimum base of CAS and CASS: the minimum wage of the job for the working days the
+        -- contract was active (worked, on leave, paid days off; unpaid leave and unexcused
+        -- absence where the month does not count them as suspension); the hours of a
+        -- consultant teacher against the month's norm. Where the pay outside sick leave falls
+        -- below it, the contributions on the minimum less those on the pay are the employer's;
+        -- the employee's own contributions stay those of the pay. The exceptions of the law:
+        -- pupils and students under 26, apprentices under 18, persons with disabilities,
+        -- old-age pensioners, several contracts reaching the minimum together.
+        CROSS JOIN LATERAL (
+            SELECT q.baza_minima,
+                   CASE WHEN q.aplicabil AND coalesce(pe.platestecas, false)
+                         AND g.salbrut - g.medicale < q.baza_minima
+                        THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
+                                         - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
+                        ELSE 0 END AS cas_minim_angajator,
+                   CASE WHEN q.aplicabil AND coalesce(pe.platestecass, false)
+                         AND g.salbrut - g.medicale + b.valoare_tichete < q.baza_minima
+                        THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
+                                         - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila + b.valoare_tichete)
+                                                                 * coalesce(p.procentcassangajat, 0) / 100, rot))
+                        ELSE 0 END AS cass_minim_angajator
+            FROM (SELECT coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
+                                       THEN :schema.rotunjire_lei(n.orelucrate * z.salminim / n.norma, rot)
+                                       ELSE :schema.rotunjire_lei(z.salminim * least(z.zile, p.zilelucratoare)
+                                                                  / nullif(p.zilelucratoare, 0), rot) END, 0) AS baza_minima,
+                         coalesce(p.baza_minima_contributii, false)
+                           AND NOT coalesce(pe.handicapat, false) AND NOT coalesce(pe.pensionar, false)
+                           AND NOT (coalesce(pe.exceptie_baza_minima, 0) IN (3, 4, 5)
+                                    OR (pe.exceptie_baza_minima = 1 AND coalesce(z.varsta < 26, false))
+                                    OR (pe.exceptie_baza_minima = 2 AND coalesce(z.varsta < 18, false))) AS aplicabil
+                  FROM (SELECT CASE pe.tip_asigurat WHEN 25 THEN greatest(p.salminim, p.salminim_constructii)
+                                                    WHEN 26 THEN greatest(p.salminim, p.salminim_studii_superioare)
+                                                    ELSE p.salminim END AS salminim,
+                               trunc(n.zlp + n.zileco
+                                     + CASE WHEN n.orepezi > 0
+                                            THEN (n.orelucrate + n.orestopproductie + n.ore_invoire_retribuite
+                                                  + coalesce(sa.oreinvoire, 0) + coalesce(sa.ore_reducere, 0)
+                                                  + CASE WHEN coalesce(p.suspendare_nemotivate, false) THEN 0
+                                                         ELSE coalesce(sa.orenemotivate, 0) END) / n.orepezi
+                                            ELSE 0 END)
+                                 + CASE WHEN coalesce(p.suspendare_cfs, false) THEN 0 ELSE coalesce(sa.zilecfs, 0) END AS zile,
+                               extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) AS varsta) z) q
+            OFFSET 0
+        ) m
     ),
-    -- the deductions of the month, in the order of their kinds, withheld while the net covers them
+    -- the deductions of the month, in the order of their kinds, withheld while together they
+    -- stay within half the net (Codul muncii art. 169 alin. 4)
     retineri_p AS (
         SELECT d.idpers, sum(d.retinut) AS retineri,
                coalesce(sum(d.retinut) FILTER (WHERE d.edesindicat), 0) AS sindicat
         FROM (SELECT r.idpers, r.edesindicat,
-                     greatest(0, least(r.datorat, greatest(0, r.salnet)
+                     greatest(0, least(r.datorat, greatest(0, r.salnet) / 2
                                                   - (sum(r.datorat) OVER w - r.datorat))) AS retinut
               FROM (SELECT rl.*, ca.salnet,
                            :schema.retinere_datorata(rl.einprocent, rl.procent, rl.suma_fixa, ca.salnet, rot) AS datorat
@@ -326,11 +414,11 @@ BEGIN
         coalesce(sa.exceptie_4, 0), coalesce(sa.scutireog6, 0), coalesce(sa.servicii, 0),
         coalesce(sa.penalizari_procent, 0),
         -- gross amounts
-        x.salbazalucrat, x.salbaza, coalesce(sa.seflucrat, 0), x.sporuri1, x.sporuri2,
+        x.salbazalucrat, x.salbaza, x.seflucrat, x.sporuri1, x.sporuri2,
         x.sumaco, coalesce(sa.surplus_co, 0), x.sumaoresuplim, x.sumaoresd, x.sumanoapte,
         x.sumastopproducetie, x.suma_zlp, coalesce(sa.drepturibrute, 0),
-        coalesce(sa.sumaacord, 0), coalesce(sa.suma_min_acord, 0), coalesce(sa.suma_min_regie, 0),
-        0::numeric, coalesce(sa.diferente, 0), coalesce(sa.diferentediurna, 0),
+        coalesce(sa.sumaacord, 0), x.suma_min_acord, x.suma_min_regie,
+        x.suma_min_pauza, coalesce(sa.diferente, 0), coalesce(sa.diferentediurna, 0),
         coalesce(sa.penalizari_suma, 0), coalesce(sa.sumagarda1, 0), coalesce(sa.sumagarda2, 0),
         coalesce(sa.sumaplora, 0), coalesce(sa.sumacumul, 0), coalesce(sa.sumacercetare, 0),
         coalesce(sa.sumacercetareacordata, 0), coalesce(sa.sumamasterat, 0),
@@ -371,7 +459,10 @@ BEGIN
         -- the employer's contributions
         x.cam, x.cas_angajator, x.cass_angajator, 0::numeric,
         coalesce(sa.zi_avans, 0), sa.startco, sa.sfarsitco, coalesce(pe.integrare, false),
-        coalesce(sa.myjson, '{}')
+        coalesce(sa.myjson, '{}'),
+        -- the CAM base, the minimum base and the employer's part of the contributions on it
+        x.baza_cam, x.baza_minima, x.cas_minim_angajator, x.cass_minim_angajator,
+        x.cas_minim_angajator + x.cass_minim_angajator
     FROM calc x
     JOIN :schema.personal pe ON pe.id = x.idpers
     JOIN :schema.salarizare sa ON sa.id = x.idsal

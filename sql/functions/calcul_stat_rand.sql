@@ -34,7 +34,9 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     tarifar numeric, tarifarut numeric, baza2009 numeric, bazaco numeric, cibs numeric,
     exceptie_4 numeric, scutireog6 numeric, servicii numeric, penalizari_procent numeric,
     -- gross amounts: salbazalucrat the pay for hours worked, salbaza that and the paid
-    -- leave hours and days, sporuri1 the permanent bonuses, sporuri2 the others
+    -- leave hours and days, seflucrat the salary for the time as the gross takes it (salbaza,
+    -- less the hours a piece-worker is paid for by the minute), sporuri1 the permanent
+    -- bonuses, sporuri2 the others
     salbazalucrat numeric, salbaza numeric, seflucrat numeric, sporuri1 numeric,
     sporuri2 numeric, sumaco numeric, surplus_co numeric, sumaoresuplim numeric,
     sumaoresd numeric, sumanoapte numeric, sumastopproducetie numeric, suma_zlp numeric,
@@ -78,5 +80,9 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     -- last day, the integration switch
     zi_avans numeric, startco date, sfarsitco date, integrare boolean,
     -- the pay line's JSON text
-    myjson text
+    myjson text,
+    -- the CAM base; the minimum base of CAS and CASS; the CAS and CASS the employer bears
+    -- where the pay falls below the minimum base, and the two together
+    baza_cam numeric, baza_minima numeric, cas_minim_angajator numeric,
+    cass_minim_angajator numeric, diferenta_minim_angajator numeric
 );

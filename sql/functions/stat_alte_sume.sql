@@ -2,7 +2,9 @@
 -- bonuses 20, profit shares 30, contractual bonuses 40, thirteenth salary 50, arrears 60,
 -- other 100; -1 every kind), for a section or the whole company (-1), or one person (p_idpers,
 -- 0 for all). Each sum is taxed on its own with the month's rates and the person's switches:
--- unemployment, pension and health contributions, then the tax on what remains.
+-- unemployment, pension and health contributions, then the tax on what remains. The
+-- contributions and tax of a court decision are those the decision sets, as typed on its row;
+-- only those left empty are computed.
 --   venitbazacalcul  the sum less the contributions (the base of the tax)
 --   restplata        the net sum; card the part paid on cards (conturilabanci.suma_venituri
 --                    of the month); rp the rest, paid in cash
@@ -33,23 +35,31 @@ SELECT pe.id, pe.idsectie, pe.marca, trim(coalesce(pe.nume, '') || ' ' || coales
        CASE WHEN a.tip = 10 THEN k.somaj + k.pensie + k.sanatate ELSE 0 END,
        CASE WHEN a.tip = 10 THEN a.suma - k.somaj - k.pensie - k.sanatate ELSE 0 END
 FROM (SELECT s.idpers, s.tip, coalesce(s.suma, 0) AS suma, s.an_start, s.luna_start,
-             s.an_sfarsit, s.luna_sfarsit
+             s.an_sfarsit, s.luna_sfarsit,
+             CASE WHEN s.tip = 10 THEN s.somaj END AS somaj_scris,
+             CASE WHEN s.tip = 10 THEN s.pensie END AS pensie_scris,
+             CASE WHEN s.tip = 10 THEN s.sanatate END AS sanatate_scris,
+             CASE WHEN s.tip = 10 THEN s.impozit END AS impozit_scris
       FROM :schema.alte_sume s
       WHERE s.luna = p_luna AND s.anul = p_anul AND (p_tip = -1 OR s.tip = p_tip)) a
 JOIN :schema.personal pe ON pe.id = a.idpers
 JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
 CROSS JOIN LATERAL (
     SELECT q.somaj, q.pensie, q.sanatate,
-           CASE WHEN coalesce(pe.platesteimpozit, false)
-                THEN :schema.rotunjire_lei(greatest(0, a.suma - q.somaj - q.pensie - q.sanatate)
-                                           * coalesce(p.procentimpozit, 0) / 100, p.mod_rotunjire)
-                ELSE 0 END AS impozit
-    FROM (SELECT CASE WHEN coalesce(pe.platestesomaj, false)
-                      THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentsomajangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END AS somaj,
-                 CASE WHEN coalesce(pe.platestecas, false)
-                      THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentcasangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END AS pensie,
-                 CASE WHEN coalesce(pe.platestecass, false)
-                      THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentcassangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END AS sanatate) q
+           coalesce(a.impozit_scris,
+                    CASE WHEN coalesce(pe.platesteimpozit, false)
+                         THEN :schema.rotunjire_lei(greatest(0, a.suma - q.somaj - q.pensie - q.sanatate)
+                                                    * coalesce(p.procentimpozit, 0) / 100, p.mod_rotunjire)
+                         ELSE 0 END) AS impozit
+    FROM (SELECT coalesce(a.somaj_scris,
+                          CASE WHEN coalesce(pe.platestesomaj, false)
+                               THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentsomajangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END) AS somaj,
+                 coalesce(a.pensie_scris,
+                          CASE WHEN coalesce(pe.platestecas, false)
+                               THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentcasangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END) AS pensie,
+                 coalesce(a.sanatate_scris,
+                          CASE WHEN coalesce(pe.platestecass, false)
+                               THEN :schema.rotunjire_lei(a.suma * coalesce(p.procentcassangajat, 0) / 100, p.mod_rotunjire) ELSE 0 END) AS sanatate) q
 ) k
 LEFT JOIN LATERAL (
     SELECT sum(coalesce(c.suma_venituri, 0)) AS card

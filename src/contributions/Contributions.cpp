@@ -65,7 +65,7 @@ const std::vector<std::string> kNumeric = {
     "suma_cml", "medicale_fara_impozit", "stimulente", "tichete_cadou", "tichete_cadou_salariati",
     "tichete_cadou_impo", "salbrut", "suma_neimpozabila", "baza_cas", "baza_somaj", "plusbazacas",
     "somaj", "cas", "cass", "cas_medicale", "diferenta_cas", "deducere", "impozit", "avans",
-    "avansco", "cas_angajator", "cass_angajator", "cass1_angajator"};
+    "avansco", "cas_angajator", "cass_angajator", "cass1_angajator", "baza_cam", "baza_minima"};
 const std::vector<std::string> kFlags = {
     "angajatextern", "efunctionarpublic", "handicapat", "pensionar", "platestesomaj",
     "platestecas", "platestecass", "plateste_cci", "plateste_fambp", "plateste_garantare",
@@ -229,25 +229,9 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     const bool collaborator = L.sectionTip == 2 || L.sectionTip == 3 || L.sectionTip == 4;
     const Decimal zileL = rates.zileLucratoare;
 
-    // P1: the minimum base
-    Decimal hours = n("orelucrate") + n("orestopproductie") + n("ore_invoire_retribuite") +
-                    n("oreinvoire") + n("ore_reducere");
-    if (!rates.suspendareNemotivate) hours += n("orenemotivate");
-    Decimal days = n("zlp") + n("zileco");
-    if (!IsZero(n("orepezi"))) days += hours / n("orepezi");
-    Decimal zileBazaMinima = Trunc(days);
-    if (!rates.suspendareCfs) zileBazaMinima += n("zilecfs");
-    zileBazaMinima = std::min(zileBazaMinima, zileL);
-    Decimal salminimPersoana = rates.salminimBaza;
-    if (w.from(2019)) {
-        if (tipAsigurat == 25) salminimPersoana = D(3000);
-        else if (tipAsigurat == 26) salminimPersoana = D(2350);
-    }
-    Decimal bazaMinima = RoundRatio(static_cast<i128>(salminimPersoana.raw()) * zileBazaMinima.raw(),
-                                    static_cast<i128>(zileL.raw()) * kOne);
-    if (f("profesorconsultant") && !IsZero(n("orenormale")))
-        bazaMinima = RoundRatio(static_cast<i128>(n("orelucrate").raw()) * salminimPersoana.raw(),
-                                static_cast<i128>(n("orenormale").raw()) * kOne);
+    // P1: the minimum base, the pay line's own (the minimum wage of the job for the days the
+    // contract was active)
+    const Decimal bazaMinima = n("baza_minima");
 
     // P2: the report's sums and the gross the bases start from
     b.casAngajatorStat += n("cas_angajator");
@@ -264,10 +248,10 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     b.totalBrut += n("salbrut");
     b.totalPenalizari += n("penalizari_suma");
     b.ajutorDecesTotal += n("ajutordeces");
+    // The gross holds every amount of the pay line, the company's aid among them.
     Decimal brutBaza = n("salbrut") + n("tichete_cadou_impo") - n("suma_cma") - n("suma_cmr") -
                        n("suma_cml") - n("participarelaprofit");
     if (w.years(2008, 2019)) brutBaza += n("stimulente");
-    const Decimal stimCam = w.from(2020) ? L.stimulenteCam : zero;
     const Decimal stimCas = w.from(2020) ? L.stimulenteCas : zero;
     const Decimal stimCass = w.from(2020) ? L.stimulenteCass : zero;
     if (rates.participare) brutBaza += n("participarelaprofit");
@@ -279,7 +263,6 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     // The minimum-wage slice stays out of the bases of CAS, CASS and CAM as it stays out of the
     // pay line's own contributions.
     const Decimal slice = n("suma_neimpozabila");
-    const Decimal ajutor = n("ajutorunitate");
     const std::string myjson = L.text("myjson");
 
     // P3: CAS
@@ -289,7 +272,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
             b.plusBazaCasExterni += n("plusbazacas");
         } else {
             // the minimum base is compared with the gross before the slice comes off
-            Decimal base = ajutor + brutBaza + stimCas + tichetCadou - n("suma_cmu") - n("suma_cmru");
+            Decimal base = brutBaza + stimCas + tichetCadou - n("suma_cmu") - n("suma_cmru");
             if (w.from(2017, 8) && IsZero(n("exceptie_4")) && n("scutireog6") != base) {
                 Decimal t = base;
                 if (w.from(2019, 3)) t += n("suma_cmu") + n("suma_cma");
@@ -312,32 +295,21 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
         b.nrAsigurati += D(1);
         if (w.from(2012)) {
             if (f("plateste_fambp"))
-                b.bazaFambp += ajutor + brutBaza + stimCas + tichetCadou - n("suma_cmu") - n("suma_cmru");
+                b.bazaFambp += brutBaza + stimCas + tichetCadou - n("suma_cmu") - n("suma_cmru");
         } else {
             const bool skip = L.sectionTip == 2 && rates.indemnizatiiFaraFambp && w.from(2011, 7);
             if (!skip) {
-                b.bazaFambp += ajutor + brutBaza + tichetCadou - n("suma_cmu") - n("suma_cmru");
+                b.bazaFambp += brutBaza + tichetCadou - n("suma_cmu") - n("suma_cmru");
                 if (w.years(2008, 2010)) b.bazaFambp += n("plusbazacas");
             }
         }
     }
 
-    // P4: CAM
-    if (w.from(2018) && tipAsigurat != 3 && tipAsigurat != 4 && tipAsigurat != 20) {
-        Decimal cam = ajutor + brutBaza + stimCam - slice;
-        // With CAM on sick pay (the pay line's rule) the fund's sick pay stays in the base;
-        // without it the employer's sick pay leaves it too.
-        if (rates.camLaCm) cam += n("suma_cma") + n("suma_cmr") + n("suma_cml");
-        else cam -= n("suma_cmu") + n("suma_cmru");
-        const bool constructii = w.from(2019) && L.text("motiv_scutire_impozit") == "7";
+    // P4: CAM on the pay line's own CAM base, the base of the pay summary's CAM too
+    if (w.from(2018)) {
+        const Decimal cam = n("baza_cam");
         b.bazaCam += cam;
-        if (constructii) b.bazaCamConstructii += cam;
-        if (w.from(2020) && n("suma_st") > zero && L.incasatSt) {
-            b.bazaCam -= n("suma_st");
-            if (L.text("motiv_scutire_impozit") == "7") b.bazaCamConstructii -= n("suma_st");
-        }
-        if (tipAsigurat == 27 && JsonInt(myjson, "iforesp_oug132") != 0)
-            b.bazaCam -= D(JsonInt(myjson, "suma_oug132"));
+        if (w.from(2019) && L.text("motiv_scutire_impozit") == "7") b.bazaCamConstructii += cam;
     }
 
     // P5: unemployment
@@ -355,7 +327,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     }
 
     // P6: the guarantee fund
-    Decimal gross = n("salbrut") + n("tichete_cadou_impo") + ajutor + n("stimulente") - n("suma_cml") -
+    Decimal gross = n("salbrut") + n("tichete_cadou_impo") + n("stimulente") - n("suma_cml") -
                     n("suma_cma") - n("suma_cmr") - n("prima8") - n("sumapsiho");
     if (!rates.participare) gross -= n("participarelaprofit");
     if (w.upTo(2011)) {
@@ -368,7 +340,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     // P7: health (employer) and CCI
     const bool countsForCci = n("suma_cma") + brutBaza + n("suma_cmr") + n("suma_cml") > zero;
     if (f("platestecass")) {
-        Decimal c = ajutor + brutBaza + stimCass;
+        Decimal c = brutBaza + stimCass;
         b.bazaSanatateBruta += c - slice;
         if (w.from(2017, 8) && IsZero(n("exceptie_4")) && c < bazaMinima) c = bazaMinima;
         b.bazaSanatate += c - slice;
@@ -376,7 +348,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
             const bool skip = (rates.cciFaraColaboratori && L.sectionTip == 3) ||
                               Trunc(n("tip_contract")) == D(5) || tipAsigurat == 4;
             if (!skip) {
-                b.bazaCci += ajutor + brutBaza;
+                b.bazaCci += brutBaza;
                 if (rates.contributiiLaDiurna) b.bazaCci -= n("diferentediurna");
                 if (!w.from(2008, 10)) b.bazaCci -= n("stimulente");
                 if (countsForCci) ++b.nrPersoaneCci;
@@ -384,7 +356,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
         }
     }
     if (w.from(2012) && f("plateste_cci")) {
-        b.bazaCci += ajutor + brutBaza;
+        b.bazaCci += brutBaza;
         if (countsForCci) ++b.nrPersoaneCci;
         if (rates.faraCciCompensatii) b.bazaCci -= n("sumapsiho");
     }
@@ -575,26 +547,20 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
             otherTax.emplace(std::stoll(t.text(i, 0)), Decimal::parse(t.text(i, 1)).value_or(Decimal{}));
     }
 
-    // From 2020 the month's incentives by the contributions they carry, and whether the
-    // state-paid sums were received, each read once for every person.
+    // From 2020 the month's incentives by the contributions they carry, read once for every
+    // person (those carrying CAM are in the pay line's CAM base already).
     struct Incentives {
-        Decimal cam, cas, cass;
+        Decimal cas, cass;
     };
     std::map<long long, Incentives> incentives;
-    std::map<long long, bool> stateSumsReceived;
     if (w.from(2020)) {
         const rr::data::Result st = dm.db.execParams(
-            "select idpers, coalesce(sum(suma_bruta) filter (where plata_cam), 0), "
-            "coalesce(sum(suma_bruta) filter (where plata_cas), 0), coalesce(sum(suma_bruta) filter (where plata_cass), 0) "
+            "select idpers, coalesce(sum(suma_bruta) filter (where plata_cas), 0), "
+            "coalesce(sum(suma_bruta) filter (where plata_cass), 0) "
             "from " + px + "stimulente where luna = $1 and anul = $2 and idpers is not null group by idpers",
             {luna, anul});
         auto at = [&](int row, int col) { return Decimal::parse(st.text(row, col)).value_or(Decimal{}); };
-        for (int i = 0; i < st.rows(); ++i) incentives[std::stoll(st.text(i, 0))] = {at(i, 1), at(i, 2), at(i, 3)};
-        const rr::data::Result sa = dm.db.execParams(
-            "select distinct on (idpers) idpers, coalesce(incasat_st, false) from " + px +
-                "salarizare where luna = $1 and anul = $2 and idpers is not null order by idpers, id",
-            {luna, anul});
-        for (int i = 0; i < sa.rows(); ++i) stateSumsReceived[std::stoll(sa.text(i, 0))] = sa.text(i, 1) == "t";
+        for (int i = 0; i < st.rows(); ++i) incentives[std::stoll(st.text(i, 0))] = {at(i, 1), at(i, 2)};
     }
 
     const rr::data::Result sections = dm.db.execParams(
@@ -639,14 +605,9 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
             const long long idpers = Trunc(line.num("idpers")).raw() / kOne;
             if (w.from(2020) && line.num("stimulente") > Decimal{}) {
                 if (const auto it = incentives.find(idpers); it != incentives.end()) {
-                    line.stimulenteCam = it->second.cam;
                     line.stimulenteCas = it->second.cas;
                     line.stimulenteCass = it->second.cass;
                 }
-            }
-            if (w.from(2020) && line.num("suma_st") > Decimal{}) {
-                const auto it = stateSumsReceived.find(idpers);
-                line.incasatSt = it != stateSumsReceived.end() && it->second;
             }
             const auto t = otherTax.find(idpers);
             if (t != otherTax.end()) line.impozitAlteSume = t->second;

@@ -60,8 +60,8 @@ MonthRates ReadMonthRates(rr::data::Tdm& dm, int luna, int anul, bool handicapAt
 bool NeedsHandicapQuestion(const MonthRates& rates);
 
 // One person's computed pay line of the month (a calcul_stat row) and what the computation
-// reads beside it: the section's kind, the incentives of the month by the contributions they
-// carry, the received flag of the state-paid sums and the tax on the person's other sums.
+// reads beside it: the section's kind, the incentives of the month that carry CAS or CASS (those
+// carrying CAM are inside the line's baza_cam) and the tax on the person's other sums.
 class PayLine {
 public:
     // Every column the computation reads, at 0 (false for the switches).
@@ -78,8 +78,7 @@ public:
     PayLine& setText(const std::string& column, const std::string& value);
 
     int sectionTip = 1;
-    Decimal stimulenteCam, stimulenteCas, stimulenteCass;
-    bool incasatSt = false;
+    Decimal stimulenteCas, stimulenteCass;
     Decimal impozitAlteSume;
 
 private:

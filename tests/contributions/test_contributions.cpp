@@ -37,11 +37,13 @@ MonthRates Rates(int luna, int anul, long long salminim)
     return r;
 }
 
-// A full-time employee who worked the 21 days of the month, CAS and CASS payer, work group 3.
+// A full-time employee who worked the 21 days of the month, CAS and CASS payer, work group 3;
+// the pay engine's CAM base of such a line is its gross.
 PayLine Employee(long long salbrut)
 {
     PayLine l = PayLine::blank();
     l.set("idpers", 1).set("salbrut", salbrut).set("orelucrate", 168).set("orepezi", 8).set("grupamunca", 3);
+    l.set("baza_cam", salbrut);
     l.setFlag("platestecas", true).setFlag("platestecass", true);
     return l;
 }
@@ -197,7 +199,7 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          [] { return Rates(5, 2019, 2080); },
          [] {
              PayLine l = Employee(2500);
-             l.set("tip_asigurat", 25);
+             l.set("tip_asigurat", 25).set("baza_minima", 3000);
              return std::vector<PayLine>{l};
          },
          true, {{"bazaCas3", "3000"}, {"bazaSanatate", "3000"}, {"bazaSanatateBruta", "2500"}, {"majorate", "1"},
@@ -206,21 +208,19 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          [] { return Rates(4, 2021, 2300); },
          [] {
              PayLine l = Employee(5000);
-             l.set("stimulente", 1000);
-             l.stimulenteCam = D(1000);
+             l.set("stimulente", 1000).set("baza_cam", 6000);
              l.stimulenteCass = D(1000);
              return std::vector<PayLine>{l};
          },
          true, {{"bazaCas3", "5000"}, {"bazaSanatate", "6000"}, {"bazaCam", "6000"}, {"sumaCam", "135"}}},
-        {"2021: received state-paid sums move from group 2 to group 3 and leave the CAM base",
+        {"2021: received state-paid sums move from group 2 to group 3",
          [] { return Rates(4, 2021, 2300); },
          [] {
              PayLine l = Employee(5000);
              l.set("grupamunca", 2).set("suma_st", 500).setText("myjson", "{\"incasat_st\":\"1\"}");
-             l.incasatSt = true;
              return std::vector<PayLine>{l};
          },
-         true, {{"bazaCas2", "4500"}, {"bazaCas3", "500"}, {"bazaCam", "4500"}, {"bazaItm", "5500"}}},
+         true, {{"bazaCas2", "4500"}, {"bazaCas3", "500"}, {"bazaCam", "5000"}, {"bazaItm", "5500"}}},
         {"2023: the worked example",
          [] { return Rates(1, 2023, 3000); },
          [] {
@@ -234,7 +234,7 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          [] { return Rates(6, 2024, 3300); },
          [] {
              PayLine l = Employee(3300);
-             l.set("suma_neimpozabila", 200).set("cas", 775).set("cass", 310);
+             l.set("suma_neimpozabila", 200).set("cas", 775).set("cass", 310).set("baza_cam", 3100);
              return std::vector<PayLine>{l};
          },
          true, {{"bazaCas3", "3100"}, {"bazaSanatate", "3100"}, {"bazaCam", "3100"}, {"sumaCam", "70"},
@@ -243,7 +243,7 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          [] { return Rates(3, 2025, 4050); },
          [] {
              PayLine l = Employee(2025);
-             l.set("orelucrate", 84).set("orepezi", 4);
+             l.set("orelucrate", 84).set("orepezi", 4).set("baza_minima", 4050);
              return std::vector<PayLine>{l};
          },
          true, {{"bazaCas3", "4050"}, {"bazaSanatate", "4050"}, {"bazaCam", "2025"}, {"sumaCam", "46"},
@@ -267,7 +267,7 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          },
          [] {
              PayLine l = Employee(5000);
-             l.set("orelucrate", 128).set("suma_cmu", 300).set("suma_cma", 700);
+             l.set("orelucrate", 128).set("suma_cmu", 300).set("suma_cma", 700).set("baza_cam", 4000);
              return std::vector<PayLine>{l};
          },
          true, {{"bazaCam", "4000"}, {"sumaCam", "90"}, {"bazaCas3", "4000"}}},
@@ -355,13 +355,15 @@ TEST(ContributionRules, AmountsRoundOnceHalvesAwayFromZero)
     }
 }
 
-TEST(ContributionRules, NoHoursADayOrMonthNormDividesNothingByZero)
+// The minimum base is the pay line's own (the engine's test shows it for 21 paid days and no
+// hours a day); a base below it is raised and listed.
+TEST(ContributionRules, BaseBelowThePayLinesMinimumIsRaisedAndListed)
 {
     const MonthRates rates = Rates(2, 2026, 4050);
     PayLine l = Employee(1000);
-    l.set("orepezi", 0).set("orenormale", 0).set("zlp", 21).setFlag("profesorconsultant", true);
+    l.set("orepezi", 0).set("orenormale", 0).set("zlp", 21).set("baza_minima", 4050).setFlag("profesorconsultant", true);
     ContributionBases b;
-    AddPayLine(b, l, rates);   // the 21 paid days alone give the full minimum base
+    AddPayLine(b, l, rates);
     EXPECT_EQ(b.bazaCas[2], D(4050));
     ASSERT_EQ(b.raisedBases.size(), 1u);
     EXPECT_EQ(b.raisedBases[0].sumaStat, D(1000));
@@ -424,13 +426,11 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_EQ(b.sumaCmuTotal, D(300));
     EXPECT_EQ(b.prestatiiCci, D(700));
     EXPECT_EQ(b.casAngajatorStat, Sql("select sum(cas_angajator)" + centr));
-    // The CAM base is the gross with its sick pay, less the slice; CAM once on the total.
-    const Decimal camBase = Sql("select sum(ajutorunitate + salbrut + tichete_cadou_impo"
-                                " - participarelaprofit - suma_neimpozabila)" + stat);
-    EXPECT_EQ(b.bazaCam, camBase);
-    EXPECT_EQ(r.amounts.sumaCam, Sql("select round(sum(ajutorunitate + salbrut + tichete_cadou_impo"
-                                     " - participarelaprofit - suma_neimpozabila)"
-                                     " * (select procentcam from :schema.parametri where luna = $1 and anul = $2) / 100)" + stat));
+    // The CAM base is the pay lines' own; CAM once on the total, as the pay summary has it.
+    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + stat));
+    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + centr));
+    EXPECT_EQ(r.amounts.sumaCam, Sql("select round(sum(baza_cam) * (select procentcam from :schema.parametri "
+                                     "where luna = $1 and anul = $2) / 100)" + stat));
     // Persons by section: the statement's own count per section.
     int people = 0;
     for (const auto id : pay.sections) {
@@ -464,9 +464,10 @@ TEST_F(ContributionRun, IncentivesAndReceivedStateSumsAreReadForTheirPersons)
     EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(600));
     company().exec("update :schema.stimulente set plata_cam = true where idpers = " + withIncentive);
     EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000));
-    // The state-paid sums leave the CAM base once received.
+    // The state-paid technical-unemployment sums are not in the gross, so receiving them
+    // takes nothing off the CAM base.
     company().exec("update :schema.salarizare set incasat_st = true where idpers = " + withStateSums + month);
-    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(500));
+    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000));
 
     company().exec("delete from :schema.stimulente where idpers = " + withIncentive);
     company().exec("update :schema.salarizare set stimulente = 0 where idpers = " + withIncentive + month);

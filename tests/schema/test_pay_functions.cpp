@@ -141,8 +141,8 @@ TEST_F(PayFunctions, ProjectStatementScalesThePayByTheShare)
     db().exec("delete from salarii0002.persoane_note");
 }
 
-// A deduction larger than the net is withheld only up to the net; the rest is the debt carried.
-TEST_F(PayFunctions, DeductionListWithholdsWhatTheNetCovers)
+// Deductions together are withheld only up to half the net; the rest is the debt carried.
+TEST_F(PayFunctions, DeductionListWithholdsUpToHalfTheNet)
 {
     int kind = std::stoi(scalar("insert into salarii0002.retineri (denumire, prioritate) values ('Popriri', 1) returning id"));
     int small = std::stoi(scalar("insert into salarii0002.retineri (denumire, prioritate) values ('Cotizatie', 0) returning id"));
@@ -154,9 +154,10 @@ TEST_F(PayFunctions, DeductionListWithholdsWhatTheNetCovers)
     ASSERT_EQ(r.rows(), 1);
     EXPECT_EQ(std::stod(r.text(0, 1)), 10000);
     // the kind of higher priority (0) is taken first
-    EXPECT_EQ(std::stod(r.text(0, 2)), std::stod(net) - 100);
+    EXPECT_EQ(std::stod(r.text(0, 2)), std::stod(net) / 2 - 100);
     EXPECT_EQ(r.text(0, 3), "2");
-    EXPECT_EQ(std::stod(scalar("select restplata from salarii0002.calcul_stat(-1, 3, 2025, 3, 0, 1)")), 0);
+    EXPECT_EQ(std::stod(scalar("select restplata from salarii0002.calcul_stat(-1, 3, 2025, 3, 0, 1)")),
+              std::stod(net) / 2);
     db().exec("delete from salarii0002.persoaneretineri");
 }
 
