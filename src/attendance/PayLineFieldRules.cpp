@@ -1,5 +1,6 @@
 #include "attendance/PayLineFieldRules.h"
 
+#include "attendance/PayCalculationTrial.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "data/UsageLog.h"
@@ -256,13 +257,14 @@ void PayLineFieldRules::OutputBonus()
         rr::dialogs().warning(kNoWorkingDaysMessage);
         return;
     }
-    const Calculation c = calculation();
-    const Decimal base = D(AsWhole(c.salbaza));
-    const Decimal minutesOfMonth = hoursPerDay * D(m.zilelucratoare * 60);
-    const Decimal R = Whole(base * dec(q, "min_regie") / minutesOfMonth);
-    const Decimal P = Whole(base * dec(q, "min_pauza") / minutesOfMonth);
-    const Decimal A = Whole(m.valoare_minut_acord * dec(q, "min_acord"));
-    const Decimal S = A + R + P;
+    // The piece-work, overhead and break amounts are the pay calculation's, for the minutes
+    // as the clerk has them on the line.
+    const auto id = CurrentPayLineId(dm_, q);
+    const auto key = id ? ReadPayLineKey(dm_, *id) : std::nullopt;
+    const auto row = key ? CalculateWithPayLine(dm_, *key, PendingPayLineValues(dm_, q)) : std::nullopt;
+    if (!row) return;
+    const Decimal S = DecimalOf(*row, "suma_min_acord") + DecimalOf(*row, "suma_min_regie") +
+                      DecimalOf(*row, "suma_min_pauza");
     const Decimal r = dec(q, "randament");
     auto rate = [&](const char* f) { return Whole(S * *Decimal::parse(f)); };
 

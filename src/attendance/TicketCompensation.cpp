@@ -93,10 +93,11 @@ TicketCompensationOutcome RecalcTicketCompensation(Tdm& dm, long long payLineId)
     auto calc = CalculateWithPayLine(dm, *key, {});
     if (!calc) return O::NoPayLine;
     // The gross without medical leave and without an earlier compensation: calcul_stat's salbrut
-    // does not count the compensation of the tickets, so it is not taken off again (that would
-    // withhold more tickets at every run).
+    // pays the compensation of the tickets, so the earlier one comes off (else every run would
+    // find a smaller shortfall than the last).
     in.grossWithoutLeave = WholeLei(*calc, "salbrut") - WholeLei(*calc, "suma_cmu") - WholeLei(*calc, "suma_cmru") -
-                           WholeLei(*calc, "suma_cma") - WholeLei(*calc, "suma_cmr") - WholeLei(*calc, "suma_cml");
+                           WholeLei(*calc, "suma_cma") - WholeLei(*calc, "suma_cmr") - WholeLei(*calc, "suma_cml") -
+                           WholeLei(*calc, "suma_tichete_compensate");
 
     const TicketCompensationSplit s = ComputeTicketCompensation(in);
     switch (s.status) {

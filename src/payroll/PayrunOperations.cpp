@@ -311,18 +311,12 @@ OperationResult InitialiseTimesheet(Tdm& dm, const TimesheetInitialisation& in)
                     "s.anul = $2::int and " + pieceWorker + " and a.orepezi > 0",
                 cp);
             if (rr::Decimal::parse(prag).value_or(rr::Decimal()) > rr::Decimal()) {
-                // The output bonus: a tenth of the piece-work, overhead and break minutes at
-                // their values, from the person's base salary of the one-person calculation.
-                const std::string hours = "(a.orepezi * " + NormDays(p) + " * 60)";
+                // The output bonus: a tenth of the piece-work, overhead and break amounts of the
+                // person's one-person calculation.
                 dm.db.execParams(
-                    "with " + Employed(p) + ", v as (select a.id, s.id as idsal, " +
-                        Lei(p, "coalesce(s.min_acord, 0) * coalesce(pr.valoare_minut_acord, 0)") + " as acord, " +
-                        Lei(p, Lei(p, "coalesce(c.salbaza, 0)") + " * coalesce(s.min_regie, 0) / " + hours) +
-                        " as regie, " +
-                        Lei(p, Lei(p, "coalesce(c.salbaza, 0)") + " * coalesce(s.min_pauza, 0) / " + hours) +
-                        " as pauza from ang a join " + p +
+                    "with " + Employed(p) + ", v as (select a.id, s.id as idsal, c.suma_min_acord as acord, "
+                        "c.suma_min_regie as regie, c.suma_min_pauza as pauza from ang a join " + p +
                         "salarizare s on s.idpers = a.id and s.luna = $1::int and s.anul = $2::int "
-                        "left join " + p + "parametri pr on pr.luna = $1::int and pr.anul = $2::int "
                         "cross join lateral " + p + "calcul_stat(-1, $1::int, $2::int, a.id, 0, 1) c "
                         "where " + pieceWorker + " and a.orepezi > 0 and " + NormDays(p) + " > 0) "
                         "update " + p + "salarizare s set bonus = trunc((v.acord + v.regie + v.pauza) * 0.1) "

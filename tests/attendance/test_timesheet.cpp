@@ -150,6 +150,8 @@ void percent(TimesheetTest& t, const char* pct)
 void pieceWork(TimesheetTest& t, int l, int a, const char* randament, bool preschool = false, bool doubled = false)
 {
     t.work(l, a, "zilelucratoare = 20, valoare_minut_acord = 1, prag_randament = 50");
+    // the pay calculation of the line's own month values the minutes
+    t.month(t.luna, t.anul, "valoare_minut_acord = 1");
     t.co().exec(std::string("update :schema.personal set normaprescolar = ") + (preschool ? "1" : "0") +
                 ", bonus_dublu = " + (doubled ? "true" : "false"));
     t.dm().qSalarizare.cancel();

@@ -161,7 +161,8 @@ TEST_F(ContributionOutputs, TheCumulationFileHoldsTheRunsFiguresAndReplacesTheFo
     const auto expected = Expected(all, cards);
     EXPECT_EQ(records[0], expected);
     EXPECT_NE(records[0]["IMP_ANG"], "0");
-    EXPECT_NE(records[0]["ALTE_DR"], "0");
+    // the salary for the time worked is the engine's own, not folded into the other rights
+    EXPECT_NE(records[0]["SAL_INCADR"], "0");
     EXPECT_NE(records[0]["CAS_ANG"], "0");
     EXPECT_EQ(records[0]["CMU"], "300");
     // Against the pay statement: the tax withheld, and the nine parts of the gross adding up to it.
