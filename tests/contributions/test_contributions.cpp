@@ -474,6 +474,38 @@ TEST_F(ContributionRun, IncentivesAndReceivedStateSumsAreReadForTheirPersons)
     company().exec("update :schema.salarizare set suma_st = 0, incasat_st = false where idpers = " + withStateSums + month);
 }
 
+// Company aid, taxable gift tickets, a profit share and an incentive carrying CAM: the pay
+// summary's CAM of each section is the CAM owed of that section, both on the pay lines' base.
+TEST_F(ContributionRun, CamOfThePaySummaryIsTheCamOwedWithEveryKindOfAmount)
+{
+    auto& dm = company().dm();
+    const std::string month = " and luna = " + std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent);
+    const auto& p = pay.people;
+    company().exec("update :schema.salarizare set ajutorunitate = 300 where idpers = " + std::to_string(p[0]) + month);
+    company().exec("update :schema.salarizare set tichete_cadou_impo = 200 where idpers = " + std::to_string(p[1]) + month);
+    company().exec("update :schema.salarizare set participarelaprofit = 400 where idpers = " + std::to_string(p[7]) + month);
+    company().exec("update :schema.salarizare set stimulente = 500 where idpers = " + std::to_string(p[13]) + month);
+    company().exec("insert into :schema.stimulente (idpers, luna, anul, suma_bruta, plata_cam, plata_cas, plata_cass) values (" +
+                   std::to_string(p[13]) + ", " + std::to_string(dm.lunaCurenta) + ", " + std::to_string(dm.anulCurent) +
+                   ", 500, true, false, false)");
+    const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
+    const ContributionResult all = ComputeTransfers(dm, pay.sections);
+    ASSERT_TRUE(all.computed) << all.message;
+    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(baza_cam)" + stat));
+    // the aid, the tickets and the incentive raise the CAM base; the profit share does not
+    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(salbrut - suma_neimpozabila - participarelaprofit)" + stat) + D(200 + 500));
+    for (const auto id : pay.sections) {
+        const ContributionResult one = ComputeTransfers(dm, {id});
+        const std::string v = company().scalar("select cam from :schema.calcul_centralizator($1, $2, false, 0) where idsectie = $3",
+                                               {dm.lunaCurenta, dm.anulCurent, id});
+        EXPECT_EQ(one.amounts.sumaCam, *Decimal::parse(v)) << "section " << id;
+        EXPECT_GT(one.amounts.sumaCam, Decimal{});
+    }
+    company().exec("delete from :schema.stimulente where idpers = " + std::to_string(p[13]));
+    company().exec("update :schema.salarizare set ajutorunitate = 0, tichete_cadou_impo = 0, participarelaprofit = 0, "
+                   "stimulente = 0 where true" + month);
+}
+
 TEST_F(ContributionRun, DeductionTotalsComeBackAsRows)
 {
     // Each kind's withheld total, over the whole company, adds up to the statement's deductions.

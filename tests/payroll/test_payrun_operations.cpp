@@ -298,6 +298,23 @@ TEST_F(PayrunOperationsTest, BonusOverStoredMonthsAndTheWorkingMonthsOwnPercent)
     EXPECT_GT(nonZero, 0);   // the fixture's bonuses enter the calculation
 }
 
+// The working month's salary for the time worked is the pay calculation's own: 10 % of a full
+// month at 7 200 lei is 720 (the pay line's stored seflucrat plays no part).
+TEST_F(PayrunOperationsTest, BonusOfTheWorkingMonthIsOnTheSalaryForTheTimeWorked)
+{
+    const long long who = pay.people[0];
+    setPerson(who, "orepezi = 8, inacord = false");
+    setLine(who, "tarifar = 7200, orelucrate = 168, seflucrat = 5, ore_invoire_retribuite = 0, zlp = 0, zileco = 0, "
+                 "sumaco = 0, oresup1 = 0, oresup2 = 0, oresd = 0, orenoapte = 0, orestopproductie = 0, sumaacord = 0, "
+                 "diferente = 0, drepturibrute = 0, penalizari_suma = 0, sumagarda1 = 0, sumagarda2 = 0, "
+                 "sumaplora = 0, sumacumul = 0, procrealizari = 0");
+    sql("delete from :schema.persoanesporuri where idpers = $1 and luna = $2 and anul = $3", {who, m, y});
+    EXPECT_EQ(sql("select seflucrat::bigint::text from :schema.calcul_stat(-1, $1, $2, $3, 0, 1)", {m, y, who}), "7200");
+    const auto r = CalculateBonus(dm(), {m, m, "10", {pay.sections[0]}, {who}});
+    ASSERT_TRUE(r.done) << r.refusal;
+    EXPECT_EQ(line(who, "primabruta::bigint::text"), "720");
+}
+
 TEST_F(PayrunOperationsTest, BonusPaidWithTheAdvanceCarriesItsContributions)
 {
     useMonth(6);

@@ -1,0 +1,292 @@
+// What the gross of calcul_stat holds and the bases each amount enters, the minimum base of CAS
+// and CASS with the employer's part and the law's exceptions, the cap of the deductions, the
+// typed holiday pay and court-decision contributions, and the dated minimum wages and employer
+// rates, on a company schema made from the shipped installation files.
+
+#include "ShippedSchema.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rr::data::Connection;
+using rr::data::Value;
+
+const std::string kSchema = "salarii0003";
+
+double number(const std::string& text) { return text.empty() ? 0 : std::stod(text); }
+
+class PayGross : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database_ = std::make_unique<rr::test::TempDatabase>("paygross");
+        db_ = std::make_unique<Connection>();
+        db_->open(database_->params());
+        rr::test::ShippedSchema().install(*db_, kSchema);
+        for (const auto& [l, a] : std::vector<std::pair<int, int>>{{3, 2025}, {3, 2021}, {3, 2023}, {3, 2024}})
+            db_->execParams("select 1 from salarii0003.parametri_implicite($1, $2)", {l, a});
+        db_->exec("insert into salarii0003.sectii (id, denumire, tip) values (1, 'Atelier', 1)");
+    }
+    static void TearDownTestSuite()
+    {
+        db_.reset();
+        database_.reset();
+    }
+
+    // A new employee with a pay line of the month: `personal` and `salarizare` are extra
+    // assignments ("col = value, ..."); returns idpers.
+    int person(int luna, int anul, int tarifar, const std::string& orepezi, const std::string& orelucrate,
+               const std::string& personal = "", const std::string& salarizare = "",
+               const std::string& cnp = "1800101123456")
+    {
+        const int id = std::stoi(db_->execParams(
+            "insert into salarii0003.personal (marca, nume, prenume, cnp, idsectie, orepezi) values "
+            "((select coalesce(max(id), 0) + 1 from salarii0003.personal)::text, 'Test', 'Test', $1, 1, $2) returning id",
+            {cnp, orepezi}).text(0, 0));
+        if (!personal.empty()) db_->execParams("update salarii0003.personal set " + personal + " where id = $1", {id});
+        db_->execParams("insert into salarii0003.salarizare (idpers, luna, anul, tarifar, orelucrate) values ($1, $2, $3, $4, $5)",
+                        {id, luna, anul, tarifar, orelucrate});
+        if (!salarizare.empty())
+            db_->execParams("update salarii0003.salarizare set " + salarizare + " where idpers = $1", {id});
+        return id;
+    }
+    // The calculation row of one person, column -> number.
+    std::map<std::string, double> row(int luna, int anul, int id)
+    {
+        auto r = db_->execParams("select * from salarii0003.calcul_stat(-1, $1, $2, $3, 0, 1)", {luna, anul, id});
+        EXPECT_EQ(r.rows(), 1);
+        std::map<std::string, double> out;
+        if (r.rows() != 1) return out;
+        for (int c = 0; c < r.columns(); ++c)
+            if (auto d = rr::Decimal::parse(r.text(0, c))) out[r.columnName(c)] = number(d->toString());
+        return out;
+    }
+    std::string scalar(const std::string& sql, const std::vector<Value>& params = {})
+    {
+        return db_->execParams(sql, params).text(0, 0);
+    }
+
+    static std::unique_ptr<rr::test::TempDatabase> database_;
+    static std::unique_ptr<Connection> db_;
+};
+
+std::unique_ptr<rr::test::TempDatabase> PayGross::database_;
+std::unique_ptr<Connection> PayGross::db_;
+
+// 100 lei of each amount, alone on a full-time line of 10 080 lei (21 days of 8 hours in March
+// 2025, no slice, no deduction, one leu a minute of the norm): what it adds to the gross and to
+// the CAS, CASS, tax and CAM bases.
+TEST_F(PayGross, EachAmountEntersTheGrossAndTheBasesOnce)
+{
+    db_->exec("update salarii0003.parametri set valoare_minut_acord = 1 where luna = 3 and anul = 2025");
+    struct Amount {
+        const char* what;   // assignments of the pay line giving 100 lei
+        double gross, cas, cass, tax, cam;
+    };
+    // the tax base moves by what is left after CAS and CASS
+    const std::vector<Amount> amounts = {
+        {"salariul13 = 100", 100, 100, 100, 65, 100},
+        {"primavacanta = 100", 100, 100, 100, 65, 100},
+        {"ajutorunitate = 100", 100, 100, 100, 65, 100},
+        {"prima8 = 100", 100, 100, 100, 65, 100},
+        {"bonus = 100", 100, 100, 100, 65, 100},
+        {"suma_tichete_compensate = 100", 100, 100, 100, 65, 100},
+        {"min_acord = 100", 100, 100, 100, 65, 100},    // at 1 leu a minute
+        {"min_regie = 100", 100, 100, 100, 65, 100},    // 10 080 / (21 x 8 x 60) a minute
+        {"min_pauza = 100", 100, 100, 100, 65, 100},
+        {"sumaacord = 100", 100, 100, 100, 65, 100},
+        {"primabruta = 100", 100, 100, 100, 65, 100},
+        {"drepturibrute = 100", 100, 100, 100, 65, 100},
+        {"sumaco = 100", 100, 100, 100, 65, 100},        // typed holiday pay
+        // the profit share is not in the CAM base unless the month's switch says so
+        {"participarelaprofit = 100", 100, 100, 100, 65, 0},
+        // taxable gift tickets are in the CAM base only
+        {"tichete_cadou_impo = 100", 0, 0, 0, 0, 100},
+    };
+    const int plain = person(3, 2025, 10080, "8", "168");
+    const auto base = row(3, 2025, plain);
+    EXPECT_EQ(base.at("salbrut"), 10080);
+    EXPECT_EQ(base.at("seflucrat"), 10080);
+    EXPECT_EQ(base.at("deducere"), 0);
+    for (const Amount& a : amounts) {
+        SCOPED_TRACE(a.what);
+        const int id = person(3, 2025, 10080, "8", "168", "", a.what);
+        const auto r = row(3, 2025, id);
+        EXPECT_EQ(r.at("salbrut") - base.at("salbrut"), a.gross);
+        EXPECT_EQ(r.at("baza_cas") - base.at("baza_cas"), a.cas);
+        EXPECT_EQ(r.at("baza_sanatate") - base.at("baza_sanatate"), a.cass);
+        EXPECT_EQ(r.at("venitdebaza") - base.at("venitdebaza"), a.tax);
+        EXPECT_EQ(r.at("baza_cam") - base.at("baza_cam"), a.cam);
+        EXPECT_EQ(r.at("cam"), std::round(r.at("baza_cam") * 2.25 / 100));
+        EXPECT_EQ(r.at("salnet"), r.at("salbrut") - r.at("cas") - r.at("cass") - r.at("impozit"));
+    }
+}
+
+// A piece-worker with minutes on the line is paid for them instead of the hours worked.
+TEST_F(PayGross, APieceWorkerIsPaidByTheMinuteNotTwice)
+{
+    db_->exec("update salarii0003.parametri set valoare_minut_acord = 0.5 where luna = 3 and anul = 2025");
+    const int id = person(3, 2025, 6000, "8", "168", "inacord = true", "min_acord = 9000, min_pauza = 420");
+    const auto r = row(3, 2025, id);
+    EXPECT_EQ(r.at("salbaza"), 6000);
+    EXPECT_EQ(r.at("seflucrat"), 0);
+    EXPECT_EQ(r.at("suma_min_acord"), 4500);
+    EXPECT_EQ(r.at("suma_min_pauza"), 250);   // 6 000 x 420 / 10 080
+    EXPECT_EQ(r.at("salbrut"), 4750);
+    db_->exec("update salarii0003.parametri set valoare_minut_acord = 1 where luna = 3 and anul = 2025");
+}
+
+// The holiday pay typed on the pay line stands; without it the engine computes it.
+TEST_F(PayGross, TypedHolidayPayIsKept)
+{
+    const int typed = person(3, 2025, 6300, "8", "152", "", "zileco = 2, sumaco = 777");
+    EXPECT_EQ(row(3, 2025, typed).at("sumaco"), 777);
+    const int computed = person(3, 2025, 6300, "8", "152", "", "zileco = 2");
+    EXPECT_EQ(row(3, 2025, computed).at("sumaco"), 600);   // 2 days of 6 300 / 21
+}
+
+// Part time at half the minimum wage of 2025 (4 hours a day, every day worked): CAS and CASS of
+// the employee on the pay, the rest up to those on the minimum wage borne by the employer.
+TEST_F(PayGross, PartTimeBelowTheMinimumWageAndTheExceptions)
+{
+    const int half = person(3, 2025, 2025, "4", "84");
+    auto r = row(3, 2025, half);
+    EXPECT_EQ(r.at("baza_minima"), 4050);
+    EXPECT_EQ(r.at("cas"), 506);                       // 25 % of 2 025
+    EXPECT_EQ(r.at("cass"), 203);                      // 10 % of 2 025, .50 up
+    EXPECT_EQ(r.at("cas_minim_angajator"), 1013 - 506);
+    EXPECT_EQ(r.at("cass_minim_angajator"), 405 - 203);
+    EXPECT_EQ(r.at("diferenta_minim_angajator"), 507 + 202);
+    EXPECT_EQ(r.at("salnet"), 2025 - 506 - 203 - r.at("impozit"));   // the employee's net is the pay's
+
+    // ten of the 21 days employed: the minimum of those days
+    const int tenDays = person(3, 2025, 2025, "4", "40");
+    EXPECT_EQ(row(3, 2025, tenDays).at("baza_minima"), 1929);   // 4 050 x 10 / 21
+    // the law's exceptions, and the months the rule was not in force
+    struct Exception {
+        const char* name;
+        const char* personal;
+        const char* cnp;
+        int luna, anul;
+        double employer;
+    };
+    const std::vector<Exception> cases = {
+        {"student of 20", "exceptie_baza_minima = 1", "5050101123456", 3, 2025, 0},
+        {"student of 45 is no exception", "exceptie_baza_minima = 1", "1800101123456", 3, 2025, 709},
+        {"apprentice of 17", "exceptie_baza_minima = 2", "5080101123456", 3, 2025, 0},
+        {"apprentice of 20 is no exception", "exceptie_baza_minima = 2", "5050101123456", 3, 2025, 709},
+        {"disability by the record", "handicapat = true", "1800101123456", 3, 2025, 0},
+        {"disability by the code", "exceptie_baza_minima = 3", "1800101123456", 3, 2025, 0},
+        {"pensioner by the record", "pensionar = true", "1800101123456", 3, 2025, 0},
+        {"pensioner by the code", "exceptie_baza_minima = 4", "1800101123456", 3, 2025, 0},
+        {"several contracts", "exceptie_baza_minima = 5", "1800101123456", 3, 2025, 0},
+        {"2021: no minimum base", "", "1800101123456", 3, 2021, 0},
+        {"2023: the minimum base", "", "1800101123456", 3, 2023, 1},
+    };
+    for (const Exception& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int days = std::stoi(scalar("select zilelucratoare::text from salarii0003.parametri where luna = $1 and anul = $2",
+                                          {c.luna, c.anul}));
+        const int id = person(c.luna, c.anul, 2025, "4", std::to_string(days * 4), c.personal, "", c.cnp);
+        const auto x = row(c.luna, c.anul, id);
+        if (c.employer == 1) EXPECT_GT(x.at("diferenta_minim_angajator"), 0);
+        else EXPECT_EQ(x.at("diferenta_minim_angajator"), c.employer);
+    }
+    // the summary carries the employer's part
+    EXPECT_GE(number(scalar("select sum(diferenta_minim_angajator)::text from salarii0003.calcul_centralizator(3, 2025, false, 0)")),
+              709);
+}
+
+// A full-time minimum-wage line keeps its tax-free slice without an employer's part.
+TEST_F(PayGross, TheSliceOfAMinimumWageLineIsNoShortfall)
+{
+    const int id = person(3, 2025, 4050, "8", "168");
+    const auto r = row(3, 2025, id);
+    EXPECT_EQ(r.at("suma_neimpozabila"), 300);
+    EXPECT_EQ(r.at("diferenta_minim_angajator"), 0);
+}
+
+// With no hours a day nothing is divided by zero: 21 paid days give the whole minimum.
+TEST_F(PayGross, NoHoursADayDividesNothingByZero)
+{
+    const int id = person(3, 2025, 1000, "0", "0", "", "zlp = 21, profesorconsultant = false");
+    EXPECT_EQ(row(3, 2025, id).at("baza_minima"), 4050);
+}
+
+// The minimum base of the insured types with a minimum wage of their own, from the dated rows.
+TEST_F(PayGross, MinimumBaseOfTheJobsWithTheirOwnMinimumWage)
+{
+    struct Case {
+        int tip, luna, anul;
+        double minimum;
+    };
+    for (const Case& c : std::vector<Case>{{26, 3, 2021, 2350}, {26, 3, 2023, 3000}, {26, 3, 2025, 4050},
+                                           {25, 3, 2021, 3000}, {25, 3, 2023, 4000}, {25, 3, 2024, 4582},
+                                           {0, 3, 2021, 2300}}) {
+        SCOPED_TRACE(std::to_string(c.tip) + " " + std::to_string(c.anul));
+        const int days = std::stoi(scalar("select zilelucratoare::text from salarii0003.parametri where luna = $1 and anul = $2",
+                                          {c.luna, c.anul}));
+        const int id = person(c.luna, c.anul, 6000, "8", std::to_string(days * 8), "tip_asigurat = " + std::to_string(c.tip));
+        EXPECT_EQ(row(c.luna, c.anul, id).at("baza_minima"), c.minimum);
+    }
+}
+
+// The employer's CAS of the older periods, 5 points lower from October 2014.
+TEST_F(PayGross, EmployerCasOfTheOlderPeriods)
+{
+    auto rates = [&](int luna) {
+        return db_->execParams("select procentcasangajator::text, procentcasgrupa2::text, procentcasgrupa1::text "
+                               "from salarii0003.parametri_implicite($1, 2014)", {luna});
+    };
+    auto september = rates(9), october = rates(10);
+    EXPECT_EQ(number(september.text(0, 0)), 20.8);
+    EXPECT_EQ(number(october.text(0, 0)), 15.8);
+    EXPECT_EQ(number(october.text(0, 1)), 20.8);
+    EXPECT_EQ(number(october.text(0, 2)), 25.8);
+}
+
+// Deductions of 80 % of the net are withheld up to half of it, the first kinds first.
+TEST_F(PayGross, DeductionsStopAtHalfTheNet)
+{
+    const int id = person(3, 2025, 6000, "8", "168");
+    const int kind = std::stoi(scalar("insert into salarii0003.retineri (denumire, einprocent, prioritate) "
+                                      "values ('Poprire', true, 1) returning id"));
+    db_->execParams("insert into salarii0003.persoaneretineri (idpers, idretinere, luna, anul, procent) "
+                    "values ($1, $2, 3, 2025, 80)", {id, kind});
+    const auto r = row(3, 2025, id);
+    EXPECT_EQ(r.at("retineri"), r.at("salnet") / 2);
+    EXPECT_EQ(r.at("restplata"), r.at("salnet") - r.at("salnet") / 2);
+    // the deduction list withholds the same
+    EXPECT_EQ(number(scalar("select sumastat::text from salarii0003.calcul_borderou_retinere(3, 2025, $1, false, false) "
+                            "where idpers = $2", {kind, id})),
+              r.at("salnet") / 2);
+}
+
+// The contributions and tax a court decision sets stay as typed; those left empty are computed.
+TEST_F(PayGross, CourtDecisionContributionsStayAsTyped)
+{
+    const int id = person(3, 2025, 6000, "8", "168");
+    db_->execParams("insert into salarii0003.alte_sume (idpers, luna, anul, tip, suma, pensie, sanatate, impozit) "
+                    "values ($1, 3, 2025, 10, 1000, 111, 22, 33), ($1, 3, 2025, 10, 2000, null, null, null), "
+                    "($1, 3, 2025, 40, 1000, 111, 22, 33)", {id});
+    auto r = db_->execParams("select suma::text, pensie_a::text, sanatate_a::text, impozit::text, restplata::text, tip "
+                             "from salarii0003.stat_alte_sume(3, 2025, -1, -1, $1) order by tip, suma", {id});
+    ASSERT_EQ(r.rows(), 3);
+    EXPECT_EQ(number(r.text(0, 1)), 111);
+    EXPECT_EQ(number(r.text(0, 2)), 22);
+    EXPECT_EQ(number(r.text(0, 3)), 33);
+    EXPECT_EQ(number(r.text(0, 4)), 1000 - 111 - 22 - 33);
+    EXPECT_EQ(number(r.text(1, 1)), 500);   // computed: 25 % of 2 000
+    EXPECT_EQ(number(r.text(1, 3)), 130);
+    EXPECT_EQ(number(r.text(2, 1)), 250);   // other kinds are computed whatever is typed
+}
+
+} // namespace
