@@ -55,7 +55,6 @@ RETURNS TABLE (idsectie integer, denumire text, tipcadru integer, nrpersoane int
                cardavansco numeric, cardprime numeric, cardstimulente numeric,
                cardsalariul13 numeric, cam numeric, cas_angajator numeric,
                cass_angajator numeric, cass1_angajator numeric, baza_cam numeric,
-               cas_minim_angajator numeric, cass_minim_angajator numeric,
                diferenta_minim_angajator numeric)
 LANGUAGE sql STABLE AS
 $$
@@ -111,7 +110,7 @@ SELECT CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
                                  coalesce(max(p.mod_rotunjire), 'half-up')),
            sum(c.cas_angajator),
            sum(c.cass_angajator), sum(c.cass1_angajator), sum(c.baza_cam),
-           sum(c.cas_minim_angajator), sum(c.cass_minim_angajator), sum(c.diferenta_minim_angajator)
+           sum(c.diferenta_minim_angajator)
 FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
 LEFT JOIN :schema.sectii se ON se.id = c.idsectie
 JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul

@@ -33,8 +33,10 @@
 --     calcul_retineri), withheld in the order of their kinds while together they stay within
 --     half the net; the rest to pay = net - advances - the bonus paid with the advance -
 --     deductions.
---  6. The employer's CAM on its base (baza_cam), the employer's CAS and CASS of the older
---     periods, and the employer's part of CAS and CASS on the minimum base (baza_minima).
+--  6. The employer's CAM on its base (baza_cam), and the part of the employee's CAS and CASS
+--     on the minimum base (baza_minima) that the employer bears (cas_angajator,
+--     cass_angajator). The employer's own CAS of the older periods and of particular working
+--     conditions is the contributions' (their bases by work group), not the pay line's.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer,
                                                p_flag integer DEFAULT 1)
@@ -132,11 +134,6 @@ BEGIN
     calc AS (
         SELECT pe.id AS idpers, o.idsal, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*, m.*,
                :schema.rotunjire_lei(kc.baza_cam * coalesce(p.procentcam, 0) / 100, rot) AS cam,
-               :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila)
-                                     * coalesce(CASE pe.grupamunca WHEN 1 THEN p.procentcasgrupa1
-                                                                   WHEN 2 THEN p.procentcasgrupa2
-                                                                   ELSE p.procentcasangajator END, 0) / 100, rot) AS cas_angajator,
-               :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila) * coalesce(p.procentcassangajator, 0) / 100, rot) AS cass_angajator,
                CASE WHEN coalesce(pe.platestecas, false)
                     THEN :schema.rotunjire_lei(g.medicale * coalesce(p.procentcasangajat, 0) / 100, rot)
                     ELSE 0 END AS cas_medicale
@@ -337,13 +334,13 @@ BEGIN
                          AND g.salbrut - g.medicale < q.baza_minima
                         THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
                                          - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
-                        ELSE 0 END AS cas_minim_angajator,
+                        ELSE 0 END AS cas_angajator,
                    CASE WHEN q.aplicabil AND coalesce(pe.platestecass, false)
                          AND g.salbrut - g.medicale + b.valoare_tichete < q.baza_minima
                         THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
                                          - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila + b.valoare_tichete)
                                                                  * coalesce(p.procentcassangajat, 0) / 100, rot))
-                        ELSE 0 END AS cass_minim_angajator
+                        ELSE 0 END AS cass_angajator
             FROM (SELECT coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
                                        THEN :schema.rotunjire_lei(n.orelucrate * z.salminim / n.norma, rot)
                                        ELSE :schema.rotunjire_lei(z.salminim * least(z.zile, p.zilelucratoare)
@@ -461,8 +458,7 @@ BEGIN
         coalesce(sa.zi_avans, 0), sa.startco, sa.sfarsitco, coalesce(pe.integrare, false),
         coalesce(sa.myjson, '{}'),
         -- the CAM base, the minimum base and the employer's part of the contributions on it
-        x.baza_cam, x.baza_minima, x.cas_minim_angajator, x.cass_minim_angajator,
-        x.cas_minim_angajator + x.cass_minim_angajator
+        x.baza_cam, x.baza_minima, x.cas_angajator + x.cass_angajator
     FROM calc x
     JOIN :schema.personal pe ON pe.id = x.idpers
     JOIN :schema.salarizare sa ON sa.id = x.idsal

@@ -74,15 +74,15 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     avanscoluni numeric, restplata numeric, restplata_cu_card numeric, cardlichidare numeric,
     cardavans numeric, cardavansco numeric, cardprime numeric, cardstimulente numeric,
     cardsalariul13 numeric,
-    -- the employer's contributions
+    -- the employer's contributions: CAM, and the CAS and CASS the employer bears for the
+    -- employee where the pay falls below the minimum base
     cam numeric, cas_angajator numeric, cass_angajator numeric, cass1_angajator numeric,
     -- carried from the pay line and the contract: the advance's day, the holiday's first and
     -- last day, the integration switch
     zi_avans numeric, startco date, sfarsitco date, integrare boolean,
     -- the pay line's JSON text
     myjson text,
-    -- the CAM base; the minimum base of CAS and CASS; the CAS and CASS the employer bears
-    -- where the pay falls below the minimum base, and the two together
-    baza_cam numeric, baza_minima numeric, cas_minim_angajator numeric,
-    cass_minim_angajator numeric, diferenta_minim_angajator numeric
+    -- the CAM base; the minimum base of CAS and CASS; cas_angajator and cass_angajator
+    -- together (the employer's contribution printed beside CAM)
+    baza_cam numeric, baza_minima numeric, diferenta_minim_angajator numeric
 );

@@ -162,8 +162,8 @@ TEST_F(PayGross, PartTimeBelowTheMinimumWageAndTheExceptions)
     EXPECT_EQ(r.at("baza_minima"), 4050);
     EXPECT_EQ(r.at("cas"), 506);                       // 25 % of 2 025
     EXPECT_EQ(r.at("cass"), 203);                      // 10 % of 2 025, .50 up
-    EXPECT_EQ(r.at("cas_minim_angajator"), 1013 - 506);
-    EXPECT_EQ(r.at("cass_minim_angajator"), 405 - 203);
+    EXPECT_EQ(r.at("cas_angajator"), 1013 - 506);
+    EXPECT_EQ(r.at("cass_angajator"), 405 - 203);
     EXPECT_EQ(r.at("diferenta_minim_angajator"), 507 + 202);
     EXPECT_EQ(r.at("salnet"), 2025 - 506 - 203 - r.at("impozit"));   // the employee's net is the pay's
 
@@ -205,13 +205,17 @@ TEST_F(PayGross, PartTimeBelowTheMinimumWageAndTheExceptions)
               709);
 }
 
-// A full-time minimum-wage line keeps its tax-free slice without an employer's part.
+// A full-time minimum-wage line keeps its tax-free slice without an employer's part; the
+// employer's CAS of particular working conditions is not the pay line's (the contributions
+// take it on the work group's base, so it is not counted twice).
 TEST_F(PayGross, TheSliceOfAMinimumWageLineIsNoShortfall)
 {
     const int id = person(3, 2025, 4050, "8", "168");
     const auto r = row(3, 2025, id);
     EXPECT_EQ(r.at("suma_neimpozabila"), 300);
     EXPECT_EQ(r.at("diferenta_minim_angajator"), 0);
+    const int group2 = person(3, 2025, 6000, "8", "168", "grupamunca = 2");
+    EXPECT_EQ(row(3, 2025, group2).at("cas_angajator"), 0);
 }
 
 // With no hours a day nothing is divided by zero: 21 paid days give the whole minimum.
