@@ -361,7 +361,8 @@ BEGIN
                                                          ELSE coalesce(sa.orenemotivate, 0) END) / n.orepezi
                                             ELSE 0 END)
                                  + CASE WHEN coalesce(p.suspendare_cfs, false) THEN 0 ELSE coalesce(sa.zilecfs, 0) END AS zile,
-                               extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) AS varsta) z) q
+                               CASE WHEN pe.exceptie_baza_minima IN (1, 2)
+                                    THEN extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) END AS varsta) z) q
             OFFSET 0
         ) m
     ),
