@@ -63,7 +63,8 @@ BEGIN
     WITH
     -- the employees of the run: a pay line in the month, in the section asked for
     persoane AS (
-        SELECT pe.id AS idpers, sa.id AS idsal, coalesce(sa.tarifar, 0)::numeric AS tarifar,
+        SELECT pe.id AS idpers, sa.id AS idsal, coalesce(se.tip, 0) AS tip_sectie,
+               coalesce(sa.tarifar, 0)::numeric AS tarifar,
                coalesce(pe.orepezi, 0) AS orepezi, coalesce(sa.sumaacord, 0) AS sumaacord,
                coalesce(sa.orelucrate, 0) + coalesce(sa.zlp, 0) * coalesce(pe.orepezi, 0) AS ore_sporuri
         FROM :schema.personal pe
@@ -325,9 +326,10 @@ BEGIN
         -- absence where the month does not count them as suspension); the hours of a
         -- consultant teacher against the month's norm. Where the pay outside sick leave falls
         -- below it, the contributions on the minimum less those on the pay are the employer's;
-        -- the employee's own contributions stay those of the pay. The exceptions of the law:
-        -- pupils and students under 26, apprentices under 18, persons with disabilities,
-        -- old-age pensioners, several contracts reaching the minimum together.
+        -- the employee's own contributions stay those of the pay. Employment contracts only (not
+        -- the sections of indemnities, of people without a contract or of administrators), with
+        -- the exceptions of the law: pupils and students under 26, apprentices under 18, persons
+        -- with disabilities, old-age pensioners, several contracts reaching the minimum together.
         CROSS JOIN LATERAL (
             SELECT q.baza_minima,
                    CASE WHEN q.aplicabil AND coalesce(pe.platestecas, false)
@@ -345,7 +347,7 @@ BEGIN
                                        THEN :schema.rotunjire_lei(n.orelucrate * z.salminim / n.norma, rot)
                                        ELSE :schema.rotunjire_lei(z.salminim * least(z.zile, p.zilelucratoare)
                                                                   / nullif(p.zilelucratoare, 0), rot) END, 0) AS baza_minima,
-                         coalesce(p.baza_minima_contributii, false)
+                         coalesce(p.baza_minima_contributii, false) AND o.tip_sectie NOT IN (2, 3, 4)
                            AND NOT coalesce(pe.handicapat, false) AND NOT coalesce(pe.pensionar, false)
                            AND NOT (coalesce(pe.exceptie_baza_minima, 0) IN (3, 4, 5)
                                     OR (pe.exceptie_baza_minima = 1 AND coalesce(z.varsta < 26, false))

@@ -33,7 +33,7 @@ protected:
         rr::test::ShippedSchema().install(*db_, kSchema);
         for (const auto& [l, a] : std::vector<std::pair<int, int>>{{3, 2025}, {3, 2021}, {3, 2023}, {3, 2024}})
             db_->execParams("select 1 from salarii0003.parametri_implicite($1, $2)", {l, a});
-        db_->exec("insert into salarii0003.sectii (id, denumire, tip) values (1, 'Atelier', 1)");
+        db_->exec("insert into salarii0003.sectii (id, denumire, tip) values (1, 'Atelier', 1), (2, 'Administratori', 4)");
     }
     static void TearDownTestSuite()
     {
@@ -188,6 +188,7 @@ TEST_F(PayGross, PartTimeBelowTheMinimumWageAndTheExceptions)
         {"pensioner by the record", "pensionar = true", "1800101123456", 3, 2025, 0},
         {"pensioner by the code", "exceptie_baza_minima = 4", "1800101123456", 3, 2025, 0},
         {"several contracts", "exceptie_baza_minima = 5", "1800101123456", 3, 2025, 0},
+        {"an administrator, no employment contract", "idsectie = 2", "1800101123456", 3, 2025, 0},
         {"2021: no minimum base", "", "1800101123456", 3, 2021, 0},
         {"2023: the minimum base", "", "1800101123456", 3, 2023, 1},
     };
