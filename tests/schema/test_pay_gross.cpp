@@ -73,6 +73,11 @@ protected:
     {
         return db_->execParams(sql, params).text(0, 0);
     }
+    int workingDays(int luna, int anul)
+    {
+        return std::stoi(scalar("select zilelucratoare::text from salarii0003.parametri where luna = $1 and anul = $2",
+                                {luna, anul}));
+    }
 
     static std::unique_ptr<rr::test::TempDatabase> database_;
     static std::unique_ptr<Connection> db_;
@@ -194,8 +199,7 @@ TEST_F(PayGross, PartTimeBelowTheMinimumWageAndTheExceptions)
     };
     for (const Exception& c : cases) {
         SCOPED_TRACE(c.name);
-        const int days = std::stoi(scalar("select zilelucratoare::text from salarii0003.parametri where luna = $1 and anul = $2",
-                                          {c.luna, c.anul}));
+        const int days = workingDays(c.luna, c.anul);
         const int id = person(c.luna, c.anul, 2025, "4", std::to_string(days * 4), c.personal, "", c.cnp);
         const auto x = row(c.luna, c.anul, id);
         if (c.employer == 1) EXPECT_GT(x.at("diferenta_minim_angajator"), 0);
@@ -237,8 +241,7 @@ TEST_F(PayGross, MinimumBaseOfTheJobsWithTheirOwnMinimumWage)
                                            {25, 3, 2021, 3000}, {25, 3, 2023, 4000}, {25, 3, 2024, 4582},
                                            {0, 3, 2021, 2300}}) {
         SCOPED_TRACE(std::to_string(c.tip) + " " + std::to_string(c.anul));
-        const int days = std::stoi(scalar("select zilelucratoare::text from salarii0003.parametri where luna = $1 and anul = $2",
-                                          {c.luna, c.anul}));
+        const int days = workingDays(c.luna, c.anul);
         const int id = person(c.luna, c.anul, 6000, "8", std::to_string(days * 8), "tip_asigurat = " + std::to_string(c.tip));
         EXPECT_EQ(row(c.luna, c.anul, id).at("baza_minima"), c.minimum);
     }
