@@ -197,7 +197,7 @@ TEST_F(SickLeaveWindowTest, TheDiseaseCodePickerShowsTheVersionOfTheMonth)
     };
     EXPECT_EQ(seeded(TfSelCoduriBoli::kEmergency), 175);
     EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectious), 36);
-    EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectiousIsolation), 0);
+    EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectiousIsolation), 36);
     picker.tipCoduri = TfSelCoduriBoli::kEmergency;
 
     // Enter picks the current code
@@ -591,7 +591,7 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
     };
     const std::vector<Case> cases = {
         {people[0], "3001",
-         {"Certificat CCMAM  numar 3001 initial", "01", "75% Boala obisnuita", "0.65",
+         {"Certificat CCMAM  numar 3001 initial", "01", "65% Boala obisnuita", "0.65",
           "12 zile calendaristice din care 5 zile lucratoare suportate de unitate 4 zile lucratoare suportate din fondul de CM",
           "1/2026 21 4200", "12/2025 21 4200", "200"}},
         {people[0], "3002",
@@ -604,7 +604,7 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
           "2/2026 9 1942", "0/0 0 0", "215.75"}},
         // an ordinary illness of the same person keeps its empty first month
         {hired, "3004",
-         {"Certificat CCMAM  numar 3004 initial", "01", "75% Boala obisnuita", "0.55",
+         {"Certificat CCMAM  numar 3004 initial", "01", "55% Boala obisnuita", "0.55",
           "2 zile calendaristice din care 2 zile lucratoare suportate de unitate 0 zile lucratoare suportate din fondul de CM",
           "0/0 0 0", "0/0 0 0", "215.75"}},
     };
