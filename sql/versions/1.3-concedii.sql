@@ -13,7 +13,8 @@ UPDATE :schema.coduri_indemnizatie
 SET denumire = 'Unele tipuri de arsuri, inclusiv pentru perioada de recuperare', zile_unitate = true
 WHERE cod = '16';
 
--- The hours of a day of the attendance sheet are exact decimals (a person of 7.5 hours a day).
+-- The hours of the attendance sheet are exact decimals (a person of 7.5 hours a day): the hours
+-- of each day, the month totals and the parts of a day's detail.
 ALTER TABLE :schema.prezenta
     ALTER COLUMN minute_1 TYPE numeric,
     ALTER COLUMN minute_2 TYPE numeric,
@@ -45,7 +46,37 @@ ALTER TABLE :schema.prezenta
     ALTER COLUMN minute_28 TYPE numeric,
     ALTER COLUMN minute_29 TYPE numeric,
     ALTER COLUMN minute_30 TYPE numeric,
-    ALTER COLUMN minute_31 TYPE numeric;
+    ALTER COLUMN minute_31 TYPE numeric,
+    ALTER COLUMN total_lucrate TYPE numeric,
+    ALTER COLUMN total_lucrate_norma TYPE numeric,
+    ALTER COLUMN noapte TYPE numeric,
+    ALTER COLUMN invoire_retribuita TYPE numeric,
+    ALTER COLUMN invoire_neretribuita TYPE numeric,
+    ALTER COLUMN suplim1 TYPE numeric,
+    ALTER COLUMN suplim2 TYPE numeric,
+    ALTER COLUMN oresd TYPE numeric,
+    ALTER COLUMN suplimneplatite TYPE numeric,
+    ALTER COLUMN orenel TYPE numeric,
+    ALTER COLUMN orenemotivate TYPE numeric,
+    ALTER COLUMN stopproductie TYPE numeric,
+    ALTER COLUMN co TYPE numeric,
+    ALTER COLUMN cc TYPE numeric,
+    ALTER COLUMN bo TYPE numeric,
+    ALTER COLUMN lehuzie TYPE numeric,
+    ALTER COLUMN st TYPE numeric,
+    ALTER COLUMN ore_lg192020 TYPE numeric,
+    ALTER COLUMN ore_det TYPE numeric,
+    ALTER COLUMN total_nelucrate TYPE numeric,
+    ALTER COLUMN cfs TYPE numeric;
+ALTER TABLE :schema.justificari
+    ALTER COLUMN lucr TYPE numeric,
+    ALTER COLUMN suplim1 TYPE numeric,
+    ALTER COLUMN suplim2 TYPE numeric,
+    ALTER COLUMN nem TYPE numeric,
+    ALTER COLUMN noapte TYPE numeric,
+    ALTER COLUMN ivr TYPE numeric,
+    ALTER COLUMN stp TYPE numeric,
+    ALTER COLUMN intarzieri TYPE numeric;
 
 -- The attendance codes the sheet offers in its cells.
 INSERT INTO :schema.causale (prescurtare, denumire)

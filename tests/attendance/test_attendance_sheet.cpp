@@ -383,11 +383,11 @@ TEST(SheetTickets, CountsWorkedWeekdaysWithEnoughHours)
 {
     // March 2024: 21 weekdays; the 2nd and 3rd are a weekend.
     std::vector<SheetDay> days(31);
-    for (int d = 1; d <= 31; ++d) days[size_t(d - 1)] = {"LUC", 8, false};
+    for (int d = 1; d <= 31; ++d) days[size_t(d - 1)] = {"LUC", rr::Decimal::fromInt(8), false};
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 20), 20) << "21 worked weekdays, 20 working days";
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 23), 21) << "weekend days never count";
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 0), 21) << "no working days known: no cap";
-    days[0].hours = 4;
+    days[0].hours = rr::Decimal::fromInt(4);
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 23), 20);
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 4, 23), 21);
     days[3].code = "luc";
