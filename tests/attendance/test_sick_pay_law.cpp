@@ -300,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         FirstDayCase{"maternitate", "08", false, "0/0/10/0/0"},
         FirstDayCase{"copil_bolnav", "09", false, "0/0/10/0/0"},
         FirstDayCase{"risc_maternal", "15", false, "0/0/10/0/0"},
-        FirstDayCase{"risc_maternal_continuare", "15", true, "0/0/10/0/0"}),
+        FirstDayCase{"risc_maternal_continuare", "15", true, "0/0/10/0/0"},
+        // burns (16): illness at 100 %, its first day unpaid and the employer's days as for 01
+        FirstDayCase{"arsuri", "16", false, "1/5/4/0/0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A continuation whose earlier certificates are not stored is no start of an episode: no
@@ -322,4 +324,16 @@ TEST(FirstDayOfAnEpisode, AContinuationWithoutItsInitialCertificateTakesNoFirstD
     EXPECT_EQ(d, (DaySplit{0, 0, 5, 0, 0}));
     storeCertificate(idpers, 2, 2026, "fara-initial", "01", false, c.dela, c.panala, 5, "lipsa");
     EXPECT_EQ(payRunSplit(idpers, 2, 2026).substr(0, 9), "0/0/5/0/0");
+}
+
+// Code 16 is burns at 100 %, as its label says; the codes whose first day the law leaves paid
+// are marked so in the rates of the schema.
+TEST(AllowanceCodes, CodeSixteenIsBurnsAndTheFirstDayIsMarkedByCode)
+{
+    EXPECT_EQ(company->scalar("select denumire || ' ' || procent::int || ' ' || zile_unitate from :schema.coduri_indemnizatie "
+                              "where cod = '16'"),
+              "Unele tipuri de arsuri, inclusiv pentru perioada de recuperare 100 true");
+    EXPECT_EQ(company->scalar("select string_agg(distinct cod, ',' order by cod) from :schema.coduri_indemnizatie "
+                              "where not zi_neplatita"),
+              "02,03,04,08,09,15");
 }
