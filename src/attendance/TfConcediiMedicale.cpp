@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -56,6 +57,20 @@ bool isOneOf(int v, std::initializer_list<int> list) { return std::find(list.beg
 const QDate kNoDate(1900, 1, 1);
 
 DaySplit daysOf(rr::data::Dataset& t);
+
+// A separator typed ("16/2/2026") right after the date edit moved on to the next part by itself
+// (a day of two digits, a month that cannot take a second digit) would skip that part: it is
+// swallowed, so the date comes out as typed.
+bool separatorAfterAdvance(QDateEdit& date, const QKeyEvent& key)
+{
+    const QString typed = key.text();
+    if (typed != "/" && typed != "." && typed != "-") return false;
+    auto* line = date.findChild<QLineEdit*>();
+    if (!line) return false;
+    const int at = line->cursorPosition();
+    const QString text = line->text();
+    return at > 0 && at <= text.size() && text.at(at - 1) == '/';
+}
 
 } // namespace
 
@@ -645,6 +660,7 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && w) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (auto* date = qobject_cast<QDateEdit*>(w); date && separatorAfterAdvance(*date, *k)) return true;
         if (k->key() == Qt::Key_Escape) {
             done(2);
             return true;

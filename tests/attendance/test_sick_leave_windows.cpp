@@ -682,7 +682,7 @@ private:
 };
 
 // A date typed into a date edit as at the keyboard: the field entered by Tab, the day, month
-// and year typed as digits (the edit moves on to the next part by itself), then Tab out of it.
+// and year typed (with separators or as digits alone), then Tab out of it.
 void typeDate(QDateEdit* e, const QString& text)
 {
     e->setFocus(Qt::TabFocusReason);
@@ -745,7 +745,7 @@ TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
             QTest::keyClicks(ui->DBEdit2, "CCMAM");
             QTest::keyClicks(ui->DBEdit1, "4001");
             // the start first: the end still on the first of the month, nothing said
-            typeDate(ui->data1, "16022026");
+            typeDate(ui->data1, "16/2/2026");
             EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
             typeDate(ui->JvDBDateTimePicker2, "27022026");
             EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
