@@ -1,13 +1,111 @@
+-- The rules of a certificate's period, from its own start and code (never the month it is
+-- entered or paid in): the rate of its code for its first day and the length of its episode
+-- so far, whether the employer bears the first days of the code, whether it is a work
+-- accident (accident columns), the unpaid first days (the certificate's month's parametri,
+-- else the law's value at its first day, and only for the codes whose first day the law
+-- leaves unpaid), the days the employer bears, and the earlier certificates of its episode
+-- (the initial one and the continuations that name it, started before it): their number,
+-- working days and calendar days.
+CREATE OR REPLACE FUNCTION :schema.reguli_cm(p_id integer, p_idpers integer, p_cod text, p_cu80 boolean,
+                                             p_initial boolean, p_seriei text, p_numari text,
+                                             p_dela date, p_panala date)
+RETURNS TABLE (procent numeric, zile_unitate boolean, accident boolean, neplatite integer, unitate integer,
+               anterioare integer, zile_anterioare integer, episod integer)
+LANGUAGE sql STABLE AS
+$$
+WITH cert AS (
+    SELECT coalesce(p_id, 0) AS id, p_idpers AS idpers, lpad(trim(coalesce(p_cod, '01')), 2, '0') AS cod,
+           coalesce(p_cu80, false) AS cu80, coalesce(p_initial, true) AS initial,
+           trim(coalesce(p_seriei, '')) AS seriei, trim(coalesce(p_numari, '')) AS numari,
+           p_dela AS dela, coalesce(p_panala, p_dela) AS panala
+),
+lant AS (
+    SELECT count(*)::integer AS n, coalesce(sum(coalesce(c.nrzile, 0)), 0)::integer AS zile,
+           coalesce(sum(c.panala - c.dela + 1), 0)::integer AS calendar
+    FROM :schema.concediimedicale c, cert
+    WHERE NOT cert.initial AND cert.numari <> '' AND c.idpers = cert.idpers AND c.id <> cert.id
+      AND c.dela IS NOT NULL AND c.panala IS NOT NULL AND c.dela < cert.dela
+      AND ((trim(c.serie) = cert.seriei AND trim(c.numar) = cert.numari)
+        OR (NOT coalesce(c.initial, true) AND trim(c.seriei) = cert.seriei AND trim(c.numari) = cert.numari))
+),
+legal AS (
+    SELECT DISTINCT ON (v.coloana) v.coloana, v.valoare FROM :schema.valori_legale v, cert
+    WHERE v.coloana IN ('zile_cm_neplatite', 'zile_cm_unitate', 'zile_cm_accident')
+      AND v.valabil_dela <= cert.dela AND (v.valabil_panala IS NULL OR v.valabil_panala >= cert.dela)
+    ORDER BY v.coloana, v.valabil_dela DESC
+),
+luna AS (
+    SELECT p.zile_cm_neplatite, p.zile_cm_unitate, p.zile_cm_accident FROM :schema.parametri p, cert
+    WHERE p.luna = extract(month FROM cert.dela) AND p.anul = extract(year FROM cert.dela) LIMIT 1
+)
+SELECT r.procent, coalesce(r.zile_unitate, false), coalesce(r.accident, false),
+       CASE WHEN coalesce(r.zi_neplatita, true)
+            THEN coalesce((SELECT zile_cm_neplatite FROM luna),
+                          (SELECT valoare::integer FROM legal WHERE coloana = 'zile_cm_neplatite'), 0)
+            ELSE 0 END,
+       CASE WHEN coalesce(r.accident, false)
+            THEN coalesce((SELECT zile_cm_accident FROM luna), (SELECT valoare::integer FROM legal WHERE coloana = 'zile_cm_accident'), 0)
+            ELSE coalesce((SELECT zile_cm_unitate FROM luna), (SELECT valoare::integer FROM legal WHERE coloana = 'zile_cm_unitate'), 0) END,
+       lant.n, lant.zile, lant.calendar + (cert.panala - cert.dela + 1)
+FROM cert CROSS JOIN lant
+LEFT JOIN LATERAL (
+    SELECT CASE WHEN cert.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END AS procent,
+           ci.zile_unitate, ci.accident, ci.zi_neplatita
+    FROM :schema.coduri_indemnizatie ci
+    WHERE ci.cod = cert.cod AND ci.valabil_dela <= cert.dela
+      AND ci.zile_min <= greatest(lant.calendar + (cert.panala - cert.dela + 1), 1)
+      AND (ci.zile_max IS NULL OR lant.calendar + (cert.panala - cert.dela + 1) <= ci.zile_max)
+    ORDER BY ci.valabil_dela DESC, ci.zile_min DESC
+    LIMIT 1
+) r ON true
+WHERE cert.dela IS NOT NULL
+$$;
+
+-- The split of a certificate's p_nrzile working days among the payers, by its rules: the
+-- days run on from the working days of the earlier certificates of its episode (a
+-- continuation whose earlier certificates are not found is no start of an episode: its first
+-- days were borne before); the first unpaid days of the episode are nobody's, the next days
+-- the employer bears are the employer's (for the codes whose first days the employer bears),
+-- the rest the fund's; a work accident's go to the accident columns. p_neplatite, when given,
+-- stands for the unpaid first days the certificate keeps.
+CREATE OR REPLACE FUNCTION :schema.impartire_cm(p_id integer, p_idpers integer, p_cod text, p_cu80 boolean,
+                                                p_initial boolean, p_seriei text, p_numari text,
+                                                p_dela date, p_panala date, p_nrzile integer,
+                                                p_neplatite integer DEFAULT NULL)
+RETURNS TABLE (neplatit integer, zilecmu integer, zilecma integer, zilecmru integer, zilecmr integer)
+LANGUAGE sql STABLE AS
+$$
+WITH r AS (
+    SELECT g.procent, g.zile_unitate, g.accident, coalesce(p_neplatite, g.neplatite) AS neplatite, g.unitate,
+           g.anterioare, g.zile_anterioare, g.episod, greatest(coalesce(p_nrzile, 0), 0) AS nrzile,
+           CASE WHEN NOT coalesce(p_initial, true) AND g.anterioare = 0
+                THEN greatest(g.zile_anterioare, g.neplatite + g.unitate) ELSE g.zile_anterioare END AS inainte
+    FROM :schema.reguli_cm(p_id, p_idpers, p_cod, p_cu80, p_initial, p_seriei, p_numari, p_dela, p_panala) g
+),
+z AS (
+    SELECT r.*,
+           greatest(0, least(r.inainte + r.nrzile, r.neplatite) - r.inainte) AS np,
+           CASE WHEN r.zile_unitate
+                THEN greatest(0, least(r.inainte + r.nrzile, r.neplatite + r.unitate) - greatest(r.inainte, r.neplatite))
+                ELSE 0 END AS un
+    FROM r
+)
+SELECT z.np,
+       CASE WHEN z.accident THEN 0 ELSE z.un END,
+       CASE WHEN z.accident THEN 0 ELSE z.nrzile - z.np - z.un END,
+       CASE WHEN z.accident THEN z.un ELSE 0 END,
+       CASE WHEN z.accident THEN z.nrzile - z.np - z.un ELSE 0 END
+FROM z
+$$;
+
 -- The certificates registered in a month, one row per certificate: days and amounts by
 -- payer. A certificate whose payer days were entered keeps them (and its amounts, when
--- entered); otherwise it is split here: for an initial certificate the unpaid first days and
--- then the days the employer bears (parametri.zile_cm_neplatite, zile_cm_unitate, or
--- zile_cm_accident for work accidents) for the codes whose first days the employer bears,
--- the rest to the fund. The unpaid first days stored with the certificate (zilecmneplatit)
--- are always the certificate's, whether the other days were entered or not. An amount is
--- days x daily average x the code's rate; the daily average is the certificate's (medie) or,
--- without one, that of the rolling base, rounded to the ban. The rate is that of the code for the certificate's start and the length of its
--- episode so far.
+-- entered), its unpaid first days as it stores them; otherwise it is split here by the same
+-- routine as the certificate window (impartire_cm: the rules of its own start, its code and
+-- its episode). An amount is days x daily average x the code's rate; the daily average is the
+-- certificate's (medie) or, without one, that of the rolling base before the month the leave
+-- starts in, rounded to the ban. The rate is that of the code for the certificate's start and
+-- the length of its episode so far.
 CREATE OR REPLACE FUNCTION :schema.concedii_lunii(p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, idconcediu integer, cod text, zilecmneplatit numeric,
                zilecmu numeric, suma_cmu numeric, zilecma numeric, suma_cma numeric,
@@ -20,52 +118,39 @@ JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
 CROSS JOIN LATERAL (
     SELECT lpad(trim(coalesce(c.cod, '01')), 2, '0') AS cod,
            coalesce(c.nrzile, 0) AS nrzile,
-           coalesce(c.initial, true) AS initial,
+           coalesce(c.dela, make_date(p_anul, p_luna, 1)) AS inceput,
            coalesce(c.zilecmu, 0) + coalesce(c.zilecma, 0) + coalesce(c.zilecmr, 0)
                + coalesce(c.zilecmru, 0) > 0 AS introduse,
            CASE WHEN c.serie IS NULL OR c.numar IS NULL OR c.dela IS NULL THEN coalesce(c.panala - c.dela + 1, 0)
                 ELSE :schema.calcul_zile_cm(c.serie, c.numar) END AS episod
 ) k
 LEFT JOIN LATERAL (
-    SELECT CASE WHEN c.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END / 100 AS rata,
-           ci.zile_unitate, ci.accident
+    SELECT CASE WHEN c.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END / 100 AS rata
     FROM :schema.coduri_indemnizatie ci
-    WHERE ci.cod = k.cod AND ci.valabil_dela <= coalesce(c.dela, make_date(p_anul, p_luna, 1))
+    WHERE ci.cod = k.cod AND ci.valabil_dela <= k.inceput
       AND ci.zile_min <= greatest(k.episod, 1) AND (ci.zile_max IS NULL OR greatest(k.episod, 1) <= ci.zile_max)
     ORDER BY ci.valabil_dela DESC, ci.zile_min DESC
     LIMIT 1
 ) r ON true
 CROSS JOIN LATERAL (
     SELECT round(CASE WHEN coalesce(c.medie, 0) > 0 THEN c.medie
-                      ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, p_luna, p_anul) m) END, 2) AS medie
+                      ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, extract(month FROM k.inceput)::integer,
+                                                                          extract(year FROM k.inceput)::integer) m) END, 2) AS medie
 ) m
+LEFT JOIN LATERAL (
+    SELECT * FROM :schema.impartire_cm(c.id, c.idpers, k.cod, c.cu80, c.initial, c.seriei, c.numari, c.dela, c.panala,
+                                       k.nrzile, c.zilecmneplatit)
+) s ON NOT k.introduse
 CROSS JOIN LATERAL (
-    -- the unpaid first days as the certificate keeps them (the window stores the split it
-    -- proposed or the clerk's), else for an initial certificate without entered days as the
-    -- month's parameters say
-    SELECT coalesce(c.zilecmneplatit,
-                    CASE WHEN k.introduse OR NOT k.initial THEN 0
-                         ELSE least(k.nrzile, coalesce(p.zile_cm_neplatite, 0)) END) AS neplatite
-) n
-CROSS JOIN LATERAL (
-    SELECT CASE WHEN k.initial AND coalesce(r.zile_unitate, true)
-                THEN least(greatest(k.nrzile - n.neplatite, 0),
-                           coalesce(CASE WHEN r.accident THEN p.zile_cm_accident ELSE p.zile_cm_unitate END, 0))
-                ELSE 0 END AS primele
-) u
-CROSS JOIN LATERAL (
-    SELECT CASE WHEN k.introduse THEN coalesce(c.zilecmu, 0)
-                WHEN coalesce(r.accident, false) THEN 0 ELSE u.primele END AS zu,
-           CASE WHEN k.introduse THEN coalesce(c.zilecma, 0)
-                WHEN coalesce(r.accident, false) THEN 0 ELSE greatest(k.nrzile - n.neplatite - u.primele, 0) END AS za,
-           CASE WHEN k.introduse THEN coalesce(c.zilecmr, 0)
-                WHEN coalesce(r.accident, false) THEN greatest(k.nrzile - n.neplatite - u.primele, 0) ELSE 0 END AS zr,
-           CASE WHEN k.introduse THEN coalesce(c.zilecmru, 0)
-                WHEN coalesce(r.accident, false) THEN u.primele ELSE 0 END AS zru
+    SELECT CASE WHEN k.introduse THEN coalesce(c.zilecmu, 0) ELSE coalesce(s.zilecmu, 0) END AS zu,
+           CASE WHEN k.introduse THEN coalesce(c.zilecma, 0) ELSE coalesce(s.zilecma, k.nrzile) END AS za,
+           CASE WHEN k.introduse THEN coalesce(c.zilecmr, 0) ELSE coalesce(s.zilecmr, 0) END AS zr,
+           CASE WHEN k.introduse THEN coalesce(c.zilecmru, 0) ELSE coalesce(s.zilecmru, 0) END AS zru,
+           coalesce(c.zilecmneplatit, CASE WHEN k.introduse THEN 0 ELSE coalesce(s.neplatit, 0) END) AS neplatite
 ) d
 CROSS JOIN LATERAL (
     SELECT k.cod,
-           n.neplatite,
+           d.neplatite,
            d.zu, d.za, d.zr, d.zru,
            CASE WHEN k.introduse AND coalesce(c.sumacmu, 0) <> 0 THEN c.sumacmu
                 ELSE :schema.rotunjire_lei(d.zu * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS su,

@@ -186,7 +186,8 @@ CREATE TABLE IF NOT EXISTS public.dec112atribute (
 -- The disease codes of medical leave (made with the server): the family of a code (tipnou:
 -- 1 emergencies, 2 infectious diseases, 3 those of allowance code 51) and its version (vers:
 -- year x 100 + month, 0 for the first), which the disease-code picker reads. A server prepared
--- before them gets the two columns here, and a code without a family takes it from tip. Left
+-- before them gets the two columns here, and a code without a family takes it from tip; family
+-- 3 is made from family 2 when the table has none of it. Left
 -- to the table's owners; a server without the table is passed over.
 DO $$
 DECLARE
@@ -199,6 +200,16 @@ BEGIN
         UPDATE public.coduriboli SET tipnou = CASE WHEN tip THEN 1 ELSE 2 END
         WHERE coalesce(tipnou, 0) = 0 AND tip IS NOT NULL;
         UPDATE public.coduriboli SET vers = 0 WHERE vers IS NULL;
+        -- Family 3 (allowance code 51: infectious diseases for which isolation is ordered)
+        -- lists the infectious diseases of family 2, once, when the table has none of it.
+        IF NOT EXISTS (SELECT 1 FROM public.coduriboli WHERE tipnou = 3) THEN
+            INSERT INTO public.coduriboli (id, cod, denumire, tip, tipnou, vers)
+            SELECT m.id + row_number() OVER (ORDER BY c.cod, c.vers, c.id), c.cod, c.denumire, false, 3, c.vers
+            FROM public.coduriboli c CROSS JOIN (SELECT max(id) AS id FROM public.coduriboli) m
+            WHERE c.tipnou = 2;
+            PERFORM setval(pg_get_serial_sequence('public.coduriboli', 'id'), max(id)) FROM public.coduriboli
+            WHERE pg_get_serial_sequence('public.coduriboli', 'id') IS NOT NULL;
+        END IF;
     END IF;
 END
 $$;

@@ -94,29 +94,29 @@ PersonMonthPlan PlanPersonMonth(const PersonMonthInput& in)
         const bool fromLeaving = leaveDay > 0 && d >= leaveDay;
         const bool noContract = beforeHire || fromLeaving;
         SheetDay& day = plan.days[size_t(d - 1)];
-        day.hours = in.blank || holiday ? 0 : in.orepezi;
+        day.hours = in.blank || holiday ? rr::Decimal() : in.orepezi;
 
         if (iso >= 6) {
             const bool works = in.works[iso - 1];
             day.outsideSchedule = iso == 6 || !works;
             if (noContract) {
                 day.code = "FC";
-                day.hours = 0;
+                day.hours = rr::Decimal();
             } else if (works) {
                 day.code = "LUC";
                 day.hours = in.orepezi;
             } else {
                 day.code = iso == 6 ? "S" : "D";
-                day.hours = 0;
+                day.hours = rr::Decimal();
             }
         } else if (in.blank) {
             day.code.clear();
-            day.hours = 0;
+            day.hours = rr::Decimal();
         } else if (holiday) {
             day.code = "SL";
         } else if (noContract) {
             day.code = "FC";
-            day.hours = 0;
+            day.hours = rr::Decimal();
         } else if (hasLeave && within(D, *in.leaveFrom, *in.leaveTo)) {
             day.code = "CO";
         } else {
@@ -141,12 +141,12 @@ PersonMonthPlan PlanPersonMonth(const PersonMonthInput& in)
                     day.code = "LUC";
                 } else {
                     day.code = in.normaInegala ? "FC" : "LI";
-                    day.hours = 0;
+                    day.hours = rr::Decimal();
                 }
             }
         }
 
-        if (day.hours != 0 && day.code == "LUC") plan.workedDays.push_back(d);
+        if (day.hours != rr::Decimal() && day.code == "LUC") plan.workedDays.push_back(d);
         if (day.code == "LUC") t.total_lucrate_norma += day.hours;
         else if (day.code == "CO") t.co += day.hours;
         else if (day.code == "BO") t.bo += day.hours;
@@ -185,7 +185,7 @@ int InitialiseSheet(rr::data::Tdm& dm, long long section, bool fullMode, bool bl
     }
 
     std::string persons =
-        "select p.id, p.nume, p.prenume, p.marca, p.functia, p.idsectie, coalesce(trunc(p.orepezi), 0), "
+        "select p.id, p.nume, p.prenume, p.marca, p.functia, p.idsectie, coalesce(p.orepezi, 0), "
         "p.norma_inegala, p.dataangajarii, p.dataplecarii, p.luni, p.marti, p.miercuri, p.joi, p.vineri, p.sambata, "
         "p.duminica, s.startco, s.sfarsitco, p.i1, p.mi1, p.s1, p.ms1, p.i2, p.mi2, p.s2, p.ms2, p.i3, p.mi3, p.s3, p.ms3 "
         "from " + s + "personal p join " + s + "salarizare s on s.idpers = p.id and s.luna = $1 and s.anul = $2 "
@@ -243,7 +243,7 @@ int InitialiseSheet(rr::data::Tdm& dm, long long section, bool fullMode, bool bl
         PersonMonthInput in;
         in.year = anul;
         in.month = luna;
-        in.orepezi = int(integer(people, i, 6));
+        in.orepezi = rr::Decimal::parse(people.value(i, 6).value_or("0")).value_or(rr::Decimal());
         in.normaInegala = boolean(people, i, 7);
         in.hired = parseDate(people.value(i, 8));
         in.left = parseDate(people.value(i, 9));
@@ -298,9 +298,10 @@ int TakeOverAttendance(rr::data::Tdm& dm, const std::vector<long long>& rowIds)
     refuseVisitor(dm);
     if (rowIds.empty()) return 0;
     const std::string& s = dm.prefixSchema;
-    // The divisor: the person's hours a day; 8 when the person is gone or has none.
-    const std::string div = "(case when coalesce(trunc(pe.orepezi), 0) > 0 then trunc(pe.orepezi)::int else 8 end)";
-    auto days = [&](const std::string& column) { return "coalesce(p." + column + ", 0) / " + div; };
+    // The divisor: the person's exact hours a day; 8 when the person is gone or has none. The
+    // days are the whole days the hours make (one rounding: the quotient truncated).
+    const std::string div = "(case when coalesce(pe.orepezi, 0) > 0 then pe.orepezi::numeric else 8 end)";
+    auto days = [&](const std::string& column) { return "trunc(coalesce(p." + column + ", 0) / " + div + ")"; };
     const bool leaveAsDays = dm.Corvela || dm.Halvik;
     const std::string sql =
         "update " + s + "salarizare sa set "
@@ -339,7 +340,7 @@ int TicketsFromDays(int y, int m, const std::vector<SheetDay>& days, int oremini
         const Date D{year{y}, month{unsigned(m)}, day{unsigned(d)}};
         const unsigned iso = weekday{sys_days{D}}.iso_encoding();
         const SheetDay& day = days[size_t(d - 1)];
-        if (iso <= 5 && day.code == "LUC" && day.hours >= oreminimtichet) ++tickets;
+        if (iso <= 5 && day.code == "LUC" && day.hours >= rr::Decimal::fromInt(oreminimtichet)) ++tickets;
     }
     // The month's working days cap the count; an unknown (0) count caps nothing.
     if (zilelucratoare > 0 && zilelucratoare < tickets) tickets = zilelucratoare;
@@ -378,7 +379,7 @@ int CountTicketsFromSheet(rr::data::Tdm& dm, const std::vector<long long>& rowId
     for (int i = 0; i < rows.rows(); ++i) {
         std::vector<SheetDay> days(static_cast<size_t>(L));
         for (int d = 0; d < L; ++d) {
-            days[size_t(d)].hours = int(integer(rows, i, kFirstDay + 2 * d));
+            days[size_t(d)].hours = rr::Decimal::parse(rows.value(i, kFirstDay + 2 * d).value_or("0")).value_or(rr::Decimal());
             days[size_t(d)].code = rows.text(i, kFirstDay + 2 * d + 1);
         }
         long long tickets = TicketsFromDays(anul, luna, days, minHours, workingDays);

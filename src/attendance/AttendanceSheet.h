@@ -10,6 +10,8 @@
 // the non-worked hours are every kind of absence, the non-worked norm hours, the parents' days
 // off and the secondment included.
 
+#include "shell/Decimal.h"
+
 #include <array>
 #include <chrono>
 #include <optional>
@@ -30,14 +32,15 @@ inline constexpr const char* kInitFilledOption = "Initializare formular completa
 inline constexpr const char* kTakeOverQuestion = "Preluati fisa de prezenta?";
 inline constexpr const char* kTicketsQuestion = "Calculati numar tichete in functie de fisa de prezenta?";
 
-// The month totals of an attendance row, by column.
+// The month totals of an attendance row, by column, in hours (exact decimals: a person of 7.5
+// hours a day).
 struct SheetTotals {
-    long long total_lucrate_norma = 0, suplim1 = 0, suplim2 = 0, stopproductie = 0, oresd = 0;
-    long long co = 0, bo = 0, cc = 0, lehuzie = 0, orenemotivate = 0, orenel = 0, st = 0, cfs = 0;
-    long long ore_lg192020 = 0, ore_det = 0;
+    rr::Decimal total_lucrate_norma, suplim1, suplim2, stopproductie, oresd;
+    rr::Decimal co, bo, cc, lehuzie, orenemotivate, orenel, st, cfs;
+    rr::Decimal ore_lg192020, ore_det;
 
-    long long totalLucrate() const { return total_lucrate_norma + suplim1 + stopproductie + oresd + suplim2; }
-    long long totalNelucrate() const
+    rr::Decimal totalLucrate() const { return total_lucrate_norma + suplim1 + stopproductie + oresd + suplim2; }
+    rr::Decimal totalNelucrate() const
     {
         return co + bo + lehuzie + cc + orenemotivate + orenel + st + cfs + ore_lg192020 + ore_det;
     }
@@ -46,7 +49,7 @@ struct SheetTotals {
 // One person's month as the initialisation reads it.
 struct PersonMonthInput {
     int year = 2024, month = 1;
-    int orepezi = 8;                    // hours a working day (whole hours)
+    rr::Decimal orepezi = rr::Decimal::fromInt(8);   // hours a working day, as the person's record has them
     bool normaInegala = false;          // uneven working norm
     std::array<bool, 7> works{true, true, true, true, true, false, false};   // Monday .. Sunday
     std::optional<Date> hired, left;    // dataangajarii, dataplecarii
@@ -59,7 +62,7 @@ struct PersonMonthInput {
 
 struct SheetDay {
     std::string code;
-    int hours = 0;
+    rr::Decimal hours;
     bool outsideSchedule = false;       // a Saturday, or a Sunday the person does not work
 };
 
@@ -78,8 +81,8 @@ PersonMonthPlan PlanPersonMonth(const PersonMonthInput& in);
 int InitialiseSheet(rr::data::Tdm& dm, long long section, bool fullMode, bool blank);
 
 // Copies the totals of the given attendance rows into their persons' pay lines of the working
-// month (hours as they are, days by whole-number division by the person's hours a day; 8 when
-// the person is gone or has no hours a day). Returns the number of pay lines written.
+// month (hours as they are, days by the whole days the hours make at the person's exact hours a
+// day; 8 when the person is gone or has none). Returns the number of pay lines written.
 int TakeOverAttendance(rr::data::Tdm& dm, const std::vector<long long>& rowIds);
 
 // The meal tickets of one row: the Monday-to-Friday days coded "LUC" with at least

@@ -25,6 +25,8 @@ rr::data::Textra_dm& extra(Tdm& dm)
 }
 
 long long number(Dataset& ds, const std::string& column) { return ds.field(column).asLargeInt(); }
+// Hours as the sheet keeps them: exact decimals (0 for an empty cell).
+rr::Decimal hoursOf(Dataset& ds, const std::string& column) { return ds.field(column).asDecimal(); }
 
 long long wholeNumber(const std::optional<std::string>& text)
 {
@@ -32,19 +34,27 @@ long long wholeNumber(const std::optional<std::string>& text)
     return d ? d->round(0).raw() / rr::Decimal::kOne : 0;
 }
 
-// The hours a day of every person, by id.
-std::map<long long, long long> HoursADay(Tdm& dm)
+// The working day of every person, by id: the exact hours a day (a person of 7.5 hours a day
+// keeps his half hour) and whether the norm is uneven.
+struct WorkingDay {
+    rr::Decimal hours = rr::Decimal::fromInt(8);
+    bool uneven = false;
+};
+std::map<long long, WorkingDay> HoursADay(Tdm& dm)
 {
-    std::map<long long, long long> out;
-    auto r = dm.db.execParams("select id, orepezi from " + dm.prefixSchema + "personal", {});
-    for (int i = 0; i < r.rows(); ++i) out[std::atoll(r.rawValue(i, 0))] = wholeNumber(r.value(i, 1));
+    std::map<long long, WorkingDay> out;
+    auto r = dm.db.execParams("select id, coalesce(orepezi, 0)::text, coalesce(norma_inegala, false) from " +
+                                  dm.prefixSchema + "personal",
+                              {});
+    for (int i = 0; i < r.rows(); ++i)
+        out[std::atoll(r.rawValue(i, 0))] = {rr::Decimal::parse(r.text(i, 1)).value_or(rr::Decimal()), r.text(i, 2) == "t"};
     return out;
 }
 
-long long HoursOf(const std::map<long long, long long>& hours, long long idpers)
+WorkingDay HoursOf(const std::map<long long, WorkingDay>& hours, long long idpers)
 {
     auto it = hours.find(idpers);
-    return it == hours.end() ? 8 : it->second;
+    return it == hours.end() ? WorkingDay{} : it->second;
 }
 
 int WorkingDaysOfMonth(Tdm& dm)
@@ -58,7 +68,7 @@ int WorkingDaysOfMonth(Tdm& dm)
 // the worked hours within the norm from "LUC" and "REC"; the non-worked total and the worked
 // total as the after-post rule of the sheet counts them.
 struct Totals {
-    std::map<std::string, long long> columns;
+    std::map<std::string, rr::Decimal> columns;
 };
 struct Bucket {
     const char* code;
@@ -75,15 +85,22 @@ constexpr const char* kCounted[] = {"total_lucrate_norma", "co", "st", "bo", "le
 constexpr const char* kNotWorked[] = {"co", "bo", "lehuzie", "cc", "orenemotivate", "orenel", "st", "cfs",
                                       "ore_lg192020", "ore_det"};
 
-Totals CountTotals(const std::array<std::string, 32>& codes, const std::array<long long, 32>& hours,
-                   long long suplim1, long long stop, long long suplim2)
+// A day outside the contract ("FC") on a weekday counts the person's hours a day as not worked,
+// as the initialisation of the sheet counts it (not with an uneven norm).
+Totals CountTotals(const std::array<std::string, 32>& codes, const std::array<rr::Decimal, 32>& hours,
+                   rr::Decimal suplim1, rr::Decimal stop, rr::Decimal suplim2, int year, int month, const WorkingDay& day)
 {
     Totals t;
-    for (const char* c : kCounted) t.columns[c] = 0;
-    for (int d = 1; d <= 31; ++d)
+    for (const char* c : kCounted) t.columns[c] = rr::Decimal();
+    const int days = DaysInMonth(year, month);
+    for (int d = 1; d <= 31; ++d) {
         for (const Bucket& b : kBuckets)
             if (codes[std::size_t(d)] == b.code) t.columns[b.column] += hours[std::size_t(d)];
-    long long notWorked = 0;
+        if (codes[std::size_t(d)] == "FC" && !day.uneven && d <= days && IsoWeekday(year, month, d) <= 5 &&
+            hours[std::size_t(d)] == rr::Decimal())
+            t.columns["orenel"] += day.hours;
+    }
+    rr::Decimal notWorked;
     for (const char* c : kNotWorked) notWorked += t.columns[c];
     t.columns["total_nelucrate"] = notWorked;
     t.columns["total_lucrate"] = t.columns["total_lucrate_norma"] + suplim1 + stop + t.columns["oresd"] + suplim2;
@@ -93,6 +110,13 @@ Totals CountTotals(const std::array<std::string, 32>& codes, const std::array<lo
 std::string Text(long long v) { return std::to_string(v); }
 
 } // namespace
+
+int IsoWeekday(int year, int month, int day)
+{
+    using namespace std::chrono;
+    return int(weekday{sys_days{std::chrono::year(year) / std::chrono::month(unsigned(month)) / std::chrono::day(unsigned(day))}}
+                   .iso_encoding());
+}
 
 const std::vector<std::string>& IntervalFillCodes()
 {
@@ -125,17 +149,17 @@ void ApplyAnomalyFilter(Tdm& dm)
     Dataset& p = extra(dm).tPrezenta;
     const long long unit = CurrentSheetUnit(dm).id;
     const int workingDays = WorkingDaysOfMonth(dm);
-    auto hours = std::make_shared<std::map<long long, long long>>(HoursADay(dm));
+    auto hours = std::make_shared<std::map<long long, WorkingDay>>(HoursADay(dm));
     const bool corvela = dm.Corvela;
     // The row's worked total against its parts, and its norm hours with the leave and the
     // non-worked hours against the month's norm of the person (working days x own hours a day).
     p.setFilter(AnomalyFilterText(dm, unit));
     p.setFilterFunction([hours, workingDays, corvela](Dataset& row) {
-        auto n = [&](const char* c) { return number(row, c); };
-        const long long norma = n("total_lucrate_norma");
+        auto n = [&](const char* c) { return hoursOf(row, c); };
+        const rr::Decimal norma = n("total_lucrate_norma");
         if (n("total_lucrate") != norma + n("suplim1") + n("stopproductie") + n("oresd") + n("suplim2")) return true;
-        const long long norm = workingDays * HoursOf(*hours, n("idpers"));
-        long long complete = norma + n("total_nelucrate");
+        const rr::Decimal norm = rr::Decimal::fromInt(workingDays) * HoursOf(*hours, number(row, "idpers")).hours;
+        rr::Decimal complete = norma + n("total_nelucrate");
         if (!corvela) complete += n("invoire_retribuita") + n("invoire_neretribuita");
         return complete != norm;
     });
@@ -152,32 +176,25 @@ void ApplyAllRowsFilter(Tdm& dm)
     p.first();
 }
 
-int IsoWeekday(int year, int month, int day)
-{
-    using namespace std::chrono;
-    return int(weekday{sys_days{std::chrono::year(year) / std::chrono::month(unsigned(month)) / std::chrono::day(unsigned(day))}}
-                   .iso_encoding());
-}
-
 int FillIntervals(Tdm& dm, const IntervalFill& choice)
 {
     Dataset& p = extra(dm).tPrezenta;
     struct Row {
         long long id, idpers;
         std::array<std::string, 32> codes;
-        std::array<long long, 32> hours{};
-        long long suplim1, stop, suplim2;
+        std::array<rr::Decimal, 32> hours{};
+        rr::Decimal suplim1, stop, suplim2;
     };
     const int kept = p.recNo();
     std::vector<Row> rows;
     int i = 0;
     for (p.first(); !p.eof(); p.next(), ++i) {
         if (std::size_t(i) >= choice.ticked.size() || !choice.ticked[std::size_t(i)]) continue;
-        Row r{number(p, "id"), number(p, "idpers"), {}, {}, number(p, "suplim1"), number(p, "stopproductie"),
-              number(p, "suplim2")};
+        Row r{number(p, "id"), number(p, "idpers"), {}, {}, hoursOf(p, "suplim1"), hoursOf(p, "stopproductie"),
+              hoursOf(p, "suplim2")};
         for (int d = 1; d <= 31; ++d) {
             r.codes[std::size_t(d)] = p.field("causal_" + std::to_string(d)).asString();
-            r.hours[std::size_t(d)] = number(p, "minute_" + std::to_string(d));
+            r.hours[std::size_t(d)] = hoursOf(p, "minute_" + std::to_string(d));
         }
         rows.push_back(std::move(r));
     }
@@ -193,7 +210,8 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
         // Every ticked person, or none.
         rr::data::Transaction tx(dm.db);
         for (Row& r : rows) {
-            const long long h = HoursOf(hoursADay, r.idpers);
+            const WorkingDay wd = HoursOf(hoursADay, r.idpers);
+            const rr::Decimal h = wd.hours;
             for (int d = 1; d <= days; ++d) {
                 const rr::data::Date day{dm.anulCurent, dm.lunaCurenta, d};
                 const std::string& c = r.codes[std::size_t(d)];
@@ -210,7 +228,7 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
                                          "values ($1, $2, 0, 0, 0, 0, 0, 0, 0)",
                                      {r.idpers, d});
             }
-            const Totals t = CountTotals(r.codes, r.hours, r.suplim1, r.stop, r.suplim2);
+            const Totals t = CountTotals(r.codes, r.hours, r.suplim1, r.stop, r.suplim2, dm.anulCurent, dm.lunaCurenta, wd);
             std::string sql = "update " + dm.prefixSchema + "prezenta set ";
             std::vector<Value> params;
             auto add = [&](const std::string& column, Value v) {
@@ -244,7 +262,10 @@ void ApplyDayDetailTotals(Tdm& dm, Dataset& row, long long idpers, int day)
         "+ coalesce(suplim2,0) end)) as ziua from " +
             dm.prefixSchema + "justificari where idpers = $1",
         {idpers, day});
-    auto v = [&](const char* c) { return Value(wholeNumber(sums.value(0, sums.columnIndex(c)))); };
+    auto v = [&](const char* c) {
+        auto text = sums.value(0, sums.columnIndex(c));
+        return Value(text ? rr::Decimal::parse(*text).value_or(rr::Decimal()) : rr::Decimal());
+    };
     row.edit();
     row.field("minute_" + std::to_string(day)) = v("ziua");
     row.field("total_lucrate_norma") = v("lucr");

@@ -114,7 +114,10 @@ int TakeOverSickBase(rr::data::Tdm& dm, rr::data::Dataset& base, long long idper
         const SickBaseSlot out = ComputeSickBaseSlot(in);
         base.field(k("luna", slot)) = Value(m.luna);
         base.field(k("anul", slot)) = Value(m.anul);
-        base.field(k("bazacm", slot)) = Value(out.baza);
+        // the month's income as the sick-pay base takes it: at most twelve minimum wages of it
+        auto capped = dm.db.execParams("select trunc(" + s + "baza_cm_plafonata($1::numeric, $2, $3))::bigint",
+                                       {Value(out.baza), Value(m.luna), Value(m.anul)});
+        base.field(k("bazacm", slot)) = Value(whole(capped.scalar()));
         base.field(k("zc", slot)) = Value(out.zc);
         base.field(k("zl", slot)) = Value(out.zl);
         ++filled;

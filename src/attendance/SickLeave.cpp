@@ -33,8 +33,6 @@ std::string codeKey(const std::string& cod)
     return t;
 }
 
-int overlapOf(int a1, int a2, int b1, int b2) { return std::max(0, std::min(a2, b2) - std::max(a1, b1) + 1); }
-
 } // namespace
 
 int DaysInMonth(int year, int month)
@@ -74,42 +72,33 @@ std::optional<std::pair<int, int>> FirstOverlap(const std::vector<CertificatePer
     return std::nullopt;
 }
 
+namespace {
+// The certificate's facts as the rules and the split of the company schema take them.
+std::vector<Value> factParams(const CertificateFacts& c)
+{
+    std::vector<Value> v;
+    v.reserve(10);
+    v.emplace_back(c.id);
+    v.emplace_back(c.idpers);
+    v.emplace_back(codeKey(c.cod));
+    v.emplace_back(c.cu80);
+    v.emplace_back(c.initial);
+    v.emplace_back(c.seriei);
+    v.emplace_back(c.numari);
+    v.emplace_back(c.dela);
+    v.emplace_back(c.panala);
+    return v;
+}
+constexpr const char* kFactArgs = "($1::integer, $2::integer, $3::text, $4::boolean, $5::boolean, $6::text, $7::text, "
+                                  "$8::date, $9::date";
+} // namespace
+
 CertificateRules RulesOf(rr::data::Tdm& dm, const CertificateFacts& c)
 {
-    const std::string& s = dm.prefixSchema;
-    // The earlier certificates of the episode (the initial one and the continuations that name
-    // it, started before this one), the day counts of the certificate's period (its month's
-    // parameters, else the law's values at its first day) and the rate of its code for its
-    // first day and the length of the episode.
-    const std::string sql =
-        "with cert as (select $1::bigint as id, $2::bigint as idpers, $3::text as cod, $4::boolean as cu80, "
-        "  $5::boolean as initial, trim($6::text) as seriei, trim($7::text) as numari, $8::date as dela, $9::date as panala), "
-        "lant as (select count(*) as n, coalesce(sum(coalesce(c.nrzile, 0)), 0) as zile, "
-        "  coalesce(sum(c.panala - c.dela + 1), 0) as calendar "
-        "  from " + s + "concediimedicale c, cert "
-        "  where not cert.initial and cert.numari <> '' and c.idpers = cert.idpers and c.id <> cert.id "
-        "    and c.dela is not null and c.panala is not null and c.dela < cert.dela "
-        "    and ((trim(c.serie) = cert.seriei and trim(c.numar) = cert.numari) "
-        "      or (not coalesce(c.initial, true) and trim(c.seriei) = cert.seriei and trim(c.numari) = cert.numari))), "
-        "legal as (select distinct on (v.coloana) v.coloana, v.valoare from " + s + "valori_legale v, cert "
-        "  where v.coloana in ('zile_cm_neplatite', 'zile_cm_unitate', 'zile_cm_accident') "
-        "    and v.valabil_dela <= cert.dela and (v.valabil_panala is null or v.valabil_panala >= cert.dela) "
-        "  order by v.coloana, v.valabil_dela desc), "
-        "luna as (select p.zile_cm_neplatite, p.zile_cm_unitate, p.zile_cm_accident from " + s + "parametri p, cert "
-        "  where p.luna = extract(month from cert.dela) and p.anul = extract(year from cert.dela) limit 1) "
-        "select r.procent, coalesce(r.zile_unitate, false), coalesce(r.accident, false), "
-        "  coalesce((select zile_cm_neplatite from luna), (select valoare::integer from legal where coloana = 'zile_cm_neplatite'), 0), "
-        "  coalesce((select zile_cm_unitate from luna), (select valoare::integer from legal where coloana = 'zile_cm_unitate'), 0), "
-        "  coalesce((select zile_cm_accident from luna), (select valoare::integer from legal where coloana = 'zile_cm_accident'), 0), "
-        "  lant.n, lant.zile, lant.calendar + (cert.panala - cert.dela + 1) "
-        "from cert cross join lant "
-        "left join lateral (select case when cert.cu80 and ci.procent_cu80 is not null then ci.procent_cu80 else ci.procent end as procent, "
-        "    ci.zile_unitate, ci.accident from " + s + "coduri_indemnizatie ci "
-        "  where ci.cod = cert.cod and ci.valabil_dela <= cert.dela "
-        "    and ci.zile_min <= greatest(lant.calendar + (cert.panala - cert.dela + 1), 1) "
-        "    and (ci.zile_max is null or lant.calendar + (cert.panala - cert.dela + 1) <= ci.zile_max) "
-        "  order by ci.valabil_dela desc, ci.zile_min desc limit 1) r on true";
-    auto r = dm.db.execParams(sql, {c.id, c.idpers, codeKey(c.cod), c.cu80, c.initial, c.seriei, c.numari, c.dela, c.panala});
+    // The rules of the certificate's own period, code and episode (reguli_cm).
+    auto r = dm.db.execParams("select procent, zile_unitate, accident, neplatite, unitate, anterioare, zile_anterioare, episod "
+                              "from " + dm.prefixSchema + "reguli_cm" + kFactArgs + ")",
+                              factParams(c));
     CertificateRules rules;
     if (r.rows() == 0) return rules;
     rules.known = !r.isNull(0, 0);
@@ -117,10 +106,10 @@ CertificateRules RulesOf(rr::data::Tdm& dm, const CertificateFacts& c)
     rules.employerBearsFirstDays = r.text(0, 1) == "t";
     rules.accident = r.text(0, 2) == "t";
     rules.unpaidDaysOfEpisode = int(wholeOf(r, 0, 3));
-    rules.employerDaysOfEpisode = int(wholeOf(r, 0, rules.accident ? 5 : 4));
-    const long long earlier = wholeOf(r, 0, 6);
-    rules.chainDaysBefore = int(wholeOf(r, 0, 7));
-    rules.episodeCalendarDays = int(wholeOf(r, 0, 8));
+    rules.employerDaysOfEpisode = int(wholeOf(r, 0, 4));
+    const long long earlier = wholeOf(r, 0, 5);
+    rules.chainDaysBefore = int(wholeOf(r, 0, 6));
+    rules.episodeCalendarDays = int(wholeOf(r, 0, 7));
     // A continuation whose earlier certificates are not found is no start of an episode: its
     // first days were borne before.
     if (!c.initial && earlier == 0)
@@ -128,25 +117,24 @@ CertificateRules RulesOf(rr::data::Tdm& dm, const CertificateFacts& c)
     return rules;
 }
 
-DaySplit ProposeSplit(const CertificateRules& rules, int nrzile)
+DaySplit ProposeSplit(rr::data::Tdm& dm, const CertificateFacts& c)
 {
     DaySplit d;
-    if (nrzile <= 0) return d;
-    // This certificate's days are the days first..last of the episode.
-    const int first = rules.chainDaysBefore + 1, last = rules.chainDaysBefore + nrzile;
-    const int unpaid = rules.unpaidDaysOfEpisode;
-    d.unpaid = overlapOf(first, last, 1, unpaid);
-    const int employer = rules.employerBearsFirstDays
-                             ? overlapOf(first, last, unpaid + 1, unpaid + rules.employerDaysOfEpisode)
-                             : 0;
-    const int rest = nrzile - d.unpaid - employer;
-    if (rules.accident) {
-        d.accidentEmployer = employer;
-        d.accidentFund = rest;
-    } else {
-        d.employer = employer;
-        d.fund = rest;
+    if (c.nrzile <= 0) return d;
+    std::vector<Value> params = factParams(c);
+    params.emplace_back(c.nrzile);
+    auto r = dm.db.execParams("select neplatit, zilecmu, zilecma, zilecmru, zilecmr from " + dm.prefixSchema + "impartire_cm" +
+                                  kFactArgs + ", $10::integer)",
+                              params);
+    if (r.rows() == 0) {
+        d.fund = c.nrzile;
+        return d;
     }
+    d.unpaid = int(wholeOf(r, 0, 0));
+    d.employer = int(wholeOf(r, 0, 1));
+    d.fund = int(wholeOf(r, 0, 2));
+    d.accidentEmployer = int(wholeOf(r, 0, 3));
+    d.accidentFund = int(wholeOf(r, 0, 4));
     return d;
 }
 
@@ -198,17 +186,11 @@ bool NeedsContributionPeriod(const std::string& cod)
 
 std::vector<BaseMonth> RecordMonthsBefore(rr::data::Tdm& dm, long long idpers, int luna, int anul)
 {
-    auto r = dm.db.execParams(
-        "select l.luna, l.anul, coalesce(l.zile, 0), coalesce(l.baza, 0) from " + dm.prefixSchema + "bazacalcul b "
-        "cross join lateral unnest("
-        " array[b.luna1, b.luna2, b.luna3, b.luna4, b.luna5, b.luna6, b.luna7, b.luna8, b.luna9, b.luna10, b.luna11, b.luna12],"
-        " array[b.anul1, b.anul2, b.anul3, b.anul4, b.anul5, b.anul6, b.anul7, b.anul8, b.anul9, b.anul10, b.anul11, b.anul12],"
-        " array[b.zc1, b.zc2, b.zc3, b.zc4, b.zc5, b.zc6, b.zc7, b.zc8, b.zc9, b.zc10, b.zc11, b.zc12],"
-        " array[b.bazacm1, b.bazacm2, b.bazacm3, b.bazacm4, b.bazacm5, b.bazacm6, b.bazacm7, b.bazacm8, b.bazacm9,"
-        "       b.bazacm10, b.bazacm11, b.bazacm12]) as l(luna, anul, zile, baza) "
-        "where b.idpers = $1 and ($3 * 12 + $2) - (l.anul * 12 + l.luna) between 1 and 12 "
-        "order by ($3 * 12 + $2) - (l.anul * 12 + l.luna) limit 12",
-        {idpers, luna, anul});
+    // each month's base as the sick-pay base takes it (luni_baza_cm: capped at twelve minimum
+    // wages of its month)
+    auto r = dm.db.execParams("select luna, anul, zile, trunc(baza)::bigint from " + dm.prefixSchema +
+                                  "luni_baza_cm($1, $2, $3) where vechime between 1 and 12 order by vechime limit 12",
+                              {idpers, luna, anul});
     std::vector<BaseMonth> months;
     for (int i = 0; i < r.rows(); ++i)
         months.push_back({int(wholeOf(r, i, 0)), int(wholeOf(r, i, 1)), int(wholeOf(r, i, 2)), wholeOf(r, i, 3)});
@@ -298,7 +280,7 @@ CertificateProposal ProposeCertificate(rr::data::Tdm& dm, const CertificateFacts
 {
     CertificateProposal p;
     p.rules = RulesOf(dm, c);
-    p.days = ProposeSplit(p.rules, c.nrzile);
+    p.days = ProposeSplit(dm, c);
     int baseLuna = c.dela.month, baseAnul = c.dela.year;
     std::optional<InitialCertificate> initial;
     if (!c.initial && !c.numari.empty()) initial = FindInitialCertificate(dm, c.idpers, c.seriei, c.numari);

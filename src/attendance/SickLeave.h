@@ -97,16 +97,21 @@ inline bool PayerDaysWithin(const DaySplit& d, int nrzile)
 }
 inline bool PayerDaysAddUp(const DaySplit& d, int nrzile) { return d.total() == nrzile; }
 
+// The rules of the certificate's own start, code and episode (reguli_cm of the company
+// schema): never those of the month it is entered or paid in.
 CertificateRules RulesOf(rr::data::Tdm& dm, const CertificateFacts& c);
-// The split of nrzile working days: the episode's days run on from chainDaysBefore; its first
-// unpaidDaysOfEpisode are unpaid, the next employerDaysOfEpisode are the employer's (where the
-// code lets the employer bear them), the rest the fund's; a work accident's go to the accident
-// columns.
-DaySplit ProposeSplit(const CertificateRules& rules, int nrzile);
+// The split of the certificate's nrzile working days (impartire_cm, the routine the pay run
+// splits a certificate without a stored split by): the episode's days run on from the working
+// days of its earlier certificates; its first unpaid days (only for the codes whose first day
+// the law leaves unpaid) are nobody's, the next days the employer bears the employer's (where
+// the code lets the employer bear them), the rest the fund's; a work accident's go to the
+// accident columns.
+DaySplit ProposeSplit(rr::data::Tdm& dm, const CertificateFacts& c);
 
-// The daily average of the months before a certificate starting in (luna, anul): the rolling
-// base read by calcul_mediecocm for that month (the base row is never changed), rounded as the
-// working period says (4 decimals before March 2011, 2 from then on).
+// The daily average of the months before a certificate starting in (luna, anul), whatever
+// month it is entered in: the rolling base read by calcul_mediecocm for that month (each month
+// capped at twelve minimum wages of it; the base row is never changed), rounded as the working
+// period says (4 decimals before March 2011, 2 from then on).
 struct AverageBase {
     rr::Decimal medie;
     long long baza = 0;

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -36,6 +37,7 @@ constexpr const char* kNotTheWorkingMonth =
     "Eroare!\n\rLuna sau anul de inceput al certificatului nu corespund cu luana de lucru!";
 constexpr const char* kAverageNotANumber = "Eroare!!!\n\rMedia zilnica nu pot fi convertita in numar";
 constexpr const char* kDaysNotANumber = "Eroare!!!\n\rZilele cotizate nu pot fi convertite in numar";
+constexpr const char* kSplitDoesNotAddUp = "Zilele pe platitori nu insumeaza numarul de zile al certificatului!";
 
 // StrToIntOrZero: an empty text gives 0; nullopt for a text that is not a whole number.
 std::optional<int> wholeOrZero(const std::string& text)
@@ -54,6 +56,22 @@ bool isOneOf(int v, std::initializer_list<int> list) { return std::find(list.beg
 
 const QDate kNoDate(1900, 1, 1);
 
+DaySplit daysOf(rr::data::Dataset& t);
+
+// A separator typed ("16/2/2026") right after the date edit moved on to the next part by itself
+// (a day of two digits, a month that cannot take a second digit) would skip that part: it is
+// swallowed, so the date comes out as typed.
+bool separatorAfterAdvance(QDateEdit& date, const QKeyEvent& key)
+{
+    const QString typed = key.text();
+    if (typed != "/" && typed != "." && typed != "-") return false;
+    auto* line = date.findChild<QLineEdit*>();
+    if (!line) return false;
+    const int at = line->cursorPosition();
+    const QString text = line->text();
+    return at > 0 && at <= text.size() && text.at(at - 1) == '/';
+}
+
 } // namespace
 
 TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
@@ -70,6 +88,9 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
     ui_->DBEdit5->setEnabled(false);
     ui_->Label15->setStyleSheet("color: red; font-weight: bold;");
     ui_->Label15->setVisible(false);
+    ui_->bStagiu->setVisible(false);
+    ui_->bStagiu->setToolTip("Baza calcul concedii medicale: lunile de cotizare (si cele de la angajatorul anterior)");
+    ui_->splitWarning->setStyleSheet("color: red;");
     for (QLabel* l : {ui_->Label13, ui_->mzl}) {
         l->setStyleSheet("color: blue; text-decoration: underline;");
         l->setCursor(Qt::PointingHandCursor);
@@ -85,18 +106,40 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
     ui_->DBEdit17->setToolTip("Prima zi a certificatului, neplatita (certificatele de la 1 februarie 2026)");
     bindControls();
 
-    connect(ui_->j1, &QPushButton::clicked, this, [this] { ComputeAmounts(); });
+    connect(ui_->j1, &QPushButton::clicked, this, [this] {
+        // without a split yet (days typed by hand, say) the proposal first
+        if (daysOf(dm_.tConcediiMedicale).total() == 0) proposeSplit();
+        ComputeAmounts();
+    });
     connect(ui_->Button1, &QPushButton::clicked, this, &TfConcediiMedicale::Confirm);
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { done(2); });
     connect(ui_->jx1, &QPushButton::clicked, this, [this] { PickDiseaseCode(true); });
     connect(ui_->jx2, &QPushButton::clicked, this, [this] { PickDiseaseCode(false); });
     connect(ui_->jb, &QPushButton::clicked, this, &TfConcediiMedicale::ShowInitialCertificate);
-    connect(ui_->icb, &QCheckBox::clicked, this, [this] { updateInitialButton(); });
+    connect(ui_->icb, &QCheckBox::clicked, this, [this] {
+        updateInitialButton();
+        // the checkbox writes its column after its own click handler: the period is read next
+        QTimer::singleShot(0, this, [this] { periodChanged(); });
+    });
+    connect(ui_->bStagiu, &QPushButton::clicked, this, &TfConcediiMedicale::ShowSickPayBase);
+    // The clerk's own split stays once typed; the days typed by hand are split as the dates'.
+    for (QLineEdit* e : {ui_->DBEdit3, ui_->DBEdit7, ui_->DBEdit17, ui_->DBEdit12, ui_->DBEdit8})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            splitEdited_ = true;
+            QTimer::singleShot(0, this, [this] { updateSplitWarning(); });
+        });
+    connect(ui_->DBEdit4, &QLineEdit::textEdited, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!splitEdited_) proposeSplit();
+            updateSplitWarning();
+        });
+    });
     connect(ui_->dbcb1, &QCheckBox::clicked, this, [this] { updateInitialButton(); });
     connect(ui_->cb1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         auto& t = dm_.tConcediiMedicale;
         if (loading_ || !t.active() || !t.isEditing()) return;
         t.field("cod") = Value(text.trimmed().toStdString());
+        periodChanged();
     });
     for (QDateEdit* d : {ui_->data1, ui_->JvDBDateTimePicker1, ui_->JvDBDateTimePicker2}) {
         const char* column = d == ui_->data1 ? "dela" : d == ui_->JvDBDateTimePicker1 ? "data_acord" : "panala";
@@ -105,6 +148,7 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
             if (loading_ || !t.active() || !t.isEditing()) return;
             if (v == kNoDate) t.field(column) = Value();
             else t.field(column) = Value(rr::data::Date{v.year(), v.month(), v.day()});
+            if (std::string(column) != "data_acord") periodChanged();
         });
     }
 }
@@ -216,29 +260,16 @@ void TfConcediiMedicale::showEvent(QShowEvent* event)
     dm_.CheckBaseContinuity();
 
     ui_->panel->setEnabled(true);
-    // The average of the months before the certificate, read from the rolling base as it is.
-    auto dela = t.field("dela").asDate();
-    if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
-    const AverageBase base = AverageBefore(dm_, idpers, dela.month, dela.year);
-    medieCalcul = base.medie;
-    bazaCalcul = base.baza;
-    bazaLaDeschidere = bazaCalcul;
-    zileBaza = base.zile;
-    if (t.field("initial").asBoolean()) {
-        const int code = codeNumber();
-        if (isOneOf(code, {5, 6, 12, 14, 15, 16, 51}) && dm_.HiredThisMonth(int(idpers)) && bazaLaDeschidere == 0) {
-            bazaCalcul = t.field("baza_calc").asLargeInt();
-            zileBaza = t.field("zi_bz_calc").asLargeInt();
-            medieCalcul = RoundAverage(dm_, t.field("medie").asString());
-        }
-        if (t.isEditing()) {
-            t.field("baza_calc") = Value(bazaCalcul);
-            t.field("zi_bz_calc") = Value(zileBaza);
-            t.field("medie") = Value(medieCalcul);
-        }
-    }
+    // The average of the months before the month the leave starts in, read from the rolling
+    // base as it is.
+    refreshBase(true);
+    // A stored split other than the proposal for the stored period is the clerk's own.
+    const DaySplit stored = daysOf(t);
+    splitEdited_ = stored.total() != 0 && IsCalendarDate(t.field("dela").asDate()) &&
+                   stored != ProposeSplit(dm_, factsOf(t, t.field("cod").asString()));
     loadDates();
     updateAverageLabels();
+    updateSplitWarning();
     ShowMonthAverageLink();
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->DBEdit14, ui_->DBEdit15, ui_->jx1, ui_->jx2}) w->setEnabled(false);
     const bool otherMonth = t.field("dinaltaluna").asBoolean();
@@ -276,6 +307,9 @@ void TfConcediiMedicale::updateAverageLabels()
         ui_->Label13->setVisible(false);
     }
     ui_->Label15->setVisible(missing);
+    // without base months (a new hire, say) the base window is offered, where the months of
+    // the previous employer go
+    ui_->bStagiu->setVisible(missing);
 }
 
 void TfConcediiMedicale::updateInitialButton() { ui_->jb->setEnabled(!ui_->icb->isChecked()); }
@@ -410,21 +444,73 @@ void TfConcediiMedicale::CodeLeft()
     updateAverageLabels();
 }
 
-bool TfConcediiMedicale::proposeSplitIfNew(int previousDays)
+void TfConcediiMedicale::proposeSplit()
 {
     auto& t = dm_.tConcediiMedicale;
-    const DaySplit entered = daysOf(t);
-    const int nrzile = dayField(t, "nrzile");
-    // The clerk's own split stays while the days of the period stay.
-    if (entered.total() != 0 && previousDays == nrzile) return false;
+    if (!t.active() || !t.isEditing()) return;
     const CertificateFacts c = factsOf(t, codeText());
-    const DaySplit d = ProposeSplit(RulesOf(dm_, c), nrzile);
+    if (!IsCalendarDate(c.dela)) return;
+    const DaySplit d = ProposeSplit(dm_, c);
     t.field("zilecmneplatit") = Value(d.unpaid);
     t.field("zilecmu") = Value(d.employer);
     t.field("zilecma") = Value(d.fund);
     t.field("zilecmru") = Value(d.accidentEmployer);
     t.field("zilecmr") = Value(d.accidentFund);
-    return true;
+}
+
+void TfConcediiMedicale::updateSplitWarning()
+{
+    auto& t = dm_.tConcediiMedicale;
+    const bool wrong = t.active() && splitEdited_ && !PayerDaysAddUp(daysOf(t), dayField(t, "nrzile"));
+    ui_->splitWarning->setText(wrong ? kSplitDoesNotAddUp : "");
+}
+
+void TfConcediiMedicale::refreshBase(bool atShow)
+{
+    auto& t = dm_.tConcediiMedicale;
+    const long long idpers = t.field("idpers").asLargeInt();
+    auto dela = t.field("dela").asDate();
+    if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
+    const AverageBase base = AverageBefore(dm_, idpers, dela.month, dela.year);
+    medieCalcul = base.medie;
+    bazaCalcul = base.baza;
+    zileBaza = base.zile;
+    if (atShow) bazaLaDeschidere = bazaCalcul;
+    if (!t.field("initial").asBoolean()) return;
+    const int code = codeNumber();
+    if (isOneOf(code, {5, 6, 12, 14, 15, 16, 51}) && dm_.HiredThisMonth(int(idpers)) && bazaCalcul == 0) {
+        // the month average the clerk gave for a person hired this month
+        bazaCalcul = t.field("baza_calc").asLargeInt();
+        zileBaza = t.field("zi_bz_calc").asLargeInt();
+        medieCalcul = RoundAverage(dm_, t.field("medie").asString());
+    }
+    if (t.isEditing()) {
+        t.field("baza_calc") = Value(bazaCalcul);
+        t.field("zi_bz_calc") = Value(zileBaza);
+        t.field("medie") = Value(medieCalcul);
+    }
+}
+
+void TfConcediiMedicale::periodChanged()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (loading_ || !isVisible() || !t.active() || !t.isEditing()) return;
+    const auto d1 = t.field("dela").isNull() ? std::nullopt : std::optional(t.field("dela").asDate());
+    const auto d2 = t.field("panala").isNull() ? std::nullopt : std::optional(t.field("panala").asDate());
+    // Counted whenever the period may be entered; told only when the end date is left or the
+    // certificate confirmed, so a start typed before the end raises nothing.
+    if (!CheckCertificatePeriod(d1, d2)) {
+        t.field("nrzile") = Value(CertificateWorkingDays(dm_, *d1, *d2));
+        const bool otherMonth = d2->month != dm_.lunaCurenta || d2->year != dm_.anulCurent;
+        t.field("dinaltaluna") = Value(otherMonth);
+        ui_->mc->setVisible(otherMonth);
+        ui_->emc->setVisible(otherMonth);
+    }
+    // The base of the month the leave starts in, whatever month it is entered in.
+    refreshBase(false);
+    if (!splitEdited_) proposeSplit();
+    updateAverageLabels();
+    updateSplitWarning();
 }
 
 bool TfConcediiMedicale::EndDateLeft()
@@ -437,16 +523,7 @@ bool TfConcediiMedicale::EndDateLeft()
         rr::dialogs().error(*refused);
         return false;
     }
-    const int previous = dayField(t, "nrzile");
-    t.field("nrzile") = Value(CertificateWorkingDays(dm_, *d1, *d2));
-    const bool otherMonth = d2->month != dm_.lunaCurenta || d2->year != dm_.anulCurent;
-    t.field("dinaltaluna") = Value(otherMonth);
-    ui_->mc->setVisible(otherMonth);
-    ui_->emc->setVisible(otherMonth);
-    if (otherMonth && t.field("medie").asDecimal() == Decimal())
-        t.field("medie") = Value(AverageBefore(dm_, t.field("idpers").asLargeInt(), d2->month, d2->year).medie);
-    proposeSplitIfNew(previous);
-    updateAverageLabels();
+    periodChanged();
     return true;
 }
 
@@ -532,6 +609,23 @@ void TfConcediiMedicale::PickDiseaseCode(bool emergency)
     ui_->icb->setFocus();
 }
 
+void TfConcediiMedicale::ShowSickPayBase()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!showSickPayBase || !t.active()) return;
+    if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {t.field("idpers").asLargeInt()});
+    showSickPayBase();
+    // the months entered there make the base of the certificate
+    if (t.isEditing()) refreshBase(false);
+    else {
+        auto dela = t.field("dela").asDate();
+        if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
+        medieCalcul = AverageBefore(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year).medie;
+    }
+    updateAverageLabels();
+    ShowMonthAverageLink();
+}
+
 void TfConcediiMedicale::ShowInitialCertificate()
 {
     if (!initialWindow) return;
@@ -539,7 +633,8 @@ void TfConcediiMedicale::ShowInitialCertificate()
     if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {t.field("idpers").asLargeInt()});
     rr::ShowFormModal(*initialWindow);
     loadDates();
-    updateAverageLabels();
+    // another initial certificate: another episode, so another split
+    periodChanged();
     ui_->data1->setFocus();
 }
 
@@ -551,15 +646,7 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == ui_->Label13)) {
-        auto& t = dm_.tConcediiMedicale;
-        if (showSickPayBase) {
-            if (dm_.tPersonal.active()) dm_.tPersonal.locate("id", {t.field("idpers").asLargeInt()});
-            showSickPayBase();
-            auto dela = t.field("dela").asDate();
-            if (!IsCalendarDate(dela)) dela = {dm_.anulCurent, dm_.lunaCurenta, 1};
-            medieCalcul = AverageBefore(dm_, t.field("idpers").asLargeInt(), dela.month, dela.year).medie;
-            updateAverageLabels();
-        }
+        ShowSickPayBase();
         return true;
     }
     if (event->type() == QEvent::FocusOut && w) {
@@ -573,6 +660,7 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && w) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (auto* date = qobject_cast<QDateEdit*>(w); date && separatorAfterAdvance(*date, *k)) return true;
         if (k->key() == Qt::Key_Escape) {
             done(2);
             return true;

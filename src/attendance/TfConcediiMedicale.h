@@ -5,11 +5,14 @@
 // gives the result OK after its checks, "A&nuleaza" and Esc cancel; the timesheet posts or
 // cancels.
 //
-// Leaving the end date counts the working days of the period (a period across a month end is
-// refused: the rest of an illness goes on a continuation certificate) and proposes the split
-// of those days: the unpaid first day, the employer's days and the fund's, by the rules of the
-// certificate's period; the clerk may change it. "   Calcul concediu !" prices the days by the
-// rate of the code and the daily average of the months before the certificate.
+// Whenever a date, the code or the initial certificate changes (however the date was typed),
+// the working days of the period are counted, the base of the month the leave starts in is
+// read again and the split of the days is proposed: the unpaid first day, the employer's days
+// and the fund's (or the accident columns), by the rules of the certificate's own period; a
+// split the clerk typed stays, with a warning while it does not add up. The period is refused
+// (across a month end, end before start) only when the end date is left or on confirmation.
+// "   Calcul concediu !" prices the days by the rate of the code and the daily average of the
+// months before the month the leave starts in.
 
 #include <QString>
 
@@ -69,6 +72,9 @@ public:
     void PickDiseaseCode(bool emergency);
     // "&Concediu       initial".
     void ShowInitialCertificate();
+    // The sick-pay base window for the certificate's person ("Medie zilnica pentru calcul: ",
+    // and "Stagiu de cotizare..." when the base has no months), then the base read again.
+    void ShowSickPayBase();
     // "Medie zilnica in luna: ": the daily average and the contribution days of a person hired
     // this month, proposed from the pay line's rate and the working days before the
     // certificate, as the clerk confirms them.
@@ -89,11 +95,20 @@ private:
     int codeNumber(bool* ok = nullptr) const;
     std::string codeText() const;
     void fillBaseMonths();
-    bool proposeSplitIfNew(int previousDays);
+    // The split proposed for the row's period, code and episode into its five day columns.
+    void proposeSplit();
+    void updateSplitWarning();
+    // The base of the month the leave starts in (the daily average, the base and its days);
+    // an initial certificate being edited takes them.
+    void refreshBase(bool atShow);
+    // A date, the code or the initial certificate changed: the days counted, the base read
+    // again and, unless the clerk typed his own, the split proposed.
+    void periodChanged();
 
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfConcediiMedicale> ui_;
     bool loading_ = false;
+    bool splitEdited_ = false;   // the clerk typed the split himself
 };
 
 } // namespace rr::attendance

@@ -30,7 +30,7 @@ TfMeniuPrezenta::TfMeniuPrezenta(rr::data::Tdm& dm, QWidget* parent)
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { TakeOver(); });
     connect(ui_->JvXPButton5, &QPushButton::clicked, this, [this] { CountTickets(); });
     const std::vector<std::pair<QPushButton*, std::pair<std::function<void()> Openers::*, bool>>> others = {
-        {ui_->JvXPButton13, {&Openers::intervals, true}},    {ui_->JvXPButton2, {&Openers::anomalies, true}},
+        {ui_->JvXPButton13, {&Openers::intervals, false}},   {ui_->JvXPButton2, {&Openers::anomalies, true}},
         {ui_->JvXPButton3, {&Openers::allRows, true}},       {ui_->JvXPButton6, {&Openers::filledSheet, false}},
         {ui_->JvXPButton8, {&Openers::blankSheet, false}},   {ui_->JvXPButton16, {&Openers::attendanceBook, false}},
         {ui_->JvXPButton7, {&Openers::leaveAnomalies, true}}, {ui_->JvXPButton12, {&Openers::costCentres, false}},

@@ -7,7 +7,14 @@
 #include "shell/ui/ActiveFormLink.h"
 #include "ui_TfPontajPrezenta.h"
 
+#include "attendance/AttendanceSheet.h"
+#include "data/DataRoutines.h"
+#include "shell/Dialogs.h"
+
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -26,10 +33,45 @@ const QColor kInfo(0xFF, 0xFF, 0xE1);
 const QColor kHoliday(Qt::blue);
 const QColor kWeekend(Qt::red);
 
-// Paints each column on its own colour.
+// Paints each column on its own colour; a day's cause cell is edited in a drop-down list of the
+// attendance codes of `causale` (the empty code first: a day not filled in).
 class ColumnColours : public QStyledItemDelegate {
 public:
-    ColumnColours(const std::vector<QColor>& colours, QObject* parent) : QStyledItemDelegate(parent), colours_(colours) {}
+    ColumnColours(const std::vector<QColor>& colours, std::function<QStringList()> codes, QObject* parent)
+        : QStyledItemDelegate(parent), colours_(colours), codes_(std::move(codes))
+    {
+    }
+
+    static bool isCause(const QModelIndex& index) { return index.column() >= 3 && index.column() <= 63 && index.column() % 2 == 1; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!isCause(index) || !codes_) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->setObjectName("causeCodes");
+        box->addItem(QString());
+        box->addItems(codes_());
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && isCause(index)) {
+            const QString code = index.data(Qt::EditRole).toString().trimmed();
+            const int at = box->findText(code);
+            if (at < 0 && !code.isEmpty()) box->addItem(code);   // a code causale does not hold stays as it is
+            box->setCurrentIndex(box->findText(code));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && isCause(index)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -46,6 +88,7 @@ protected:
 
 private:
     const std::vector<QColor>& colours_;
+    std::function<QStringList()> codes_;
 };
 
 int modelHours(int day) { return 2 * day; }   // the model has no indicator column
@@ -95,7 +138,7 @@ TfPontajPrezenta::TfPontajPrezenta(rr::data::Tdm& dm, QWidget* parent)
     grid->setRowsHeight(17);
     grid->setTitleRowHeight(28);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setItemDelegate(new ColumnColours(colours_, grid));
+    grid->setItemDelegate(new ColumnColours(colours_, [this] { return AttendanceCodes(); }, grid));
     QFont title = grid->horizontalHeader()->font();
     title.setBold(true);
     grid->horizontalHeader()->setFont(title);
@@ -113,6 +156,7 @@ TfPontajPrezenta::TfPontajPrezenta(rr::data::Tdm& dm, QWidget* parent)
     });
     connect(ui_->Label2, &QLabel::linkActivated, this, [this] { EditDay(); });
     connect(ui_->CheckBox1, &QCheckBox::clicked, this, [this] { ui_->dbg1->setFocus(); });
+    freezeNames();
 
     new rr::ActiveFormLink(this, "fPontajPrezenta", [this](const std::string& member, const std::vector<Value>& args) -> Value {
         if (member == "CheckBox1.Checked") return ui_->CheckBox1->isChecked();
@@ -217,10 +261,107 @@ void TfPontajPrezenta::EditDay()
     if (day > 0 && dayDetail) dayDetail(day);
 }
 
+QStringList TfPontajPrezenta::AttendanceCodes() const
+{
+    QStringList codes;
+    auto& causes = dm_.extra_dm->tCausale;
+    try {
+        if (!causes.active()) causes.open();
+        const int at = causes.recNo();
+        for (causes.first(); !causes.eof(); causes.next()) {
+            const QString code = QString::fromStdString(causes.field("prescurtare").asString()).trimmed();
+            if (!code.isEmpty() && !codes.contains(code)) codes << code;
+        }
+        if (at > 0) causes.setRecNo(at);
+    } catch (const std::exception&) {
+    }
+    return codes;
+}
+
+void TfPontajPrezenta::DeleteCurrentRow()
+{
+    auto& rows = dm_.extra_dm->tPrezenta;
+    if (!rows.active() || rows.isEmpty()) return;
+    if (rr::data::IsVisitor(dm_)) {
+        rr::dialogs().information(kSheetNoRights);
+        return;
+    }
+    if (!rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!")) return;
+    try {
+        rows.remove();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        if (rows.active()) rows.refresh();
+    }
+    ui_->dbg1->viewport()->update();
+}
+
+void TfPontajPrezenta::freezeNames()
+{
+    // The names stay in view while the days scroll: a second view of the same rows over the
+    // grid's left edge shows only the first two columns.
+    auto* grid = ui_->dbg1;
+    frozen_ = new QTableView(grid);
+    frozen_->setObjectName("frozenNames");
+    frozen_->setModel(grid->model());
+    frozen_->setSelectionModel(grid->selectionModel());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->verticalHeader()->hide();
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setItemDelegate(grid->itemDelegate());
+    frozen_->horizontalHeader()->setFont(grid->horizontalHeader()->font());
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setStyleSheet("QTableView { border: none; }");
+    for (int c = 2; c < grid->model()->columnCount(); ++c) frozen_->setColumnHidden(c, true);
+    for (int c = 0; c < 2; ++c) frozen_->setColumnWidth(c, grid->columnWidth(c));
+    frozen_->verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column < 2) {
+            frozen_->setColumnWidth(column, size);
+            placeFrozen();
+        }
+    });
+    connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { frozen_->setRowHeight(row, size); });
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 2; c < frozen_->model()->columnCount(); ++c) frozen_->setColumnHidden(c, true);
+        placeFrozen();
+    });
+    grid->viewport()->stackUnder(frozen_);
+    grid->installEventFilter(this);
+    placeFrozen();
+    frozen_->show();
+}
+
+void TfPontajPrezenta::placeFrozen()
+{
+    if (!frozen_) return;
+    auto* grid = ui_->dbg1;
+    const int width = grid->columnWidth(0) + grid->columnWidth(1);
+    frozen_->setGeometry(grid->verticalHeader()->width() + grid->frameWidth(), grid->frameWidth(), width,
+                         grid->viewport()->height() + grid->horizontalHeader()->height());
+    frozen_->horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(grid->verticalScrollBar()->value());
+}
+
+bool TfPontajPrezenta::FrozenColumnsShown() const
+{
+    return frozen_ && frozen_->isVisible() && !frozen_->isColumnHidden(0) && !frozen_->isColumnHidden(1) &&
+           frozen_->isColumnHidden(2);
+}
+
 bool TfPontajPrezenta::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->dbg1 && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) placeFrozen();
     if (watched == ui_->dbg1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
+            DeleteCurrentRow();
+            return true;
+        }
         if (k->key() == Qt::Key_F11) {
             if (openMenu) openMenu();
             return true;

@@ -4,16 +4,20 @@
 // cause code of each of the 31 days, the month's totals. Holidays show blue, weekends red.
 // F11 (or its link) opens the options menu, F12 (or its link, or the grid's pop-up item) the
 // per-day edit of the day under the current cell; Esc closes. The box "recalculeaza totaluri"
-// arms the after-post totals rule of the rows and is kept in app.ini.
+// arms the after-post totals rule of the rows and is kept in app.ini. A day's cause cell offers
+// the attendance codes in a drop-down list; Ctrl+Delete deletes the current row after a
+// confirmation; the names stay in view while the days scroll.
 
 #include "shell/ui/BaseDialog.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class QMenu;
+class QTableView;
 
 namespace Ui { class TfPontajPrezenta; }
 namespace rr::data { class Tdm; }
@@ -48,6 +52,13 @@ public:
     // Runs the per-day edit of the current cell (nothing when it is not a day's hours cell).
     void EditDay();
 
+    // The attendance codes the cause cells offer (causale, as its dataset orders them).
+    QStringList AttendanceCodes() const;
+    // Ctrl+Delete: the current row deleted after a confirmation (a visitor is refused).
+    void DeleteCurrentRow();
+    // The first two columns (the names) stay in view while the days scroll.
+    bool FrozenColumnsShown() const;
+
     static constexpr const char* kIniKey = "RecalcurareTotaluri";
 
 protected:
@@ -59,12 +70,15 @@ private:
     void colourDays();
     void setColumnColour(int column, const QColor& colour);
     std::string iniPath() const;
+    void freezeNames();
+    void placeFrozen();
 
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfPontajPrezenta> ui_;
     std::vector<QColor> designed_;
     std::vector<QColor> colours_;
     QMenu* popup_ = nullptr;
+    QTableView* frozen_ = nullptr;
 };
 
 } // namespace rr::attendance

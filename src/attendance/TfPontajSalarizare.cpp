@@ -520,7 +520,19 @@ void TfPontajSalarizare::ShowMedicalLeaveSummary()
     if (unpaid > 0) summaryHtml_ += "<BR><li>" + n(unpaid) + " zile neplatite (prima zi a certificatului)<BR>";
     ui_->summaryCM->setHtml(summaryHtml_);
     medicalDaysTotal_ = zu + za + zr + zru;
+    certificateDays_ = {unpaid, zu, za, zru, zr};
     updateCertificateButtons();
+}
+
+void TfPontajSalarizare::carryCertificateDays()
+{
+    // The pay line being edited takes the month's certificate days by payer, as the pay
+    // calculation reads them.
+    auto& q = dm_.qSalarizare;
+    if (!editMode_ || !q.active() || !q.isEditing()) return;
+    const char* const columns[] = {"zilecmneplatit", "zilecmu", "zilecmbfunass", "zilecmriscu", "zilecmfambp"};
+    for (size_t i = 0; i < certificateDays_.size(); ++i)
+        if (q.hasField(columns[i])) q.field(columns[i]) = Value(certificateDays_[i]);
 }
 
 void TfPontajSalarizare::CheckOver90Days()
@@ -576,6 +588,7 @@ void TfPontajSalarizare::AddCertificate()
             rr::dialogs().error(e.what());
         }
         ShowMedicalLeaveSummary();
+        carryCertificateDays();
     }
     updateCertificateButtons();
     ui_->dbgConcedii->setFocus();
@@ -608,6 +621,7 @@ void TfPontajSalarizare::ChangeCertificate()
             rr::dialogs().error(e.what());
         }
         ShowMedicalLeaveSummary();
+        carryCertificateDays();
     } else if (t.isEditing()) {
         t.cancel();
     }
@@ -629,6 +643,7 @@ void TfPontajSalarizare::DeleteCertificate()
         rr::dialogs().error(e.what());
     }
     ShowMedicalLeaveSummary();
+    carryCertificateDays();
     ui_->dbgConcedii->setFocus();
 }
 
@@ -666,31 +681,24 @@ void TfPontajSalarizare::PrintCertificateBase()
         "case when conc.initial then 'initial' else 'in continuare de la data de ' || coalesce((select to_char(i.panala, "
         "'FMDD/FMMM/YYYY') from " + s + "concediimedicale i where i.serie = conc.seriei and i.numar = conc.numari "
         "order by i.id limit 1), '') end as tip, conc.cod as codx, "
-        "case conc.cod when '01' then '75% Boala obisnuita' "
-        "when '02' then case when conc.cu80 then '80% ' else '100% ' end || 'Accident in timpul deplasarii la/de la locul de munca' "
-        "when '03' then case when conc.cu80 then '80% ' else '100% ' end || 'Accident de munca' "
-        "when '04' then case when conc.cu80 then '80% ' else '100% ' end || 'Boala profesionala' "
-        "when '05' then '100% Boala infectocontagioasa din grupa A' "
-        "when '51' then '100% Boala infectocontagioasa pentru care se instituie masura izolarii' "
-        "when '06' then '100% Urgenta medico-chirurgicala' "
-        "when '07' then case when conc.dela >= date '2020-07-21' then '100% Carantina' else '75% Carantina' end "
-        "when '08' then '85% Sarcina si lauzie' "
-        "when '09' then '85% Ingrijire copil bolnav in varsta de pana la 7 ani sau copil cu handicap pentru afectiuni "
+        // the label and the share from the rate the month pays: the code's rate for the
+        // certificate's start and the length of its episode so far (reguli_cm)
+        "case when conc.cod in ('10', '11') or r.procent is null then '' else trim_scale(r.procent)::text || '% ' end || "
+        "case conc.cod when '01' then 'Boala obisnuita' "
+        "when '02' then 'Accident in timpul deplasarii la/de la locul de munca' "
+        "when '03' then 'Accident de munca' when '04' then 'Boala profesionala' "
+        "when '05' then 'Boala infectocontagioasa din grupa A' "
+        "when '51' then 'Boala infectocontagioasa pentru care se instituie masura izolarii' "
+        "when '06' then 'Urgenta medico-chirurgicala' when '07' then 'Carantina' "
+        "when '08' then 'Sarcina si lauzie' "
+        "when '09' then 'Ingrijire copil bolnav in varsta de pana la 7 ani sau copil cu handicap pentru afectiuni "
         "intercurente,pana la implinirea varstei de 18 ani ' "
-        "when '91' then '85% Ingrijire copil bolnav cu afectiuni grave, in varsta de pana la 16 ani' "
+        "when '91' then 'Ingrijire copil bolnav cu afectiuni grave, in varsta de pana la 16 ani' "
         "when '10' then 'Reducerea cu 1/4 a duratei normale de lucru' when '11' then 'Trecerea temporara in alta munca' "
-        "when '12' then '100% Tuberculoza' when '13' then '75% Boala cardiovasculara' when '14' then '100% Neoplazii,SIDA' "
-        "when '15' then '75% Risc maternal' "
-        "when '16' then '100% Unele tipuri de arsuri, inclusiv pentru perioada de recuperare' end as cod, "
-        // the share the month pays: the code's rate for the certificate's start and the length
-        // of its episode so far, as the pay calculation reads it
-        "(select round(case when conc.cu80 and ci.procent_cu80 is not null then ci.procent_cu80 else ci.procent end / 100, 2) "
-        " from " + s + "coduri_indemnizatie ci, (select greatest(case when conc.serie is null or conc.numar is null "
-        "  or conc.dela is null then coalesce(conc.panala - conc.dela + 1, 0) "
-        "  else " + s + "calcul_zile_cm(conc.serie, conc.numar) end, 1) as zile) ep "
-        " where ci.cod = conc.cod and ci.valabil_dela <= coalesce(conc.dela, current_date) "
-        " and ci.zile_min <= ep.zile and (ci.zile_max is null or ep.zile <= ci.zile_max) "
-        " order by ci.valabil_dela desc, ci.zile_min desc limit 1) as procent, "
+        "when '12' then 'Tuberculoza' when '13' then 'Boala cardiovasculara' when '14' then 'Neoplazii,SIDA' "
+        "when '15' then 'Risc maternal' "
+        "when '16' then 'Unele tipuri de arsuri, inclusiv pentru perioada de recuperare' end as cod, "
+        "round(r.procent / 100, 2) as procent, "
         "conc.zilecmu as unitate, conc.zilecma as bfunas, conc.sumacmu as suma_unitate, conc.sumacma as suma_bfunas, "
         "conc.zilecmru as acc_unitate, conc.zilecmr as acc_fond, conc.sumacmru as suma_accunitate, "
         "conc.sumacmr as suma_accfond" + months + ", conc.medie, conc.baza_calc, conc.zi_bz_calc, "
@@ -698,7 +706,9 @@ void TfPontajSalarizare::PrintCertificateBase()
         "(" + s + "null2numeric(conc.zilecmu) + " + s + "null2numeric(conc.zilecmru))::text || "
         "' zile lucratoare suportate de unitate ' || (" + s + "null2numeric(conc.zilecma) + " + s +
         "null2numeric(conc.zilecmr))::text || ' zile lucratoare suportate din fondul de CM' as zile "
-        "from " + s + "concediimedicale as conc where id = :id");
+        "from " + s + "concediimedicale as conc left join lateral " + s +
+        "reguli_cm(conc.id, conc.idpers, conc.cod, conc.cu80, conc.initial, conc.seriei, conc.numari, conc.dela, "
+        "conc.panala) r on true where id = :id");
     q.paramByName("id") = id;
     q.paramByName("angajat") = hired;
     q.paramByName("luna") = dm_.lunaCurenta;

@@ -16,6 +16,7 @@
 
 #include "attendance/PayLineFieldRules.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -118,6 +119,10 @@ private:
     bool certificateKey(QKeyEvent* k);
 
     long long medicalDaysTotal_ = 0;
+    // the month's certificate days by payer, as the summary added them: unpaid, employer, fund,
+    // accident employer, accident fund
+    std::array<long long, 5> certificateDays_{};
+    void carryCertificateDays();
     QString summaryHtml_;
     bool inRule_ = false;
     bool busyAdd_ = false;

@@ -227,13 +227,16 @@ struct MonthClose::Run {
         q("insert into " + p + "bazacalcul (idpers) select distinct idpers from mc_calc on conflict (idpers) do nothing");
         const std::string Z = std::to_string(zl);
         // The values of each person: D the contribution days, C the child-raising amount, I the
-        // incentives, the cap of twelve minimum wages; slot the slot already holding the month.
+        // incentives; slot the slot already holding the month. The month's income enters the
+        // base through the one routine of the sick-pay base (at most twelve minimum wages of
+        // the month).
         std::string slot = "case";
         for (int k = 1; k <= 12; ++k)
             slot += " when b.luna" + std::to_string(k) + " = $1 and b.anul" + std::to_string(k) + " = $2 then " + std::to_string(k);
         slot += " end";
+        const std::string capped = p + "baza_cm_plafonata(";
         const std::string sql =
-            "with v0 as (select r.idpers, coalesce(r.orepezi, 0)::float8 as orepezi, "
+            "with v0 as (select r.idpers, coalesce(r.orepezi, 0)::numeric as orepezi, "
             "  round(coalesce(r.orelucrate, 0)) + round(coalesce(r.ore_invoire_retribuite, 0)) + round(coalesce(r.orestopproductie, 0)) as ore, "
             "  coalesce(r.profesorconsultant, false) as prof, round(coalesce(r.orenormale, 0)) as orenormale, round(coalesce(r.orelucrate, 0)) as orelucrate, "
             "  round(coalesce(r.zileco,0)) + round(coalesce(r.zilecmu,0)) + round(coalesce(r.zilecmbfunass,0)) + round(coalesce(r.zilecmfambp,0)) "
@@ -248,14 +251,12 @@ struct MonthClose::Run {
             "  from mc_calc r), "
             "v1 as (select v0.*, least(" + Z + ", case when prof and orenormale <> 0 then round(orelucrate * " + Z + " / orenormale) "
             "  when orepezi = 0 then 0 else trunc(ore / orepezi + 0.5) end + zile) as d, "
-            "  trunc(zcc * $3::numeric / " + Z + " + 0.5) as c, 12 * $3::numeric::float8 / " + Z + " as cap from v0), "
-            "v2 as (select v1.*, div(salbrut + inc, " + Z + ") > cap as peste, trunc(d * cap + 0.5) as plafonat from v1), "
-            "v as (select v2.*, " + slot + " as slot, "
-            "  (case when peste then plafonat else salbrut end) + c + inc as baza_gasit, "
-            "  case when d <> 0 and peste then plafonat else "
-            "    salbrut - case when $2 >= 2020 and zst <> 0 and incasat <> 0 then suma_st else 0 end + c + inc "
-            "    + case when zst <> 0 and ($2 >= 2020 or not cs_st) then trunc(zst * $3::numeric / " + Z + " + 0.5) else 0 end end as baza_noua "
-            "  from v2 join " + p + "bazacalcul b on b.idpers = v2.idpers) "
+            "  trunc(zcc * $3::numeric / " + Z + " + 0.5) as c from v0), "
+            "v as (select v1.*, " + slot + " as slot, "
+            "  trunc(" + capped + "salbrut + c + inc, $1, $2))::integer as baza_gasit, "
+            "  trunc(" + capped + "salbrut - case when $2 >= 2020 and zst <> 0 and incasat <> 0 then suma_st else 0 end + c + inc "
+            "    + case when zst <> 0 and ($2 >= 2020 or not cs_st) then trunc(zst * $3::numeric / " + Z + " + 0.5) else 0 end, $1, $2))::integer as baza_noua "
+            "  from v1 join " + p + "bazacalcul b on b.idpers = v1.idpers) "
             "update " + p + "bazacalcul b set " + baseSets(Z) +
             " from v where b.idpers = v.idpers";
         q(sql, {in.luna, in.anul, salMinim});

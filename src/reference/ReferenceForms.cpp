@@ -17,6 +17,7 @@
 #include "reference/TfFunctii.h"
 #include "reference/TfGrila.h"
 #include "reference/TfOperatiiBancaDate.h"
+#include "reference/TfSelPersoane2.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
 #include "reference/TfTranseVechime.h"
@@ -73,6 +74,7 @@ void RegisterReferenceForms()
         f.fSelSectie = new TfSelSectie(dm(), main);
         f.fSelSectie->setSectionsEditor(f.fActualizareSectii);
     });
+    RegisterForm(4075, "TfSelPersoane2", [&f, dm](QWidget* main) { f.fSelPersoane2 = new TfSelPersoane2(dm(), main); });
     RegisterForm(4080, "TfCereSectii", [&f, dm](QWidget* main) { f.fCereSectii = new TfCereSectii(dm(), main); });
     RegisterForm(4090, "TfCereSalariat", [&f, dm](QWidget* main) {
         f.fCereSalariat = new TfCereSalariat(dm(), &rr::program().modules->extra_dm(), main);

@@ -10,6 +10,7 @@ namespace rr::data { class Tdm; }
 namespace rr::reference {
 
 class TfActualizareSectii;
+class TfSelPersoane2;
 class TfSelSectie;
 class TfCereSectii;
 class TfCereSalariat;
@@ -34,6 +35,7 @@ class TfOperatiiBancaDate;
 struct ReferenceForms {
     TfActualizareSectii* fActualizareSectii = nullptr;
     TfSelSectie* fSelSectie = nullptr;
+    TfSelPersoane2* fSelPersoane2 = nullptr;
     TfCereSectii* fCereSectii = nullptr;
     TfCereSalariat* fCereSalariat = nullptr;
     TfFunctii* fFunctii = nullptr;

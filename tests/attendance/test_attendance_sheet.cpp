@@ -383,11 +383,11 @@ TEST(SheetTickets, CountsWorkedWeekdaysWithEnoughHours)
 {
     // March 2024: 21 weekdays; the 2nd and 3rd are a weekend.
     std::vector<SheetDay> days(31);
-    for (int d = 1; d <= 31; ++d) days[size_t(d - 1)] = {"LUC", 8, false};
+    for (int d = 1; d <= 31; ++d) days[size_t(d - 1)] = {"LUC", rr::Decimal::fromInt(8), false};
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 20), 20) << "21 worked weekdays, 20 working days";
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 23), 21) << "weekend days never count";
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 0), 21) << "no working days known: no cap";
-    days[0].hours = 4;
+    days[0].hours = rr::Decimal::fromInt(4);
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 6, 23), 20);
     EXPECT_EQ(TicketsFromDays(2024, 3, days, 4, 23), 21);
     days[3].code = "luc";
@@ -434,3 +434,36 @@ TEST_F(SheetTest, TicketsFromTheSheetGoIntoThePayLines)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- hours a day as decimals
+
+// A person of 7.5 hours a day through the sheet: each worked day holds 7.5 hours, the month
+// 19 x 7.5 = 142.5, and the pay line the sheet fills is paid as the full month typed into the
+// timesheet (4 500 lei, not the 4 200 of 7 hours a day).
+TEST_F(SheetTest, AFractionalDayIsPaidAsThroughTheTimesheet)
+{
+    company->scalar("select 1 from :schema.parametri_implicite(3, 2024)");
+    company->exec("update :schema.parametri set zilelucratoare = 19 where luna = 3 and anul = 2024");
+    const long long id = person("JUMATATE", "orepezi = 7.5");
+    payLine(id, "tarifar = 4500");
+    EXPECT_EQ(InitialiseSheet(dm(), section, true, false), 1);
+    EXPECT_EQ(cell(id, "minute_4"), "7.5");
+    EXPECT_EQ(cell(id, "causal_4"), "LUC");
+    EXPECT_EQ(cell(id, "total_lucrate_norma"), "142.5");
+    EXPECT_EQ(company->count("justificari", "idpers = $1 and lucr = 7.5", {id}), 19);
+    EXPECT_EQ(TakeOverAttendance(dm(), rowIds()), 1);
+    auto pay = [&] {
+        return company->scalar("select orelucrate::numeric(10, 1)::text || ' ' || round(salbrut)::text from "
+                               ":schema.calcul_stat(-1, 3, 2024, $1, 0, 1)",
+                               {id});
+    };
+    const std::string throughTheSheet = pay();
+    EXPECT_EQ(throughTheSheet, "142.5 4500");
+    // the same month typed into the timesheet: the norm hours of the month
+    payLine(id, "orelucrate = 142.5");
+    EXPECT_EQ(pay(), throughTheSheet);
+    // leave in hours makes its whole days at 7.5 hours a day
+    company->exec("update :schema.prezenta set co = 15 where idpers = " + std::to_string(id));
+    TakeOverAttendance(dm(), rowIds());
+    EXPECT_EQ(company->scalar("select zileco::text from :schema.salarizare where idpers = $1", {id}), "2");
+}

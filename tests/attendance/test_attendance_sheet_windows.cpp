@@ -12,12 +12,15 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/TfAltaIntrebare.h"
+#include "reference/TfSelPersoane2.h"
+#include "ui_TfSelPersoane2.h"
 #include "support/WindowTesting.h"
 #include "ui_TfCerePersoane.h"
 #include "ui_TfMeniuPrezenta.h"
 #include "ui_TfPontajPrezenta.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,3 +237,106 @@ TEST_F(SheetWindowTest, ThePersonPickerTicksAndReturnsTheChoice)
 }
 
 } // namespace
+
+namespace {
+
+// The cause codes the open drop-down editor of the current cell offers.
+QComboBox* openCauseEditor(TfPontajPrezenta& sheet, int row, int day)
+{
+    auto* grid = sheet.ui()->dbg1;
+    const QModelIndex at = grid->model()->index(row, 2 * day + 1);
+    grid->setFocus();
+    grid->setCurrentIndex(at);
+    grid->edit(at);
+    rr::test::settle();
+    return grid->findChild<QComboBox*>("causeCodes");
+}
+
+} // namespace
+
+// The sheet as the clerk works in it: a day's cause cell offers the attendance codes of
+// `causale` in a drop-down list and stores the one picked; Ctrl+Delete deletes the current
+// row after a confirmation (No keeps it); the names stay in view while the days scroll.
+TEST_F(SheetWindowTest, TheCellsOfferTheCodesAndARowIsDeletedWithCtrlDelete)
+{
+    ASSERT_GT(co().count("causale"), 20) << "the attendance codes are seeded";
+    InitialiseSheet(dm(), section, true, false);
+    rows().refresh();
+    runModal(*sheet, [&] {
+        auto* grid = sheet->ui()->dbg1;
+        EXPECT_TRUE(sheet->FrozenColumnsShown());
+        QComboBox* box = openCauseEditor(*sheet, 0, 3);
+        ASSERT_NE(box, nullptr);
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+        EXPECT_EQ(offered.front(), "") << "a day not filled in";
+        for (const char* code : {"LUC", "CO", "BO", "CFS", "ST", "FC", "SL", "NL", "DET", "L19"})
+            EXPECT_TRUE(offered.contains(code)) << code;
+        EXPECT_EQ(box->currentText(), "LUC");
+        box->setCurrentIndex(box->findText("CO"));
+        box->setFocus();
+        key(Qt::Key_Return);
+        auto& t = rows();
+        if (t.isEditing()) t.post();
+        EXPECT_EQ(co().scalar("select causal_3 from :schema.prezenta where idpers = $1", {people[0]}), "CO");
+
+        // the names in view with the last days of the month
+        grid->scrollTo(grid->model()->index(0, 2 * 30));
+        rr::test::settle();
+        EXPECT_TRUE(sheet->FrozenColumnsShown());
+        screenshot(*sheet, "attendance_sheet_scrolled");
+
+        // Ctrl+Delete on the second row: No keeps it, Yes deletes it
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        dialogs.answer({false});
+        key(Qt::Key_Delete, {}, Qt::ControlModifier);
+        EXPECT_EQ(co().count("prezenta", "idsect = $1", {section}), 3);
+        dialogs.answer({true});
+        key(Qt::Key_Delete, {}, Qt::ControlModifier);
+        EXPECT_EQ(co().count("prezenta", "idsect = $1", {section}), 2);
+        EXPECT_EQ(co().count("prezenta", "idpers = $1", {people[1]}), 0);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, "Doriti stergerea inregistrarii curente?"));
+}
+
+// The fill by intervals leaves the menu open, for the next command.
+TEST_F(SheetWindowTest, TheMenuStaysOpenAfterAFillByIntervals)
+{
+    int filled = 0;
+    menu->openers.intervals = [&] { ++filled; };
+    runModal(*menu, [&] {
+        menu->ui()->JvXPButton13->click();
+        EXPECT_EQ(filled, 1);
+        EXPECT_TRUE(menu->isVisible());
+        key(Qt::Key_Escape);
+    });
+}
+
+// "Selectare persoana": opens on the person where the caller left qPersonal; Enter gives OK
+// with the chosen person current, Esc Cancel.
+TEST_F(SheetWindowTest, ThePersonPickerOfAListPicksOnePerson)
+{
+    auto& q = dm().qPersonal;
+    q.close();
+    q.setSql("select id, nume || ' ' || prenume as denumire, functia as functie, marca from " + co().prefix() +
+             "personal where idsectie = " + std::to_string(section) + " order by nume, id");
+    q.open();
+    ASSERT_TRUE(q.locate("id", {people[1]}));
+    rr::reference::TfSelPersoane2 picker(dm());
+    const int ok = runModal(picker, [&] {
+        EXPECT_EQ(picker.windowTitle(), "Selectare persoana");
+        EXPECT_EQ(picker.ui()->persoane->currentIndex().row(), 1) << "opens where the caller left the list";
+        EXPECT_EQ(picker.ui()->persoane->model()->headerData(0, Qt::Horizontal).toString(), "Nume si prenume");
+        screenshot(picker, "TfSelPersoane2");
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+    });
+    EXPECT_EQ(ok, QDialog::Accepted);
+    EXPECT_EQ(q.field("id").asLargeInt(), people[2]);
+    const int cancelled = runModal(picker, [&] { key(Qt::Key_Escape); });
+    EXPECT_EQ(cancelled, QDialog::Rejected);
+    q.close();
+}

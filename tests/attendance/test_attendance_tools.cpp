@@ -5,6 +5,7 @@
 
 #include "admin/ParametriiDefaults.h"
 #include "attendance/AttendanceSheetTools.h"
+#include "attendance/CorrelationCheck.h"
 #include "attendance/TfJustificare.h"
 #include "attendance/TfSarbatori.h"
 #include "attendance/TqrCondica.h"
@@ -26,6 +27,13 @@
 
 #include <filesystem>
 #include <memory>
+
+// The sheet's initialisation and take-over (attendance/AttendanceSheet.h, whose calendar date
+// type would make this file's Date ambiguous).
+namespace rr::attendance {
+int InitialiseSheet(rr::data::Tdm& dm, long long section, bool fullMode, bool blank);
+int TakeOverAttendance(rr::data::Tdm& dm, const std::vector<long long>& rowIds);
+} // namespace rr::attendance
 
 using namespace rr::attendance;
 using rr::data::Date;
@@ -169,6 +177,50 @@ TEST_F(AttendanceTools, LeaveFromTheThirdToTheSeventhOfJuneMovesFortyHours)
     EXPECT_EQ(number(b, "co"), 0);
     EXPECT_EQ(cell(b, "causal_3"), "LUC");
     EXPECT_EQ(p.recNo(), 3);
+}
+
+// A person hired on the 16th: the days before the hire stay outside the contract after a fill
+// by intervals (their norm hours non-worked, as the initialisation counted them), so the pay
+// line the sheet fills passes the timesheet's correlation check.
+TEST_F(AttendanceTools, AFillForAHireOnTheSixteenthKeepsTheDaysBeforeTheContract)
+{
+    const long long a = people[0];
+    co().exec("update :schema.personal set dataangajarii = date '2024-06-16' where id = " + std::to_string(a));
+    co().exec("select 1 from :schema.parametri_implicite(6, 2024)");
+    ASSERT_GT(InitialiseSheet(dm(), section, true, false), 0);
+    openSheet();
+    // June 2024: ten weekdays before the 16th
+    const std::string nelBefore = cell(a, "orenel");
+    EXPECT_EQ(nelBefore, "80");
+    EXPECT_EQ(cell(a, "causal_3"), "FC");
+    auto& p = dm().extra_dm->tPrezenta;
+    std::vector<bool> ticked;
+    for (p.first(); !p.eof(); p.next()) ticked.push_back(p.field("idpers").asLargeInt() == a);
+    const std::optional<IntervalFill> picked = IntervalFill{"CO", {2024, 6, 17}, {2024, 6, 21}, ticked};
+    FillByIntervals(dm(), nullptr, [&] { return picked; });
+    EXPECT_EQ(cell(a, "orenel"), nelBefore);
+    EXPECT_EQ(cell(a, "co"), "40");
+    EXPECT_EQ(cell(a, "causal_3"), "FC");
+    // taken over into the pay line and checked as the timesheet checks it
+    std::vector<long long> rows;
+    for (p.first(); !p.eof(); p.next())
+        if (p.field("idpers").asLargeInt() == a) rows.push_back(p.field("id").asLargeInt());
+    ASSERT_EQ(TakeOverAttendance(dm(), rows), 1);
+    auto line = dm().db.execParams("select orelucrate::text, zileco::text, zilenel::text from " + co().prefix() +
+                                       "salarizare where idpers = $1 and luna = 6 and anul = 2024",
+                                   {a});
+    ASSERT_EQ(line.rows(), 1);
+    EXPECT_EQ(line.text(0, 1), "5");
+    EXPECT_EQ(line.text(0, 2), "10");
+    CorrelationInputs in;
+    in.fields = {{"idpers", std::to_string(a)}, {"orelucrate", line.text(0, 0)}, {"zileco", line.text(0, 1)},
+                 {"zilenel", line.text(0, 2)}};
+    in.luna = 6;
+    in.anul = 2024;
+    in.orepezi = rr::Decimal::fromInt(8);
+    in.zilelucratoare = rr::Decimal::parse(co().scalar("select zilelucratoare::text from :schema.parametri where luna = 6 "
+                                                       "and anul = 2024")).value_or(rr::Decimal());
+    EXPECT_EQ(Corelat(dm(), in), 0);
 }
 
 TEST_F(AttendanceTools, TheFillKeepsWeekendsAndHolidaysAndStopsAtTheMonthsEnd)

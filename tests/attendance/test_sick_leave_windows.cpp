@@ -5,6 +5,7 @@
 // person hired this month, the certificates added, changed and deleted from the timesheet and
 // the base of a certificate printed.
 
+#include "attendance/CorrelationCheck.h"
 #include "attendance/SickLeave.h"
 #include "attendance/TfCertificatInitial.h"
 #include "attendance/TfConcediiMedicale.h"
@@ -19,7 +20,9 @@
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QtTest/QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QCoreApplication>
@@ -27,6 +30,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -197,7 +201,7 @@ TEST_F(SickLeaveWindowTest, TheDiseaseCodePickerShowsTheVersionOfTheMonth)
     };
     EXPECT_EQ(seeded(TfSelCoduriBoli::kEmergency), 175);
     EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectious), 36);
-    EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectiousIsolation), 0);
+    EXPECT_EQ(seeded(TfSelCoduriBoli::kInfectiousIsolation), 36);
     picker.tipCoduri = TfSelCoduriBoli::kEmergency;
 
     // Enter picks the current code
@@ -591,7 +595,7 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
     };
     const std::vector<Case> cases = {
         {people[0], "3001",
-         {"Certificat CCMAM  numar 3001 initial", "01", "75% Boala obisnuita", "0.65",
+         {"Certificat CCMAM  numar 3001 initial", "01", "65% Boala obisnuita", "0.65",
           "12 zile calendaristice din care 5 zile lucratoare suportate de unitate 4 zile lucratoare suportate din fondul de CM",
           "1/2026 21 4200", "12/2025 21 4200", "200"}},
         {people[0], "3002",
@@ -604,7 +608,7 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
           "2/2026 9 1942", "0/0 0 0", "215.75"}},
         // an ordinary illness of the same person keeps its empty first month
         {hired, "3004",
-         {"Certificat CCMAM  numar 3004 initial", "01", "75% Boala obisnuita", "0.55",
+         {"Certificat CCMAM  numar 3004 initial", "01", "55% Boala obisnuita", "0.55",
           "2 zile calendaristice din care 2 zile lucratoare suportate de unitate 0 zile lucratoare suportate din fondul de CM",
           "0/0 0 0", "0/0 0 0", "215.75"}},
     };
@@ -633,4 +637,206 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
         EXPECT_EQ(t.field("id").asLargeInt(), id);
         EXPECT_FALSE(dm().qManevra.active());
     }
+}
+
+namespace {
+
+// The company's connection as a payroll clerk's login role of the server (the groups the
+// clerk's rights give and his `utilizatori` row), back to the set-up's user at the end.
+class ClerkLogin {
+public:
+    explicit ClerkLogin(rr::data::Tdm& dm) : dm_(dm), admin_(dm.db.params), rights_{dm.administrare, dm.salarizare}
+    {
+        role_ = "rrt_sick_clerk_" + std::to_string(::getpid());
+        auto& db = dm.db;
+        db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(role_));
+        db.exec("CREATE ROLE " + db.quoteIdentifier(role_) + " LOGIN");
+        for (const char* g : {"varneltvizualizare", "varneltinserare", "varneltmodificare", "varneltstergere"}) {
+            EXPECT_EQ(db.execParams("select count(*) from pg_roles where rolname = $1", {std::string(g)}).text(0, 0), "1") << g;
+            db.exec("GRANT " + std::string(g) + " TO " + db.quoteIdentifier(role_));
+        }
+        db.execParams("insert into public.utilizatori (nume, salarizare) values ($1, true)", {role_});
+        auto p = admin_;
+        p.user = role_;
+        p.password.clear();
+        db.open(p);
+        dm.administrare = false;
+        dm.salarizare = true;
+    }
+    ~ClerkLogin()
+    {
+        auto& db = dm_.db;
+        EXPECT_EQ(db.exec("select current_user").text(0, 0), role_);
+        db.open(admin_);
+        dm_.administrare = rights_.first;
+        dm_.salarizare = rights_.second;
+        db.execParams("delete from public.utilizatori where nume = $1", {role_});
+        db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(role_));
+    }
+
+private:
+    rr::data::Tdm& dm_;
+    rr::data::ConnectionParams admin_;
+    std::pair<bool, bool> rights_;
+    std::string role_;
+};
+
+// A date typed into a date edit as at the keyboard: the field entered by Tab, the day, month
+// and year typed (with separators or as digits alone), then Tab out of it.
+void typeDate(QDateEdit* e, const QString& text)
+{
+    e->setFocus(Qt::TabFocusReason);
+    e->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(e, text);
+    rr::test::settle();
+    QTest::keyClick(e, Qt::Key_Tab);
+    rr::test::settle();
+}
+
+// The allowance code typed over the one shown, then Tab out of it.
+void typeCode(QComboBox* c, const QString& code)
+{
+    c->setFocus(Qt::TabFocusReason);
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c, code);
+    QTest::keyClick(c, Qt::Key_Tab);
+    rr::test::settle();
+}
+
+} // namespace
+
+// A payroll clerk (his own login role) opens the person's timesheet, adds a certificate and
+// types it as at the keyboard: the start date and then the end date (nothing refused on the
+// way), the days counted and the split proposed; a code changed after the dates moves the days
+// to the accident columns and back; the payer days of the certificate reach the pay line and
+// the correlation check passes after the clerk confirms.
+TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
+{
+    ClerkLogin clerk(dm());
+    TfPontajSalarizare timesheet(dm());
+    TfConcediiMedicale form(dm());
+    timesheet.certificateWindow = &form;
+    auto correlation = [&] {
+        auto& q = dm().qSalarizare;
+        CorrelationInputs in;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (auto f = q.field(i); !f.isNull()) in.fields[f.name()] = f.asString();
+        in.luna = 2;
+        in.anul = 2026;
+        in.orepezi = rr::Decimal::fromInt(8);
+        in.zilelucratoare = rr::Decimal::fromInt(20);
+        in.medicalDaysTotal = MedicalDaysOfMonth(dm(), people[0], 2, 2026);
+        return Corelat(dm(), in);
+    };
+    timesheet.hooks.correlationCheck = correlation;
+    auto* tui = timesheet.ui();
+    auto* ui = form.ui();
+    auto split = [&] {
+        return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
+                "/" + ui->DBEdit8->text())
+            .toStdString();
+    };
+    bool ran = false;
+    QTimer::singleShot(0, &timesheet, [&] {
+        rr::test::settle();
+        EXPECT_TRUE(timesheet.EditMode());
+        typeInto(tui->DBEdit_orelucrate, "80");
+        inCertificateWindow(form, [&] {
+            QTest::keyClicks(ui->DBEdit2, "CCMAM");
+            QTest::keyClicks(ui->DBEdit1, "4001");
+            // the start first: the end still on the first of the month, nothing said
+            typeDate(ui->data1, "16/2/2026");
+            EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
+            typeDate(ui->JvDBDateTimePicker2, "27022026");
+            EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
+            EXPECT_EQ(ui->data1->date(), QDate(2026, 2, 16));
+            EXPECT_EQ(ui->JvDBDateTimePicker2->date(), QDate(2026, 2, 27));
+            EXPECT_EQ(ui->DBEdit4->text(), "10");
+            EXPECT_EQ(split(), "1/5/4/0/0");
+            // a work accident after the dates: paid from the first day, three days the employer's
+            typeCode(ui->cb1, "03");
+            EXPECT_EQ(split(), "0/0/0/3/7");
+            rr::test::screenshot(form, "TfConcediiMedicale_accident");
+            typeCode(ui->cb1, "01");
+            EXPECT_EQ(split(), "1/5/4/0/0");
+            // the clerk's own split stays when the code changes, with a warning while it does
+            // not add up
+            ui->DBEdit7->setFocus();
+            ui->DBEdit7->selectAll();
+            QTest::keyClicks(ui->DBEdit7, "3");
+            rr::test::settle();
+            EXPECT_EQ(ui->splitWarning->text().toStdString(),
+                      "Zilele pe platitori nu insumeaza numarul de zile al certificatului!");
+            ui->DBEdit7->selectAll();
+            QTest::keyClicks(ui->DBEdit7, "4");
+            rr::test::settle();
+            EXPECT_TRUE(ui->splitWarning->text().isEmpty());
+            ui->j1->click();
+            EXPECT_EQ(ui->DBEdit9->text(), "650");
+            EXPECT_EQ(ui->DBEdit10->text(), "520");
+            rr::test::screenshot(form, "TfConcediiMedicale_tastat");
+            ui->Button1->click();
+        });
+        tui->bAdaugaCM->click();
+        EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
+        // the pay line being edited has the certificate's days
+        auto& q = dm().qSalarizare;
+        EXPECT_EQ(q.field("zilecmneplatit").asLargeInt(), 1);
+        EXPECT_EQ(q.field("zilecmu").asLargeInt(), 5);
+        EXPECT_EQ(q.field("zilecmbfunass").asLargeInt(), 4);
+        EXPECT_EQ(timesheet.MedicalDaysTotal(), 9);
+        EXPECT_EQ(correlation(), 0);   // 80 hours + (9 + 1) days x 8 = 160
+        rr::test::screenshot(timesheet, "TfPontajSalarizare_certificat");
+        timesheet.Confirm();
+        ran = true;
+    });
+    timesheet.ShowForPerson(people[0]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(co().scalar("select zilecmneplatit || '/' || zilecmu || '/' || zilecmbfunass || ' ' || orelucrate::int "
+                          "from :schema.salarizare where idpers = $1 and luna = 2 and anul = 2026",
+                          {people[0]}),
+              "1/5/4 80");
+    EXPECT_EQ(co().scalar("select zilecmneplatit::int || '/' || zilecmu::int || '/' || zilecmbfunass::int || '/' || "
+                          "suma_cma::int from :schema.calcul_stat(-1, 2, 2026, $1, 0, 1)",
+                          {people[0]}),
+              "1/5/4/520");
+}
+
+// A new hire without pay months in the company: the base is empty, the window says the
+// contribution period is incomplete and offers the base window, where the previous employer's
+// months go; the certificate then takes the base entered there.
+TEST_F(SickLeaveWindowTest, WithoutBaseMonthsTheBaseWindowIsOffered)
+{
+    co().exec("delete from :schema.bazacalcul");
+    TfConcediiMedicale form(dm());
+    auto* ui = form.ui();
+    int opened = 0;
+    form.showSickPayBase = [&] {
+        ++opened;
+        // what the clerk enters there: six months of the previous employer, 20 days at 3 000 lei
+        std::string cols = "idpers", vals = std::to_string(people[0]);
+        for (int i = 1; i <= 6; ++i) {
+            const int l = i == 1 ? 1 : 14 - i, a = i == 1 ? 2026 : 2025;
+            cols += ", luna" + std::to_string(i) + ", anul" + std::to_string(i) + ", zc" + std::to_string(i) + ", bazacm" +
+                    std::to_string(i);
+            vals += ", " + std::to_string(l) + ", " + std::to_string(a) + ", 20, 3000";
+        }
+        co().exec("insert into :schema.bazacalcul (" + cols + ") values (" + vals + ")");
+    };
+    appendCertificate();
+    const int result = rr::test::runModal(form, [&] {
+        EXPECT_EQ(form.medieCalcul, rr::Decimal());
+        EXPECT_TRUE(ui->Label15->isVisible());
+        EXPECT_TRUE(ui->bStagiu->isVisible());
+        rr::test::screenshot(form, "TfConcediiMedicale_fara_baza");
+        ui->bStagiu->click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(form.medieCalcul, rr::Decimal::fromInt(150));
+        EXPECT_FALSE(ui->Label15->isVisible());
+        EXPECT_FALSE(ui->bStagiu->isVisible());
+        EXPECT_EQ(ui->Label13->text(), "Media zilnica curenta este: 150");
+        EXPECT_EQ(dm().tConcediiMedicale.field("baza_calc").asLargeInt(), 18000);
+        ui->Button2->click();
+    });
+    EXPECT_EQ(result, 2);
 }

@@ -342,13 +342,14 @@ TEST_F(PreparedDatabase, ThePublicScriptGivesTheDiseaseCodesTheirFamilies)
         else EXPECT_EQ(scalar(c, families), "0:0:211");
         c.exec(principal);
         EXPECT_EQ(scalar(c, columns), "tipnou integer DEFAULT 0, vers integer DEFAULT 0");
-        // 175 emergencies, 36 infectious diseases, all of the first version
-        EXPECT_EQ(scalar(c, families), "1:0:175 2:0:36");
+        // 175 emergencies, 36 infectious diseases, all of the first version; the infectious
+        // diseases also for allowance code 51
+        EXPECT_EQ(scalar(c, families), "1:0:175 2:0:36 3:0:36");
         // a code of allowance code 51 and a later version keep theirs when the script runs again
         c.exec("INSERT INTO coduriboli (cod, denumire, tip, tipnou, vers) VALUES "
                "(901, 'izolare', false, 3, 0), (1, 'arsurile (2021)', true, 1, 202104)");
         c.exec(principal);
-        EXPECT_EQ(scalar(c, families), "1:0:175 1:202104:1 2:0:36 3:0:1");
+        EXPECT_EQ(scalar(c, families), "1:0:175 1:202104:1 2:0:36 3:0:37");
         c.rollback();
     }
 }

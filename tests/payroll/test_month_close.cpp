@@ -295,6 +295,39 @@ TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
     EXPECT_EQ(i("select vechime_ll from :schema.personal where id = $1", {pay.people[0]}), 2);
 }
 
+// The month rolled into the sick-pay base is capped at twelve minimum wages of the month (4 050
+// lei in March 2026: 48 600), whatever the days it was earned in: a higher gross never gives a
+// lower base. Grosses around the cap over half a month and over the whole month.
+TEST_F(MonthCloseTest, TheRolledMonthIsCappedAtTwelveMinimumWages)
+{
+    const auto people = co().addEmployees(co().addSection("PLAFON"), 8);
+    const int zl = i("select zilelucratoare from :schema.parametri where luna = 3 and anul = 2026");
+    const long long grosses[] = {48500, 48600, 48700, 60000};
+    for (int k = 0; k < 8; ++k) {
+        const bool half = k < 4;
+        const long long hours = half ? 80 : zl * 8;
+        co().exec("update :schema.salarizare set orelucrate = " + std::to_string(hours) + ", tarifar = " +
+                  std::to_string(grosses[k % 4] * zl * 8 / hours) + " where luna = 3 and anul = 2026 and idpers = " +
+                  std::to_string(people[size_t(k)]));
+    }
+    std::vector<long long> gross;
+    for (long long id : people)
+        gross.push_back(std::stoll(s("select round(salbrut)::bigint from :schema.calcul_stat(0, 3, 2026, $1, 1, 1)", {id})));
+    close();
+    long long previous = 0;
+    for (size_t k = 0; k < people.size(); ++k) {
+        SCOPED_TRACE(std::to_string(gross[k]) + (k < 4 ? " in 10 days" : " in the whole month"));
+        EXPECT_GE(gross[k], grosses[k % 4]);
+        EXPECT_LT(gross[k], grosses[k % 4] + 50);
+        const long long base = std::stoll(s("select bazacm1 from :schema.bazacalcul where idpers = $1", {people[k]}));
+        EXPECT_EQ(base, std::min<long long>(gross[k], 48600));
+        if (k % 4 != 0) {
+            EXPECT_GE(base, previous);
+        }
+        previous = base;
+    }
+}
+
 // ---------------------------------------------------------------- the law of the new period
 
 struct LawCase {

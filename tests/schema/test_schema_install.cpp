@@ -207,6 +207,7 @@ TEST_F(InstalledCompany, EmptySchemaEmptiesEveryTableAndSizeCountsTheRows)
     long expected = count(db, "select count(*) from salarii0007.valori_legale") +
                     count(db, "select count(*) from salarii0007.impozitar") +
                     count(db, "select count(*) from salarii0007.coduri_indemnizatie") +
+                    count(db, "select count(*) from salarii0007.causale") +
                     count(db, "select count(*) from salarii0007.translate");
     EXPECT_EQ(rows, expected);
     db.exec("select salarii0007.empty_schema('salarii0007')");

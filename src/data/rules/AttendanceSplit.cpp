@@ -7,6 +7,7 @@
 #include "data/rules/RuleSupport.h"
 #include "shell/Dialogs.h"
 
+#include <chrono>
 #include <map>
 
 namespace rr::data {
@@ -16,6 +17,14 @@ using namespace rules;
 namespace {
 
 constexpr const char* kSheet = "fPontajPrezenta";
+
+// Monday to Friday of a day of the month (false for a day past its end).
+bool isWeekday(int year, int month, int day)
+{
+    using namespace std::chrono;
+    const year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
+    return ymd.ok() && weekday{sys_days{ymd}}.iso_encoding() <= 5;
+}
 
 // Where the hours of a day's code count; nullptr is the hours worked.
 struct Bucket {
@@ -32,7 +41,8 @@ constexpr const char* kNotWorked[] = {"co", "bo", "lehuzie", "cc", "orenemotivat
                                       "ore_lg192020", "ore_det"};
 constexpr const char* kParts[] = {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"};
 
-long long number(Dataset& ds, const std::string& column) { return ds.field(column).asLargeInt(); }   // empty is 0
+// Hours as the sheet keeps them: exact decimals (a person of 7.5 hours a day); empty is 0.
+rr::Decimal number(Dataset& ds, const std::string& column) { return ds.field(column).asDecimal(); }
 
 // The split of the justifications and the totals of the attendance row; true when a day's
 // split was changed to match its hours.
@@ -46,12 +56,12 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
         row.field(column) = v;
     };
     const Value idpers = currentValue(row, "idpers");
-    // The employee's daily norm, nothing when the employee no longer exists.
-    auto norm = [&]() -> std::optional<long long> {
+    // The employee's daily norm (his exact hours a day), nothing when the employee no longer exists.
+    auto norm = [&]() -> std::optional<rr::Decimal> {
         if (idpers.isNull() || !dm.tPersonal.active() || !dm.tPersonal.lookup("id", {idpers}, "id")) return std::nullopt;
         auto v = dm.tPersonal.lookup("id", {idpers}, "orepezi");
         auto d = v ? rr::Decimal::parse(*v) : std::nullopt;
-        return d ? d->round(0).raw() / rr::Decimal::kOne : 0;
+        return d.value_or(rr::Decimal());
     };
     auto sums = [&](const std::string& columns) {
         return dm.db.execParams("select " + columns + " from " + dm.prefixSchema + "justificari where idpers = $1", {idpers});
@@ -59,7 +69,7 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
     auto sumOf = [](const Result& r, const char* column) {
         auto v = r.value(0, r.columnIndex(column));
         auto d = v ? rr::Decimal::parse(*v) : std::nullopt;
-        return Value(d ? d->round(0).raw() / rr::Decimal::kOne : 0);
+        return Value(d.value_or(rr::Decimal()));
     };
     bool changed = false;
 
@@ -69,15 +79,15 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
         const auto n = norm();
         const std::string c = code(d);
         if (n && (c == "LUC" || c == "REC")) {
-            const long long h = hours(d);
+            const rr::Decimal h = hours(d);
             if (just.locate("idpers;ziua", {idpers, d})) {
-                const long long parts = number(just, "lucr") + number(just, "suplim1") + number(just, "suplim2") +
+                const rr::Decimal parts = number(just, "lucr") + number(just, "suplim1") + number(just, "suplim2") +
                                         number(just, "stp");
                 if (parts != h) {
                     just.edit();
                     setAll(just, {"suplim2", "noapte", "stp"}, 0);
                     just.field("lucr") = h >= *n ? *n : h;
-                    just.field("suplim1") = h >= *n ? h - *n : 0;
+                    just.field("suplim1") = h >= *n ? h - *n : rr::Decimal();
                     just.post();
                     changed = true;
                     if (!manualDayEdit) {
@@ -98,7 +108,7 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
                 just.field("lucr") = h;
                 just.post();
             }
-            if (c == "LUC" && h == 0) set("causal_" + std::to_string(d), "NL");
+            if (c == "LUC" && h == rr::Decimal()) set("causal_" + std::to_string(d), "NL");
         }
     } else if (position % 2 == 0 && position >= 4 && position <= 64) {
         // The code of a day: a day that is not worked has no parts.
@@ -118,8 +128,14 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
     }
 
     // The totals, from every day cell whatever the length of the month.
-    std::map<std::string, long long> counted;
-    long long worked = 0;
+    std::map<std::string, rr::Decimal> counted;
+    rr::Decimal worked;
+    // A weekday outside the contract ("FC") without hours counts the daily norm as not worked,
+    // as the initialisation of the sheet counts it (not with an uneven norm).
+    const auto dayNorm = norm();
+    const bool uneven = !idpers.isNull() && dm.tPersonal.active() &&
+                        isBooleanTrueText(dm.tPersonal.lookup("id", {idpers}, "norma_inegala").value_or(""));
+    const int luna = int(number(row, "luna").raw() / rr::Decimal::kOne), anul = int(number(row, "anul").raw() / rr::Decimal::kOne);
     for (int d = 1; d <= 31; ++d) {
         const std::string c = code(d);
         for (const Bucket& b : kBuckets)
@@ -127,15 +143,20 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
                 if (b.column) counted[b.column] += hours(d);
                 else worked += hours(d);
             }
+        if (c == "FC" && dayNorm && !uneven && hours(d) == rr::Decimal() && isWeekday(anul, luna, d))
+            counted["orenel"] += *dayNorm;
     }
-    const long long suplim1 = number(row, "suplim1"), stop = number(row, "stopproductie"), suplim2 = number(row, "suplim2");
+    const rr::Decimal suplim1 = number(row, "suplim1"), stop = number(row, "stopproductie"), suplim2 = number(row, "suplim2");
     row.edit();
-    long long notWorked = 0;
+    rr::Decimal notWorked;
     for (const char* column : kCounted) row.field(column) = counted[column];
     for (const char* column : kNotWorked) notWorked += counted[column];
     row.field("total_nelucrate") = notWorked;
-    long long byNorm = worked;
-    if (manualDayEdit) byNorm = valueAsInteger(sumOf(sums("sum(lucr) as lucr"), "lucr"));
+    rr::Decimal byNorm = worked;
+    if (manualDayEdit) {
+        auto v = sums("sum(lucr) as lucr").value(0, 0);
+        byNorm = v ? rr::Decimal::parse(*v).value_or(rr::Decimal()) : rr::Decimal();
+    }
     row.field("total_lucrate_norma") = byNorm;
     row.field("total_lucrate") = byNorm + suplim1 + stop + counted["oresd"] + suplim2;
     row.post();
