@@ -383,7 +383,9 @@ bool TODBAutoCompletitionEdit::WriteKey()
 void TODBAutoCompletitionEdit::keyPressEvent(QKeyEvent* event)
 {
     // Esc while the list is shown closes it and goes no further: the form does not see it.
+    // Leaving after an Esc is let through, as after any Esc.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeList()) {
+        escape_ = true;
         event->accept();
         return;
     }
