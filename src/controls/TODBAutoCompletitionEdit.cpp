@@ -526,6 +526,10 @@ void TODBAutoCompletitionEdit::lbPick(int row)
 {
     rr::data::Dataset* list = listLink_.dataset();
     if (cannotSelect_ || !gridModel_ || !list || !list->active() || list->isEditing()) return;
+    // Back in the edit first (no fresh entry), so that closing the grid moves the focus nowhere.
+    gridFlag_ = true;
+    setFocus(Qt::OtherFocusReason);
+    if (grid_) grid_->hide();
     try {
         if (!gridModel_->moveToRow(row)) return;
         updating_ = true;
@@ -539,9 +543,6 @@ void TODBAutoCompletitionEdit::lbPick(int row)
         reportError(e);
         return;
     }
-    gridFlag_ = true;
-    if (grid_) grid_->hide();
-    setFocus(Qt::OtherFocusReason);
     emit OnChange();
 }
 

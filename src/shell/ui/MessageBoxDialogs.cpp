@@ -18,8 +18,8 @@ QString captionOr(const std::string& caption)
 // A message with the single button "OK".
 void tell(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& caption)
 {
-    QMessageBox box(icon, captionOr(caption), q(text), QMessageBox::NoButton, parent);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    QMessageBox box(icon, captionOr(caption), q(text), QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 } // namespace
@@ -43,13 +43,13 @@ void MessageBoxDialogs::error(const std::string& text, const std::string& captio
 
 bool MessageBoxDialogs::askYesNo(const std::string& text, const std::string& caption)
 {
-    QMessageBox box(QMessageBox::Question, captionOr(caption), q(text), QMessageBox::NoButton, parent_);
-    QPushButton* yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nu"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    // Qt's own Yes and No buttons (their roles and keys), with the Romanian texts.
+    QMessageBox box(QMessageBox::Question, captionOr(caption), q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Da"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nu"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace rr
