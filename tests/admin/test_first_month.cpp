@@ -11,6 +11,7 @@
 #include "admin/BackupWindow.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfParametrii.h"
+#include "admin/TfUtilizatori.h"
 #include "controls/DbControls.h"
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "data/Tdm.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,6 +227,15 @@ TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
     });
     service.information("Salvarea s-a incheiat cu succes!!!");
     EXPECT_EQ(buttons, (std::vector<QString>{"OK"}));
+}
+
+TEST_F(FirstMonthTest, TheUsersWindowIsWideEnoughForItsTitle)
+{
+    rr::admin::TfUtilizatori form(dm());
+    const QString title = form.windowTitle();
+    EXPECT_EQ(title, "Insert/Delete pentru a adauga/sterge un utilizator");
+    // The caption in the title bar's font, with room for the window's own buttons.
+    EXPECT_GE(form.width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 150);
 }
 
 TEST_F(FirstMonthTest, TheBackupsFileDialogShowsOnlyRomanianTexts)
