@@ -4,6 +4,11 @@
 #include "data/Tdm.h"
 
 #include <QApplication>
+#include "shell/Installation.h"
+#include "shell/ui/FileDialogs.h"
+
+#include <QDir>
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,12 +53,15 @@ void BackupProgressWindow::attach(CompanyBackup& backup)
 
 std::optional<std::string> ChooseBackupTarget(QWidget* parent, const std::string& proposedName)
 {
-    QFileDialog dialog(parent, "Salvare baza de date", ".", "Arhiva Salarizare (*.sal7z)");
+    // It opens in the folder of the backup's first copy, the user's own.
+    const QString folder = QDir(QString::fromStdString(rr::userDataDir())).filePath("backup");
+    QFileDialog dialog(parent, "Salvare baza de date", folder, "Arhiva Salarizare (*.sal7z)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("sal7z");
     // The overwrite question is the backup's own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.selectFile(QString::fromStdString(proposedName));
+    rr::PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();

@@ -7,6 +7,7 @@
 #include "data/Tdm.h"
 #include "shell/Define.h"
 #include "shell/Dialogs.h"
+#include "shell/Installation.h"
 
 #include <chrono>
 #include <csignal>
@@ -108,7 +109,7 @@ CompanyBackup::CompanyBackup(rr::data::Tdm& dm) : dm_(dm)
 {
     archivePassword = ArchivePassword(dm.xmlSalarii);
     std::error_code ec;
-    workingFolder = fs::current_path(ec).string();
+    workingFolder = rr::userDataDir();
     temporaryFolder = fs::temp_directory_path(ec).string();
 }
 

@@ -55,7 +55,7 @@ public:
 
     // ---- settings (filled from the installation; tests and the menu may change them)
     std::string archivePassword;  // ArchivePassword(dm.xmlSalarii) (salarii.xml aplicatie/parolaArhiva)
-    std::string workingFolder;    // the backup folder is workingFolder + "/backup"; default: current folder
+    std::string workingFolder;    // the backup folder is workingFolder + "/backup"; default: the user's data folder
     std::string temporaryFolder;  // where the clear dump is made; default: the system's temporary folder
     DumpProducer producer = DumpProducer::Automatic;
     // The pg_dump program tried; default: "pg_dump_9_4/pg_dump" (server above 9.3) or

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
+#include "shell/ui/FileDialogs.h"
 #include <QWidget>
 
 namespace rr::admin {
@@ -18,9 +18,8 @@ RestoreSteps DefaultRestoreSteps()
 {
     RestoreSteps s;
     s.chooseArchive = [](QWidget* parent) -> std::optional<std::string> {
-        const QString f = QFileDialog::getOpenFileName(parent, QStringLiteral("Restaurare baza de date"),
-                                                       QStringLiteral("."),
-                                                       QStringLiteral("Arhiva Salarizare (*.sal7z *.sal)"));
+        const QString f = rr::OpenFileName(parent, QStringLiteral("Restaurare baza de date"),
+                                         QStringLiteral("."), QStringLiteral("Arhiva Salarizare (*.sal7z *.sal)"));
         if (f.isEmpty()) return std::nullopt;
         return f.toStdString();
     };

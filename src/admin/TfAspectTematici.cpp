@@ -8,6 +8,8 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include "shell/ui/FileDialogs.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
@@ -53,7 +55,7 @@ TfAspectTematici::TfAspectTematici(rr::data::Tdm& dm, QWidget* parent)
         return c;
     };
     pickPicture = [this](const QString& title, const QString& folder) -> std::optional<QString> {
-        const QString file = QFileDialog::getOpenFileName(this, title, folder,
+        const QString file = rr::OpenFileName(this, title, folder,
                                                           "Imagini (*.jpg *.jpeg *.bmp *.png);;Toate (*)");
         if (file.isEmpty()) return std::nullopt;
         return file;

@@ -8,6 +8,7 @@
 #include "data/Tdm.h"
 #include "shell/Define.h"
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QCoreApplication>
@@ -188,10 +189,9 @@ void TfInstalareAplicatie::locateMonthRow()
     if (!t.active()) t.open();
     const std::vector<rr::data::Value> key = {rr::data::Value(dm_.lunaCurenta), rr::data::Value(dm_.anulCurent)};
     if (t.locate("luna;anul", key)) return;
-    t.append();
-    t.field("luna").setValue(rr::data::Value(dm_.lunaCurenta));
-    t.field("anul").setValue(rr::data::Value(dm_.anulCurent));
-    t.post();
+    // A month without its row gets the one the opening makes: the defaults of its period and
+    // the working days of the calendar.
+    rr::shell::MakeMonthParameters(dm_, dm_.lunaCurenta, dm_.anulCurent);
     t.refresh();
     t.locate("luna;anul", key);
 }

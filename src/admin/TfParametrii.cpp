@@ -10,6 +10,7 @@
 #include "reference/TfSelSectie.h"
 #include "shell/Decimal.h"
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QKeyEvent>
@@ -118,10 +119,11 @@ void TfParametrii::locateMonthRow()
         t.edit();
         return;
     }
-    // Stored only by "De acord" or "Valori implicite".
+    // Stored only by "De acord" or "Valori implicite"; the working days are the calendar's.
     t.append();
     t.field("luna") = rr::data::Value(dm_.lunaCurenta);
     t.field("anul") = rr::data::Value(dm_.anulCurent);
+    t.field("zilelucratoare") = rr::data::Value(rr::shell::MonthWorkingDays(dm_, dm_.lunaCurenta, dm_.anulCurent));
 }
 
 void TfParametrii::choosePage()

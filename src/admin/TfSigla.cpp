@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include "shell/ui/FileDialogs.h"
+
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
@@ -52,6 +54,7 @@ TfSigla::TfSigla(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(d
         QFileDialog dialog(this, title, ".", "Bitmap (*.bmp)");
         dialog.setDefaultSuffix("bmp");
         dialog.setFileMode(QFileDialog::ExistingFile);
+        rr::PrepareFileDialog(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().first();
     };

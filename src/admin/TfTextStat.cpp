@@ -10,6 +10,8 @@
 #include "shell/JsonText.h"
 
 #include <QDir>
+#include "shell/ui/FileDialogs.h"
+
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -81,7 +83,7 @@ TfTextStat::TfTextStat(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* p
     connect(ui.JvgExtSpeedButton3, &QPushButton::clicked, this, &TfTextStat::JvgExtSpeedButton2Click);
     connect(ui.JvgExtSpeedButton4, &QPushButton::clicked, this, &TfTextStat::JvgExtSpeedButton4Click);
     connect(ui.textSchema, &QTextEdit::textChanged, this, &TfTextStat::limitCompanyText);
-    chooseFolder = [this](const QString& start) { return QFileDialog::getExistingDirectory(this, QString(), start); };
+    chooseFolder = [this](const QString& start) { return rr::ExistingFolder(this, QString(), start); };
 }
 
 TfTextStat::~TfTextStat() = default;

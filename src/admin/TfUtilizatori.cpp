@@ -7,6 +7,8 @@
 
 #include "ui_TfUtilizatori.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 namespace rr::admin {
@@ -21,6 +23,9 @@ TfUtilizatori::TfUtilizatori(rr::data::Tdm& dm, QWidget* parent)
     setObjectName("fUtilizatori");
     ui_->setupUi(this);
     setWindowTitle(kCaption);
+    // Wide enough for the whole caption beside the window's own buttons.
+    resize(std::max(width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(kCaption) + 200),
+           height());
     // The passwords are masked with "*".
     for (QLineEdit* e : {ui_->parola, ui_->reparola}) e->setStyleSheet("lineedit-password-character: 42;");
     ui_->dbg->setDataset(&dm_.tUtilizatori, {{"nume", "Nume", 300}});

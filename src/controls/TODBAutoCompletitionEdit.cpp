@@ -44,6 +44,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
+        if (e->key() == Qt::Key_Escape && edit_) {
+            // Esc in the open list closes the list; the record is left alone.
+            e->accept();
+            edit_->closeList();
+            return;
+        }
         if (edit_) edit_->lbKeyDown(e->key(), e->modifiers());
         // Enter and Esc end in the edit; they never reach the form.
         if (isEnterOrEsc(e->key())) {
@@ -52,10 +58,17 @@ protected:
         }
         QTableView::keyPressEvent(e);
     }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QTableView::mouseReleaseEvent(e);
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (edit_ && e->button() == Qt::LeftButton && at.isValid()) edit_->lbPick(at.row());
+    }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         QTableView::mouseDoubleClickEvent(e);
-        if (edit_) edit_->lbDblClick();
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (edit_ && at.isValid()) edit_->lbPick(at.row());
     }
     void focusOutEvent(QFocusEvent* e) override
     {
@@ -369,6 +382,13 @@ bool TODBAutoCompletitionEdit::WriteKey()
 
 void TODBAutoCompletitionEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Esc while the list is shown closes it and goes no further: the form does not see it.
+    // Leaving after an Esc is let through, as after any Esc.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeList()) {
+        escape_ = true;
+        event->accept();
+        return;
+    }
     consumeKey_ = false;
     bool pass = false;
     try {
@@ -491,6 +511,40 @@ void TODBAutoCompletitionEdit::lbKeyDown(int key, Qt::KeyboardModifiers shift)
 }
 
 void TODBAutoCompletitionEdit::lbDblClick() { lbKeyDown(Qt::Key_Return, Qt::NoModifier); }
+
+bool TODBAutoCompletitionEdit::closeList()
+{
+    if (!grid_ || !grid_->isVisible()) return false;
+    // The return to the edit is no fresh entry (which would show the list again).
+    if (gridIsActive()) gridFlag_ = true;
+    grid_->hide();
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TODBAutoCompletitionEdit::lbPick(int row)
+{
+    rr::data::Dataset* list = listLink_.dataset();
+    if (cannotSelect_ || !gridModel_ || !list || !list->active() || list->isEditing()) return;
+    // Back in the edit first (no fresh entry), so that closing the grid moves the focus nowhere.
+    gridFlag_ = true;
+    setFocus(Qt::OtherFocusReason);
+    if (grid_) grid_->hide();
+    try {
+        if (!gridModel_->moveToRow(row)) return;
+        updating_ = true;
+        unmatched_ = false;
+        if (!listLink_.fieldName().empty())
+            setEditText(QString::fromStdString(list->field(listLink_.fieldName()).asString()));
+        WriteKey();
+        updating_ = false;
+    } catch (const std::exception& e) {
+        updating_ = false;
+        reportError(e);
+        return;
+    }
+    emit OnChange();
+}
 
 void TODBAutoCompletitionEdit::refershGrid()
 {

@@ -118,6 +118,12 @@ public:
     void lbExit(QWidget* focusNow);
     void lbKeyDown(int key, Qt::KeyboardModifiers shift);
     void lbDblClick();
+    // A click (or double click) on a row of the drop-down grid picks it: the list moves to the
+    // row, the edit shows its entry, the record takes its key, the grid closes and the focus is
+    // back in the edit.
+    void lbPick(int row);
+    // Esc while the drop-down grid is shown closes the grid only; true when it did.
+    bool closeList();
 
     QTableView* dropDownGrid() const;
 

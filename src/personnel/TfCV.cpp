@@ -12,7 +12,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
-#include <QFileDialog>
+#include "shell/ui/FileDialogs.h"
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -312,7 +312,7 @@ void TfCV::choosePhoto()
 {
     if (refusedVisitor() || !personEditing()) return;
     const QString path =
-        QFileDialog::getOpenFileName(this, "Poza salariatului", QString(), "Poze JPEG (*.jpg *.jpeg *.JPG *.JPEG)");
+        rr::OpenFileName(this, "Poza salariatului", QString(), "Poze JPEG (*.jpg *.jpeg *.JPG *.JPEG)");
     if (!path.isEmpty()) loadPhotoFile(path);
 }
 

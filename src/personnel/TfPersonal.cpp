@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QValidator>
 
 namespace rr::personnel {
@@ -32,6 +33,26 @@ namespace {
 
 constexpr const char* kCaption = "Actualizare personal";
 constexpr const char* kWarningCaption = "ATENTIE!";
+constexpr const char* kGiveUpNewEmployee = "Salariatul nou nu a fost salvat.\nDoriti sa renuntati la el?";
+
+// The personnel number proposed to a new employee is selected whenever its field is entered,
+// so that the number typed replaces it.
+class SelectProposedNumber : public QObject {
+public:
+    SelectProposedNumber(QLineEdit* edit, const Dataset& record) : QObject(edit), edit_(edit), record_(record) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == edit_ && event->type() == QEvent::FocusIn && record_.state() == DatasetState::Insert)
+            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    const Dataset& record_;
+};
 
 // "d/m/yyyy" (or with "." or "-" between), a day that exists; nullopt otherwise.
 std::optional<Date> parseDayMonthYear(const QString& text)
@@ -153,6 +174,13 @@ TfPersonal::TfPersonal(rr::data::Tdm& dm, QWidget* parent)
     connect(ui_->ODBAutoCompletitionEdit1, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, this,
             &TfPersonal::jobNotInList);
     connect(ui_->ODBAutoCompletitionEdit1, &rr::controls::TODBAutoCompletitionEdit::OnExit, this, &TfPersonal::followJob);
+    // A job picked in the list (by a click) is the record's job at once.
+    connect(ui_->ODBAutoCompletitionEdit1, &rr::controls::TODBAutoCompletitionEdit::OnChange, this, &TfPersonal::followJob);
+    ui_->e_marca->installEventFilter(new SelectProposedNumber(ui_->e_marca, dm.tPersonal));
+    // Giving up a new employee that was never saved is asked first.
+    nav().OnConfirmCancel = [](TNav& n) {
+        return n.DataSet->state() != DatasetState::Insert || rr::dialogs().askYesNo(kGiveUpNewEmployee, kWarningCaption);
+    };
 
     nav().OnStateChange = [this] { updateButtons(); };
     updateButtons();
@@ -161,6 +189,7 @@ TfPersonal::TfPersonal(rr::data::Tdm& dm, QWidget* parent)
 TfPersonal::~TfPersonal()
 {
     nav().OnStateChange = nullptr;
+    nav().OnConfirmCancel = nullptr;
     dates_.clear();
     coDates_.clear();
 }

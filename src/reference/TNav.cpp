@@ -179,6 +179,10 @@ void TNav::ButtonClick(int k)
             Inserting = Editing = false;
             break;
         case Renunta:
+            if (DataSet->isEditing() && OnConfirmCancel && !OnConfirmCancel(*this)) {
+                UpdateButtons();
+                return;
+            }
             DataSet->cancel();
             Inserting = Editing = false;
             log(key, kWords[k]);

@@ -52,6 +52,7 @@ public:
     std::function<void(QAbstractButton*)> OnAfterEditStart;  // after Adauga or Modifica
     std::function<void(TNav&)> OnBeforePost;                 // an error (or rr::data::Abort) stops the post
     std::function<bool(TNav&)> OnConfirmDelete;              // after both confirmations; false keeps the row
+    std::function<bool(TNav&)> OnConfirmCancel;              // before "Renunta" gives the change up; false keeps it
     std::function<void(TNav&)> OnAfterPost;
     std::function<void(QAbstractButton*)> OnAfterAction;     // after Sterge, De acord, Renunta
     std::function<void(TNav&)> OnClose;                      // instead of closing the form

@@ -12,17 +12,6 @@
 
 namespace rr::reference {
 
-namespace {
-
-// The first n characters of a UTF-8 text.
-std::string firstCharacters(const std::string& s, int n)
-{
-    const QString q = QString::fromStdString(s);
-    return q.left(n).toStdString();
-}
-
-} // namespace
-
 TfCataCor::TfCataCor(rr::data::Tdm& dm, QWidget* parent)
     : BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfCataCor>())
 {
@@ -89,7 +78,8 @@ void TfCataCor::j2Click()
 {
     std::string cod, denumire;
     if (refused() || !currentCode(cod, denumire)) return;
-    const std::string job = firstCharacters(denumire, 29);
+    // The job keeps the occupation's whole name: the columns hold any length.
+    const std::string& job = denumire;
     try {
         auto& p = dm_.tPersonal;
         p.field("cor") = cod;
@@ -106,6 +96,9 @@ void TfCataCor::j2Click()
             f.refresh();
             f.locate("id", {id});
             p.field("id_functie") = id;
+        } else {
+            // The job of that name is the employee's job, as its title says.
+            p.field("id_functie") = f.field("id").value();
         }
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());

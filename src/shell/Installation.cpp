@@ -30,6 +30,25 @@ std::string installationDir()
 
 void setInstallationDir(const std::string& dir) { overrideDir() = dir; }
 
+std::string userDataDir()
+{
+    namespace fs = std::filesystem;
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v && *v ? std::string(v) : std::string();
+    };
+    if (auto own = env("RIRADUR_DATA"); !own.empty()) return own;
+#ifdef _WIN32
+    if (auto app = env("APPDATA"); !app.empty()) return (fs::path(app) / "riradur").string();
+#else
+    if (auto xdg = env("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "riradur").string();
+    if (auto home = env("HOME"); !home.empty()) return (fs::path(home) / ".local" / "share" / "riradur").string();
+#endif
+    std::error_code ec;
+    return (fs::temp_directory_path(ec) / "riradur").string();
+}
+
 std::string installationFile(const std::string& name)
 {
     return (std::filesystem::path(installationDir()) / name).string();

@@ -14,5 +14,11 @@ void setInstallationDir(const std::string& dir);
 std::string installationFile(const std::string& name);
 // The folder of the running executable.
 std::string executableDir();
+// The user's own data folder, for what the program writes for this user (the first copy of a
+// backup, in its folder "backup"), never the installation folder, which may be shared or
+// read-only. The environment variable RIRADUR_DATA names it; else, as the run script keeps the
+// user's settings: on Windows %APPDATA%\riradur, elsewhere $XDG_DATA_HOME/riradur, or
+// ~/.local/share/riradur; the system's temporary folder when none of these is known.
+std::string userDataDir();
 
 } // namespace rr

@@ -170,6 +170,25 @@ std::string DefaultValueSettings(const IniFile& appIni, int year)
     return json;
 }
 
+bool MakeMonthParameters(Tdm& dm, int luna, int anul)
+{
+    Transaction tx(dm.db);
+    const auto exists = dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri where luna = $1 and anul = $2",
+                                         {luna, anul});
+    if (exists.rows() > 0) return false;
+    const IniFile appIni((fs::path(dm.installationFolder) / "app.ini").string());
+    dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri_implicite($1, $2, $3::jsonb)",
+                     {luna, anul, DefaultValueSettings(appIni, anul)});
+    tx.commit();
+    return true;
+}
+
+int MonthWorkingDays(Tdm& dm, int luna, int anul)
+{
+    const auto r = dm.db.execParams("select " + dm.prefixSchema + "zile_lucratoare_luna($1, $2)", {luna, anul});
+    return std::stoi(r.scalar().value_or("0"));
+}
+
 void PrepareWorkingMonth(DataModules& m)
 {
     Tdm& dm = m.dm();
@@ -182,10 +201,8 @@ void PrepareWorkingMonth(DataModules& m)
         dm.tParametrii.post();
     } else {
         // The default values of the month's period, from the routine the parameters window uses.
-        const IniFile appIni((fs::path(dm.installationFolder) / "app.ini").string());
         Transaction tx(dm.db);
-        dm.db.execParams("select 1 from " + dm.prefixSchema + "parametri_implicite($1, $2, $3::jsonb)",
-                         {dm.lunaCurenta, dm.anulCurent, DefaultValueSettings(appIni, dm.anulCurent)});
+        MakeMonthParameters(dm, dm.lunaCurenta, dm.anulCurent);
         dm.db.execParams("update " + dm.prefixSchema +
                              "parametri set corvela = $3, quennel = $4, brask = $5 where luna = $1 and anul = $2",
                          {dm.lunaCurenta, dm.anulCurent, dm.Corvela, dm.quennel, dm.brask});

@@ -35,6 +35,17 @@ void ReadRights(rr::data::Tdm& dm);
 // installation folder); the order of the sections and of the pay calculation.
 void PrepareWorkingMonth(rr::data::DataModules& m);
 
+// Makes a month's parameters row when the company has none, and is the one way every window
+// makes it (the opening, the month change of the company data, the parameters window): the
+// defaults routine of the company schema fills it with the month name, the working days of the
+// holiday calendar (zile_lucratoare_luna), the advance days and the values of its period, with
+// the default-value settings of app.ini in the installation folder. The month close calls the
+// same routine in its own transaction. True when the row was made here.
+bool MakeMonthParameters(rr::data::Tdm& dm, int luna, int anul);
+
+// The working days of a month as the company's calendar counts them (zile_lucratoare_luna).
+int MonthWorkingDays(rr::data::Tdm& dm, int luna, int anul);
+
 // The default-value settings of app.ini for a working year, as the JSON object the company
 // schema's defaults routine takes: every key of the section "2007" (years up to 2007) or
 // "2008" (2008 and later) whose value is a number (a decimal comma read as a point). Keys

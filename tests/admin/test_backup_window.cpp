@@ -20,20 +20,28 @@ using namespace rr::admin;
 
 namespace {
 
-// Runs the test in a fresh current folder (the backup folder is made under it).
+// Runs the test in a fresh current folder, with a user's data folder of its own beside it (the
+// backup folder is made under that one).
 struct InFolder {
     fs::path previous = fs::current_path();
     fs::path folder;
+    fs::path data;
     explicit InFolder(const std::string& name)
     {
         folder = fs::temp_directory_path() / ("rr_backup_window_" + std::to_string(::getpid())) / name;
+        data = folder.parent_path() / (name + "_date");
         fs::remove_all(folder);
+        fs::remove_all(data);
         fs::create_directories(folder);
         fs::current_path(folder);
+        ::setenv("RIRADUR_DATA", data.c_str(), 1);
     }
     ~InFolder()
     {
+        ::unsetenv("RIRADUR_DATA");
         fs::current_path(previous);
+        std::error_code ec2;
+        fs::remove_all(data, ec2);
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -92,7 +100,10 @@ TEST_F(BackupWindow, ManualBackupCopiesWhereChosenAndSaysSo)
         });
     ASSERT_EQ(outcome, BackupOutcome::Made) << ::testing::PrintToString(dialogs.texts());
     EXPECT_TRUE(fs::exists(chosen / proposed));
-    EXPECT_TRUE(fs::exists(here.folder / "backup" / proposed));
+    // The first copy is in the user's data folder; the folder the program was started from
+    // gets nothing.
+    EXPECT_TRUE(fs::exists(here.data / "backup" / proposed));
+    EXPECT_FALSE(fs::exists(here.folder / "backup"));
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Salvarea s-a incheiat cu succes!!!"}));
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.front(), "Va rog asteptati!! Se salveaza baza de date!");
@@ -103,9 +114,9 @@ TEST_F(BackupWindow, ManualBackupCopiesWhereChosenAndSaysSo)
     EXPECT_TRUE(dialogs.texts().empty());
 
     // The month close: nothing asked, nothing said, the archive in the backup folder.
-    const auto before = std::distance(fs::directory_iterator(here.folder / "backup"), fs::directory_iterator());
+    const auto before = std::distance(fs::directory_iterator(here.data / "backup"), fs::directory_iterator());
     sleep(1); // a name of its own (the name carries the second)
     EXPECT_EQ(SaveBackup(dm(), nullptr, true), BackupOutcome::Made);
     EXPECT_TRUE(dialogs.texts().empty());
-    EXPECT_EQ(std::distance(fs::directory_iterator(here.folder / "backup"), fs::directory_iterator()), before + 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(here.data / "backup"), fs::directory_iterator()), before + 1);
 }

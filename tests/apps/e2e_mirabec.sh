@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real mirabec under a virtual X server, against a database that tesvand
 # prepares, driven by keys as a clerk would: the monitor appears (the server trusts the
-# workstation, so no login), Insert and Yes make a company, Enter opens it, and the main
+# workstation, so no login), Insert and "Da" (Alt+D) make a company, Enter opens it, and the main
 # window comes up with it. The database then holds the company at the program's version
 # with its month.
 #   e2e_mirabec.sh BUILD_DIR
@@ -78,7 +78,7 @@ for _ in $(seq 20); do
   [ "$title" = "ATENTIE!" ] || { echo "the question is titled '$title'"; exit 1; }
   sleep 0.3
   xdotool windowactivate --sync "$question" 2>/dev/null || true
-  xdotool key --window "$question" alt+y
+  xdotool key --window "$question" alt+d
   for _ in $(seq 30); do
     [ "$(psqlc "select count(*) from public.scheme_salarii")" = "1" ] && { created=1; break; }
     sleep 0.1

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace rr::payroll;
 using rr::data::Connection;
 using rr::data::DbError;
@@ -262,7 +264,10 @@ TEST(ClosedMonthUpgrade, ACompanyUpgradedFrom11GetsTheGuard)
     const char* triggers = "select count(*) from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n "
                            "on n.oid = c.relnamespace where n.nspname = 'salarii0007' and g.tgname like 'luna_inchisa_%'";
     EXPECT_EQ(db.exec(triggers).text(0, 0), "0");
-    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), 2);   // versions 1.2 and 1.3
+    // Every entry after 1.1 is applied, the guard's among them.
+    const auto newer = std::count_if(shipped.entries().begin(), shipped.entries().end(),
+                                     [](const auto& e) { return e.major > 1 || (e.major == 1 && e.minor > 1); });
+    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), newer);
     EXPECT_EQ(db.exec(triggers).text(0, 0), "33");   // insert, update and delete of eleven tables
 
     // no month on the company row: not checked

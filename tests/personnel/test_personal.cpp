@@ -361,7 +361,11 @@ TEST_F(PersonalTest, WhatIsWrongIsRefusedWithItsMessageAndNothingIsWritten)
         EXPECT_EQ(co().count("personal"), 3);
         EXPECT_EQ(co().count("salarizare"), 3);
         EXPECT_EQ(co().count("bazacalcul"), 0);
+        // Giving the new employee up is asked first.
+        dialogs.clear();
+        dialogs.answer({true});
         form->nav().PressButton(TNav::Renunta);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salariatul nou nu a fost salvat.\nDoriti sa renuntati la el?"});
         EXPECT_EQ(dm().tPersonal.state(), DatasetState::Browse);
     }
     // An edit of a stored employee is refused the same way and the row keeps its values.

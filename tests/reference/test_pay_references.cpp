@@ -383,25 +383,26 @@ TEST_F(PayReferencesTest, TheClassificationIsReloadedWholeFromTheShippedScriptOr
     form.JvXPButton1Click();
 }
 
-TEST_F(PayReferencesTest, ACodeWithItsJobGivesTheEmployeeTheNameCutTo29CharactersAndOneJob)
+TEST_F(PayReferencesTest, ACodeWithItsJobGivesTheEmployeeTheWholeNameAndOneJob)
 {
     const auto ids = co().addEmployees(co().addSection("SECTIA 1"), 1);
     dm().tPersonal.refresh();
     dm().tFunctii.refresh();
     ASSERT_TRUE(dm().tPersonal.locate("id", {ids[0]}));
     TfCataCor form(dm());
-    const std::string cut = "presedinte sectie (la Înalta ";   // the first 29 characters of code 111115
+    // The whole name of code 111115 (the picker once kept its first 29 characters).
+    const std::string whole = "presedinte sectie (la Înalta Curte de Casatie si Justitie, la curtea de apel, tribunale si judecatorii)";
     for (int round = 0; round < 2; ++round) {
         dm().tPersonal.edit();
         dm().tPersonal.field("id_functie") = 77;
         ASSERT_TRUE(dm().tCor.locate("cod", {111115}));
         EXPECT_EQ(rr::test::runModal(form, [&] { form.j2Click(); }), QDialog::Accepted);
         EXPECT_EQ(dm().tPersonal.field("cor").asString(), "111115");
-        EXPECT_EQ(dm().tPersonal.field("functia").asString(), cut);
-        // The first time the job is made and named; the second time it exists and the
-        // employee's job link stays.
-        const std::string made = co().scalar("select id from :schema.functii where denumire = $1", {cut});
-        EXPECT_EQ(dm().tPersonal.field("id_functie").asString(), round == 0 ? made : "77");
+        EXPECT_EQ(dm().tPersonal.field("functia").asString(), whole);
+        // The first time the job is made and named; the second time it exists and is the
+        // employee's job again, as the title says.
+        const std::string made = co().scalar("select id from :schema.functii where denumire = $1", {whole});
+        EXPECT_EQ(dm().tPersonal.field("id_functie").asString(), made);
         dm().tPersonal.post();
     }
     EXPECT_EQ(co().count("functii"), 1);

@@ -208,7 +208,10 @@ TEST_F(InstalledCompany, EmptySchemaEmptiesEveryTableAndSizeCountsTheRows)
                     count(db, "select count(*) from salarii0007.impozitar") +
                     count(db, "select count(*) from salarii0007.coduri_indemnizatie") +
                     count(db, "select count(*) from salarii0007.causale") +
-                    count(db, "select count(*) from salarii0007.translate");
+                    count(db, "select count(*) from salarii0007.translate") +
+                    count(db, "select count(*) from salarii0007.banci") +
+                    count(db, "select count(*) from salarii0007.casesanatate") +
+                    count(db, "select count(*) from salarii0007.judete");
     EXPECT_EQ(rows, expected);
     db.exec("select salarii0007.empty_schema('salarii0007')");
     EXPECT_EQ(std::stol(db.exec("select * from salarii0007.size_of_schema('salarii0007')").text(0, 0)), 0);

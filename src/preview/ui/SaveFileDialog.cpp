@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "shell/ui/FileDialogs.h"
+
 #include <QFileDialog>
 
 namespace rr::preview {
@@ -24,6 +26,7 @@ public:
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
         if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
         if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+        rr::PrepareFileDialog(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         const int index = int(filters.indexOf(dialog.selectedNameFilter()));
         return SaveFileChoice{dialog.selectedFiles().front(), index < 0 ? request.filterIndex : index + 1};

@@ -1,6 +1,8 @@
 #pragma once
 // The dialog service of the windowed program: Qt message boxes, captioned as the program's
-// own ("ATENTIE!" for confirmations), Yes/No buttons for questions.
+// own ("ATENTIE!" for confirmations), with Romanian buttons: "Da" and "Nu" for questions ("Nu"
+// the default and the Esc answer), "OK" for messages. Making one installs Qt's own texts in
+// Romanian (RomanianTexts.h) for the rest of the program's windows.
 
 #include "shell/Dialogs.h"
 
@@ -10,7 +12,7 @@ namespace rr {
 
 class MessageBoxDialogs : public DialogService {
 public:
-    explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit MessageBoxDialogs(QWidget* parent = nullptr);
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void information(const std::string& text, const std::string& caption = {}) override;

@@ -3,7 +3,7 @@
 #include "data/UsageLog.h"
 
 #include <QDialog>
-#include <QFileDialog>
+#include "shell/ui/FileDialogs.h"
 
 namespace rr {
 
@@ -21,7 +21,7 @@ int ShowFormModal(QDialog& form)
 std::optional<std::string> AskFolder(QWidget* parent)
 {
     static QString last;
-    const QString folder = QFileDialog::getExistingDirectory(parent, "Alegeti directorul", last);
+    const QString folder = ExistingFolder(parent, "Alegeti directorul", last);
     if (folder.isEmpty()) return std::nullopt;
     last = folder;
     return folder.toStdString();
