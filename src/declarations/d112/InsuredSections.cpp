@@ -1,5 +1,8 @@
 #include "declarations/d112/InsuredSections.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace rr::declarations::d112 {
 
 const std::vector<SectionLayout>& InsuredSectionOrder()
@@ -59,44 +62,103 @@ std::string numberedName(const std::string& section, int n)
     return stem + "_" + std::to_string(n);
 }
 
-void copyAttribute(pugi::xml_node from, pugi::xml_node to, const std::string& name)
+// The attributes an element carries, in their order, with each name's place: the source
+// element's attributes are walked once and put in place.
+class CarriedAttributes {
+public:
+    explicit CarriedAttributes(std::vector<std::string> names) : names_(std::move(names))
+    {
+        for (std::size_t i = 0; i < names_.size(); ++i) place_.emplace(names_[i], i);
+    }
+    // the places point into names_: a copy makes its own
+    CarriedAttributes(const CarriedAttributes& other) : CarriedAttributes(other.names_) {}
+    CarriedAttributes& operator=(const CarriedAttributes&) = delete;
+    void copy(pugi::xml_node from, pugi::xml_node to) const
+    {
+        thread_local std::vector<const char*> values;
+        values.assign(names_.size(), nullptr);
+        for (pugi::xml_attribute a = from.first_attribute(); a; a = a.next_attribute()) {
+            const auto it = place_.find(std::string_view(a.name()));
+            if (it != place_.end()) values[it->second] = a.value();
+        }
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (values[i]) to.append_attribute(names_[i].c_str()).set_value(values[i]);
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string_view, std::size_t> place_;
+};
+
+CarriedAttributes carriedBy(const SectionLayout& layout)
 {
-    if (const pugi::xml_attribute a = from.attribute(name.c_str())) to.append_attribute(name.c_str()).set_value(a.value());
+    std::vector<std::string> names;
+    for (int n = 1; n <= layout.numbered; ++n) names.push_back(numberedName(layout.name, n));
+    names.insert(names.end(), layout.named.begin(), layout.named.end());
+    return CarriedAttributes(std::move(names));
 }
 
-void copySection(const DeclarationDocument& target, pugi::xml_node from, pugi::xml_node parent, const SectionLayout& layout)
+struct Carried {
+    const SectionLayout* layout;
+    CarriedAttributes attributes;
+};
+
+const std::vector<Carried>& carriedSections()
 {
-    pugi::xml_node to = target.append(parent, layout.name);
-    for (int n = 1; n <= layout.numbered; ++n) copyAttribute(from, to, numberedName(layout.name, n));
-    for (const std::string& name : layout.named) copyAttribute(from, to, name);
-    if (layout.name == "asiguratB1")
-        for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element && DeclarationDocument::localName(c) == NestedB11Layout().name)
-                copySection(target, c, to, NestedB11Layout());
+    static const std::vector<Carried> all = [] {
+        std::vector<Carried> out;
+        for (const SectionLayout& l : InsuredSectionOrder()) out.push_back({&l, carriedBy(l)});
+        return out;
+    }();
+    return all;
 }
 
-bool isInsured(pugi::xml_node n) { return n.type() == pugi::node_element && DeclarationDocument::localName(n) == "asigurat"; }
+const CarriedAttributes& carriedB11()
+{
+    static const CarriedAttributes b11 = carriedBy(NestedB11Layout());
+    return b11;
+}
+
+bool named(pugi::xml_node n, std::string_view name)
+{
+    return n.type() == pugi::node_element && DeclarationDocument::localName(n) == name;
+}
+
+void copySection(const DeclarationDocument& target, pugi::xml_node from, pugi::xml_node parent, const Carried& section)
+{
+    pugi::xml_node to = target.append(parent, section.layout->name);
+    section.attributes.copy(from, to);
+    if (section.layout->name != "asiguratB1") return;
+    for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling())
+        if (named(c, NestedB11Layout().name)) carriedB11().copy(c, target.append(to, NestedB11Layout().name));
+}
 
 } // namespace
 
 void MergeInsuredSections(const DeclarationDocument& source, DeclarationDocument& target, const Period& period)
 {
-    target.document().reset(source.document());
-    pugi::xml_node root = target.root();
-    for (pugi::xml_node c = root.first_child(); c;) {
-        const pugi::xml_node next = c.next_sibling();
-        if (isInsured(c)) root.remove_child(c);
-        c = next;
+    // Everything but the persons as it stands: the declaration, the root and its other children.
+    pugi::xml_document& out = target.document();
+    out.reset();
+    pugi::xml_node root;
+    for (pugi::xml_node n = source.document().first_child(); n; n = n.next_sibling()) {
+        if (n != source.root()) {
+            out.append_copy(n);
+            continue;
+        }
+        root = out.append_child(n.name());
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) root.append_copy(a);
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (!named(c, "asigurat")) root.append_copy(c);
     }
-    const std::vector<std::string> own = InsuredAttributes(period);
+    const CarriedAttributes own(InsuredAttributes(period));
     for (pugi::xml_node person = source.root().first_child(); person; person = person.next_sibling()) {
-        if (!isInsured(person)) continue;
-        pugi::xml_node out = target.append(root, "asigurat");
-        for (const std::string& name : own) copyAttribute(person, out, name);
-        for (const SectionLayout& layout : InsuredSectionOrder())
+        if (!named(person, "asigurat")) continue;
+        pugi::xml_node to = target.append(root, "asigurat");
+        own.copy(person, to);
+        for (const Carried& section : carriedSections())
             for (pugi::xml_node c = person.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element && DeclarationDocument::localName(c) == layout.name)
-                    copySection(target, c, out, layout);
+                if (named(c, section.layout->name)) copySection(target, c, to, section);
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
 {
     auto* ui = form->ui();
     runModal(*form, [&] {
-        EXPECT_EQ(co().count(":schema.a12", "ln = 3 and an = 2021"), 1);
-        EXPECT_EQ(co().count(":schema.cap2", "ld = 3 and ad = 2021"), 1);
+        EXPECT_EQ(co().count("a12", "ln = 3 and an = 2021"), 1);
+        EXPECT_EQ(co().count("cap2", "ld = 3 and ad = 2021"), 1);
         for (const char* c : {"sumad", "nrcazit", "nrppcc", "sumacc", "fambpv", "tsumatt", "tbass_s", "casan_cm", "contr_cm", "impozitzilieri"})
             EXPECT_EQ(a12(c), "0") << c;
         EXPECT_TRUE(clerk().modules().extra_dm().ta12.isEditing());
@@ -85,8 +85,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
     // Again, and from another workstation at the same time: still one row each.
     runModal(*form, [&] { rr::test::key(Qt::Key_Escape); });
     EXPECT_EQ(EnsureDeclarationMonthRows(co().dm(), 3, 2021), 0);
-    EXPECT_EQ(co().count(":schema.a12", "ln = 3 and an = 2021"), 1);
-    EXPECT_EQ(co().count(":schema.cap2", "ld = 3 and ad = 2021"), 1);
+    EXPECT_EQ(co().count("a12", "ln = 3 and an = 2021"), 1);
+    EXPECT_EQ(co().count("cap2", "ld = 3 and ad = 2021"), 1);
 }
 
 TEST_F(DeclUnicaWindow, TheSharesAreComputedWhenTheConstructionTurnoverIsLeft)
@@ -259,7 +259,7 @@ TEST_F(DeclUnicaWindow, TheContributionsFormOpensItThroughItsButton)
     runModal(contributions, [&] {
         ASSERT_TRUE(contributions.ui()->JvXPButton1->isEnabled());
         contributions.ui()->JvXPButton1->click();
-        rr::test::key(Qt::Key_Escape);
+        contributions.reject();
     });
     EXPECT_TRUE(opened);
 }

@@ -13,12 +13,18 @@
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
 
 namespace rr::declarations::d112 {
 
 TfDeclUnica* fDeclUnica = nullptr;
+
+namespace {
+// the wait window's own text, put back after a run showed its stages there
+const QString kWaitText = QStringLiteral("Se proceseaza datele ...");
+} // namespace
 
 void RegisterDeclarationForms()
 {
@@ -47,9 +53,15 @@ void RegisterDeclarationForms()
                 w.jga1->hide();
                 w.jga2->show();
                 w.showNow();
+                w.Label2->setText(kWaitText);
             } else {
                 w.close();
+                w.Label2->setText(kWaitText);
             }
+        };
+        form->waitStage = [](const std::string& stage) {
+            rr::preview::WaitWindowForm().Label2->setText(QString::fromStdString(stage + " ..."));
+            QCoreApplication::processEvents();
         };
         fDeclUnica = form;
         if (rr::contributions::TfViramente* contributions = rr::contributions::contributionsForms().fViramente) {

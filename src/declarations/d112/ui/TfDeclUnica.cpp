@@ -65,7 +65,7 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { JvXPButton6Click(); });
     connect(ui_->cb, &QCheckBox::clicked, this, [this] { cbClick(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
-    for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
+    for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
     // Built with their own windows: the obligations' initialisation, the archive, the annex
@@ -74,6 +74,9 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
                                ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
+    setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
+    setTabOrder(ui_->DBEdit37, ui_->DBEdit38);
+    setTabOrder(ui_->DBEdit38, ui_->JvXPButton6);
 }
 
 TfDeclUnica::~TfDeclUnica() = default;
@@ -185,6 +188,10 @@ bool TfDeclUnica::eventFilter(QObject* watched, QEvent* event)
         SetObligationEditMode(true);
         return true;
     }
+    if (watched == ui_->DBCheckBox4 && enter) {
+        ui_->DBEdit37->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (watched == ui_->DBEdit37 && esc) {
         SetObligationEditMode(false);
         ui_->dbg2->setFocus(Qt::OtherFocusReason);
@@ -208,7 +215,10 @@ void TfDeclUnica::setRunning(bool running)
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->JvXPButton1, ui_->cb, ui_->ComboBox1, ui_->dbg2, ui_->Panel2, ui_->gbCifra,
                                                       ui_->panel, ui_->j4})
         w->setEnabled(!running);
-    if (!running) SetObligationEditMode(false);
+    if (!running) {
+        SetObligationEditMode(false);
+        ui_->JvXPButton1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfDeclUnica::JvXPButton1Click()
@@ -254,6 +264,11 @@ void TfDeclUnica::JvXPButton1Click()
 void TfDeclUnica::begin()
 {
     if (waitWindow) waitWindow(true);
+}
+
+void TfDeclUnica::progress(const std::string& stage)
+{
+    if (waitStage) waitStage(stage);
 }
 
 void TfDeclUnica::end()

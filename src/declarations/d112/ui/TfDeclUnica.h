@@ -39,8 +39,9 @@ public:
     std::function<std::optional<int>(const std::vector<std::string>&)> chooseOption;
     // The output folder from the folder dialog, starting at the given one.
     std::function<std::optional<std::string>(const std::string&)> askFolder;
-    // The wait window around a run.
+    // The wait window around a run, and the stage it is at.
     std::function<void(bool shown)> waitWindow;
+    std::function<void(const std::string& stage)> waitStage;
 
     // The output folder of the form's showing (d112Dir, then what the clerk chose).
     const std::string& outputFolder() const { return folder_; }
@@ -71,6 +72,7 @@ private:
     // RunHost
     void begin() override;
     void end() override;
+    void progress(const std::string& stage) override;
     std::optional<int> choose(const std::vector<std::string>& options) override;
     std::optional<std::string> chooseFolder(const std::string& initial) override;
 
