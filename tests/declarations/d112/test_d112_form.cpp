@@ -26,14 +26,17 @@ using rr::test::runModal;
 
 namespace {
 
+// The clerk's workstation of the test program, gone before the company it works on.
+std::unique_ptr<Workstation> clerkStation;
 Workstation& clerk()
 {
-    static Workstation w(rr::test::company(), "salarizare");
-    return w;
+    if (!clerkStation) clerkStation = std::make_unique<Workstation>(rr::test::company(), "salarizare");
+    return *clerkStation;
 }
 
 class DeclUnicaWindow : public CompanyWindowTest {
 protected:
+    static void TearDownTestSuite() { clerkStation.reset(); }
     void SetUp() override
     {
         clerk();

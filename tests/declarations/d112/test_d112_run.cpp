@@ -490,6 +490,27 @@ TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
     EXPECT_EQ(lint(), "");
 }
 
+// A template of our own may carry children of its own; one named like the employer element
+// stays as it is and the run writes into the element it appended.
+TEST_F(D112Run, TheEmployerIsTheElementTheRunAppended)
+{
+    month(3, 2021);
+    const std::string tpl = dm().installationFolder + "/data/DecUnicaV6.xml";
+    const std::string shipped = readFile(tpl);
+    writeFile(tpl, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\" fix=\"1\"><angajator vechi=\"1\"/></declaratieUnica>");
+    const RunResult r = run();
+    writeFile(tpl, shipped);
+    ASSERT_EQ(r.outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_STREQ(root.attribute("fix").value(), "1");
+    pugi::xml_node first = root.child("angajator"), second = first.next_sibling("angajator");
+    EXPECT_STREQ(first.attribute("vechi").value(), "1");
+    EXPECT_FALSE(first.attribute("cif"));
+    EXPECT_STREQ(second.attribute("cif").value(), "1234567");
+    EXPECT_EQ(fs::path(r.file).filename().string(), "d112_1234567_2021_03.xml");
+}
+
 TEST_F(D112Run, AVisitorIsRefused)
 {
     Workstation visitor(owner(), "vizitator");
