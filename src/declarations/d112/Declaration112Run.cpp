@@ -10,6 +10,7 @@
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
+#include "preview/ReportTexts.h"
 #include "shell/Dialogs.h"
 #include "shell/JsonText.h"
 
@@ -25,13 +26,8 @@ namespace {
 
 struct RunCancelled {};
 
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
+// Trimmed as the declaration trims: blanks and control characters off both ends.
+std::string trimmed(std::string_view s) { return rr::preview::TrimReportWord(s); }
 
 rr::Decimal exact(const rr::data::Result& r, const char* column)
 {

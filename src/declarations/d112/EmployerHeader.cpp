@@ -11,13 +11,8 @@ namespace rr::declarations::d112 {
 
 namespace {
 
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
+// Trimmed as the declaration trims: blanks and control characters off both ends.
+std::string trimmed(std::string_view s) { return rr::preview::TrimReportWord(s); }
 
 std::optional<std::string> nonEmpty(const std::string& s)
 {
