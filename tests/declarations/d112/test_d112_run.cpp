@@ -121,6 +121,10 @@ protected:
         state = std::make_unique<Snapshot>(Snapshot{r.state().period, r.state().prevStMonths, r.state().prevStSecondOnly,
                                                     r.state().uncappedContributions, r.state().CamConstr225,
                                                     r.state().constructionRegime, r.state().document.text()});
+        // every saved file is one the format's schema accepts
+        if (last.outcome == RunResult::Outcome::Saved && checkSchema) {
+            EXPECT_EQ(lint(), "") << last.file;
+        }
         return last;
     }
     // The saved file's root.
@@ -147,6 +151,7 @@ protected:
     };
     rr::ScriptedDialogs dialogs;
     ScriptedHost host;
+    bool checkSchema = true;   // off for a template that is not the format's
     fs::path out;
     RunResult last;
     std::unique_ptr<Snapshot> state;
@@ -185,7 +190,6 @@ TEST_F(D112Run, EachPeriodTakesItsTemplateAndItsSwitches)
         EXPECT_EQ(bool(e.attribute("dat")), c.tRisc);
         EXPECT_EQ(bool(e.attribute("datCAM")), c.datCAM);
         EXPECT_EQ(bool(e.attribute("bifa_CAM")), c.bifaCAM);
-        EXPECT_EQ(lint(), "");
         EXPECT_EQ(fs::path(last.file).filename().string(),
                   "d112_1234567_" + std::to_string(c.y) + "_" + (c.m < 10 ? "0" : "") + std::to_string(c.m) + ".xml");
         dialogs.clear();
@@ -232,7 +236,6 @@ TEST_F(D112Run, TheRootAndTheEmployerHeaderMatchTheGoldenFiles)
         const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + c.golden;
         if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
         EXPECT_EQ(readFile(last.file), readFile(golden));
-        EXPECT_EQ(lint(), "");
     }
 }
 
@@ -487,7 +490,6 @@ TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
     }
     // mended, the run saves again
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
-    EXPECT_EQ(lint(), "");
 }
 
 // A template of our own may carry children of its own; one named like the employer element
@@ -499,6 +501,7 @@ TEST_F(D112Run, TheEmployerIsTheElementTheRunAppended)
     const std::string shipped = readFile(tpl);
     writeFile(tpl, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\" fix=\"1\"><angajator vechi=\"1\"/></declaratieUnica>");
+    checkSchema = false;
     const RunResult r = run();
     writeFile(tpl, shipped);
     ASSERT_EQ(r.outcome, RunResult::Outcome::Saved) << said();
