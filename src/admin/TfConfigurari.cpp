@@ -280,6 +280,14 @@ void TfConfigurari::FormShow()
             findChild<QCheckBox*>(c.control)->setChecked(on);
     }
 
+    // The company's own setting of the monthly declaration (alteconfigurari, off unless set).
+    {
+        const auto r = dm_.db.execParams("select valoare from " + dm_.prefixSchema +
+                                             "alteconfigurari where nume = $1 order by id limit 1",
+                                         {"askCappedContributions"});
+        ui.askCappedContributions->setChecked(r.rows() > 0 && r.text(0, 0) == "1");
+    }
+
     // 5. The automatic download of updates.
     dm_.xmlSalarii.applyDefaults();
     ui.jcb9->setChecked(dm_.xmlSalarii.intValue("aplicatie/descarcActualizarile", 0) != 0);
@@ -352,6 +360,7 @@ void TfConfigurari::JvXPButton1Click()
     // 6.
     t.post();
     rowHeld_ = false;
+    dm_.SetSetting("askCappedContributions", ui.askCappedContributions->isChecked() ? "1" : "0");
 
     // 7. The pay lines follow the new selection order.
     dm_.PrepareSalaryQuery();

@@ -58,12 +58,15 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { SaveForCumulation(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { SelectWorkPointSections(); });
     connect(ui_->j2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(ui_->JvXPButton1, &QPushButton::clicked, this, [this] {
+        if (openDeclaration) openDeclaration();
+    });
     connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_); });
     connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
             [this] { storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_); });
-    // The notes by type, the accounting note and its export, the recapitulation and the monthly
-    // declaration open windows of their own, not built yet; the budget classification transfer
-    // has nothing to do.
+    // The notes by type, the accounting note and its export and the recapitulation open windows
+    // of their own, not built yet; the budget classification transfer has nothing to do. The
+    // monthly declaration opens when the program gave its form (enabled at each showing).
     for (QPushButton* later : {ui_->JvXPButton7, ui_->j3, ui_->JvXPButton8, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
         later->setEnabled(false);
 }
@@ -89,6 +92,7 @@ void TfViramente::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
     ui_->JvXPButton9->setEnabled(false);
+    ui_->JvXPButton1->setEnabled(bool(openDeclaration));
     last_.reset();
     const bool visitor = rr::data::IsVisitor(dm_);
     ui_->nr_mediu->setReadOnly(visitor);

@@ -5,7 +5,8 @@
 // debit (stored in the month's parameters when the edit is left) and the outputs: the list of
 // contributions, the persons whose base was raised to the minimum, the reductions report, the
 // average staff number and the cumulation file. The outputs of the accounting notes, the
-// recapitulation and the monthly declaration come with their own windows and stay disabled.
+// recapitulation come with their own windows and stay disabled; "Declaratie unica 112" opens the
+// monthly declaration's form when the program gave it.
 //
 // Every output computes the month anew from the ticks of the moment; nothing is kept in the
 // database between two runs, so two clerks computing different sections never meet. The list
@@ -48,6 +49,9 @@ public:
     std::function<bool(const std::string& minimumWageText)> chooseHandicapAt3000;
     // The folder the cumulation file goes to; nothing: the save stops.
     std::function<std::optional<std::string>()> askFolder;
+    // Opens the monthly declaration's form ("Declaratie unica 112"); the button is enabled
+    // only when it is set.
+    std::function<void()> openDeclaration;
 
     // The ids of the ticked sections, in the order of the list.
     std::vector<long long> tickedSections() const;

@@ -1,6 +1,7 @@
 #include "data/Settings.h"
 
 #include "data/Connection.h"
+#include "data/StagedFile.h"
 
 #include "shell/Dialogs.h"
 
@@ -43,53 +44,6 @@ std::string trimmed(std::string_view s)
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
-}
-
-// Writes the whole text to a temporary file of a unique name in the same folder, flushes it to
-// the disk and renames it over the file: a reader (another program on the same installation)
-// sees the old file or the new one, never a part, and two writers never share a temporary. On
-// any failure the temporary is removed, the file stays as it was and `error` says why.
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // the old file's permissions; a new file is readable by all and written by its owner
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    int failure = 0;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0 && !failure) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno != EINTR) failure = errno;
-            continue;
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
-    if (!failure && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && !failure) failure = errno;
-    if (!failure && ::rename(name.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure) {
-        ::unlink(name.c_str());
-        error = std::strerror(failure);
-        return false;
-    }
-    // the new name itself reaches the disk with the folder
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
 }
 
 } // namespace

@@ -567,5 +567,21 @@ TEST_F(AppearanceTest, FundalStoresTheChosenPictureAndAlwaysAsksForARestart)
     }
 }
 
+TEST_F(SettingsTest, TheCappedContributionsQuestionIsACompanySettingOffUnlessSet)
+{
+    co().exec("delete from :schema.alteconfigurari where nume = 'askCappedContributions';");
+    auto stored = [&] { return co().scalar("select valoare from :schema.alteconfigurari where nume = 'askCappedContributions'"); };
+    for (const bool tick : {true, false}) {
+        TfConfigurari f(dm());
+        runModal(f, [&] {
+            EXPECT_EQ(f.ui()->askCappedContributions->isChecked(), !tick) << "shown as stored (off when never set)";
+            f.ui()->askCappedContributions->setChecked(tick);
+            f.ui()->JvXPButton1->click();
+        });
+        EXPECT_EQ(stored(), tick ? "1" : "0");
+    }
+    EXPECT_EQ(co().count("alteconfigurari", "nume = 'askCappedContributions'"), 1);
+}
+
 } // namespace
 } // namespace rr::test

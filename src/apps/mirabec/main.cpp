@@ -23,6 +23,7 @@
 #include "payroll/PayrunOperationsForms.h"
 #include "bank/BankForms.h"
 #include "contributions/ContributionsForms.h"
+#include "declarations/d112/ui/DeclarationForms.h"
 #include "exchange/ExchangeForms.h"
 #include "payschemes/TicketForms.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     rr::payschemes::RegisterTicketForms();
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
+    rr::declarations::d112::RegisterDeclarationForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

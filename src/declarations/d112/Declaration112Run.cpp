@@ -1,0 +1,369 @@
+#include "declarations/d112/Declaration112Run.h"
+
+#include "declarations/d112/EmployerHeader.h"
+#include "declarations/d112/InsuredSections.h"
+
+#include "data/Connection.h"
+#include "data/DataRoutines.h"
+#include "data/DbError.h"
+#include "data/Settings.h"
+#include "data/StagedFile.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "preview/ReportTexts.h"
+#include "shell/Dialogs.h"
+#include "shell/JsonText.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace rr::declarations::d112 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunCancelled {};
+
+// Trimmed as the declaration trims: blanks and control characters off both ends.
+std::string trimmed(std::string_view s) { return rr::preview::TrimReportWord(s); }
+
+rr::Decimal exact(const rr::data::Result& r, const char* column)
+{
+    const int c = r.columnIndex(column);
+    if (c < 0 || r.rows() == 0) return {};
+    return rr::Decimal::parse(r.text(0, c)).value_or(rr::Decimal());
+}
+
+int whole(const rr::data::Result& r, const char* column)
+{
+    const int c = r.columnIndex(column);
+    if (c < 0 || r.rows() == 0 || r.isNull(0, c)) return 0;
+    return int(std::stol(r.text(0, c)));
+}
+
+} // namespace
+
+std::string DeclarationFileName(const std::string& cui, const Period& period)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "_%04d_%02d.xml", period.year, period.month);
+    return "d112_" + trimmed(cui) + buffer;
+}
+
+Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& extra, RunHost& host)
+    : dm_(dm), extra_(extra), host_(host)
+{
+    auto at = [this](void (Declaration112Run::*stage)(RunState&)) {
+        return [this, stage](RunState& s) { (this->*stage)(s); };
+    };
+    stages_ = {
+        {"Parametrii lunii", "", at(&Declaration112Run::monthParameters)},
+        {"Setarile statiei de lucru", "", at(&Declaration112Run::workstation)},
+        {"Contributii plafonate", "", at(&Declaration112Run::cappedContributions)},
+        {"Sablonul perioadei", "", at(&Declaration112Run::loadTemplate)},
+        {"Radacina declaratiei", "", at(&Declaration112Run::rootAttributes)},
+        {"Angajatorul", "", at(&Declaration112Run::employerHeader)},
+        {"Contoare", "", at(&Declaration112Run::counters)},
+        {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
+        {"Asigurati", "asiguratii cu sectiunile lor (A, A1, B1-B4, C, D, E1-E4)", {}},
+        {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
+        {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},
+        {"Contributiile angajatorului si obligatiile", "obligatiile de plata (d100) si contributiile angajatorului", {}},
+        {"Sectiunile angajatorului", "sectiunile angajatorului (A, B, C1-C7, D, E1, F1, F2, G)", {}},
+    };
+}
+
+std::vector<std::string> Declaration112Run::missingSections() const
+{
+    std::vector<std::string> out;
+    for (const Stage& s : stages_)
+        if (!s.body && !s.missing.empty()) out.push_back(s.missing);
+    return out;
+}
+
+RunResult Declaration112Run::fail(RunResult::Outcome outcome, const std::string& message, bool error)
+{
+    if (!message.empty()) {
+        if (error)
+            rr::dialogs().error(message);
+        else
+            rr::dialogs().warning(message, "ATENTIE!");
+    }
+    RunResult r;
+    r.outcome = outcome;
+    r.message = message;
+    return r;
+}
+
+RunResult Declaration112Run::run(const RunOptions& options)
+{
+    if (rr::data::RefusedToVisitor(dm_)) return fail(RunResult::Outcome::Refused, {}, false);
+    options_ = options;
+    state_ = std::make_unique<RunState>();
+    RunState& s = *state_;
+    s.period = {dm_.lunaCurenta, dm_.anulCurent};
+
+    // Refused before anything starts: a month the run cannot declare, a company whose fiscal
+    // code cannot name a file.
+    try {
+        const rr::data::Result p = dm_.db.execParams(
+            "select zilelucratoare from " + dm_.prefixSchema + "parametri where luna = $1 and anul = $2",
+            {s.period.month, s.period.year});
+        if (p.rows() == 0 || whole(p, "zilelucratoare") == 0) return fail(RunResult::Outcome::Refused, kNoParameters, false);
+        const rr::data::Result c = dm_.db.execParams("select coalesce(cui, '') from public.scheme_salarii where id = $1", {dm_.idFirma});
+        const std::string cui = c.rows() ? c.text(0, 0) : std::string();
+        if (cui.find('/') != std::string::npos || cui.find('\\') != std::string::npos)
+            return fail(RunResult::Outcome::Refused, kBadFiscalCode, false);
+    } catch (const rr::data::DbError& e) {
+        return fail(RunResult::Outcome::Failed, std::string("Declaratia nu se poate genera: ") + e.what(), true);
+    }
+
+    // 1. Pending edits of the month's rows.
+    try {
+        if (extra_.ta12.active() && extra_.ta12.isEditing()) extra_.ta12.post();
+        if (extra_.tCap2.active() && extra_.tCap2.isEditing()) extra_.tCap2.post();
+    } catch (const std::exception& e) {
+        return fail(RunResult::Outcome::Failed, std::string("Datele lunii nu au putut fi salvate: ") + e.what(), true);
+    }
+
+    host_.begin();
+    struct End {
+        RunHost& host;
+        bool open = true;
+        void close()
+        {
+            if (open) host.end();
+            open = false;
+        }
+        ~End() { close(); }
+    } waitWindow{host_};
+
+    for (const Stage& stage : stages_) {
+        if (!stage.body) continue;
+        host_.progress(stage.name);
+        s.currentPerson.clear();
+        try {
+            stage.body(s);
+        } catch (const RunCancelled&) {
+            waitWindow.close();
+            return fail(RunResult::Outcome::Cancelled, {}, false);
+        } catch (const RunRefused& e) {
+            waitWindow.close();
+            return fail(RunResult::Outcome::Refused, e.what(), false);
+        } catch (const std::exception& e) {
+            waitWindow.close();
+            std::string m = "Generarea declaratiei s-a oprit la etapa \"" + stage.name + "\"";
+            if (!s.currentPerson.empty()) m += ", la persoana " + s.currentPerson;
+            m += ":\n" + std::string(e.what()) + "\nNu s-a modificat nimic.";
+            return fail(RunResult::Outcome::Failed, m, true);
+        }
+    }
+    RunResult r = save(s);
+    waitWindow.close();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------- stages
+
+void Declaration112Run::monthParameters(RunState& s)
+{
+    const rr::data::Result p = dm_.db.execParams(
+        "select * from " + dm_.prefixSchema + "parametri where luna = $1 and anul = $2", {s.period.month, s.period.year});
+    if (p.rows() == 0) return;
+    s.zilelucratoare = whole(p, "zilelucratoare");
+    s.salmediu = whole(p, "salmediu");
+    s.salminim = whole(p, "salminim");
+    s.procentcam = exact(p, "procentcam");
+    s.procentsomajangajator = exact(p, "procentsomajangajator");
+    s.procentcassangajat = exact(p, "procentcassangajat");
+    s.procentcassangajator = exact(p, "procentcassangajator");
+    s.procentfambp = exact(p, "procentfambp");
+    s.debit_fambp = exact(p, "debit_fambp");
+    s.procentcci = exact(p, "procentcci");
+    s.procentgarantare = exact(p, "procentgarantare");
+    s.procentcasangajator = exact(p, "procentcasangajator");
+    s.procentcasgrupa2 = exact(p, "procentcasgrupa2");
+    s.procentcasgrupa1 = exact(p, "procentcasgrupa1");
+    const int c = p.columnIndex("participare");
+    s.participare = c >= 0 && rr::data::isBooleanTrueText(p.text(0, c));
+    s.schemaPrefixes = {dm_.prefixSchema};
+    // Every work point's sums start at zero; the stages add to them.
+    s.workPoints.clear();
+    const rr::data::Result w = dm_.db.exec("select id from " + dm_.prefixSchema + "punctelucru order by id");
+    for (int i = 0; i < w.rows(); ++i) s.workPoints[std::stoll(w.text(i, 0))] = WorkPointSums{};
+}
+
+void Declaration112Run::workstation(RunState& s)
+{
+    s.exeFolder = dm_.installationFolder;
+    const rr::data::IniFile ini((fs::path(dm_.installationFolder) / "app.ini").string());
+    s.runtimeVersion = ini.readString("Configurari", "Versiune Java", "1.6");
+    s.CamConstr225 = ini.readString("Configurari", "CamConstr225", "0") == "1";
+}
+
+void Declaration112Run::cappedContributions(RunState& s)
+{
+    if (!s.period.exactly(2016, 4)) return;
+    const rr::data::Result r = dm_.db.execParams(
+        "select valoare from " + dm_.prefixSchema + "alteconfigurari where nume = $1 order by id limit 1", {"askCappedContributions"});
+    if (r.rows() == 0 || trimmed(r.text(0, 0)) != "1") return;
+    if (rr::dialogs().askYesNo(kCappedQuestion, "ATENTIE!")) s.uncappedContributions = false;
+}
+
+void Declaration112Run::loadTemplate(RunState& s)
+{
+    const TemplateRow& row = TemplateFor(s.period);
+    const std::string path = (fs::path(s.exeFolder) / "data" / row.file).string();
+    if (!s.document.load(path))
+        throw RunRefused("Sablonul declaratiei " + path + " nu se poate folosi: " + s.document.error() + ".");
+    s.root = s.document.root();
+}
+
+void Declaration112Run::rootAttributes(RunState& s)
+{
+    using D = DeclarationDocument;
+    D::set(s.root, "luna_r", s.period.month);
+    D::set(s.root, "an_r", s.period.year);
+    s.previousPeriod = s.period.back(1);
+    D::set(s.root, "d_rec", options_.corrective ? 1 : 0);
+    if (options_.corrective && s.period.from(2012, 7)) {
+        const std::string& t = options_.correctiveType;
+        const int type = !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) ? t[0] - '0' : 1;
+        D::set(s.root, "tip_rec", type);
+    }
+    const std::string& json = dm_.responsabilDeclaratie;
+    if (json.size() >= 4) {
+        for (const char* key : {"nume_declar", "prenume_declar", "functie_declar"}) D::set(s.root, key, rr::JsonGetValue(json, key));
+        return;
+    }
+    const rr::data::Result r = dm_.db.execParams(
+        "select p.nume, p.prenume, p.functia from " + dm_.prefixSchema + "responsabili as r, " + dm_.prefixSchema +
+            "personal as p where r.idpers = p.id and r.declaratie = $1 order by r.id limit 1",
+        {1});
+    if (r.rows() == 0) return;
+    D::set(s.root, "nume_declar", r.text(0, 0));
+    D::set(s.root, "prenume_declar", r.text(0, 1));
+    D::set(s.root, "functie_declar", r.text(0, 2));
+}
+
+void Declaration112Run::employerHeader(RunState& s)
+{
+    const EmployerRead read = ReadEmployerFacts(dm_, s.period);
+    if (!read.seatFound) throw RunRefused(kNoSeatHouse);
+    s.employer = WriteEmployerHeader(s.document, s.period, read.facts);
+    s.constructionRegime = ConstructionRegime(s.period, read.facts);
+}
+
+void Declaration112Run::counters(RunState& s) { s.nextIdAsig = 1; }
+
+void Declaration112Run::lookBack(RunState& s)
+{
+    if (s.period.before(2020, 4)) return;
+    const int deepest = s.period.exactly(2020, 4) ? 1 : 2;
+    int found = 0;
+    const std::string& p = dm_.prefixSchema;
+    for (int k = 1; k <= deepest; ++k) {
+        const Period m = s.period.back(k);
+        const rr::data::Result r = dm_.db.execParams(
+            "select exists (select 1 from " + p + "salarizare as sal, " + p + "personal as pers, " + p +
+                "sectii as sect where sal.luna = $1 and sal.anul = $2 and sal.suma_st > 0 and sal.idpers = pers.id "
+                "and pers.idsectie = sect.id and sect.tip = 1)",
+            {m.month, m.year});
+        if (rr::data::isBooleanTrueText(r.text(0, 0))) found = k;
+    }
+    if (found == 0) return;
+    std::vector<std::string> options = {"Fara raportare somaj tehnic luni precedente", "Raportare somaj tehnic luna precedenta"};
+    if (found == 2) {
+        options.push_back("Raportare somaj tehnic doua luni precedente");
+        options.push_back("Raportare somaj tehnic a doua luna precedenta");
+    }
+    const std::optional<int> chosen = host_.choose(options);
+    if (!chosen) throw RunCancelled{};
+    s.prevStMonths = found;
+    switch (*chosen) {
+    case 0: s.prevStMonths = 0; break;
+    case 1: s.prevStMonths = 1; break;
+    case 2: s.prevStMonths = 2; break;
+    case 3:
+        s.prevStMonths = 2;
+        s.prevStSecondOnly = true;
+        break;
+    default: break;
+    }
+}
+
+// ------------------------------------------------------------------------------------ save
+
+void Declaration112Run::applyWrites(RunState& s)
+{
+    const std::string& p = dm_.prefixSchema;
+    rr::data::Transaction tx(dm_.db);
+    dm_.db.exec("update " + p + "punctelucru set impozit = 0, scutire_impozit_constructii = 0, scutire_impozit_div = 0, "
+                                "deducere_impozit_e4 = 0");
+    for (const auto& [id, sums] : s.workPoints) {
+        if (sums.impozit == 0 && sums.scutireImpozitConstructii == 0 && sums.scutireImpozitDiv == 0 && sums.deducereImpozitE4 == 0)
+            continue;
+        dm_.db.execParams("update " + p + "punctelucru set impozit = $1, scutire_impozit_constructii = $2, "
+                                          "scutire_impozit_div = $3, deducere_impozit_e4 = $4 where id = $5",
+                          {sums.impozit, sums.scutireImpozitConstructii, sums.scutireImpozitDiv, sums.deducereImpozitE4, id});
+    }
+    tx.commit();
+}
+
+RunResult Declaration112Run::save(RunState& s)
+{
+    // 1. The folder, with its parents; a failure shows in the dialog or at the write.
+    std::error_code ec;
+    fs::create_directories(fs::path(options_.outputFolder), ec);
+    // Before the folder is asked: what the file does not carry yet.
+    if (const std::vector<std::string> missing = missingSections(); !missing.empty()) {
+        std::string m = "Fisierul declaratiei nu contine inca:";
+        for (const std::string& item : missing) m += "\n - " + item;
+        rr::dialogs().warning(m, "ATENTIE!");
+    }
+    // 2. The folder dialog.
+    const std::optional<std::string> folder = host_.chooseFolder(options_.outputFolder);
+    if (!folder) return fail(RunResult::Outcome::Cancelled, {}, false);
+    // 3. The closing warnings.
+    if (s.stCollectedInMonth) rr::dialogs().warning(kStCollected);
+    if (s.personsWithoutDecision.size() >= 4)
+        rr::dialogs().warning("Pentru persoanele: \n\r" + s.personsWithoutDecision + " nu sunt inregistrate decizii conf oug 132/2020");
+
+    // 4. and 5. The working copy as built and the declaration file rebuilt, both under
+    // temporary names.
+    const std::string cif = DeclarationDocument::get(s.employer, "cif").value_or("");
+    const std::string file = (fs::path(*folder) / DeclarationFileName(cif, s.period)).string();
+    const fs::path work = fs::path(s.exeFolder) / "lucru";
+    fs::create_directories(work, ec);
+    const std::string workingCopy = (work / "DecUnica.xml").string();
+    rr::data::StagedFile stagedCopy, stagedFile;
+    std::string why;
+    if (!stagedCopy.write(workingCopy, s.document.text(), why))
+        return fail(RunResult::Outcome::Failed, "Copia de lucru " + workingCopy + " nu a putut fi scrisa (" + why +
+                                                    "). Nu s-a modificat nimic.", true);
+    DeclarationDocument rebuilt;
+    MergeInsuredSections(s.document, rebuilt, s.period);
+    if (!stagedFile.write(file, rebuilt.text(), why))
+        return fail(RunResult::Outcome::Failed, "Declaratia " + file + " nu a putut fi scrisa (" + why +
+                                                    "). Nu s-a modificat nimic; fisierul de dinainte a ramas.", true);
+    // The run's writes, then the names.
+    try {
+        applyWrites(s);
+    } catch (const std::exception& e) {
+        return fail(RunResult::Outcome::Failed, "Generarea declaratiei s-a oprit la etapa \"Salvare\":\n" + std::string(e.what()) +
+                                                    "\nNu s-a modificat nimic.", true);
+    }
+    if (!stagedCopy.commit(why) || !stagedFile.commit(why))
+        return fail(RunResult::Outcome::Failed, "Declaratia nu a putut primi numele " + file + " (" + why + ").", true);
+    RunResult r;
+    r.outcome = RunResult::Outcome::Saved;
+    r.file = file;
+    r.workingCopy = workingCopy;
+    r.message = "Declaratia a fost salvata:\n" + file;
+    rr::dialogs().information(r.message);
+    return r;
+}
+
+} // namespace rr::declarations::d112

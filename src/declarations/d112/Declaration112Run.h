@@ -1,0 +1,161 @@
+#pragma once
+// The generation of the working month's single declaration (`BuildDeclaration112`): one run
+// through a fixed list of named stages, each reading and adding to the run state, the last
+// saving the file. The stages that later work adds (the persons, the day labourers, the
+// final pass, the obligations and the employer sections) stand in the list as named slots
+// without a body: the run names them to the clerk before the folder is asked.
+//
+// The run writes nothing to the database while it builds: what it would write (the tax sums
+// of the work points) is kept in the run state, where later stages read it, and applied in
+// one transaction once both files are written under temporary names; the files take their
+// names only after the commit. A cancel, an error in a stage or a failed save leaves every
+// row and both files as they were, and the clerk is told the stage, the person when there is
+// one, and the server's message.
+//
+// Questions go through the dialog service (rr::dialogs()); the choice of the look-back
+// months, the output folder and the wait window through the host the window gives.
+
+#include "declarations/d112/DeclarationDocument.h"
+#include "declarations/d112/DeclarationPeriod.h"
+
+#include "shell/Decimal.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rr::data { class Tdm; class Textra_dm; }
+
+namespace rr::declarations::d112 {
+
+// What the run asks of the window that started it.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // The wait window, shown while the run builds.
+    virtual void begin() {}
+    virtual void progress(const std::string& /*stage*/) {}
+    virtual void end() {}
+    // One of the options; nothing when the clerk cancelled, -1 when none was marked.
+    virtual std::optional<int> choose(const std::vector<std::string>& options) = 0;
+    // The output folder, starting at initial; nothing when the clerk cancelled.
+    virtual std::optional<std::string> chooseFolder(const std::string& initial) = 0;
+};
+
+struct RunOptions {
+    bool corrective = false;            // "Declaratie rectificativa"
+    std::string correctiveType;         // the chosen entry of the corrective types, "" for none
+    std::string outputFolder;           // where the folder dialog starts
+};
+
+// The tax sums of one work point that the run sets in `punctelucru`.
+struct WorkPointSums {
+    std::int64_t impozit = 0, scutireImpozitConstructii = 0, scutireImpozitDiv = 0, deducereImpozitE4 = 0;
+};
+
+struct RunState {
+    Period period;
+    // the month's parameters (the start values stand until the parameters are read)
+    int zilelucratoare = 21, salminim = 390, salmediu = 1270;
+    rr::Decimal procentcam, procentsomajangajator, procentcassangajator, procentcassangajat, procentfambp, debit_fambp,
+        procentcci, procentgarantare, procentcasangajator, procentcasgrupa1, procentcasgrupa2;
+    bool participare = false;
+    // the workstation
+    std::string exeFolder;
+    std::string runtimeVersion = "1.6";
+    bool CamConstr225 = false;
+    bool uncappedContributions = true;
+    Period previousPeriod;
+    bool constructionRegime = false;
+    int nextIdAsig = 1;
+    int prevStMonths = 0;
+    bool prevStSecondOnly = false;
+    bool stCollectedInMonth = false;
+    std::string personsWithoutDecision;
+    std::vector<std::string> schemaPrefixes;
+    // the run's writes: the sums of every work point of the company, applied at the end
+    std::map<long long, WorkPointSums> workPoints;
+    // the person the stage is at, for the message of an error ("" outside the persons)
+    std::string currentPerson;
+
+    DeclarationDocument document;
+    pugi::xml_node root, employer;
+};
+
+struct RunResult {
+    enum class Outcome { Saved, Cancelled, Refused, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string file;          // the declaration file, when saved
+    std::string workingCopy;   // the working copy, when saved
+    std::string message;       // what the clerk was told last
+};
+
+class Declaration112Run {
+public:
+    Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& extra, RunHost& host);
+
+    struct Stage {
+        std::string name;
+        // for a slot of later work: what the file lacks while it has no body
+        std::string missing;
+        std::function<void(RunState&)> body;
+    };
+    const std::vector<Stage>& stages() const { return stages_; }
+    // The sections the file does not carry yet, in the order of the stages.
+    std::vector<std::string> missingSections() const;
+
+    RunResult run(const RunOptions& options);
+
+    // The state of the last run (tests read it).
+    const RunState& state() const { return *state_; }
+
+    static constexpr const char* kNoParameters =
+        "Luna de lucru nu are parametrii lunii sau are 0 zile lucratoare: declaratia nu se poate genera. "
+        "Completati parametrii lunii si reveniti.";
+    static constexpr const char* kNoSeatHouse =
+        "Nicio casa de asigurari de sanatate nu este marcata ca sediu al angajatorului: declaratia nu se poate genera.";
+    static constexpr const char* kBadFiscalCode =
+        "Codul fiscal al firmei contine / sau \\ si nu poate intra in numele fisierului declaratiei.";
+    static constexpr const char* kCappedQuestion = "Doriti calcul contributii plafonat?";
+    static constexpr const char* kStCollected =
+        "Atentie!!! \n\rExista persoane cu somajul tehnic incasat in luna. \n\rSomajul tehnic se va raporta automat luna "
+        "urmatoare.";
+
+private:
+    RunResult fail(RunResult::Outcome outcome, const std::string& message, bool error);
+    // the stages
+    void monthParameters(RunState& s);
+    void workstation(RunState& s);
+    void cappedContributions(RunState& s);
+    void loadTemplate(RunState& s);
+    void rootAttributes(RunState& s);
+    void employerHeader(RunState& s);
+    void counters(RunState& s);
+    void lookBack(RunState& s);
+    // the save: the folder, the files, the writes; nothing (after a message) when not saved
+    RunResult save(RunState& s);
+    void applyWrites(RunState& s);
+
+    rr::data::Tdm& dm_;
+    rr::data::Textra_dm& extra_;
+    RunHost& host_;
+    std::vector<Stage> stages_;
+    std::unique_ptr<RunState> state_ = std::make_unique<RunState>();
+    RunOptions options_;
+    bool cancelled_ = false;
+};
+
+// The file name of the month's declaration: "d112_<CUI>_<YYYY>_<MM>.xml".
+std::string DeclarationFileName(const std::string& cui, const Period& period);
+
+// A stage refused the run with a message for the clerk (not an error of the program).
+struct RunRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace rr::declarations::d112

@@ -1,0 +1,76 @@
+#include "declarations/d112/ui/DeclarationForms.h"
+
+#include "declarations/d112/ui/TfDeclUnica.h"
+
+#include "contributions/ContributionsForms.h"
+#include "contributions/TfViramente.h"
+#include "data/DataModules.h"
+#include "preview/ui/BusyAnimation.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "preview/ui/TfAsteptati.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace rr::declarations::d112 {
+
+TfDeclUnica* fDeclUnica = nullptr;
+
+namespace {
+// the wait window's own text, put back after a run showed its stages there
+const QString kWaitText = QStringLiteral("Se proceseaza datele ...");
+} // namespace
+
+void RegisterDeclarationForms()
+{
+    // after the contributions form, whose button opens it
+    RegisterForm(4640, "TfDeclUnica", [](QWidget* main) {
+        auto* form = new TfDeclUnica(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        form->chooseOption = [](const std::vector<std::string>& options) -> std::optional<int> {
+            auto* question = rr::preview::fAltaIntrebare;
+            if (!question) return std::nullopt;
+            question->clearItems();
+            for (const std::string& o : options) question->addItem(QString::fromStdString(o));
+            const int result = ShowFormModal(*question);
+            const int index = question->itemIndex();
+            question->clearItems();
+            if (result != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
+            return index;
+        };
+        form->askFolder = [form](const std::string& initial) -> std::optional<std::string> {
+            const QString folder = QFileDialog::getExistingDirectory(form, "Alegeti directorul", QString::fromStdString(initial));
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        form->waitWindow = [](bool shown) {
+            rr::preview::TfAsteptati& w = rr::preview::WaitWindowForm();
+            if (shown) {
+                w.jga1->hide();
+                w.jga2->show();
+                w.showNow();
+                w.Label2->setText(kWaitText);
+            } else {
+                w.close();
+                w.Label2->setText(kWaitText);
+            }
+        };
+        form->waitStage = [](const std::string& stage) {
+            rr::preview::WaitWindowForm().Label2->setText(QString::fromStdString(stage + " ..."));
+            QCoreApplication::processEvents();
+        };
+        fDeclUnica = form;
+        if (rr::contributions::TfViramente* contributions = rr::contributions::contributionsForms().fViramente) {
+            QPointer<TfDeclUnica> f = form;
+            contributions->openDeclaration = [f] {
+                if (f) ShowFormModal(*f);
+            };
+        }
+    });
+}
+
+} // namespace rr::declarations::d112

@@ -1,0 +1,309 @@
+#include "declarations/d112/ui/TfDeclUnica.h"
+
+#include "ui_TfDeclUnica.h"
+
+#include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/d112/EmployerHeader.h"
+#include "data/Connection.h"
+#include "data/DataRoutines.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "shell/Dialogs.h"
+
+#include <QKeyEvent>
+
+namespace rr::declarations::d112 {
+
+namespace {
+
+// The figure edits of the subsidies, leave and turnover panels and their fields.
+struct Bound {
+    std::string edit, field;
+    bool a12;   // a field of the month's a12 row, else of its cap2 row
+};
+
+const std::vector<Bound>& boundEdits()
+{
+    static const std::vector<Bound> all = [] {
+        std::vector<Bound> out;
+        for (const char* stem : {"sub80", "sub85", "sub58", "sub116", "red9394", "sub17a", "sub17b", "sub172", "sub335", "sc80144", "sc85144"})
+            for (const char* end : {"rec", "res"}) out.push_back({std::string("e_") + stem + end, std::string(stem) + end, false});
+        for (const char* kind : {"it", "tt", "rt", "cc"})
+            for (const char* col : {"nrcaz", "nrpp", "suma", "tsuma"})
+                out.push_back({std::string("e_") + col + kind, std::string(col) + kind, true});
+        for (const char* f : {"impozitzilieri", "ajutordeces", "deducere_impozit_sportivi"}) out.push_back({std::string("e_") + f, f, true});
+        const char* const turnover[][2] = {{"DBEdit44", "cifra_afaceri"}, {"DBEdit45", "cifra_afaceri_constructii"},
+                                           {"DBEdit46", "pondere_cifra_afaceri"}, {"DBEdit47", "cifaf1_a"},
+                                           {"DBEdit48", "cifaf2_a"}, {"DBEdit49", "pond1_a"}};
+        for (const auto& t : turnover) out.push_back({t[0], t[1], true});
+        return out;
+    }();
+    return all;
+}
+
+} // namespace
+
+TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent)
+    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>())
+{
+    ui_->setupUi(this);
+    setObjectName("fDeclUnica");
+    for (const Bound& b : boundEdits()) {
+        auto* e = findChild<rr::controls::DbEdit*>(QString::fromStdString(b.edit));
+        e->SetDataSource(b.a12 ? &extra_.sa12 : &extra_.sCap2);
+        e->SetDataField(QString::fromStdString(b.field));
+    }
+    ui_->DBCheckBox4->SetDataSource(&dm_.sd100);
+    ui_->DBCheckBox4->SetDataField("val_nul");
+    ui_->DBEdit37->SetDataSource(&dm_.sd100);
+    ui_->DBEdit37->SetDataField("suma_datorata");
+    ui_->DBEdit38->SetDataSource(&dm_.sd100);
+    ui_->DBEdit38->SetDataField("suma_deductibila");
+    ui_->dbg2->setDataSource(&dm_.sd100, {{"rand", "rand", 50}, {"denumire", "denumire", 260}});
+
+    connect(ui_->JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { JvXPButton6Click(); });
+    connect(ui_->cb, &QCheckBox::clicked, this, [this] { cbClick(); });
+    connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
+    for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
+                       static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
+        o->installEventFilter(this);
+    // Built with their own windows: the obligations' initialisation, the archive, the annex
+    // views, the death-aid breakdown and the CD.
+    for (QPushButton* later : {ui_->Button2, ui_->Button1, ui_->Button3, ui_->cd, ui_->JvXPButton2, ui_->JvXPButton4,
+                               ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
+        later->setEnabled(false);
+    ui_->e_impozitzilieri->setEnabled(false);
+    setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
+    setTabOrder(ui_->DBEdit37, ui_->DBEdit38);
+    setTabOrder(ui_->DBEdit38, ui_->JvXPButton6);
+}
+
+TfDeclUnica::~TfDeclUnica() = default;
+
+void TfDeclUnica::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    FormShow();
+}
+
+void TfDeclUnica::FormShow()
+{
+    // 1. The output folder.
+    folder_ = dm_.d112Dir.empty() ? std::string("C:\\d112") : dm_.d112Dir;
+    // 3. and 4. The annex captions of the period (the views come with their window).
+    ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
+    // 5.
+    ui_->ComboBox1->setVisible(ui_->cb->isChecked());
+    // 6. and 7. The month's rows.
+    try {
+        holdMonthRows();
+        if (dm_.td100.active())
+            dm_.td100.refresh();
+        else
+            dm_.td100.open();
+        dm_.td100.first();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    const bool visitor = rr::data::IsVisitor(dm_);
+    for (const Bound& b : boundEdits()) findChild<rr::controls::DbEdit*>(QString::fromStdString(b.edit))->setReadOnly(visitor);
+    // 8. to 10.
+    ui_->cd->setEnabled(false);
+    SetObligationEditMode(false);
+    ui_->JvXPButton1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfDeclUnica::holdMonthRows()
+{
+    const int m = dm_.lunaCurenta, y = dm_.anulCurent;
+    if (!rr::data::IsVisitor(dm_)) EnsureDeclarationMonthRows(dm_, m, y);
+    auto hold = [&](rr::data::Dataset& t, const char* keys) {
+        if (t.isEditing()) t.cancel();
+        if (t.active())
+            t.refresh();
+        else
+            t.open();
+        if (t.locate(keys, {m, y}) && !rr::data::IsVisitor(dm_)) t.edit();
+    };
+    hold(extra_.ta12, "ln;an");
+    hold(extra_.tCap2, "ld;ad");
+}
+
+void TfDeclUnica::cbClick() { ui_->ComboBox1->setVisible(ui_->cb->isChecked()); }
+
+void TfDeclUnica::SetObligationEditMode(bool editing)
+{
+    editingRow_ = editing;
+    ui_->Panel2->setEnabled(!editing);
+    ui_->gbCifra->setEnabled(!editing);
+    ui_->JvXPButton1->setEnabled(!editing);
+    ui_->panel->setEnabled(editing);
+    ui_->dbg2->setEnabled(!editing);
+    if (editing) {
+        ui_->DBCheckBox4->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Every way out of the edit keeps what was typed: the row is stored, then read again.
+    try {
+        if (dm_.td100.active() && dm_.td100.isEditing()) dm_.td100.post();
+        if (dm_.td100.active()) dm_.td100.refresh();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::JvXPButton6Click()
+{
+    try {
+        if (dm_.td100.isEditing()) dm_.td100.post();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    SetObligationEditMode(false);
+    ui_->dbg2->setFocus(Qt::OtherFocusReason);
+}
+
+void TfDeclUnica::recomputeShare(const char* construction, const char* total, const char* share)
+{
+    auto& t = extra_.ta12;
+    if (!t.active() || !t.isEditing()) return;
+    t.field(share) = ConstructionShare(t.field(construction).asDecimal(), t.field(total).asDecimal());
+}
+
+bool TfDeclUnica::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == ui_->DBEdit45) recomputeShare("cifra_afaceri_constructii", "cifra_afaceri", "pondere_cifra_afaceri");
+        if (watched == ui_->DBEdit48) recomputeShare("cifaf2_a", "cifaf1_a", "pond1_a");
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return BaseDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter, esc = key == Qt::Key_Escape;
+    if (watched == ui_->dbg2 && enter) {
+        if (rr::data::RefusedToVisitor(dm_) || dm_.td100.isEmpty()) return true;
+        dm_.td100.edit();
+        SetObligationEditMode(true);
+        return true;
+    }
+    if (watched == ui_->DBCheckBox4 && enter) {
+        ui_->DBEdit37->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched == ui_->DBEdit37 && esc) {
+        SetObligationEditMode(false);
+        ui_->dbg2->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (watched == ui_->DBEdit38 && (enter || esc)) {
+        if (enter)
+            JvXPButton6Click();
+        else {
+            SetObligationEditMode(false);
+            ui_->dbg2->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+void TfDeclUnica::setRunning(bool running)
+{
+    running_ = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->JvXPButton1, ui_->cb, ui_->ComboBox1, ui_->dbg2, ui_->Panel2, ui_->gbCifra,
+                                                      ui_->panel, ui_->j4})
+        w->setEnabled(!running);
+    if (!running) {
+        SetObligationEditMode(false);
+        ui_->JvXPButton1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfDeclUnica::JvXPButton1Click()
+{
+    if (running_) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    // The turnover warnings never stop the run.
+    try {
+        const rr::data::Result p = dm_.db.execParams("select coalesce(intraoug144, false) from " + dm_.prefixSchema +
+                                                         "parametri where luna = $1 and anul = $2",
+                                                     {dm_.lunaCurenta, dm_.anulCurent});
+        const bool construction = p.rows() > 0 && rr::data::isBooleanTrueText(p.text(0, 0));
+        const Period period{dm_.lunaCurenta, dm_.anulCurent};
+        auto& t = extra_.ta12;
+        const bool row = t.active() && !t.isEmpty();
+        if (row && construction && period.fromYear(2019) && t.field("cifra_afaceri").asDecimal() == rr::Decimal())
+            rr::dialogs().warning(kTurnoverWarning);
+        if (row && construction && period.from(2019, 7) && t.field("cifaf1_a").asDecimal() == rr::Decimal())
+            rr::dialogs().warning(kLastYearWarning);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    setRunning(true);
+    struct Done {
+        TfDeclUnica& f;
+        ~Done() { f.setRunning(false); }
+    } done{*this};
+    RunOptions options;
+    options.corrective = ui_->cb->isChecked();
+    options.correctiveType = ui_->ComboBox1->currentText().toStdString();
+    options.outputFolder = folder_;
+    Declaration112Run run(dm_, extra_, *this);
+    last_ = run.run(options);
+    // The month's rows stay in edit while the form is open.
+    try {
+        holdMonthRows();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::begin()
+{
+    if (waitWindow) waitWindow(true);
+}
+
+void TfDeclUnica::progress(const std::string& stage)
+{
+    if (waitStage) waitStage(stage);
+}
+
+void TfDeclUnica::end()
+{
+    if (waitWindow) waitWindow(false);
+}
+
+std::optional<int> TfDeclUnica::choose(const std::vector<std::string>& options)
+{
+    return chooseOption ? chooseOption(options) : std::nullopt;
+}
+
+std::optional<std::string> TfDeclUnica::chooseFolder(const std::string& initial)
+{
+    const std::optional<std::string> chosen = askFolder ? askFolder(initial) : std::nullopt;
+    if (chosen) folder_ = *chosen;
+    return chosen;
+}
+
+void TfDeclUnica::FormClose()
+{
+    try {
+        if (extra_.ta12.active() && extra_.ta12.isEditing()) extra_.ta12.post();
+        if (extra_.tCap2.active() && extra_.tCap2.isEditing()) extra_.tCap2.post();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    SetObligationEditMode(false);
+}
+
+void TfDeclUnica::done(int result)
+{
+    if (running_) return;
+    FormClose();
+    BaseDialog::done(result);
+}
+
+} // namespace rr::declarations::d112

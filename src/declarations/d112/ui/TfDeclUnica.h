@@ -1,0 +1,88 @@
+#pragma once
+// "Declaratia 112": the month's single declaration. The obligation rows to check and correct
+// (Enter in the grid edits one row in the panel, "Salveaza" or Enter in "Deductibil" stores
+// it), the subsidies, reductions and leave figures and the turnover of this year and the last
+// (leaving a construction turnover recomputes its share), the corrective choice, and
+// "Genereaza Declaratie 112", which runs the generation (Declaration112Run) after the turnover
+// warnings. The month's turnover and subsidies rows are made when missing and kept in edit
+// while the form is open; a run posts them first.
+//
+// While a run goes the form's controls are off, so one run at a time. A visitor sees the
+// figures and is refused the run and every edit. The obligations' initialisation, the annex
+// views, the archive, the death-aid breakdown and the CD stay visibly disabled: they come with
+// their own windows.
+
+#include "shell/ui/BaseDialog.h"
+
+#include "declarations/d112/Declaration112Run.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr::data { class Tdm; class Textra_dm; }
+namespace Ui { class TfDeclUnica; }
+
+namespace rr::declarations::d112 {
+
+class TfDeclUnica : public rr::BaseDialog, private RunHost {
+    Q_OBJECT
+public:
+    TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent = nullptr);
+    ~TfDeclUnica() override;
+
+    Ui::TfDeclUnica* ui() const { return ui_.get(); }
+
+    // The choice of the look-back months (the program's choice dialog; tests answer here).
+    std::function<std::optional<int>(const std::vector<std::string>&)> chooseOption;
+    // The output folder from the folder dialog, starting at the given one.
+    std::function<std::optional<std::string>(const std::string&)> askFolder;
+    // The wait window around a run, and the stage it is at.
+    std::function<void(bool shown)> waitWindow;
+    std::function<void(const std::string& stage)> waitStage;
+
+    // The output folder of the form's showing (d112Dir, then what the clerk chose).
+    const std::string& outputFolder() const { return folder_; }
+    // The last run's result (empty before the first).
+    const std::optional<RunResult>& lastRun() const { return last_; }
+
+    void JvXPButton1Click();             // "Genereaza Declaratie 112"
+    void JvXPButton6Click();             // "Salveaza"
+    void SetObligationEditMode(bool editing);
+    void cbClick();
+
+    static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
+    static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void recomputeShare(const char* construction, const char* total, const char* share);
+    void setRunning(bool running);
+    void holdMonthRows();
+    // RunHost
+    void begin() override;
+    void end() override;
+    void progress(const std::string& stage) override;
+    std::optional<int> choose(const std::vector<std::string>& options) override;
+    std::optional<std::string> chooseFolder(const std::string& initial) override;
+
+    rr::data::Tdm& dm_;
+    rr::data::Textra_dm& extra_;
+    std::unique_ptr<Ui::TfDeclUnica> ui_;
+    std::string folder_;
+    std::optional<RunResult> last_;
+    bool running_ = false;
+    bool editingRow_ = false;
+};
+
+} // namespace rr::declarations::d112

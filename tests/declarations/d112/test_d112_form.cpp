@@ -1,0 +1,282 @@
+// The form "Declaratia 112" offscreen, shown to a payroll clerk's workstation: the month's
+// turnover and subsidies rows made once with zeros, the turnover warnings by period, the edit
+// of an obligation row (Esc in "Suma datorata" keeps the amount), the shares of the turnover,
+// the captions of 2022, the controls of later work visibly disabled, the run from the form and
+// its place behind the contributions form's "Declaratie unica 112".
+
+#include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/d112/ui/TfDeclUnica.h"
+
+#include "D112Testing.h"
+
+#include "contributions/ContributionsForms.h"
+#include "contributions/TfViramente.h"
+#include "data/Textra_dm.h"
+#include "shell/ui/FormRegistry.h"
+#include "support/WindowTesting.h"
+
+#include "ui_TfDeclUnica.h"
+#include "ui_TfViramente.h"
+
+using namespace rr::declarations::d112;
+using namespace rr::test::d112;
+using rr::test::CompanyWindowTest;
+using rr::test::runModal;
+
+namespace {
+
+// The clerk's workstation of the test program, gone before the company it works on.
+std::unique_ptr<Workstation> clerkStation;
+Workstation& clerk()
+{
+    if (!clerkStation) clerkStation = std::make_unique<Workstation>(rr::test::company(), "salarizare");
+    return *clerkStation;
+}
+
+class DeclUnicaWindow : public CompanyWindowTest {
+protected:
+    static void TearDownTestSuite() { clerkStation.reset(); }
+    void SetUp() override
+    {
+        clerk();
+        CompanyWindowTest::SetUp();
+        setMonth(co(), 3, 2021, 21, "caen = '6201', intraoug144 = true");
+        dm().setWorkingMonth(3, 2021);
+        form = std::make_unique<TfDeclUnica>(dm(), clerk().modules().extra_dm());
+        form->askFolder = [this](const std::string& initial) -> std::optional<std::string> {
+            foldersAsked.push_back(initial);
+            return std::nullopt;
+        };
+    }
+    rr::data::Tdm& dm() { return clerk().dm(); }
+    std::string a12(const std::string& column)
+    {
+        return co().scalar("select " + column + " from :schema.a12 where ln = $1 and an = $2", {dm().lunaCurenta, dm().anulCurent});
+    }
+    std::unique_ptr<TfDeclUnica> form;
+    std::vector<std::string> foldersAsked;
+};
+
+TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
+{
+    auto* ui = form->ui();
+    runModal(*form, [&] {
+        EXPECT_EQ(co().count("a12", "ln = 3 and an = 2021"), 1);
+        EXPECT_EQ(co().count("cap2", "ld = 3 and ad = 2021"), 1);
+        for (const char* c : {"sumad", "nrcazit", "nrppcc", "sumacc", "fambpv", "tsumatt", "tbass_s", "casan_cm", "contr_cm", "impozitzilieri"})
+            EXPECT_EQ(a12(c), "0") << c;
+        EXPECT_TRUE(clerk().modules().extra_dm().ta12.isEditing());
+        EXPECT_TRUE(clerk().modules().extra_dm().tCap2.isEditing());
+        EXPECT_EQ(ui->e_nrcazit->text(), "0");
+        EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
+        for (QPushButton* later : {ui->Button2, ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
+                                   ui->JvXPButton3, ui->JvXPButton7})
+            EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+        EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
+        EXPECT_FALSE(ui->panel->isEnabled());
+        EXPECT_FALSE(ui->ComboBox1->isVisible());
+        ui->cb->click();
+        EXPECT_TRUE(ui->ComboBox1->isVisible());
+        ui->ComboBox1->setCurrentIndex(2);
+        ui->cb->click();
+        EXPECT_FALSE(ui->ComboBox1->isVisible());
+        EXPECT_EQ(ui->ComboBox1->currentIndex(), 2) << "the type stays chosen";
+        rr::test::screenshot(*form, "TfDeclUnica");
+        rr::test::key(Qt::Key_Escape);
+    });
+    // Again, and from another workstation at the same time: still one row each.
+    runModal(*form, [&] { rr::test::key(Qt::Key_Escape); });
+    EXPECT_EQ(EnsureDeclarationMonthRows(co().dm(), 3, 2021), 0);
+    EXPECT_EQ(co().count("a12", "ln = 3 and an = 2021"), 1);
+    EXPECT_EQ(co().count("cap2", "ld = 3 and ad = 2021"), 1);
+}
+
+TEST_F(DeclUnicaWindow, TheSharesAreComputedWhenTheConstructionTurnoverIsLeft)
+{
+    auto* ui = form->ui();
+    runModal(*form, [&] {
+        struct Case {
+            const char *total, *construction, *share;
+        };
+        for (const Case& c : {Case{"3", "1", "33.33"}, Case{"3", "2", "66.67"}, Case{"0", "5", "0"}}) {
+            ui->DBEdit44->setFocus();
+            ui->DBEdit44->selectAll();
+            rr::test::type(c.total);
+            ui->DBEdit45->setFocus();
+            ui->DBEdit45->selectAll();
+            rr::test::type(c.construction);
+            ui->DBEdit47->setFocus();   // leaving the construction turnover
+            EXPECT_EQ(ui->DBEdit46->text(), c.share) << c.construction << "/" << c.total;
+            // the previous year's pair the same way
+            ui->DBEdit47->selectAll();
+            rr::test::type(c.total);
+            ui->DBEdit48->setFocus();
+            ui->DBEdit48->selectAll();
+            rr::test::type(c.construction);
+            ui->DBEdit44->setFocus();
+            EXPECT_EQ(ui->DBEdit49->text(), c.share);
+        }
+        rr::test::key(Qt::Key_Escape);   // closing posts the row
+    });
+    EXPECT_EQ(a12("pondere_cifra_afaceri"), "0");
+    EXPECT_EQ(a12("cifra_afaceri_constructii"), "5");
+}
+
+TEST_F(DeclUnicaWindow, EscInTheAmountOwedLeavesTheEditAndKeepsTheAmount)
+{
+    co().exec("insert into :schema.d100 (rand, denumire, val_nul, suma_datorata, suma_deductibila) values "
+              "('01', 'Impozit pe venituri din salarii', false, 10, 0), ('02', 'CAS', false, 20, 0);");
+    auto* ui = form->ui();
+    runModal(*form, [&] {
+        ui->dbg2->setFocus();
+        rr::test::key(Qt::Key_Return);
+        EXPECT_TRUE(ui->panel->isEnabled());
+        EXPECT_FALSE(ui->dbg2->isEnabled());
+        EXPECT_FALSE(ui->JvXPButton1->isEnabled());
+        EXPECT_FALSE(ui->Panel2->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), ui->DBCheckBox4);
+        rr::test::key(Qt::Key_Return);   // on to "Suma datorata"
+        EXPECT_EQ(QApplication::focusWidget(), ui->DBEdit37);
+        ui->DBEdit37->selectAll();
+        rr::test::type("123");
+        rr::test::key(Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible()) << "Esc there leaves the edit, not the form";
+        EXPECT_FALSE(ui->panel->isEnabled());
+        EXPECT_TRUE(ui->dbg2->isEnabled());
+        EXPECT_EQ(co().scalar("select suma_datorata from :schema.d100 where rand = '01'"), "123");
+        // "Deductibil": Enter stores the row
+        ui->dbg2->setFocus();
+        rr::test::key(Qt::Key_Return);
+        ui->DBEdit38->setFocus();
+        ui->DBEdit38->selectAll();
+        rr::test::type("7");
+        rr::test::key(Qt::Key_Return);
+        EXPECT_FALSE(ui->panel->isEnabled());
+        EXPECT_EQ(co().scalar("select suma_deductibila from :schema.d100 where rand = '01'"), "7");
+        rr::test::key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(DeclUnicaWindow, TheTurnoverWarningsFollowThePeriod)
+{
+    struct Case {
+        int m, y;
+        bool construction;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {12, 2018, true, {}},
+        {3, 2019, false, {}},
+        {3, 2019, true, {TfDeclUnica::kTurnoverWarning}},
+        {7, 2019, true, {TfDeclUnica::kTurnoverWarning, TfDeclUnica::kLastYearWarning}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y) + (c.construction ? " construction" : ""));
+        setMonth(co(), c.m, c.y, 21, std::string("caen = '4120', intraoug144 = ") + (c.construction ? "true" : "false"));
+        dm().setWorkingMonth(c.m, c.y);
+        dialogs.clear();
+        runModal(*form, [&] {
+            form->ui()->JvXPButton1->click();
+            rr::test::key(Qt::Key_Escape);
+        });
+        std::vector<std::string> warned;
+        for (const std::string& t : dialogs.texts())
+            if (t.rfind("Atentie la cifra", 0) == 0) warned.push_back(t);
+        EXPECT_EQ(warned, c.warnings);
+    }
+}
+
+TEST_F(DeclUnicaWindow, InTwentyTwentyTwoTheAnnexButtonsChangeTheirCaptions)
+{
+    setMonth(co(), 1, 2022);
+    dm().setWorkingMonth(1, 2022);
+    runModal(*form, [&] {
+        EXPECT_EQ(form->ui()->JvXPButton5->text(), "Anexa 10 \n\rla norme");
+        EXPECT_FALSE(form->ui()->JvXPButton2->isEnabled());
+        EXPECT_FALSE(form->ui()->JvXPButton4->isEnabled());
+        rr::test::key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
+{
+    co().exec("update :schema.casesanatate set sediu = false;"
+              "insert into :schema.casesanatate (denumire, abreviere, sediu) values ('CAS', 'CASB', true);");
+    dm().d112Dir = (clerk().folder() / "d112").string();
+    const fs::path chosen = clerk().folder() / "ales";
+    form->askFolder = [&](const std::string& initial) -> std::optional<std::string> {
+        foldersAsked.push_back(initial);
+        EXPECT_FALSE(form->ui()->JvXPButton1->isEnabled()) << "one run at a time";
+        fs::create_directories(chosen);
+        return chosen.string();
+    };
+    runModal(*form, [&] {
+        form->ui()->cb->click();
+        form->ui()->ComboBox1->setCurrentIndex(0);
+        form->ui()->JvXPButton1->click();
+        EXPECT_TRUE(form->ui()->JvXPButton1->isEnabled());
+        EXPECT_TRUE(clerk().modules().extra_dm().ta12.isEditing()) << "the month's rows are held again";
+        rr::test::key(Qt::Key_Escape);
+    });
+    ASSERT_EQ(foldersAsked, (std::vector<std::string>{dm().d112Dir}));
+    ASSERT_TRUE(form->lastRun().has_value());
+    EXPECT_EQ(form->lastRun()->outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(form->outputFolder(), chosen.string());
+    const std::string saved = readFile((chosen / DeclarationFileName(co().scalar("select cui from public.scheme_salarii"), {3, 2021})).string());
+    EXPECT_NE(saved.find("d_rec=\"1\" tip_rec=\"1\""), std::string::npos) << saved;
+    co().exec("delete from :schema.casesanatate where abreviere = 'CASB';");
+}
+
+TEST_F(DeclUnicaWindow, AVisitorSeesTheFiguresAndIsRefusedTheRun)
+{
+    Workstation visitor(co(), "vizitator");
+    visitor.dm().setWorkingMonth(3, 2021);
+    EnsureDeclarationMonthRows(co().dm(), 3, 2021);
+    TfDeclUnica seen(visitor.dm(), visitor.modules().extra_dm());
+    seen.askFolder = form->askFolder;
+    runModal(seen, [&] {
+        EXPECT_TRUE(seen.ui()->DBEdit44->isReadOnly());
+        EXPECT_FALSE(visitor.modules().extra_dm().ta12.isEditing());
+        seen.ui()->JvXPButton1->click();
+        EXPECT_EQ(dialogs.texts().back(), "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(foldersAsked.empty());
+}
+
+TEST_F(DeclUnicaWindow, TheContributionsFormOpensItThroughItsButton)
+{
+    rr::contributions::TfViramente contributions(dm(), clerk().modules().extra_dm());
+    runModal(contributions, [&] {
+        EXPECT_FALSE(contributions.ui()->JvXPButton1->isEnabled()) << "nothing to open yet";
+        rr::test::key(Qt::Key_Escape);
+    });
+    bool opened = false;
+    contributions.openDeclaration = [&] {
+        runModal(*form, [&] {
+            opened = true;
+            rr::test::key(Qt::Key_Escape);
+        });
+    };
+    runModal(contributions, [&] {
+        ASSERT_TRUE(contributions.ui()->JvXPButton1->isEnabled());
+        contributions.ui()->JvXPButton1->click();
+        contributions.reject();
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
+{
+    rr::contributions::RegisterContributionsForms();
+    RegisterDeclarationForms();
+    int contributions = 0, declaration = 0;
+    for (const auto& entry : rr::RegisteredForms()) {
+        if (entry.className == "TfViramente") contributions = entry.order;
+        if (entry.className == "TfDeclUnica") declaration = entry.order;
+    }
+    EXPECT_GT(declaration, contributions);
+}
+
+} // namespace

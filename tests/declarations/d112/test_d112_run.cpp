@@ -1,0 +1,529 @@
+// The generation of the month's declaration on the real server, run by a payroll clerk's
+// workstation: the template and the switches of each period, the root with the declarant and
+// the corrective choice, the employer header (golden files compared byte for byte), the
+// look-back question and the capped-contributions question, the refusals, the saved file
+// checked by xmllint against the schema of the format's tables, and faults that must leave the
+// work points, the previous file and the working copy as they were.
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/DeclarationPeriod.h"
+
+#include "D112Testing.h"
+
+#include "data/Textra_dm.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace rr::declarations::d112;
+using namespace rr::test::d112;
+using rr::test::OpenCompany;
+
+namespace {
+
+// A folder nobody may write into: without rights for a user, immutable for the superuser
+// (who ignores rights).
+void lockFolder(const fs::path& folder, bool locked)
+{
+    if (::geteuid() == 0) {
+        const std::string command = std::string("chattr ") + (locked ? "+i '" : "-i '") + folder.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    } else {
+        fs::permissions(folder, locked ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    }
+}
+
+OpenCompany& owner()
+{
+    static OpenCompany company("d112run");
+    return company;
+}
+
+Workstation& clerk()
+{
+    static Workstation w(owner(), "salarizare");
+    return w;
+}
+
+// Answers the run's window questions from a script and records them.
+struct ScriptedHost : RunHost {
+    std::vector<std::vector<std::string>> offered;
+    std::vector<std::optional<int>> choices;   // taken in order; none left: cancel
+    std::optional<std::string> folder;         // nothing: cancel
+    std::vector<std::string> foldersAsked;
+    std::optional<int> choose(const std::vector<std::string>& options) override
+    {
+        offered.push_back(options);
+        if (choices.empty()) return std::nullopt;
+        const std::optional<int> c = choices.front();
+        choices.erase(choices.begin());
+        return c;
+    }
+    std::optional<std::string> chooseFolder(const std::string& initial) override
+    {
+        foldersAsked.push_back(initial);
+        return folder;
+    }
+};
+
+class D112Run : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clerk();
+        guard_ = std::make_unique<rr::DialogServiceGuard>(&dialogs);
+        prepare();
+    }
+    // The company as every case starts from.
+    void prepare()
+    {
+        owner().reset();
+        owner().exec("delete from :schema.casesanatate where abreviere = ' CASMB ';");
+        host = ScriptedHost();
+        out = clerk().folder() / "iesire";
+        fs::remove_all(out);
+        fs::remove_all(clerk().folder() / "lucru");
+        host.folder = out.string();
+        // The seat's house and a work point with last run's sums.
+        owner().exec("update :schema.casesanatate set sediu = false;"
+                     "insert into :schema.casesanatate (denumire, abreviere, sediu) values ('CAS MUNICIPIUL BUCURESTI', ' CASMB ', true);"
+                     "insert into :schema.punctelucru (id, denumire, codfiscal, impozit, scutire_impozit_constructii, "
+                     "scutire_impozit_div, deducere_impozit_e4) values (1, 'SEDIU', '123456', 50, 7, 8, 9);");
+        company("cui = ' 1234567 ', registrucomertului = 'J40/123/2010', numefirma = 'ALFA & \"BETA\" ȘȚ', prefix = 1, sufix = 1, "
+                "localitate = 'BUCURESTI', strada = ' Lunga ', nr = '5', bloc = '', scara = null, etaj = '2', apartament = '', "
+                "sector = 3, judet = 'ILFOV', telefon = ' 0211234567 ', email = 'a@b.ro'");
+        dm().responsabilDeclaratie = "{}";
+    }
+    void TearDown() override
+    {
+        guard_.reset();
+        owner().exec("delete from :schema.casesanatate where abreviere = ' CASMB ';");
+    }
+    static void company(const std::string& set)
+    {
+        owner().dm().db.execParams("update public.scheme_salarii set " + set + " where id = $1", {owner().dm().idFirma});
+    }
+    rr::data::Tdm& dm() { return clerk().dm(); }
+    // The month with its parameters, as the clerk's working month.
+    void month(int m, int y, const std::string& parameters = "caen = '6201'", int workingDays = 21)
+    {
+        setMonth(owner(), m, y, workingDays, parameters);
+        dm().setWorkingMonth(m, y);
+    }
+    RunResult run(const RunOptions& extra = {})
+    {
+        RunOptions o = extra;
+        if (o.outputFolder.empty()) o.outputFolder = out.string();
+        Declaration112Run r(dm(), clerk().modules().extra_dm(), host);
+        last = r.run(o);
+        state = std::make_unique<Snapshot>(Snapshot{r.state().period, r.state().prevStMonths, r.state().prevStSecondOnly,
+                                                    r.state().uncappedContributions, r.state().CamConstr225,
+                                                    r.state().constructionRegime, r.state().document.text()});
+        // every saved file is one the format's schema accepts
+        if (last.outcome == RunResult::Outcome::Saved && checkSchema) {
+            EXPECT_EQ(lint(), "") << last.file;
+        }
+        return last;
+    }
+    // The saved file's root.
+    pugi::xml_document saved;
+    pugi::xml_node savedRoot()
+    {
+        saved.load_file(last.file.c_str());
+        return saved.document_element();
+    }
+    std::string lint()
+    {
+        pugi::xml_document d;
+        d.load_file(last.file.c_str());
+        return xmllint(last.file, schemaFor(d.document_element().attribute("xmlns").value(), clerk().folder()));
+    }
+    std::string workPoint() { return owner().scalar("select impozit || ',' || scutire_impozit_constructii || ',' || scutire_impozit_div || ',' || deducere_impozit_e4 from :schema.punctelucru where id = 1"); }
+    std::string said() const { return ::testing::PrintToString(dialogs.texts()); }
+
+    struct Snapshot {
+        Period period;
+        int prevStMonths;
+        bool prevStSecondOnly, uncapped, camConstr225, construction;
+        std::string built;
+    };
+    rr::ScriptedDialogs dialogs;
+    ScriptedHost host;
+    bool checkSchema = true;   // off for a template that is not the format's
+    fs::path out;
+    RunResult last;
+    std::unique_ptr<Snapshot> state;
+
+private:
+    std::unique_ptr<rr::DialogServiceGuard> guard_;
+};
+
+TEST_F(D112Run, EachPeriodTakesItsTemplateAndItsSwitches)
+{
+    struct Case {
+        int m, y;
+        const char* file;
+        bool tRisc, datCAM, bifaCAM;
+    };
+    const Case cases[] = {
+        {12, 2013, "DecUnicaV1.xml", true, false, false}, {1, 2014, "DecUnicaV2.xml", true, false, false},
+        {12, 2017, "DecUnicaV2.xml", true, false, false}, {6, 2018, "DecUnicaV3.xml", false, true, false},
+        {3, 2019, "DecUnicaV3.xml", false, true, true},   {4, 2019, "DecUnicaV4.xml", false, true, true},
+        {6, 2019, "DecUnicaV4.xml", false, true, true},   {7, 2019, "DecUnicaV5.xml", false, true, true},
+        {12, 2019, "DecUnicaV5.xml", false, true, true},  {1, 2020, "DecUnicaV6.xml", false, true, true},
+        {3, 2026, "DecUnicaV6.xml", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        EXPECT_EQ(TemplateFor({c.m, c.y}).file, c.file);
+        month(c.m, c.y, "caen = '6201', procentcam = 2.25, procentfambp = 0.4");
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        pugi::xml_node root = savedRoot();
+        const std::string v = std::string(c.file).substr(9, 1);
+        EXPECT_EQ(std::string(root.attribute("xmlns").value()), "mfp:anaf:dgti:declaratie_unica:declaratie:v" + v);
+        EXPECT_EQ(root.attribute("luna_r").as_int(), c.m);
+        EXPECT_EQ(root.attribute("an_r").as_int(), c.y);
+        pugi::xml_node e = root.child("angajator");
+        EXPECT_EQ(bool(e.attribute("tRisc")), c.tRisc);
+        EXPECT_EQ(bool(e.attribute("dat")), c.tRisc);
+        EXPECT_EQ(bool(e.attribute("datCAM")), c.datCAM);
+        EXPECT_EQ(bool(e.attribute("bifa_CAM")), c.bifaCAM);
+        EXPECT_EQ(fs::path(last.file).filename().string(),
+                  "d112_1234567_" + std::to_string(c.y) + "_" + (c.m < 10 ? "0" : "") + std::to_string(c.m) + ".xml");
+        dialogs.clear();
+    }
+}
+
+// The employer header and the root, byte for byte, for four months of different rules.
+TEST_F(D112Run, TheRootAndTheEmployerHeaderMatchTheGoldenFiles)
+{
+    struct Case {
+        const char* golden;
+        int m, y;
+        std::string parameters, companySet, responsible;
+        std::string turnover;
+        RunOptions options;
+    };
+    const std::vector<Case> cases = {
+        // before 2018: the risk rate cut to three decimals; sector 3 wins over the county
+        {"d112_2017_12.xml", 12, 2017, "caen = '4120', procentfambp = 0.2855, procentcam = 0", "", "{}", "", {}},
+        // June 2019 in the construction regime: this year's turnover, caenc_sec "0" gives caen
+        {"d112_2019_06.xml", 6, 2019, "caen = '4120', caenc_sec = '0', procentcam = 2.25, intraoug144 = true",
+         "sector = 0, judet = ''", "{\"nume_declar\":\"POPESCU\",\"prenume_declar\":\"ION\",\"functie_declar\":\"ADMINISTRATOR\"}",
+         "cifra_afaceri = 1000, cifra_afaceri_constructii = 800, pondere_cifra_afaceri = 80, cifaf1_a = 900, cifaf2_a = 1, pond1_a = 0.11",
+         {}},
+        // March 2021: both shares 79.99, last year's turnover, prefix 0
+        {"d112_2021_03.xml", 3, 2021, "caen = '4120', caenc_sec = '4299', procentcam = 2.25, intraoug144 = true",
+         "prefix = 0, sector = 0, judet = 'CLUJ'", "{}",
+         "cifra_afaceri = 10000.50, cifra_afaceri_constructii = 7999, pondere_cifra_afaceri = 79.99, cifaf1_a = 20000, "
+         "cifaf2_a = 15998, pond1_a = 79.99",
+         {true, "3- Declaratie rectificativa ca urmare a unei inspectii fiscale", {}}},
+        // March 2026 outside the regime
+        {"d112_2026_03.xml", 3, 2026, "caen = '6201', procentcam = 2.25, intraoug144 = false", "", "{}", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        prepare();
+        if (!c.companySet.empty()) company(c.companySet);
+        dm().responsabilDeclaratie = c.responsible;
+        month(c.m, c.y, c.parameters);
+        if (!c.turnover.empty())
+            owner().exec("insert into :schema.a12 (ln, an) values (" + std::to_string(c.m) + ", " + std::to_string(c.y) +
+                         "); update :schema.a12 set " + c.turnover + ";");
+        ASSERT_EQ(run(c.options).outcome, RunResult::Outcome::Saved) << said();
+        const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + c.golden;
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(golden));
+    }
+}
+
+TEST_F(D112Run, TheDeclarantComesFromTheSettingOrFromTheResponsiblePerson)
+{
+    month(5, 2021);
+    const std::string person = owner().scalar(
+        "insert into :schema.personal (marca, nume, prenume, functia) values ('1', 'IONESCU', 'MARIA', 'CONTABIL SEF') returning id");
+    owner().exec("insert into :schema.responsabili (idpers, declaratie) values (" + person + ", 1);");
+    // three characters count as no setting
+    dm().responsabilDeclaratie = "{ }";
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_STREQ(root.attribute("nume_declar").value(), "IONESCU");
+    EXPECT_STREQ(root.attribute("prenume_declar").value(), "MARIA");
+    EXPECT_STREQ(root.attribute("functie_declar").value(), "CONTABIL SEF");
+    // a setting without the first name writes it empty
+    dm().responsabilDeclaratie = "{\"nume_declar\":\"POP\",\"functie_declar\":\"DIRECTOR\"}";
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    root = savedRoot();
+    EXPECT_STREQ(root.attribute("nume_declar").value(), "POP");
+    EXPECT_TRUE(root.attribute("prenume_declar"));
+    EXPECT_STREQ(root.attribute("prenume_declar").value(), "");
+    // neither: no declarant
+    owner().exec("delete from :schema.responsabili;");
+    dm().responsabilDeclaratie = "{}";
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_FALSE(savedRoot().attribute("nume_declar"));
+}
+
+TEST_F(D112Run, TheCorrectiveChoiceGivesDrecAndTipRec)
+{
+    struct Case {
+        int m, y;
+        bool corrective;
+        std::string type;
+        const char* tipRec;   // nullptr: absent
+    };
+    const Case cases[] = {
+        {6, 2012, true, "2- Declaratie rectificativa ca urmare a unor hotarari judecatoresti", nullptr},
+        {7, 2012, true, "8- Declaratie depusa ca urmare a acordarii de salarii", "8"},
+        {3, 2021, true, "", "1"},
+        {3, 2021, false, "5- Declaratie", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y) + " " + c.type);
+        month(c.m, c.y);
+        ASSERT_EQ(run({c.corrective, c.type, {}}).outcome, RunResult::Outcome::Saved) << said();
+        pugi::xml_node root = savedRoot();
+        EXPECT_EQ(root.attribute("d_rec").as_int(), c.corrective ? 1 : 0);
+        EXPECT_EQ(bool(root.attribute("tip_rec")), c.tipRec != nullptr);
+        if (c.tipRec) {
+            EXPECT_STREQ(root.attribute("tip_rec").value(), c.tipRec);
+        }
+    }
+}
+
+// Technical unemployment of the months before: looked up two months back (one in April 2020),
+// asked, the answer kept in the run state, a cancel ending the run with nothing written.
+TEST_F(D112Run, TheLookBackAsksForThePreviousMonthsOfTechnicalUnemployment)
+{
+    company("luna = 11, anul = 2019");   // the months written below are open
+    const long long section = owner().addSection("SECTIA ST", 1);
+    const long long person = owner().addEmployees(section, 1).front();
+    auto unemployed = [&](int m, int y) {
+        owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st) values (" + std::to_string(person) + ", " +
+                     std::to_string(m) + ", " + std::to_string(y) + ", 500);");
+    };
+    const std::vector<std::string> two = {"Fara raportare somaj tehnic luni precedente", "Raportare somaj tehnic luna precedenta"};
+    std::vector<std::string> four = two;
+    four.push_back("Raportare somaj tehnic doua luni precedente");
+    four.push_back("Raportare somaj tehnic a doua luna precedenta");
+
+    // March 2020: before the question.
+    unemployed(2, 2020);
+    month(3, 2020);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_TRUE(host.offered.empty());
+    // April 2020 looks at March only: February's does not count.
+    month(4, 2020);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_TRUE(host.offered.empty());
+    unemployed(3, 2020);
+    host.choices = {1};
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    ASSERT_EQ(host.offered.size(), 1u);
+    EXPECT_EQ(host.offered.back(), two);
+    EXPECT_EQ(state->prevStMonths, 1);
+    // January 2021 looks at December and November 2020; only November: all four options, the
+    // fourth reports the second month alone.
+    unemployed(11, 2020);
+    month(1, 2021);
+    host.choices = {3};
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(host.offered.back(), four);
+    EXPECT_EQ(state->prevStMonths, 2);
+    EXPECT_TRUE(state->prevStSecondOnly);
+    // February 2021 looks at January 2021 and December 2020: nothing.
+    month(2, 2021);
+    const std::size_t asked = host.offered.size();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(host.offered.size(), asked);
+    unemployed(12, 2020);
+    host.choices = {0};
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(host.offered.back(), four) << "December 2020 is the second month back";
+    EXPECT_EQ(state->prevStMonths, 0);
+    // No option marked keeps the count found.
+    host.choices = {-1};
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(state->prevStMonths, 2);
+    // A cancel: nothing written, the work point as it was.
+    const std::string before = readFile(last.file);
+    owner().exec("update :schema.punctelucru set impozit = 50;");
+    host.choices = {};
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Cancelled);
+    EXPECT_EQ(workPoint(), "50,0,0,0");
+    EXPECT_EQ(readFile(dm().installationFolder + "/lucru/DecUnica.xml").empty(), false);
+    EXPECT_EQ(readFile(std::string(out / "d112_1234567_2021_02.xml")), before);
+}
+
+TEST_F(D112Run, AprilTwoThousandSixteenAsksForCappedContributionsWhenTheCompanyWantsIt)
+{
+    month(4, 2016);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_TRUE(state->uncapped);
+    EXPECT_EQ(dialogs.unanswered(), 0) << "not asked without the setting";
+    owner().exec("insert into :schema.alteconfigurari (nume, valoare) values ('askCappedContributions', '1');");
+    dialogs.clear();
+    dialogs.answer({true});
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_FALSE(state->uncapped);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.texts().front(), Declaration112Run::kCappedQuestion);
+    // another month never asks
+    month(5, 2016);
+    dialogs.clear();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(dialogs.unanswered(), 0);
+    owner().exec("delete from :schema.alteconfigurari where nume = 'askCappedContributions';");
+}
+
+TEST_F(D112Run, OnlyExactlyOneTurnsOnCamConstr225)
+{
+    month(3, 2021);
+    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"yes", false}, {"1", true}, {"0", false}}) {
+        writeFile(dm().installationFolder + "/app.ini", "[Configurari]\nfirma=0\nCamConstr225=" + value + "\n");
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(state->camConstr225, on) << value;
+    }
+}
+
+TEST_F(D112Run, AMonthThatCannotBeDeclaredIsRefusedBeforeTheRun)
+{
+    struct Case {
+        std::string name;
+        std::function<void()> prepare;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no parameters", [&] { dm().setWorkingMonth(8, 2030); }, Declaration112Run::kNoParameters},
+        {"no working days", [&] { month(3, 2021, "caen = '1'", 0); }, Declaration112Run::kNoParameters},
+        {"a fiscal code with a slash", [&] { month(3, 2021); company("cui = 'RO12/34'"); }, Declaration112Run::kBadFiscalCode},
+        {"a fiscal code with a backslash", [&] { month(3, 2021); company("cui = '12\\34'"); }, Declaration112Run::kBadFiscalCode},
+        {"no seat house", [&] { month(3, 2021); owner().exec("update :schema.casesanatate set sediu = false;"); },
+         Declaration112Run::kNoSeatHouse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        c.prepare();
+        EXPECT_EQ(run().outcome, RunResult::Outcome::Refused);
+        EXPECT_EQ(dialogs.texts().back(), c.message);
+        EXPECT_TRUE(host.foldersAsked.empty());
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(workPoint(), "50,7,8,9");
+        dialogs.clear();
+    }
+}
+
+TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
+{
+    month(3, 2021);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(workPoint(), "0,0,0,0") << "the run's sums (none are added yet)";
+    EXPECT_EQ(last.workingCopy, dm().installationFolder + "/lucru/DecUnica.xml");
+    EXPECT_EQ(readFile(last.workingCopy), state->built);
+    EXPECT_EQ(host.foldersAsked.back(), out.string());
+    // the clerk is told what the file lacks before the folder, and where it went
+    const auto texts = dialogs.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
+    EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
+    // a folder that does not exist is made with its parents
+    const fs::path deep = out / "a" / "b";
+    host.folder = deep.string();
+    ASSERT_EQ(run({false, "", deep.string()}).outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_TRUE(fs::exists(deep / "d112_1234567_2021_03.xml"));
+    // the folder dialog cancelled: nothing written
+    owner().exec("update :schema.punctelucru set impozit = 50;");
+    host.folder.reset();
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Cancelled);
+    EXPECT_EQ(workPoint(), "50,0,0,0");
+}
+
+// Faults on the way: each leaves the work points, the previous declaration and the working
+// copy exactly as they were, and no temporary behind.
+TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
+{
+    month(4, 2021);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    const std::string file = last.file, copy = last.workingCopy;
+    writeFile(file, "<previous/>");
+    writeFile(copy, "<previous copy/>");
+    owner().exec("update :schema.punctelucru set impozit = 50;");
+    auto unchanged = [&] {
+        EXPECT_EQ(workPoint(), "50,0,0,0");
+        EXPECT_EQ(readFile(file), "<previous/>");
+        EXPECT_EQ(readFile(copy), "<previous copy/>");
+        for (const auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().filename().string()[0] == '.', false) << e.path();
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> fault, mend;
+        std::string told;
+    };
+    const std::string tpl = dm().installationFolder + "/data/DecUnicaV6.xml";
+    const std::vector<Case> cases = {
+        {"an unwritable folder", [&] { lockFolder(out, true); }, [&] { lockFolder(out, false); },
+         "Declaratia " + file + " nu a putut fi scrisa"},
+        {"a missing template", [&] { fs::rename(tpl, tpl + ".x"); }, [&] { fs::rename(tpl + ".x", tpl); },
+         "Sablonul declaratiei " + tpl + " nu se poate folosi: fisierul lipseste."},
+        {"an unreadable template", [&] { writeFile(tpl + ".x", readFile(tpl)); writeFile(tpl, "<nu"); },
+         [&] { fs::rename(tpl + ".x", tpl); }, "Sablonul declaratiei " + tpl + " nu se poate folosi: nu este XML valid"},
+        {"a server error in a stage", [&] { owner().exec("alter table :schema.salarizare rename column suma_st to suma_st_x;"); },
+         [&] { owner().exec("alter table :schema.salarizare rename column suma_st_x to suma_st;"); },
+         "Generarea declaratiei s-a oprit la etapa \"Somaj tehnic luni precedente\":\n"},
+        {"a server error in the save", [&] { owner().exec("revoke update on :schema.punctelucru from varneltmodificare;"); },
+         [&] { owner().exec("grant update on :schema.punctelucru to varneltmodificare;"); },
+         "Generarea declaratiei s-a oprit la etapa \"Salvare\":\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        c.fault();
+        const RunResult r = run();
+        c.mend();
+        EXPECT_NE(r.outcome, RunResult::Outcome::Saved);
+        EXPECT_EQ(r.message.rfind(c.told, 0), 0u) << r.message;
+        unchanged();
+    }
+    // mended, the run saves again
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+}
+
+// A template of our own may carry children of its own; one named like the employer element
+// stays as it is and the run writes into the element it appended.
+TEST_F(D112Run, TheEmployerIsTheElementTheRunAppended)
+{
+    month(3, 2021);
+    const std::string tpl = dm().installationFolder + "/data/DecUnicaV6.xml";
+    const std::string shipped = readFile(tpl);
+    writeFile(tpl, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\" fix=\"1\"><angajator vechi=\"1\"/></declaratieUnica>");
+    checkSchema = false;
+    const RunResult r = run();
+    writeFile(tpl, shipped);
+    ASSERT_EQ(r.outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_STREQ(root.attribute("fix").value(), "1");
+    pugi::xml_node first = root.child("angajator"), second = first.next_sibling("angajator");
+    EXPECT_STREQ(first.attribute("vechi").value(), "1");
+    EXPECT_FALSE(first.attribute("cif"));
+    EXPECT_STREQ(second.attribute("cif").value(), "1234567");
+    EXPECT_EQ(fs::path(r.file).filename().string(), "d112_1234567_2021_03.xml");
+}
+
+TEST_F(D112Run, AVisitorIsRefused)
+{
+    Workstation visitor(owner(), "vizitator");
+    month(3, 2021);
+    visitor.dm().setWorkingMonth(3, 2021);
+    Declaration112Run r(visitor.dm(), visitor.modules().extra_dm(), host);
+    EXPECT_EQ(r.run({false, "", out.string()}).outcome, RunResult::Outcome::Refused);
+    EXPECT_EQ(dialogs.texts().back(), "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    EXPECT_TRUE(host.foldersAsked.empty());
+    EXPECT_EQ(workPoint(), "50,7,8,9");
+}
+
+} // namespace
