@@ -5,7 +5,10 @@
 
 #include "support/WindowTesting.h"
 
+#include "attendance/AttendanceForms.h"
 #include "attendance/PayCalculationTrial.h"
+#include "attendance/TfEsalonareCo.h"
+#include "personnel/TfOreSporuri.h"
 #include "attendance/PayLineFieldRules.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "controls/DbControls.h"
@@ -393,11 +396,17 @@ public:
         openLine();
         dm().qSalarizare.cancel();
         dm().qSalarizare.first();
+        // The window as the program makes it: its checks, searches and dialogs wired.
         window = std::make_unique<TfPontajSalarizare>(dm());
+        spread = std::make_unique<TfEsalonareCo>(dm());
+        bonusHours = std::make_unique<rr::personnel::TfOreSporuri>(dm());
+        WireTimesheet(*window, dm(), spread.get(), bonusHours.get());
     }
     void TearDown() override
     {
         window.reset();
+        spread.reset();
+        bonusHours.reset();
         TimesheetTest::TearDown();
     }
     std::string storedOf(long long who, const std::string& column)
@@ -407,6 +416,8 @@ public:
     }
     std::vector<long long> others;
     std::unique_ptr<TfPontajSalarizare> window;
+    std::unique_ptr<TfEsalonareCo> spread;
+    std::unique_ptr<rr::personnel::TfOreSporuri> bonusHours;
 };
 
 TEST_F(TimesheetWindowTest, aSectionWalkedConfirmedAndCancelled)
@@ -416,8 +427,8 @@ TEST_F(TimesheetWindowTest, aSectionWalkedConfirmedAndCancelled)
         EXPECT_FALSE(window->EditMode());
         EXPECT_EQ(window->windowTitle(), "Pontaj personal din sectia : PRODUCTIE");
         EXPECT_FALSE(ui->BitBtn1->isVisible());
-        EXPECT_FALSE(ui->BitBtn3->isEnabled());   // no bonus-hours dialog wired
-        EXPECT_FALSE(ui->BitBtn4->isEnabled());   // no holiday spread wired
+        EXPECT_TRUE(ui->BitBtn3->isEnabledTo(ui->panel));    // "Ore sporuri", wired
+        EXPECT_TRUE(ui->BitBtn4->isEnabledTo(ui->panel));    // "Esalonare CO", wired
         EXPECT_EQ(dm().qSalarizare.field("idpers").asLargeInt(), person);
 
         ui->dbg->setFocus();
