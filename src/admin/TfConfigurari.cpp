@@ -280,6 +280,9 @@ void TfConfigurari::FormShow()
             findChild<QCheckBox*>(c.control)->setChecked(on);
     }
 
+    // The company's own wording of the paid leave hours.
+    ui.cbOreLiberePlatite->setChecked(dm_.oreLiberePlatite);
+
     // 5. The automatic download of updates.
     dm_.xmlSalarii.applyDefaults();
     ui.jcb9->setChecked(dm_.xmlSalarii.intValue("aplicatie/descarcActualizarile", 0) != 0);
@@ -352,6 +355,12 @@ void TfConfigurari::JvXPButton1Click()
     // 6.
     t.post();
     rowHeld_ = false;
+    // The company's setting of the paid leave hours' name (the timesheet's caption).
+    const bool paidFree = ui.cbOreLiberePlatite->isChecked();
+    if (paidFree != dm_.oreLiberePlatite) {
+        dm_.SetSetting("oreLiberePlatite", paidFree ? "1" : "0");
+        dm_.oreLiberePlatite = paidFree;
+    }
 
     // 7. The pay lines follow the new selection order.
     dm_.PrepareSalaryQuery();
