@@ -43,26 +43,12 @@ using rr::test::settle;
 
 namespace {
 
-// Any printable text typed key by key into the focused widget.
-void typeText(const QString& text)
-{
-    for (QChar c : text) {
-        int k = Qt::Key_unknown;
-        if (c.isLetter() && c.unicode() < 128) k = Qt::Key_A + (c.toUpper().unicode() - 'A');
-        else if (c.isDigit()) k = Qt::Key_0 + (c.unicode() - '0');
-        else if (c == '/') k = Qt::Key_Slash;
-        else if (c == '.') k = Qt::Key_Period;
-        else if (c == '-') k = Qt::Key_Minus;
-        key(k, QString(c));
-    }
-}
-
 void retype(QLineEdit* edit, const QString& text)
 {
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     key(Qt::Key_Backspace);
-    typeText(text);
+    rr::test::type(text);
 }
 
 // A CNP of the twelve digits given with its check digit.
@@ -537,11 +523,11 @@ TEST_F(ClerkRecordTest, TwoChildrenInSchoolGiveTheirDeduction)
     for (const std::string& cnp : children) {
         ui().btnCoAdauga->click();
         ASSERT_EQ(clerk().tCoasigurati.state(), rr::data::DatasetState::Insert);
-        typeText("pop");
+        rr::test::type("pop");
         key(Qt::Key_Return);
-        typeText("copil");
+        rr::test::type("copil");
         key(Qt::Key_Return);
-        typeText(QString::fromStdString(cnp));
+        rr::test::type(QString::fromStdString(cnp));
         ui().co_tip->setCurrentIndex(1);
         emit ui().co_tip->activated(1);
         if (!ui().co_esteinintretinere->isChecked()) ui().co_esteinintretinere->click();
@@ -577,7 +563,7 @@ TEST_F(ClerkRecordTest, TheListOrderOfTheRecordOrdersTheStatements)
         ui().e_ordine->setFocus(Qt::OtherFocusReason);
         ui().e_ordine->selectAll();
         key(Qt::Key_Backspace);
-        typeText(QString::number(order[i]));
+        rr::test::type(QString::number(order[i]));
         form->nav().PressButton(rr::reference::TNav::DeAcord);
         ASSERT_EQ(clerk().tPersonal.state(), rr::data::DatasetState::Browse) << ::testing::PrintToString(dialogs.texts());
     }
