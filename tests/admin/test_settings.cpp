@@ -223,6 +223,7 @@ TEST_F(SettingsTest, ThePaidFreeHoursWordingIsTheCompanysSetting)
         runModal(f, [&] {
             EXPECT_EQ(box(f, "cbOreLiberePlatite")->isChecked(), !on);
             box(f, "cbOreLiberePlatite")->setChecked(on);
+            if (on) rr::test::screenshot(f, "configurari_ore_libere_platite");
             f.ui()->JvXPButton1->click();
         });
         EXPECT_EQ(dm().oreLiberePlatite, on);
