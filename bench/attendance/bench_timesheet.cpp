@@ -1,10 +1,14 @@
 // The timesheet over a section of 500 people: for each person Enter on the list, hours typed
 // with Enter (the correlation step), the achievement percent and the leave days left (their
-// rules), the line confirmed (saved with its log row) and Down to the next person; the time per
-// person against a bare calcul_stat call for one person in the same run. Offscreen, against the
-// test server (RIRADUR_TEST_PGPORT). Target: under 50 ms per person.
+// rules), the line confirmed (saved with its log row and the ticket compensation) and Down to
+// the next person, in the window as the program wires it (the correlation check runs on every
+// Enter); the time per person against a bare calcul_stat call for one person in the same run.
+// Offscreen, against the test server (RIRADUR_TEST_PGPORT). Target: under 50 ms per person.
 
+#include "attendance/AttendanceForms.h"
+#include "attendance/TfEsalonareCo.h"
 #include "attendance/TfPontajSalarizare.h"
+#include "personnel/TfOreSporuri.h"
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
@@ -85,7 +89,12 @@ int main(int argc, char** argv)
     auto r1 = Clock::now();
 
     rr::attendance::TfPontajSalarizare w(dm);
+    rr::attendance::TfEsalonareCo spread(dm);
+    rr::personnel::TfOreSporuri bonusHours(dm);
+    rr::attendance::WireTimesheet(w, dm, &spread, &bonusHours);
+    dm.settings.Atentionare = true;
     auto* ui = w.ui();
+    int panelsShown = 0;
     int confirmed = 0;
     Clock::time_point t0, t1;
     // The window shown modally, as the payroll menu shows it; the walk runs while it shows.
@@ -99,7 +108,8 @@ int main(int argc, char** argv)
             if (!w.EditMode()) break;
             ui->DBEdit_orelucrate->selectAll();
             type("160");
-            key(Qt::Key_Return);
+            key(Qt::Key_Return);   // the correlation check: 160 of 168 hours
+            if (ui->Panel1->isVisible()) ++panelsShown;
             ui->DBEdit_zileco->setFocus();
             ui->DBEdit_zileco->selectAll();
             type("1");
@@ -120,9 +130,10 @@ int main(int argc, char** argv)
     const long long stored = co.count("salarizare", "orelucrate = 160 and sumaacord > 0");
     std::printf("timesheet, section of %d people: %d confirmed, %lld lines stored with the hours and the achievement\n", n,
                 confirmed, stored);
+    std::printf("  the correlation panel shown for %d of them (160 of 168 hours)\n", panelsShown);
     std::printf("  per person in the window (Enter, typing, rules, confirm, Down): %.2f ms\n", ms(t0, t1) / n);
     std::printf("  bare calcul_stat for one person:                               %.2f ms\n", ms(c0, c1) / calls);
     std::printf("  reading the section's %d lines again (not done per confirmation): %.2f ms\n", n, ms(r0, r1) / 20);
     std::printf("  target: under 50 ms per person\n");
-    return confirmed == n && stored == n ? 0 : 1;
+    return confirmed == n && stored == n && panelsShown == n ? 0 : 1;
 }

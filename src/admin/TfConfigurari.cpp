@@ -287,6 +287,8 @@ void TfConfigurari::FormShow()
                                          {"askCappedContributions"});
         ui.askCappedContributions->setChecked(r.rows() > 0 && r.text(0, 0) == "1");
     }
+    // The company's own wording of the paid leave hours.
+    ui.cbOreLiberePlatite->setChecked(dm_.oreLiberePlatite);
 
     // 5. The automatic download of updates.
     dm_.xmlSalarii.applyDefaults();
@@ -361,6 +363,12 @@ void TfConfigurari::JvXPButton1Click()
     t.post();
     rowHeld_ = false;
     dm_.SetSetting("askCappedContributions", ui.askCappedContributions->isChecked() ? "1" : "0");
+    // The company's setting of the paid leave hours' name (the timesheet's caption).
+    const bool paidFree = ui.cbOreLiberePlatite->isChecked();
+    if (paidFree != dm_.oreLiberePlatite) {
+        dm_.SetSetting("oreLiberePlatite", paidFree ? "1" : "0");
+        dm_.oreLiberePlatite = paidFree;
+    }
 
     // 7. The pay lines follow the new selection order.
     dm_.PrepareSalaryQuery();

@@ -55,22 +55,21 @@ CorrelationInputs correlationInputs(rr::data::Tdm& d, TfPontajSalarizare& form)
     return in;
 }
 
-// A check whose typed field is not a whole number says so and counts as correlated.
+// A check whose typed field is not a number says so; the caller keeps the focus there.
 template <class Check>
-int guarded(Check check)
+std::optional<int> guarded(Check check)
 {
     try {
         return check();
     } catch (const std::exception& e) {
         rr::dialogs().warning(e.what());
-        return 0;
+        return std::nullopt;
     }
 }
 
 // The ticket compensation of the current pay line of qSalarizare.
-void recalcTickets()
+void recalcTickets(rr::data::Tdm& d)
 {
-    rr::data::Tdm& d = dm();
     try {
         if (auto id = CurrentPayLineId(d, d.qSalarizare)) RecalcTicketCompensation(d, *id);
     } catch (const std::exception& e) {
@@ -80,6 +79,28 @@ void recalcTickets()
 
 } // namespace
 
+void WireTimesheet(TfPontajSalarizare& form, rr::data::Tdm& d, TfEsalonareCo* spread,
+                   rr::personnel::TfOreSporuri* bonusHours)
+{
+    TfPontajSalarizare* f = &form;
+    rr::data::Tdm* dmp = &d;
+    TfPontajSalarizare::Hooks& h = f->hooks;
+    h.correlationCheck = [f, dmp] { return guarded([&] { return Corelat(*dmp, correlationInputs(*dmp, *f)); }); };
+    h.quickNormCheck = [f, dmp] { return guarded([&] { return QuickCorrelation(correlationInputs(*dmp, *f)); }); };
+    h.netToGross = [f, dmp] {
+        return RunNetToGross(*dmp, dmp->qSalarizare, f->ui()->Edit1->text().toStdString(), NetToGrossKind::NetTarget) !=
+               NetToGrossStep::Refused;
+    };
+    h.netAddition = [f, dmp] {
+        return RunNetToGross(*dmp, dmp->qSalarizare, f->ui()->Edit3->text().toStdString(), NetToGrossKind::NetAddition) !=
+               NetToGrossStep::Refused;
+    };
+    h.ticketCompensation = [dmp] { recalcTickets(*dmp); };
+    h.holidaySpread = spread ? std::function<void()>([spread] { ShowFormModal(*spread); }) : nullptr;
+    h.bonusHours = bonusHours ? std::function<void()>([bonusHours] { ShowFormModal(*bonusHours); }) : nullptr;
+    f->UpdateButtons();
+}
+
 void RegisterAttendanceForms()
 {
     AttendanceForms& a = attendanceForms();
@@ -88,19 +109,7 @@ void RegisterAttendanceForms()
         auto* f = new TfPontajSalarizare(dm(), main);
         a.fPontajSalarizare = f;
         auto& p = rr::personnel::personnelForms();
-        TfPontajSalarizare::Hooks& h = f->hooks;
-        h.correlationCheck = [f] { return guarded([f] { return Corelat(dm(), correlationInputs(dm(), *f)); }); };
-        h.quickNormCheck = [f] { return guarded([f] { return QuickCorrelation(correlationInputs(dm(), *f)); }); };
-        h.netToGross = [f] {
-            RunNetToGross(dm(), dm().qSalarizare, f->ui()->Edit1->text().toStdString(), NetToGrossKind::NetTarget);
-        };
-        h.netAddition = [f] {
-            RunNetToGross(dm(), dm().qSalarizare, f->ui()->Edit3->text().toStdString(), NetToGrossKind::NetAddition);
-        };
-        h.ticketCompensation = recalcTickets;
-        h.holidaySpread = [&a] { ShowFormModal(*a.fEsalonareCo); };
-        if (p.fOreSporuri) h.bonusHours = [&p] { ShowFormModal(*p.fOreSporuri); };
-        f->UpdateButtons();
+        WireTimesheet(*f, dm(), a.fEsalonareCo, p.fOreSporuri);
         // The employee's windows reach the timesheet and the ticket compensation.
         if (p.fMeniuPersonal) {
             p.fMeniuPersonal->openers.pontaj = [f] {
@@ -110,8 +119,8 @@ void RegisterAttendanceForms()
             };
             p.fMeniuPersonal->UpdateItems();
         }
-        if (p.fPrime) p.fPrime->recalcTicketCompensation = recalcTickets;
-        if (p.fAlteDrepturi) p.fAlteDrepturi->recalcTicketCompensation = recalcTickets;
+        if (p.fPrime) p.fPrime->recalcTicketCompensation = [] { recalcTickets(dm()); };
+        if (p.fAlteDrepturi) p.fAlteDrepturi->recalcTicketCompensation = [] { recalcTickets(dm()); };
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -29,6 +30,25 @@ long long WholeNumberField(const std::string& field, const std::string& text)
     return v;
 }
 
+InvalidNumber::InvalidNumber(std::string field, const std::string& text)
+    : std::runtime_error("'" + text + "' is not a valid number"), field_(std::move(field))
+{
+}
+
+Decimal NumberField(const std::string& field, const std::string& text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return Decimal();
+    const std::string_view t(text.data() + b, e - b);
+    // digits with at most one point: no exponents, signs only in front
+    const bool plain = std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+'; });
+    auto v = plain ? Decimal::parse(t) : std::nullopt;
+    if (!v) throw InvalidNumber(field, text);
+    return *v;
+}
+
 namespace {
 
 const char* const kHourKinds[] = {"orelucrate", "oreinvoire", "ore_reducere", "ore_invoire_retribuite",
@@ -36,36 +56,28 @@ const char* const kHourKinds[] = {"orelucrate", "oreinvoire", "ore_reducere", "o
 const char* const kDayKinds[] = {"zilecfs", "zlp", "zileco", "zilenel", "zile_crestere_copil",
                                  "zile_st", "zile_detasare", "zile_lg192020"};
 
-long long fieldValue(const CorrelationInputs& in, const std::string& name)
+Decimal fieldValue(const CorrelationInputs& in, const std::string& name)
 {
     auto it = in.fields.find(name);
-    return it == in.fields.end() ? 0 : WholeNumberField(name, it->second);
+    return it == in.fields.end() ? Decimal() : NumberField(name, it->second);
 }
 
 // The nearest whole number, halves away from zero (the program's one rounding).
-long long roundHalfAway(Decimal x)
-{
-    const std::int64_t raw = x.raw();
-    const std::int64_t whole = raw / Decimal::kOne;
-    const std::int64_t frac = raw % Decimal::kOne;   // same sign as raw
-    if (frac * 2 >= Decimal::kOne) return whole + 1;
-    if (frac * 2 <= -Decimal::kOne) return whole - 1;
-    return whole;
-}
+long long roundHalfAway(Decimal x) { return x.round(0).raw() / Decimal::kOne; }
 
-long long hoursSum(const CorrelationInputs& in)
+Decimal hoursSum(const CorrelationInputs& in)
 {
-    long long s = 0;
+    Decimal s;
     for (const char* f : kHourKinds) s += fieldValue(in, f);
     return s;
 }
 
-long long daysSum(const CorrelationInputs& in, bool withUnpaidMedical)
+Decimal daysSum(const CorrelationInputs& in, bool withUnpaidMedical)
 {
-    long long d = in.medicalDaysTotal;
+    Decimal d = Decimal::fromInt(in.medicalDaysTotal);
     for (const char* f : kDayKinds) d += fieldValue(in, f);
     if (withUnpaidMedical)
-        d += in.certificateUnpaidDays ? *in.certificateUnpaidDays : fieldValue(in, "zilecmneplatit");
+        d += in.certificateUnpaidDays ? Decimal::fromInt(*in.certificateUnpaidDays) : fieldValue(in, "zilecmneplatit");
     return d;
 }
 
@@ -99,16 +111,17 @@ int weekendDays(int anul, int luna, int z)
 int CorelatWithHolidays(const CorrelationInputs& in, int weekdayHolidaysToLeaving)
 {
     const long long orepezi = roundHalfAway(in.orepezi);
-    long long K = roundHalfAway(in.zilelucratoare) * orepezi;
-    if (in.normaLunii) K = WholeNumberField("normalunii", *in.normaLunii);
-    const long long S = hoursSum(in) + daysSum(in, true) * orepezi;
+    Decimal K = Decimal::fromInt(roundHalfAway(in.zilelucratoare) * orepezi);
+    if (in.normaLunii) K = NumberField("normalunii", *in.normaLunii);
+    // Hours as typed: a half hour counts as one.
+    const Decimal S = hoursSum(in) + daysSum(in, true) * Decimal::fromInt(orepezi);
     int result = S != K ? 1 : 0;
 
     // The leaving part: any failure in it leaves the result above.
     try {
         long long L = roundHalfAway(in.zilelucratoare);
         if (auto z = leavingDay(in)) L = *z - weekendDays(in.anul, in.luna, *z) - weekdayHolidaysToLeaving;
-        if (orepezi * L < S && fieldValue(in, "zilenel") == 0) result = 2;
+        if (Decimal::fromInt(orepezi * L) < S && fieldValue(in, "zilenel") == Decimal()) result = 2;
     } catch (const std::exception&) {
     }
     return result;
@@ -166,8 +179,8 @@ int QuickCorrelation(const CorrelationInputs& in)
 {
     const Decimal product = in.zilelucratoare * in.orepezi;
     Decimal K = Decimal::fromInt(product.raw() / Decimal::kOne);
-    if (in.normaLunii) K = Decimal::fromInt(WholeNumberField("normalunii", *in.normaLunii));
-    const Decimal S = Decimal::fromInt(hoursSum(in)) + Decimal::fromInt(daysSum(in, false)) * in.orepezi;
+    if (in.normaLunii) K = NumberField("normalunii", *in.normaLunii);
+    const Decimal S = hoursSum(in) + daysSum(in, false) * in.orepezi;
     return S != K ? 1 : 0;
 }
 

@@ -27,6 +27,20 @@ private:
 // A field's text as a whole number; an empty text counts 0. Throws InvalidWholeNumber.
 long long WholeNumberField(const std::string& field, const std::string& text);
 
+// A field text that is not a number at all (a date, letters): the conversion's message.
+class InvalidNumber : public std::runtime_error {
+public:
+    InvalidNumber(std::string field, const std::string& text);
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
+};
+
+// A field's text as a number, a fraction allowed (7.5 hours); an empty text counts 0.
+// Throws InvalidNumber.
+rr::Decimal NumberField(const std::string& field, const std::string& text);
+
 // What the check reads. `fields` holds the texts of the window's fields by column name:
 // the hour kinds orelucrate, oreinvoire, ore_reducere, ore_invoire_retribuite, orenemotivate,
 // orestopproductie, orel329; the day kinds zilecfs, zlp, zileco, zilenel, zile_crestere_copil,
@@ -48,8 +62,9 @@ struct CorrelationInputs {
 // The full check (`Corelat`): 0 correlated, 1 the hours differ from the norm, 2 more hours
 // than the working days up to the leaving day allow (with no days not employed). The
 // holidays before the leaving day are read from public.zile_sarbatori, the certificates'
-// unpaid days from the person's certificates (the pay line's idpers). Throws
-// InvalidWholeNumber for a field that is not a whole number.
+// unpaid days from the person's certificates (the pay line's idpers). The hours and days are
+// taken as typed, fractions included (7.5 hours are not 8); throws InvalidNumber for a field
+// that is not a number.
 int Corelat(rr::data::Tdm& dm, const CorrelationInputs& in);
 
 // The same with the holidays on a weekday from the 1st to day z already counted (for tests

@@ -18,8 +18,8 @@ constexpr long long kGrossLimit = 100'000'000;
 
 class Trials {
 public:
-    Trials(Tdm& dm, const PayLineKey& key, std::vector<PayLineValue> pending)
-        : dm_(dm), key_(key), values_(std::move(pending))
+    Trials(Tdm& dm, const PayLineKey& key, std::vector<PayLineValue> pending, bool withoutLeave)
+        : dm_(dm), key_(key), values_(std::move(pending)), withoutLeave_(withoutLeave)
     {
         values_.push_back({"sumaacord", rr::data::Value(0LL)});
     }
@@ -28,7 +28,7 @@ public:
     {
         ++count;
         values_.back().value = rr::data::Value(V);
-        auto row = CalculateWithPayLine(dm_, key_, values_);
+        auto row = CalculateWithPayLine(dm_, key_, values_, withoutLeave_);
         if (!row) return std::nullopt;
         return WholeLei(*row, "salnet");
     }
@@ -38,6 +38,7 @@ private:
     Tdm& dm_;
     PayLineKey key_;
     std::vector<PayLineValue> values_;
+    bool withoutLeave_ = false;
 };
 
 } // namespace
@@ -57,7 +58,7 @@ std::optional<long long> ParseNetGoal(const std::string& text)
 }
 
 NetToGrossResult FindGrossForNet(Tdm& dm, long long payLineId, long long T, NetToGrossKind kind,
-                                 const std::vector<PayLineValue>& pending, bool allowNegative)
+                                 const std::vector<PayLineValue>& pending, bool allowNegative, bool netWithoutLeave)
 {
     NetToGrossResult out;
     auto key = ReadPayLineKey(dm, payLineId);
@@ -69,16 +70,24 @@ NetToGrossResult FindGrossForNet(Tdm& dm, long long payLineId, long long T, NetT
     // One transaction around the whole search; each trial is a savepoint inside it, and the
     // transaction itself is rolled back at the end.
     rr::data::Transaction search(dm.db);
+    // The net target may be the net of the line without its leave pay (holiday pay, paid free
+    // days, sick pay): the net is then measured so for the line as it stands and every trial.
+    const bool withoutLeave = kind == NetToGrossKind::NetTarget && netWithoutLeave;
     {
-        auto now = CalculateWithPayLine(dm, *key, pending);
+        auto now = CalculateWithPayLine(dm, *key, pending, withoutLeave);
         if (!now) return out;
         out.currentNet = WholeLei(*now, "salnet");
         out.currentGross = WholeLei(*now, "sumaacord");
     }
     out.goal = kind == NetToGrossKind::NetTarget ? T : out.currentNet + T;
     const bool negativeAllowed = kind == NetToGrossKind::NetAddition && allowNegative;
+    // An addition that takes net away lowers the gross: only with the setting.
+    if (kind == NetToGrossKind::NetAddition && !allowNegative && T < 0) {
+        out.status = NetToGrossResult::Status::NegativeAddition;
+        return out;
+    }
 
-    Trials trials(dm, *key, values);
+    Trials trials(dm, *key, values, withoutLeave);
     auto finish = [&](NetToGrossResult::Status s) {
         out.status = s;
         out.trials = trials.count;
@@ -119,7 +128,11 @@ NetToGrossResult FindGrossForNet(Tdm& dm, long long payLineId, long long T, NetT
             return finish(NetToGrossResult::Status::NoExactGross);
         }
     }
-    // The smallest gross whose net reaches the goal (the net never falls as the gross grows).
+    // Halving the bracket down to one leu. The net does not always grow with the gross: it
+    // falls by about a leu where the personal deduction steps down, and by far more (about
+    // 125 lei in 2025) where the gross passes the ceiling of the minimum wage's tax-free
+    // slice. The gross kept is still one whose own net is checked against the goal below, so
+    // what is written is exact; only a second gross with the same net may be missed.
     while (hi - lo > 1) {
         const long long mid = lo + (hi - lo) / 2;
         auto n = trials.net(mid);
@@ -134,6 +147,10 @@ NetToGrossResult FindGrossForNet(Tdm& dm, long long payLineId, long long T, NetT
     }
     if (*netHi == out.goal) {
         if (hi <= 0 && !negativeAllowed) return finish(NetToGrossResult::Status::NotPositive);
+        if (kind == NetToGrossKind::NetAddition && !allowNegative && hi < out.currentGross) {
+            out.gross = hi;
+            return finish(NetToGrossResult::Status::NegativeAddition);
+        }
         out.gross = hi;
         return finish(NetToGrossResult::Status::Found);
     }
@@ -152,6 +169,9 @@ std::string NetToGrossMessage(const NetToGrossResult& r)
         return {};
     case S::NoCalculation:
         return "Calculul salariului nu are un rand pentru aceasta persoana; nu s-a scris nimic.";
+    case S::NegativeAddition:
+        return "Adaosul net " + std::to_string(r.goal - r.currentNet) +
+               " micsoreaza realizarile brute; fara optiunea de adaos negativ nu s-a scris nimic.";
     case S::NotPositive:
         return "Netul " + std::to_string(r.goal) +
                " se obtine doar cu realizari brute de 0 sau mai mici; nu s-a scris nimic.";
@@ -183,7 +203,8 @@ NetToGrossStep RunNetToGross(Tdm& dm, rr::data::Dataset& paylines, const std::st
     if (!paylines.isEditing()) paylines.edit();
     NetToGrossResult r;
     try {
-        r = FindGrossForNet(dm, *id, *T, kind, PendingPayLineValues(dm, paylines), dm.settings.AdaosNegativ);
+        r = FindGrossForNet(dm, *id, *T, kind, PendingPayLineValues(dm, paylines), dm.settings.AdaosNegativ,
+                            dm.settings.NetBrutFaraConcedii);
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return NetToGrossStep::NextField;

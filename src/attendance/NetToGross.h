@@ -25,6 +25,7 @@ struct NetToGrossResult {
         Found,          // `gross` gives the goal exactly; write it
         NoExactGross,   // no whole gross gives the goal: nothing is written, see below/above
         NotPositive,    // only a gross of 0 or less reaches the goal (and that may not be written)
+        NegativeAddition,  // the addition would lower the gross, and AdaosNegativ is off
         NoCalculation,  // the pay calculation has no row for the person: nothing computed
     };
     Status status = Status::NoCalculation;
@@ -40,10 +41,13 @@ struct NetToGrossResult {
 
 // The search for the pay line `payLineId`. `pending` holds the values typed on the line and not
 // yet saved (sumaacord among them is ignored: it is what is searched). T is the goal (net
-// target) or the net to add (net addition). A negative gross is allowed only for the addition
-// with `allowNegative` (the AdaosNegativ setting).
+// target) or the net to add (net addition). An addition that lowers the gross (and a gross
+// below 0) is allowed only with `allowNegative` (the AdaosNegativ setting). With
+// `netWithoutLeave` (the NetBrutFaraConcedii setting) the net target is the net of the line
+// without its holiday pay, paid free days and sick pay; the addition always counts them.
 NetToGrossResult FindGrossForNet(rr::data::Tdm& dm, long long payLineId, long long T, NetToGrossKind kind,
-                                 const std::vector<PayLineValue>& pending = {}, bool allowNegative = false);
+                                 const std::vector<PayLineValue>& pending = {}, bool allowNegative = false,
+                                 bool netWithoutLeave = false);
 
 // The goal typed in the edit: a whole number, or nullopt (the caller says "Valoare eronata !!!").
 std::optional<long long> ParseNetGoal(const std::string& text);
@@ -58,7 +62,8 @@ std::string NetToGrossMessage(const NetToGrossResult& r);
 // in `paylines` (qSalarizare): the goal text checked ("Valoare eronata !!!"), the warning of a
 // net target below the current net, the search on the line as typed (nothing is saved), and the
 // gross found written into the edited row's sumaacord (saved only when the clerk confirms); a
-// search that finds nothing to write says why. The AdaosNegativ setting of dm applies.
+// search that finds nothing to write says why. The AdaosNegativ and NetBrutFaraConcedii
+// settings of dm apply.
 enum class NetToGrossStep {
     Refused,    // not a whole number: the focus stays
     NextField,  // 0, or the search ran: the caller moves the focus on

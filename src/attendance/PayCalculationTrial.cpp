@@ -39,7 +39,8 @@ bool plainColumnName(const std::string& name)
 } // namespace
 
 std::optional<std::map<std::string, std::string>> CalculateWithPayLine(Tdm& dm, const PayLineKey& key,
-                                                                       const std::vector<PayLineValue>& values)
+                                                                       const std::vector<PayLineValue>& values,
+                                                                       bool withoutLeave)
 {
     rr::data::Transaction trial(dm.db);   // a savepoint when a transaction is already open
     if (!values.empty()) {
@@ -55,6 +56,16 @@ std::optional<std::map<std::string, std::string>> CalculateWithPayLine(Tdm& dm, 
         params.emplace_back(static_cast<long long>(key.id));
         sql += " where id = $" + std::to_string(params.size());
         dm.db.execParams(sql, params);
+    }
+    if (withoutLeave) {
+        // No holiday pay, no paid free days, no sick pay: neither the line's own amounts nor
+        // the certificates of the month (all rolled back with the trial).
+        dm.db.execParams("update " + dm.prefixSchema +
+                             "salarizare set zileco = 0, surplus_co = 0, zlp = 0, suma_cmu = 0, suma_cma = 0, "
+                             "suma_cmr = 0, suma_cmru = 0, suma_cml = 0 where id = $1",
+                         {static_cast<long long>(key.id)});
+        dm.db.execParams("delete from " + dm.prefixSchema + "concediimedicale where idpers = $1 and luna = $2 and anul = $3",
+                         {static_cast<long long>(key.idpers), key.luna, key.anul});
     }
     auto r = dm.db.execParams("select * from " + dm.prefixSchema + "calcul_stat(-1, $1, $2, $3, 0, 1)",
                               {key.luna, key.anul, key.idpers});

@@ -32,10 +32,13 @@ struct PayLineKey {
 std::optional<PayLineKey> ReadPayLineKey(rr::data::Tdm& dm, long long payLineId);
 
 // The calcul_stat row of the pay line's person, column name -> text, computed with `values`
-// set on the pay line first; nullopt when the calculation gives no row for the person. The
-// trial never changes stored data. Throws DbError on a database error.
+// set on the pay line first; nullopt when the calculation gives no row for the person. With
+// `withoutLeave` the line is computed without its holiday pay, paid free days and sick pay
+// (the month's certificates left out). The trial never changes stored data. Throws DbError on
+// a database error.
 std::optional<std::map<std::string, std::string>> CalculateWithPayLine(rr::data::Tdm& dm, const PayLineKey& key,
-                                                                       const std::vector<PayLineValue>& values);
+                                                                       const std::vector<PayLineValue>& values,
+                                                                       bool withoutLeave = false);
 
 // The id of the current pay line of a dataset over the pay lines (qSalarizare: the salarizare
 // column id; tSalarizare: id); nullopt when there is no current row.

@@ -2,7 +2,8 @@
 
 #include "attendance/PayCalculationTrial.h"
 #include "data/Tdm.h"
-#include "data/Textra_dm.h"
+#include "attendance/PayCalculationTrial.h"
+#include "data/Connection.h"
 #include "data/UsageLog.h"
 #include "shell/Dialogs.h"
 
@@ -54,38 +55,16 @@ void ensureEditing(Dataset& q)
 
 // ---------------------------------------------------------------- the edit session
 
-PayLineEditSession::~PayLineEditSession()
+bool MayWritePayLine(Tdm& dm)
 {
-    if (open_) {
-        try {
-            dm_.db.rollback();
-        } catch (...) {
-        }
-    }
-}
-
-bool PayLineEditSession::MayWrite() const
-{
-    if (dm_.guest && !dm_.administrare) {
+    if (dm.guest && !dm.administrare) {
         rr::dialogs().error(kRightsMessage);
         return false;
     }
     return true;
 }
 
-void PayLineEditSession::begin()
-{
-    if (open_) return;
-    dm_.db.begin();
-    open_ = true;
-}
-
-void PayLineEditSession::PostForComputation()
-{
-    // Callers ask MayWrite first.
-    begin();
-    if (dm_.qSalarizare.isEditing()) dm_.qSalarizare.post();
-}
+bool PayLineEditSession::MayWrite() const { return MayWritePayLine(dm_); }
 
 bool PayLineEditSession::Confirm(const std::function<void()>& ticketCompensation)
 {
@@ -95,12 +74,23 @@ bool PayLineEditSession::Confirm(const std::function<void()>& ticketCompensation
         ensureEditing(q);
         q.field("imp_st") = true;
     }
-    begin();
-    if (q.isEditing()) q.post();   // a refused save throws: the line stays in edit, the session open
-    rr::data::LogUsageValue(dm_, "lichidare", "post", "idpers", q.field("idpers").asString());
-    if (ticketCompensation) ticketCompensation();
-    dm_.db.commit();
-    open_ = false;
+    try {
+        // The line, its usage-log row and the ticket compensation: all of them or none.
+        rr::data::Transaction tx(dm_.db);
+        if (q.isEditing()) q.post();   // a refused save throws: the line stays in edit
+        rr::data::LogUsageValue(dm_, "lichidare", "post", "idpers", q.field("idpers").asString());
+        if (ticketCompensation) ticketCompensation();
+        tx.commit();
+    } catch (...) {
+        // Saved in memory but rolled back on the server: the row shows what is stored.
+        if (!q.isEditing() && q.active()) {
+            try {
+                q.refreshCurrentRow();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
     return true;
 }
 
@@ -108,12 +98,6 @@ void PayLineEditSession::Cancel()
 {
     Dataset& q = dm_.qSalarizare;
     if (q.isEditing()) q.cancel();
-    if (!open_) return;
-    open_ = false;
-    dm_.db.rollback();
-    // The rows in memory hold what the rolled-back saves stored: read them again.
-    if (q.active()) q.refresh();
-    if (dm_.tSalarizare.active()) dm_.tSalarizare.refresh();
 }
 
 // ---------------------------------------------------------------- the rules
@@ -137,22 +121,22 @@ PayLineFieldRules::Month PayLineFieldRules::month()
 
 PayLineFieldRules::Calculation PayLineFieldRules::calculation()
 {
-    auto& calc = dm_.extra_dm->qCalculPersoana;
-    calc.close();
-    calc.paramByName("idpers") = dm_.qSalarizare.field("idpers").asLargeInt();
-    if (auto* p = calc.findParam("luna_curenta")) *p = dm_.lunaCurenta;
-    if (auto* p = calc.findParam("anul_curent")) *p = dm_.anulCurent;
-    calc.open();
+    // The pay line as the clerk sees it, typed values included, computed in a step that is
+    // rolled back: nothing is stored before the confirmation.
+    Dataset& q = dm_.qSalarizare;
     Calculation c;
-    if (!calc.isEmpty()) {
-        c.idpers = calc.field("idpers").asLargeInt();
-        c.salbaza = dec(calc, "salbaza");
-        c.sumaco = dec(calc, "sumaco");
-        c.surplus_co = dec(calc, "surplus_co");
-        c.salnet = dec(calc, "salnet");
-        c.salbrut = dec(calc, "salbrut");
-    }
-    calc.close();
+    const auto id = CurrentPayLineId(dm_, q);
+    if (!id) return c;
+    const auto key = ReadPayLineKey(dm_, *id);
+    if (!key) return c;
+    const auto row = CalculateWithPayLine(dm_, *key, PendingPayLineValues(dm_, q));
+    if (!row) return c;
+    c.idpers = WholeLei(*row, "idpers");
+    c.salbaza = DecimalOf(*row, "salbaza");
+    c.sumaco = DecimalOf(*row, "sumaco");
+    c.surplus_co = DecimalOf(*row, "surplus_co");
+    c.salnet = DecimalOf(*row, "salnet");
+    c.salbrut = DecimalOf(*row, "salbrut");
     return c;
 }
 
@@ -194,8 +178,7 @@ void PayLineFieldRules::HolidayBonus()
         rr::dialogs().warning(kNoWorkingDaysMessage);
         return;
     }
-    if (!session_.MayWrite()) return;
-    session_.PostForComputation();
+    if (!MayWritePayLine(dm_)) return;
     const Calculation c = calculation();
     Decimal bonus;
     if (c.idpers == q.field("idpers").asLargeInt())
@@ -213,16 +196,14 @@ void PayLineFieldRules::AnnualLeaveDays()
 
     auto noHolidayPay = [&] { return dec(q, "zileco") > Decimal() && dec(q, "sumaco") == Decimal(); };
     if (noHolidayPay() && dm_.Corvela) {
-        if (!session_.MayWrite()) return;
-        session_.PostForComputation();
+        if (!MayWritePayLine(dm_)) return;
         const Calculation c = calculation();
         ensureEditing(q);
         q.field("sumaco") = c.sumaco;
         q.field("surplus_co") = c.surplus_co;
     }
     if (noHolidayPay() && m.tipsalarizare == 1 && (dm_.lunaCurenta == 7 || dm_.lunaCurenta == 8) && m.trec_co_pe_avans) {
-        if (!session_.MayWrite()) return;
-        session_.PostForComputation();
+        if (!MayWritePayLine(dm_)) return;
         const Calculation c = calculation();
         ensureEditing(q);
         if (c.salbrut == c.sumaco) q.field("avansco") = c.salnet;

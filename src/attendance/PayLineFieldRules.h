@@ -5,9 +5,9 @@
 // bonus of piece-work, the technical-unemployment allowance, the parental-leave allowance of
 // closed schools and the flags of the short-time work scheme (OUG 132/2020).
 //
-// A rule that needs the pay calculation saves the pay line first. That save runs inside the
-// edit session's transaction (PayLineEditSession), so cancelling the line rolls it back and the
-// stored line stays as it was before the edit began; confirming commits it with the log row.
+// A rule that needs the pay calculation computes the line as typed in a step that is rolled
+// back (PayCalculationTrial): nothing is stored and nothing stays locked before the clerk
+// confirms the line, and what other windows save meanwhile is theirs to keep.
 
 #include "shell/Decimal.h"
 
@@ -39,39 +39,33 @@ long long AsWhole(rr::Decimal x);
 // The text of an edit as a whole number: nullopt when it is not one (an empty text is 0).
 std::optional<long long> ParseWhole(const std::string& text);
 
-// The transaction of one pay line's edit: opened by the first save that a computation needs,
-// committed by Confirm, rolled back by Cancel.
+// Whether the current user may change pay lines (a visitor may not); false after telling him.
+bool MayWritePayLine(rr::data::Tdm& dm);
+
+// One pay line's edit: the values typed stay in the row being edited until Confirm saves
+// them in one transaction with the usage-log row and the ticket compensation; Cancel
+// discards them. No transaction is held open while the clerk types.
 class PayLineEditSession {
 public:
     explicit PayLineEditSession(rr::data::Tdm& dm) : dm_(dm) {}
-    ~PayLineEditSession();
-    PayLineEditSession(const PayLineEditSession&) = delete;
-    PayLineEditSession& operator=(const PayLineEditSession&) = delete;
 
     // Whether the current user may write (a visitor may not); false after telling him.
     bool MayWrite() const;
-    // Saves the pay line for a computation (inside the session's transaction) and leaves it in
-    // browse state; the caller edits it again after reading the calculation.
-    void PostForComputation();
-    // Saves the pay line (cs_st sets imp_st first), writes the usage-log row, runs the ticket
-    // compensation (when given) and commits; the line stays current. A refused save throws and
-    // leaves the line in edit with the values typed and the session still open.
+    // Saves the pay line (cs_st sets imp_st first), writes the usage-log row and runs the
+    // ticket compensation (when given), all in one transaction; the line stays current. A
+    // refused save throws and leaves the line in edit with the values typed.
     // A visitor is refused (false, nothing written).
     bool Confirm(const std::function<void()>& ticketCompensation = {});
-    // Discards the pending values and every save made for a computation; qSalarizare is read
-    // again on the same line.
+    // Discards the pending values.
     void Cancel();
-    bool Open() const { return open_; }
 
 private:
-    void begin();
     rr::data::Tdm& dm_;
-    bool open_ = false;
 };
 
 class PayLineFieldRules {
 public:
-    PayLineFieldRules(rr::data::Tdm& dm, PayLineEditSession& session) : dm_(dm), session_(session) {}
+    explicit PayLineFieldRules(rr::data::Tdm& dm) : dm_(dm) {}
 
     // 1. Leaving "Procent realizari": sumaacord from the percent.
     void AchievementPercent();
@@ -110,7 +104,6 @@ private:
     rr::Decimal allowanceBase(const Month& m);
 
     rr::data::Tdm& dm_;
-    PayLineEditSession& session_;
 };
 
 } // namespace rr::attendance

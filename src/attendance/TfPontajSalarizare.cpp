@@ -31,10 +31,15 @@ namespace {
 constexpr const char* kEditPrefix = "DBEdit_";
 constexpr const char* kCheckPrefix = "DBCheckBox_";
 
+std::string kInvalidDateMessage(const std::string& text)
+{
+    return "\"" + text + "\" nu este o data valida (zi/luna/an) !";
+}
+
 } // namespace
 
 TfPontajSalarizare::TfPontajSalarizare(rr::data::Tdm& dm, QWidget* parent)
-    : rr::BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfPontajSalarizare>()), session_(dm), rules_(dm, session_)
+    : rr::BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfPontajSalarizare>()), session_(dm), rules_(dm)
 {
     ui_->setupUi(this);
     setFixedSize(1180, 820);
@@ -99,6 +104,7 @@ void TfPontajSalarizare::bindFields()
     for (auto* e : ui_->panel->findChildren<rr::controls::DbEdit*>()) {
         QString col = e->objectName();
         if (col == "DBEdit61") col = "normalunii";
+        else if (col == "DBEditMinNormate") col = "sumagarda1";   // page 1's name for the on-call sum
         else if (col.startsWith(kEditPrefix)) col = col.mid(int(qstrlen(kEditPrefix)));
         else continue;
         e->SetDataSource(&dm_.sqSalarizare);
@@ -197,7 +203,7 @@ void TfPontajSalarizare::applyShow()
     const bool supplement = y > 2020 || (y == 2020 && m > 3);
     ui_->Label_suma_st_suplim->setVisible(supplement);
     ui_->DBEdit_suma_st_suplim->setVisible(supplement);
-    ui_->Label_ore_invoire_retribuite->setText("Ore invoire retribuite");
+    ui_->Label_ore_invoire_retribuite->setText(dm_.oreLiberePlatite ? "Ore libere platite" : "Ore invoire retribuite");
     if (dm_.Corvela) {
         ui_->DBEdit_orelucrate_regie->SetDataField("orelucrate_regie");
         ui_->DBEdit_orelucrate_regie->setReadOnly(false);
@@ -261,6 +267,7 @@ void TfPontajSalarizare::SetEditMode(bool on)
         setWindowTitle("Pontaj personal din sectia : " +
                        QString::fromStdString(dm_.tSectii.active() && !dm_.tSectii.isEmpty() ? dm_.tSectii.field("denumire").asString() : ""));
         correlationResult_ = 0;
+        panels_ = {};
         ui_->Panel1->setVisible(false);
         ui_->Panel2->setVisible(false);
         ui_->dbg->setFocus();
@@ -274,20 +281,31 @@ void TfPontajSalarizare::SetEditMode(bool on)
     else ui_->DBEdit_orelucrate->setFocus();
 }
 
-void TfPontajSalarizare::runCorrelation(bool quick)
+bool TfPontajSalarizare::runCorrelation(bool quick)
 {
     const auto& check = quick ? hooks.quickNormCheck : hooks.correlationCheck;
-    if (!check) return;
-    correlationResult_ = check();
-    if (!dm_.settings.Atentionare) return;
-    ui_->Panel1->setVisible(correlationResult_ != 0);
-    ui_->Panel2->setVisible(!quick && correlationResult_ == 2);
+    if (!check) return true;
+    const std::optional<int> result = check();
+    if (!result) return false;
+    correlationResult_ = *result;
+    if (quick) ApplyQuickCorrelation(panels_, *result, dm_.settings.Atentionare);
+    else ApplyCorrelation(panels_, *result, dm_.settings.Atentionare);
+    ui_->Panel1->setVisible(panels_.first);
+    ui_->Panel2->setVisible(panels_.second);
+    return true;
 }
 
 void TfPontajSalarizare::Confirm()
 {
     if (!editMode_) return;
     auto& q = dm_.qSalarizare;
+    // A leave date that is not a date is not saved as anything else.
+    for (auto* e : ui_->panel->findChildren<rr::controls::DbEdit*>())
+        if (!e->HoldsValidText()) {
+            rr::dialogs().warning(kInvalidDateMessage(e->text().toStdString()));
+            e->setFocus();
+            return;
+        }
     try {
         if (!session_.Confirm(hooks.ticketCompensation)) return;
     } catch (const rr::data::DbError& e) {
@@ -320,13 +338,11 @@ void TfPontajSalarizare::reject()
         Cancel();
         return;
     }
-    if (session_.Open()) session_.Cancel();
     rr::BaseDialog::reject();
 }
 
 void TfPontajSalarizare::done(int result)
 {
-    if (session_.Open()) session_.Cancel();
     auto& t = dm_.tSalarizare;
     if (t.active()) {
         t.close();
@@ -358,12 +374,12 @@ void TfPontajSalarizare::enterInField(QWidget* field)
     }
     if (field == ui_->Edit1 || field == ui_->Edit3) {
         const auto& search = field == ui_->Edit1 ? hooks.netToGross : hooks.netAddition;
-        if (search) search();
+        if (search && !search()) return;   // "Valoare eronata !!!": the focus stays
         focusNext();
         return;
     }
     if (field != ui_->DBEdit_sfarsitco) {
-        runCorrelation(false);
+        if (!runCorrelation(false)) return;   // not a number: the focus stays
         if (field == ui_->DBEdit_zile_st) rules_.TechnicalUnemployment(ui_->DBEdit_zile_st->text().toStdString());
         else if (field == ui_->DBEdit_zile_lg192020) rules_.ParentalLeaveDays(ui_->DBEdit_zile_lg192020->text().toStdString());
         else if (field == ui_->DBEdit_orestopproductie) rules_.CorrelateOug132(ui_->DBEdit_orestopproductie->text().toStdString());
@@ -554,12 +570,8 @@ void TfPontajSalarizare::AddCertificate()
     if (!once.first()) return;
     auto& q = dm_.qSalarizare;
     if (!certificateWindow || !q.active() || q.isEmpty() || !session_.MayWrite()) return;
-    // The pay line saved (inside the edit's transaction) and edited again: the certificate
-    // belongs to the same edit, confirmed or cancelled with it.
-    if (editMode_) {
-        session_.PostForComputation();
-        q.edit();
-    }
+    // The certificate is saved on its own: cancelling the pay line's typed values later
+    // leaves it stored.
     const long long idpers = q.field("idpers").asLargeInt();
     openCertificates();
     auto& t = dm_.tConcediiMedicale;

@@ -3,8 +3,9 @@
 // chosen person, the pay line of the working month in the panel. Enter on a person opens the
 // panel (edit mode); Enter moves through the fields running the correlation check and the field
 // rules; "&De acord (F12)" saves the line with its usage-log row and the ticket compensation;
-// "A&nuleaza (Esc)" discards it, also whatever a rule saved for its computation (the edit
-// runs in one transaction, PayLineEditSession).
+// "A&nuleaza (Esc)" discards what was typed (PayLineEditSession). The rules compute the line
+// as typed without storing it, so what other windows save meanwhile ("Ore sporuri", the
+// certificates) stays saved whatever the clerk does with the line.
 //
 // Opened for a section (the section picker bound qSalarizare to it) or for one person from the
 // per-employee window (the window opens in edit mode on that person, the list disabled).
@@ -14,11 +15,13 @@
 
 #include "shell/ui/BaseDialog.h"
 
+#include "attendance/CorrelationCheck.h"
 #include "attendance/PayLineFieldRules.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -36,11 +39,14 @@ class TfPontajSalarizare : public rr::BaseDialog {
 public:
     struct Hooks {
         // The correlation check of the hours against the norm: 0 correlated, 1 not, 2 also the
-        // leaving date or the norm exceeded. quickNormCheck is its quick form at edit start.
-        std::function<int()> correlationCheck;
-        std::function<int()> quickNormCheck;
-        std::function<void()> netToGross;        // Enter in "Relizari nete" (Edit1)
-        std::function<void()> netAddition;       // Enter in "Adaos net" (Edit3)
+        // leaving date or the norm exceeded; nullopt when a field's text is not a number (the
+        // check said so and the focus stays). quickNormCheck is its quick form at edit start.
+        std::function<std::optional<int>()> correlationCheck;
+        std::function<std::optional<int>()> quickNormCheck;
+        // Enter in "Relizari nete" (Edit1) and "Adaos net" (Edit3): false when the text was
+        // refused ("Valoare eronata !!!"), and the focus stays.
+        std::function<bool()> netToGross;
+        std::function<bool()> netAddition;
         std::function<void()> ticketCompensation;   // on confirm (RecalcTicketCompensation)
         std::function<void()> holidaySpread;     // "Esalonare CO"
         std::function<void()> bonusHours;        // "Ore sporuri"
@@ -103,7 +109,8 @@ private:
     void applyShow();
     void enterInField(QWidget* field);
     void leaveField(QWidget* field);
-    void runCorrelation(bool quick);
+    // Runs the check and shows its panels; false when a field's text was refused.
+    bool runCorrelation(bool quick);
     void focusNext();
     void setPanelColour(int bgr);
 
@@ -114,6 +121,7 @@ private:
     bool editMode_ = false;
     bool singlePerson_ = false;
     int correlationResult_ = 0;
+    CorrelationPanels panels_;
     void openCertificates();
     void updateCertificateButtons();
     bool certificateKey(QKeyEvent* k);

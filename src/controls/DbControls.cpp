@@ -1,20 +1,54 @@
 #include "controls/DbControls.h"
 
+#include "shell/Define.h"
+
+#include <QRegularExpression>
+
 namespace rr::controls {
 
 using rr::data::Value;
 
 // ---------------------------------------------------------------- DbEdit
 
+std::optional<rr::data::Date> ParseDayMonthYear(const QString& text)
+{
+    static const QRegularExpression re(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{4})\s*$)");
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const int d = m.captured(1).toInt(), mo = m.captured(2).toInt(), y = m.captured(3).toInt();
+    if (!rr::IsValidDate(d, mo, y)) return std::nullopt;
+    return rr::data::Date{y, mo, d};
+}
+
+QString DayMonthYear(const rr::data::Date& d) { return QString("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year); }
+
 DbEdit::DbEdit(QWidget* parent) : FieldBound<QLineEdit>(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &DbEdit::typed);
 }
 
+bool DbEdit::dateField() const
+{
+    auto f = const_cast<FieldDataLink&>(link_).field();
+    return f && f->type() == rr::data::FieldType::Date;
+}
+
+bool DbEdit::HoldsValidText() const
+{
+    return !dateField() || text().trimmed().isEmpty() || ParseDayMonthYear(text()).has_value();
+}
+
 void DbEdit::showField()
 {
     auto f = link_.field();
-    const QString text = f ? QString::fromStdString(f->asString()) : QString();
+    QString text;
+    if (f && f->type() == rr::data::FieldType::Date) {
+        // A date being typed that is not whole yet stays as it is.
+        if (hasFocus() && link_.editing() && !HoldsValidText()) return;
+        if (!f->isNull()) text = DayMonthYear(f->asDate());
+    } else if (f) {
+        text = QString::fromStdString(f->asString());
+    }
     if (text != this->text()) setText(text);
 }
 
@@ -29,6 +63,12 @@ void DbEdit::typed(const QString& typedText)
             setCursorPosition(caret);
             text = upperText;
         }
+    }
+    if (dateField()) {
+        // Written as a date, never as the text typed: the server reads no day/month order.
+        if (text.trimmed().isEmpty()) writeField(Value());
+        else if (auto d = ParseDayMonthYear(text)) writeField(Value(*d));
+        return;
     }
     writeField(text.isEmpty() ? Value() : Value(text.toStdString()));
 }

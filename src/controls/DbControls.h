@@ -11,6 +11,7 @@
 
 #include "controls/FieldDataLink.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,14 @@ protected:
     bool writing_ = false;
 };
 
+// The program's one date form of edits: "d/m/yyyy" (or with "." or "-" between), a day that
+// exists; nullopt otherwise. And a date shown that way.
+std::optional<rr::data::Date> ParseDayMonthYear(const QString& text);
+QString DayMonthYear(const rr::data::Date& d);
+
+// A field of a date column is shown and typed as "d/m/yyyy" and goes into the row as a date,
+// whatever the server's own date order; a text that is not a date yet leaves the row as it
+// was (HoldsValidText tells the form, which refuses to save it).
 class DbEdit : public FieldBound<QLineEdit> {
     Q_OBJECT
 public:
@@ -77,11 +86,14 @@ public:
     // Letters typed become capitals.
     void SetUpperCase(bool on) { upper_ = on; }
     bool UpperCase() const { return upper_; }
+    // False while the text of a date field is neither empty nor a date.
+    bool HoldsValidText() const;
 
 protected:
     void showField() override;
 
 private:
+    bool dateField() const;
     void typed(const QString& text);
     bool upper_ = false;
 };

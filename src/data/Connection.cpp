@@ -258,10 +258,15 @@ void Connection::rollback()
 {
     if (txDepth_ <= 0) throw DbError("rollback without a transaction");
     --txDepth_;
-    if (txDepth_ == 0)
+    if (txDepth_ == 0) {
         exec("ROLLBACK");
-    else
-        exec("ROLLBACK TO SAVEPOINT rr_sp_" + std::to_string(txDepth_));
+    } else {
+        // Rolled back and let go: a savepoint rolled back to stays defined, and a loop of
+        // rolled-back steps would pile them up inside the one transaction.
+        const std::string name = "rr_sp_" + std::to_string(txDepth_);
+        exec("ROLLBACK TO SAVEPOINT " + name);
+        exec("RELEASE SAVEPOINT " + name);
+    }
 }
 
 bool Connection::inTransaction() const

@@ -54,18 +54,9 @@ private:
     const Dataset& record_;
 };
 
-// "d/m/yyyy" (or with "." or "-" between), a day that exists; nullopt otherwise.
-std::optional<Date> parseDayMonthYear(const QString& text)
-{
-    static const QRegularExpression re(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{4})\s*$)");
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const int d = m.captured(1).toInt(), mo = m.captured(2).toInt(), y = m.captured(3).toInt();
-    if (!rr::IsValidDate(d, mo, y)) return std::nullopt;
-    return Date{y, mo, d};
-}
+using rr::controls::ParseDayMonthYear;
 
-QString dayMonthYear(const Date& d) { return QString("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year); }
+QString dayMonthYear(const Date& d) { return rr::controls::DayMonthYear(d); }
 
 std::optional<long long> rowId(Dataset& ds)
 {
@@ -98,7 +89,7 @@ public:
     QLineEdit* edit() const { return edit_; }
     const QString& caption() const { return caption_; }
     // The text is empty or a date.
-    bool valid() const { return edit_->text().trimmed().isEmpty() || parseDayMonthYear(edit_->text()); }
+    bool valid() const { return edit_->text().trimmed().isEmpty() || ParseDayMonthYear(edit_->text()); }
     // The date of the row being edited (nullopt for none).
     std::optional<Date> value()
     {
@@ -126,7 +117,7 @@ private:
         }
         Value v;
         if (!text.trimmed().isEmpty()) {
-            const auto d = parseDayMonthYear(text);
+            const auto d = ParseDayMonthYear(text);
             if (!d) return;
             v = *d;
         }
@@ -158,7 +149,8 @@ TfPersonal::TfPersonal(rr::data::Tdm& dm, QWidget* parent)
                                                           {"prenume", "Prenume", 100},
                                                           {"cnp", "CNP", 110},
                                                           {"tip", "Tip", 40},
-                                                          {"esteinintretinere", "Intretinut", 60}});
+                                                          {"esteinintretinere", "Intretinut", 60},
+                                                          {"inscolarizat", "Scolar", 50}});
     bindFields();
     setupPattern(ui_->dbg, ui_->panel, ui_->e_nume, "nume");
 
@@ -231,6 +223,7 @@ void TfPersonal::bindFields()
         {ui_->e_vechime_munca_aa, "vechime_munca_aa", false},
         {ui_->e_vechime_munca_ll, "vechime_munca_ll", false},
         {ui_->e_zilecocuvenite, "zilecocuvenite", false},
+        {ui_->e_ordine, "ordine", false},
     };
     for (const Text& t : texts) {
         t.edit->SetDataSource(p);
@@ -250,7 +243,8 @@ void TfPersonal::bindFields()
                          static_cast<QLineEdit*>(ui_->e_indcs), static_cast<QLineEdit*>(ui_->e_vechime_aa),
                          static_cast<QLineEdit*>(ui_->e_vechime_ll), static_cast<QLineEdit*>(ui_->e_vechima_invatamant_aa),
                          static_cast<QLineEdit*>(ui_->e_vechime_invatamant_ll), static_cast<QLineEdit*>(ui_->e_vechime_munca_aa),
-                         static_cast<QLineEdit*>(ui_->e_vechime_munca_ll), static_cast<QLineEdit*>(ui_->e_zilecocuvenite)})
+                         static_cast<QLineEdit*>(ui_->e_vechime_munca_ll), static_cast<QLineEdit*>(ui_->e_zilecocuvenite),
+                         static_cast<QLineEdit*>(ui_->e_ordine)})
         e->setValidator(new QRegularExpressionValidator(small, e));
 
     struct Check {
@@ -347,6 +341,8 @@ void TfPersonal::bindFields()
     ui_->co_seraporteazalacass->SetDataField("seraporteazalacass");
     ui_->co_esteinintretinere->SetDataSource(c);
     ui_->co_esteinintretinere->SetDataField("esteinintretinere");
+    ui_->co_inscolarizat->SetDataSource(c);
+    ui_->co_inscolarizat->SetDataField("inscolarizat");
     coDates_.push_back(std::make_unique<DateFieldBinding>(ui_->cd_startintretinere, c, "startintretinere", "Intretinut de la"));
     coDates_.push_back(std::make_unique<DateFieldBinding>(ui_->cd_stopintretinere, c, "stopintretinere", "pana la"));
 }

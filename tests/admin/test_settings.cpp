@@ -215,6 +215,23 @@ TEST_F(SettingsTest, TheCompanySwitchesRoundTripThroughTheMonthsRow)
     EXPECT_EQ(column("limita_impozit_tichete"), "275");
 }
 
+TEST_F(SettingsTest, ThePaidFreeHoursWordingIsTheCompanysSetting)
+{
+    const bool kept = dm().oreLiberePlatite;
+    for (const bool on : {true, false}) {
+        TfConfigurari f(dm());
+        runModal(f, [&] {
+            EXPECT_EQ(box(f, "cbOreLiberePlatite")->isChecked(), !on);
+            box(f, "cbOreLiberePlatite")->setChecked(on);
+            if (on) rr::test::screenshot(f, "configurari_ore_libere_platite");
+            f.ui()->JvXPButton1->click();
+        });
+        EXPECT_EQ(dm().oreLiberePlatite, on);
+        EXPECT_EQ(co().scalar("select valoare from :schema.alteconfigurari where nume = 'oreLiberePlatite'"), on ? "1" : "0");
+    }
+    dm().oreLiberePlatite = kept;
+}
+
 TEST_F(SettingsTest, ABadThresholdStopsTheAcceptBeforeTheRowIsPosted)
 {
     TfConfigurari f(dm());

@@ -197,21 +197,29 @@ TEST(Correlation, CertificateDaysCountAsDays)
     EXPECT_EQ(QuickCorrelation(in), 0);
 }
 
-TEST(Correlation, DecimalOrDateIsRefusedWithAMessage)
+TEST(Correlation, DecimalsCountAsTypedADateOrLettersAreRefused)
 {
     CorrelationInputs in;
     in.zilelucratoare = Decimal::fromInt(21);
     in.orepezi = Decimal::fromInt(8);
     in.luna = 11;
     in.anul = 2021;
-    for (const char* bad : {"1.5", "10/11/2021", "abc"}) {
+    // half an hour short of the norm is not the norm; half a day of leave makes it up
+    struct Case { const char* orelucrate; const char* zileco; int result; };
+    for (const Case c : {Case{"167.5", "0", 1}, Case{"164", "0.5", 0}, Case{"160.5", "0.5", 1}, Case{"168.0", "", 0}}) {
+        in.fields["orelucrate"] = c.orelucrate;
+        in.fields["zileco"] = c.zileco;
+        EXPECT_EQ(CorelatWithHolidays(in, 0), c.result) << c.orelucrate << " + " << c.zileco;
+        EXPECT_EQ(QuickCorrelation(in), c.result) << c.orelucrate << " + " << c.zileco;
+    }
+    for (const char* bad : {"10/11/2021", "abc", "1e3", "1.5.2"}) {
         in.fields["zileco"] = bad;
         try {
             CorelatWithHolidays(in, 0);
             ADD_FAILURE() << bad << " accepted";
-        } catch (const InvalidWholeNumber& e) {
+        } catch (const InvalidNumber& e) {
             EXPECT_EQ(e.field(), "zileco");
-            EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid number");
         }
     }
 }
@@ -363,12 +371,23 @@ TEST(NetToGross, AdditionPendingValuesAndGoalsBelowZeroGross)
     EXPECT_EQ(r.currentNet, 2647);
     EXPECT_EQ(r.goal, 2747);
     EXPECT_EQ(calculated(line, r.gross, "salnet"), "2747");
-    // a negative addition only with the setting
-    r = FindGrossForNet(dm, line, -2000, NetToGrossKind::NetAddition);
-    EXPECT_EQ(r.status, NetToGrossResult::Status::NotPositive);
+    // a negative addition only with the setting (AdaosNegativ), even where the gross stays above 0
+    for (long long minus : {-2000LL, -100LL}) {
+        r = FindGrossForNet(dm, line, minus, NetToGrossKind::NetAddition);
+        EXPECT_EQ(r.status, NetToGrossResult::Status::NegativeAddition) << minus;
+        EXPECT_EQ(NetToGrossMessage(r), "Adaosul net " + std::to_string(minus) +
+                                            " micsoreaza realizarile brute; fara optiunea de adaos negativ nu s-a scris nimic.");
+    }
     r = FindGrossForNet(dm, line, -100, NetToGrossKind::NetAddition, {}, true);
     ASSERT_EQ(r.status, NetToGrossResult::Status::Found);
     EXPECT_EQ(calculated(line, r.gross, "salnet"), "2547");
+    EXPECT_LT(r.gross, 500);
+    EXPECT_GT(r.gross, 0);
+    // with the setting, an addition that takes more than the piece-work pay gives a negative one
+    r = FindGrossForNet(dm, line, -700, NetToGrossKind::NetAddition, {}, true);
+    ASSERT_EQ(r.status, NetToGrossResult::Status::Found);
+    EXPECT_LT(r.gross, 0);
+    EXPECT_EQ(calculated(line, r.gross, "salnet"), "1947");
     // a net the salary alone exceeds needs a gross of 0 or less: nothing to write
     r = FindGrossForNet(dm, line, 2000, NetToGrossKind::NetTarget);
     EXPECT_EQ(r.status, NetToGrossResult::Status::NotPositive);
@@ -392,6 +411,76 @@ TEST(NetToGross, AdditionPendingValuesAndGoalsBelowZeroGross)
     EXPECT_FALSE(ParseNetGoal("26.5"));
     EXPECT_FALSE(ParseNetGoal(""));
     EXPECT_FALSE(ParseNetGoal("abc"));
+}
+
+TEST(NetToGross, AtTheCeilingOfTheTaxFreeSliceTheGrossFoundIsExact)
+{
+    // 2025: minimum wage 4 050, slice 300 up to a gross of 4 300. One leu of gross above the
+    // ceiling loses the slice, and the net falls by far more than a leu.
+    const long long line = addPerson({.luna = 3, .anul = 2025, .tarifar = 4050});
+    const long long below = std::stoll(calculated(line, 250, "salnet"));   // gross 4 300
+    const long long above = std::stoll(calculated(line, 251, "salnet"));   // gross 4 301
+    ASSERT_EQ(calculated(line, 250, "suma_neimpozabila"), "300");
+    ASSERT_EQ(calculated(line, 251, "suma_neimpozabila"), "0");
+    EXPECT_GT(below - above, 100) << "the net falls at the ceiling";
+    // every net looked for is reached exactly, on either side of the ceiling, or named as unreachable
+    for (long long goal : {below - 1, below, above + 1, below + 5, below + 200}) {
+        NetToGrossResult r = FindGrossForNet(company->dm(), line, goal, NetToGrossKind::NetTarget);
+        if (r.status == NetToGrossResult::Status::Found) {
+            EXPECT_EQ(calculated(line, r.gross, "salnet"), std::to_string(goal)) << goal;
+        } else {
+            EXPECT_EQ(r.status, NetToGrossResult::Status::NoExactGross) << goal;
+        }
+    }
+    NetToGrossResult r = FindGrossForNet(company->dm(), line, below, NetToGrossKind::NetTarget);
+    ASSERT_EQ(r.status, NetToGrossResult::Status::Found);
+    EXPECT_EQ(calculated(line, r.gross, "salnet"), std::to_string(below));
+    r = FindGrossForNet(company->dm(), line, below + 200, NetToGrossKind::NetTarget);
+    ASSERT_EQ(r.status, NetToGrossResult::Status::Found);
+    EXPECT_GT(r.gross, 251);
+}
+
+TEST(NetToGross, TheNetWithoutLeaveLeavesOutSickAndHolidayPay)
+{
+    // 88 hours worked and ten days of sick leave (the certificate's base 200 a day) in
+    // September 2024, and two days of annual leave.
+    const long long line = addPerson({.luna = 9, .anul = 2024, .tarifar = 5000, .orelucrate = "88"});
+    auto& dm = company->dm();
+    dm.db.execParams("insert into " + company->prefix() +
+                         "concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, medie) "
+                         "values ($1, 9, 2024, 'CCMAM', 'fara', '01', true, '2024-09-02', '2024-09-13', 10, 200)",
+                     {idpersOf(line)});
+    dm.db.execParams("update " + company->prefix() + "salarizare set zileco = 2 where id = $1", {line});
+    ASSERT_NE(calculated(line, 0, "suma_cmu"), "0");
+    ASSERT_NE(calculated(line, 0, "sumaco"), "0");
+    const std::string certificates =
+        company->scalar("select count(*)::text from :schema.concediimedicale where idpers = $1", {idpersOf(line)});
+
+    // with the leave: the net of the whole line is 3 000
+    NetToGrossResult withLeave = FindGrossForNet(dm, line, 3000, NetToGrossKind::NetTarget, {}, false, false);
+    ASSERT_EQ(withLeave.status, NetToGrossResult::Status::Found) << NetToGrossMessage(withLeave);
+    EXPECT_EQ(calculated(line, withLeave.gross, "salnet"), "3000");
+    // without it: 3 000 net for the work alone; the line as a whole then nets more
+    NetToGrossResult without = FindGrossForNet(dm, line, 3000, NetToGrossKind::NetTarget, {}, false, true);
+    ASSERT_EQ(without.status, NetToGrossResult::Status::Found) << NetToGrossMessage(without);
+    EXPECT_GT(without.gross, withLeave.gross + 1000);
+    EXPECT_GT(std::stoll(calculated(line, without.gross, "salnet")), 3000);
+    // the same gross on the line with no leave at all nets exactly the goal
+    {
+        rr::data::Transaction tx(dm.db);
+        dm.db.execParams("delete from " + company->prefix() + "concediimedicale where idpers = $1", {idpersOf(line)});
+        dm.db.execParams("update " + company->prefix() + "salarizare set zileco = 0 where id = $1", {line});
+        EXPECT_EQ(calculated(line, without.gross, "salnet"), "3000");
+    }
+    // the search changed nothing stored
+    EXPECT_EQ(company->scalar("select count(*)::text from :schema.concediimedicale where idpers = $1", {idpersOf(line)}),
+              certificates);
+    EXPECT_EQ(company->scalar("select zileco::text from :schema.salarizare where id = $1", {line}), "2");
+    EXPECT_FALSE(dm.db.inTransaction());
+    // the addition counts the leave whatever the setting
+    NetToGrossResult add = FindGrossForNet(dm, line, 100, NetToGrossKind::NetAddition, {}, false, true);
+    ASSERT_EQ(add.status, NetToGrossResult::Status::Found);
+    EXPECT_EQ(calculated(line, add.gross, "salnet"), std::to_string(add.currentNet + 100));
 }
 
 // ---------------------------------------------------------------- the meal-ticket compensation

@@ -9,6 +9,7 @@
 #include "attendance/SickLeave.h"
 #include "attendance/TfCertificatInitial.h"
 #include "attendance/TfConcediiMedicale.h"
+#include "attendance/AttendanceForms.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "attendance/TfSelCoduriBoli.h"
 #include "preview/ui/TfAltaIntrebare.h"
@@ -224,6 +225,7 @@ TEST_F(SickLeaveWindowTest, TheTimesheetWarnsOfACertificateInsideAnotherAndSumsT
               "(" + std::to_string(people[0]) + ", 2, 2026, 'CCMAM', 'a', '01', true, '2026-02-05', '2026-02-10', 4, 1, 3, 0, 390, 0), "
               "(" + std::to_string(people[0]) + ", 2, 2026, 'CCMAM', 'b', '01', true, '2026-02-02', '2026-02-20', 15, 1, 5, 9, 750, 1350)");
     TfPontajSalarizare timesheet(dm());
+    WireTimesheet(timesheet, dm(), nullptr, nullptr);   // its checks, as the program wires them
     timesheet.ShowMedicalLeaveSummary();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kCertificatesOverlap});
     EXPECT_EQ(timesheet.MedicalDaysTotal(), 17);
@@ -429,6 +431,7 @@ void typeInto(QLineEdit* e, const QString& text)
 TEST_F(SickLeaveWindowTest, TheTimesheetAddsChangesAndDeletesThroughTheCertificateWindow)
 {
     TfPontajSalarizare timesheet(dm());
+    WireTimesheet(timesheet, dm(), nullptr, nullptr);   // its checks, as the program wires them
     TfConcediiMedicale form(dm());
     timesheet.certificateWindow = &form;
     auto* tui = timesheet.ui();
@@ -564,6 +567,7 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
               "(" + ph + ", 2, 2026, 'CCMAM', '3004', '01', true, '', '', '2026-02-16', '2026-02-17', 2, 215.75, 1942, 9, "
               "0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 324, 0)");
     TfPontajSalarizare timesheet(dm());
+    WireTimesheet(timesheet, dm(), nullptr, nullptr);   // its checks, as the program wires them
     struct Row {
         std::string tip, codx, cod, procent, zile, first, second, medie;
     };

@@ -5,6 +5,10 @@
 
 #include "support/WindowTesting.h"
 
+#include "attendance/AttendanceForms.h"
+#include "attendance/PayCalculationTrial.h"
+#include "attendance/TfEsalonareCo.h"
+#include "personnel/TfOreSporuri.h"
 #include "attendance/PayLineFieldRules.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "controls/DbControls.h"
@@ -98,8 +102,19 @@ public:
     int luna = 0, anul = 0;
     bool administrare = false;
     long long section = 0, person = 0;
+    // The calculation of the line as typed (what the rules read; nothing stored).
+    std::string typedCalc(const std::string& column)
+    {
+        auto& q = dm().qSalarizare;
+        const auto key = ReadPayLineKey(dm(), *CurrentPayLineId(dm(), q));
+        const auto row = CalculateWithPayLine(dm(), *key, PendingPayLineValues(dm(), q));
+        return row ? row->at(column) : std::string();
+    }
+    // Nothing is held open between the clerk's keys: no transaction, no lock on the line.
+    bool nothingHeldOpen() { return dm().db.transactionDepth() == 0 && !dm().db.inTransaction(); }
+
     PayLineEditSession session{dm()};
-    PayLineFieldRules rules{dm(), session};
+    PayLineFieldRules rules{dm()};
 };
 
 // ---------------------------------------------------------------- rules 1, 4, 5, 6, 7, 8
@@ -136,9 +151,9 @@ TEST_P(RuleTable, writesThePayLine)
     } else {
         EXPECT_TRUE(dialogs.texts().empty()) << c.name << ": " << (dialogs.texts().empty() ? "" : dialogs.texts().back());
     }
-    // No rule of this table saves the line.
+    // No rule saves the line.
     EXPECT_TRUE(dm().qSalarizare.isEditing());
-    EXPECT_FALSE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
 }
 
 void percent(TimesheetTest& t, const char* pct)
@@ -238,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// ---------------------------------------------------------------- rules 2 and 3: saved for a computation
+// ---------------------------------------------------------------- rules 2 and 3: computed on the line as typed
 
 TEST_F(TimesheetTest, leaveDaysAboveTheWorkingDaysAreKeptWithTheMessage)
 {
@@ -247,7 +262,7 @@ TEST_F(TimesheetTest, leaveDaysAboveTheWorkingDaysAreKeptWithTheMessage)
     EXPECT_EQ(norm(get("zileco")), norm("25"));
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_EQ(dialogs.texts()[0], kTooManyLeaveDaysMessage);
-    EXPECT_FALSE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
 }
 
 TEST_F(TimesheetTest, holidayBonusFromTheCalculationAndCancelLeavesTheStoredLine)
@@ -257,15 +272,17 @@ TEST_F(TimesheetTest, holidayBonusFromTheCalculationAndCancelLeavesTheStoredLine
     set("orelucrate", 120);
     dialogs.answer({true});
     rules.HolidayBonus();
-    EXPECT_TRUE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
     EXPECT_TRUE(dm().qSalarizare.isEditing());
-    // The computation saw the saved line: whole(5 x salbaza / 20).
-    const rr::Decimal salbaza = *rr::Decimal::parse(calc("salbaza"));
+    EXPECT_EQ(norm(stored("orelucrate")), norm("0")) << "nothing stored by the computation";
+    // The computation saw the line as typed: whole(5 x salbaza / 20).
+    const rr::Decimal salbaza = *rr::Decimal::parse(typedCalc("salbaza"));
     EXPECT_GT(salbaza, rr::Decimal());
+    EXPECT_NE(typedCalc("salbaza"), calc("salbaza")) << "the stored line has no hours";
     EXPECT_EQ(dm().qSalarizare.field("primavacanta").asDecimal(), Whole(salbaza * rr::Decimal::fromInt(5) / rr::Decimal::fromInt(20)));
 
     session.Cancel();
-    EXPECT_FALSE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
     EXPECT_EQ(norm(stored("zileco")), norm("0"));
     EXPECT_EQ(norm(stored("orelucrate")), norm("0"));
     EXPECT_EQ(norm(stored("primavacanta")), norm("0"));
@@ -279,12 +296,11 @@ TEST_F(TimesheetTest, holidayBonusDeclinedOrWithoutTheSwitchDoesNothing)
     set("zileco", 5);
     dialogs.answer({false});
     rules.HolidayBonus();
-    EXPECT_FALSE(session.Open());
     EXPECT_EQ(norm(get("primavacanta")), norm("0"));
     month(luna, anul, "vacantaautomat = false");
     rules.HolidayBonus();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_FALSE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
 }
 
 TEST_F(TimesheetTest, holidayPayUnderTheAttendanceSwitchThenConfirmWritesTheLineAndItsLog)
@@ -293,17 +309,17 @@ TEST_F(TimesheetTest, holidayPayUnderTheAttendanceSwitchThenConfirmWritesTheLine
     set("zileco", 3);
     set("sumaco", 0);
     rules.AnnualLeaveDays();
-    EXPECT_TRUE(session.Open());
-    const std::string sumaco = calc("sumaco");
+    EXPECT_TRUE(nothingHeldOpen());
+    const std::string sumaco = typedCalc("sumaco");
+    EXPECT_NE(rr::Decimal::parse(sumaco), rr::Decimal());
     EXPECT_EQ(dm().qSalarizare.field("sumaco").asDecimal(), *rr::Decimal::parse(sumaco));
-    EXPECT_EQ(dm().qSalarizare.field("surplus_co").asDecimal(), *rr::Decimal::parse(calc("surplus_co")));
+    EXPECT_EQ(dm().qSalarizare.field("surplus_co").asDecimal(), *rr::Decimal::parse(typedCalc("surplus_co")));
 
     set("orelucrate", 144);
     bool compensated = false;
     ASSERT_TRUE(session.Confirm([&] { compensated = true; }));
     EXPECT_TRUE(compensated);
-    EXPECT_FALSE(session.Open());
-    EXPECT_EQ(dm().db.transactionDepth(), 0);
+    EXPECT_TRUE(nothingHeldOpen());
     EXPECT_EQ(norm(stored("zileco")), norm("3"));
     EXPECT_EQ(norm(stored("orelucrate")), norm("144"));
     EXPECT_EQ(co().count("log", "acces = 'lichidare' and tip = 'post' and myjson::text like $1",
@@ -317,11 +333,12 @@ TEST_F(TimesheetTest, educationHolidayAdvanceInJulyOnly)
     set("zileco", 21);
     set("sumaco", 0);
     set("avansco", 0);
+    const std::string salbrut = typedCalc("salbrut"), sumaco = typedCalc("sumaco"), salnet = typedCalc("salnet");
     rules.AnnualLeaveDays();
-    ASSERT_EQ(calc("salbrut"), calc("sumaco"));
-    EXPECT_GT(*rr::Decimal::parse(calc("salnet")), rr::Decimal());
-    EXPECT_EQ(dm().qSalarizare.field("avansco").asDecimal(), *rr::Decimal::parse(calc("salnet")));
-    EXPECT_TRUE(session.Open());
+    ASSERT_EQ(salbrut, sumaco);
+    EXPECT_GT(*rr::Decimal::parse(salnet), rr::Decimal());
+    EXPECT_EQ(dm().qSalarizare.field("avansco").asDecimal(), *rr::Decimal::parse(salnet));
+    EXPECT_TRUE(nothingHeldOpen());
     session.Cancel();
     EXPECT_EQ(norm(stored("zileco")), norm("0"));
 
@@ -329,7 +346,6 @@ TEST_F(TimesheetTest, educationHolidayAdvanceInJulyOnly)
     dm().qSalarizare.edit();
     set("zileco", 5);
     rules.AnnualLeaveDays();
-    EXPECT_FALSE(session.Open());
     EXPECT_EQ(norm(get("avansco")), norm("0"));
 }
 
@@ -358,7 +374,7 @@ TEST_F(TimesheetTest, aVisitorIsRefused)
     set("zileco", 5);
     dialogs.answer({true});
     rules.HolidayBonus();
-    EXPECT_FALSE(session.Open());
+    EXPECT_TRUE(nothingHeldOpen());
     EXPECT_FALSE(session.Confirm());
     EXPECT_EQ(norm(stored("zileco")), norm("0"));
     EXPECT_EQ(co().count("log", "acces = 'lichidare'"), 0);
@@ -382,11 +398,17 @@ public:
         openLine();
         dm().qSalarizare.cancel();
         dm().qSalarizare.first();
+        // The window as the program makes it: its checks, searches and dialogs wired.
         window = std::make_unique<TfPontajSalarizare>(dm());
+        spread = std::make_unique<TfEsalonareCo>(dm());
+        bonusHours = std::make_unique<rr::personnel::TfOreSporuri>(dm());
+        WireTimesheet(*window, dm(), spread.get(), bonusHours.get());
     }
     void TearDown() override
     {
         window.reset();
+        spread.reset();
+        bonusHours.reset();
         TimesheetTest::TearDown();
     }
     std::string storedOf(long long who, const std::string& column)
@@ -396,6 +418,8 @@ public:
     }
     std::vector<long long> others;
     std::unique_ptr<TfPontajSalarizare> window;
+    std::unique_ptr<TfEsalonareCo> spread;
+    std::unique_ptr<rr::personnel::TfOreSporuri> bonusHours;
 };
 
 TEST_F(TimesheetWindowTest, aSectionWalkedConfirmedAndCancelled)
@@ -405,8 +429,8 @@ TEST_F(TimesheetWindowTest, aSectionWalkedConfirmedAndCancelled)
         EXPECT_FALSE(window->EditMode());
         EXPECT_EQ(window->windowTitle(), "Pontaj personal din sectia : PRODUCTIE");
         EXPECT_FALSE(ui->BitBtn1->isVisible());
-        EXPECT_FALSE(ui->BitBtn3->isEnabled());   // no bonus-hours dialog wired
-        EXPECT_FALSE(ui->BitBtn4->isEnabled());   // no holiday spread wired
+        EXPECT_TRUE(ui->BitBtn3->isEnabledTo(ui->panel));    // "Ore sporuri", wired
+        EXPECT_TRUE(ui->BitBtn4->isEnabledTo(ui->panel));    // "Esalonare CO", wired
         EXPECT_EQ(dm().qSalarizare.field("idpers").asLargeInt(), person);
 
         ui->dbg->setFocus();
@@ -489,8 +513,9 @@ TEST_F(TimesheetWindowTest, cancelAfterARuleThatSavedLeavesTheStoredLine)
         rr::test::type("5");
         ui->DBEdit_sumaco->setFocus();
         dialogs.answer({true});
-        ui->DBEdit_avansco->setFocus();          // leaving "Suma bruta": the holiday bonus saves the line
-        EXPECT_TRUE(window->session().Open());
+        ui->DBEdit_avansco->setFocus();          // leaving "Suma bruta": the holiday bonus computed
+        EXPECT_NE(dm().qSalarizare.field("primavacanta").asString(), "0");
+        EXPECT_EQ(dm().db.transactionDepth(), 0);
         EXPECT_TRUE(window->EditMode());
         ui->BitBtn2->click();
         EXPECT_FALSE(window->EditMode());

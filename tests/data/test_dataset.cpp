@@ -137,6 +137,20 @@ TEST_F(DatasetTest, ServerErrorsCarryTheServersMessageAndTransactionsUndo)
     EXPECT_FALSE(db.inTransaction());
 }
 
+TEST_F(DatasetTest, RolledBackStepsLeaveNoSavepointBehind)
+{
+    // A search that tries a thousand steps inside one transaction, each rolled back.
+    Transaction tx(db);
+    for (int i = 0; i < 1000; ++i) {
+        Transaction step(db);
+        db.exec("insert into salarii0001.personal (nume) values ('X')");
+    }
+    EXPECT_EQ(db.transactionDepth(), 1);
+    EXPECT_EQ(db.exec("select count(*) from salarii0001.personal").scalar(), "4");
+    // No savepoint of the steps is left: rolling back to one is refused by the server.
+    EXPECT_THROW(db.exec("rollback to savepoint rr_sp_1"), DbError);
+}
+
 TEST_F(DatasetTest, TableRoundTrip)
 {
     Table t(&db, "tPersonal", "salarii0001.personal", "nume");

@@ -45,7 +45,7 @@ inline void key(int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt
     settle();
 }
 
-// Types letters, digits and blanks into the focused widget.
+// Types letters, digits, blanks and the signs of dates and numbers into the focused widget.
 inline void type(const QString& text)
 {
     for (QChar c : text) {
@@ -53,6 +53,9 @@ inline void type(const QString& text)
         if (c.isLetter() && c.unicode() < 128) k = Qt::Key_A + (c.toUpper().unicode() - 'A');
         else if (c.isDigit()) k = Qt::Key_0 + (c.unicode() - '0');
         else if (c == ' ') k = Qt::Key_Space;
+        else if (c == '/') k = Qt::Key_Slash;
+        else if (c == '.') k = Qt::Key_Period;
+        else if (c == '-') k = Qt::Key_Minus;
         key(k, QString(c));
     }
 }
