@@ -22,12 +22,10 @@
 #include "statements/TqrStatLichidareUnivA3.h"
 
 #include "data/Tdm.h"
-#include "preview/ReportRenderer.h"
 #include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
+#include "StatementOutput.h"
 
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -74,13 +72,7 @@ public:
 };
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TotalsEnvironment);
 
-fs::path outputFolder()
-{
-    const char* shots = std::getenv("RIRADUR_SCREENSHOTS");
-    fs::path dir = shots && *shots ? fs::path(shots) : fs::current_path() / "statements-output";
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path outputFolder() { return rr::test::StatementOutputFolder(); }
 
 // The amount of a printed word, nullopt for a word that is not a number.
 std::optional<rr::Decimal> amountOf(const std::string& word) { return rr::Decimal::parse(word); }
@@ -112,17 +104,19 @@ protected:
     }
     int pages(const fs::path& pdf) { return std::stoi(rr::test::pdfInfo(pdf, "Pages")); }
 
-    void savePng(rr::preview::Report& report, const std::string& name, int page = 0)
+    void savePng(rr::preview::Report& report, const std::string& name)
+    { ASSERT_TRUE(rr::test::SaveReportPng(report, name)); }
+
+    // The register's rows of every section.
+    void openAllRows(rr::data::Query& q)
     {
-        const auto* prepared = report.prepared();
-        ASSERT_NE(prepared, nullptr);
-        const double scale = 4;
-        QImage image(int(report.page().width() * scale), int(report.page().height() * scale), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        rr::preview::renderPage(painter, *prepared, page, scale);
-        painter.end();
-        ASSERT_TRUE(image.save(QString::fromStdString((outputFolder() / (name + ".png")).string())));
+        q.close();
+        q.setSql(TqrStatLichidare::sql(dm().prefixSchema));
+        q.paramByName("idsectie") = Value(0);
+        q.paramByName("luna") = Value(luna());
+        q.paramByName("anul") = Value(anul());
+        q.paramByName("ordonare") = Value(1);
+        q.open();
     }
 
     // The word of `words` in the column of the element (x from the layout, the text from the
@@ -189,7 +183,7 @@ TEST_F(StatementTotals, EveryGrandTotalOfEveryRegisterAndSummaryIsTheSumOfThePay
     const std::string& p = dm().prefixSchema;
     const std::string all = "{" + std::to_string(pay.sections[0]) + "," + std::to_string(pay.sections[1]) + "," +
                             std::to_string(pay.sections[2]) + "}";
-    auto registerRows = [&] { bind(TqrStatLichidare::sql(p), {{"idsectie", Value(0)}, {"ordonare", Value(1)}}); };
+    auto registerRows = [&] { openAllRows(q); };
     auto summaryRows = [&](bool functie) { return [&, functie] { bind(TqrCentralizatorLichidare::sql(p), {{"functie", Value(functie)}}); }; };
     using Make = std::function<std::unique_ptr<rr::preview::Report>()>;
     struct Form {
@@ -254,13 +248,7 @@ TEST_F(StatementTotals, EveryGrandTotalOfEveryRegisterAndSummaryIsTheSumOfThePay
 TEST_F(StatementTotals, TheMayStatementPrintsItsRunningTotalsOnceWithTheirCaptions)
 {
     auto& q = dm().qManevra;
-    q.close();
-    q.setSql(TqrStatLichidare::sql(dm().prefixSchema));
-    q.paramByName("idsectie") = Value(0);
-    q.paramByName("luna") = Value(luna());
-    q.paramByName("anul") = Value(anul());
-    q.paramByName("ordonare") = Value(1);
-    q.open();
+    openAllRows(q);
     TqStatMai report(dm(), &q);
     report.totaluri.fill(0);
     std::array<long long, 10> expected{};
@@ -286,13 +274,7 @@ TEST_F(StatementTotals, TheMayStatementPrintsItsRunningTotalsOnceWithTheirCaptio
 TEST_F(StatementTotals, EveryRegisterRowAddsUpFromTheNetToTheRestAndTheRestSplitsIntoCardAndCash)
 {
     auto& q = dm().qManevra;
-    q.close();
-    q.setSql(TqrStatLichidare::sql(dm().prefixSchema));
-    q.paramByName("idsectie") = Value(0);
-    q.paramByName("luna") = Value(luna());
-    q.paramByName("anul") = Value(anul());
-    q.paramByName("ordonare") = Value(1);
-    q.open();
+    openAllRows(q);
     TqrStatLichidare report(dm(), &q);
     const fs::path pdf = print(report, "totals-register-rows");
     // the element of each printed column, by its first column

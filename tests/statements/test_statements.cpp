@@ -20,14 +20,12 @@
 
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "preview/ReportRenderer.h"
 #include "preview/ReportTexts.h"
 #include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
+#include "StatementOutput.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -71,13 +69,7 @@ public:
 };
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new StatementsEnvironment);
 
-fs::path outputFolder()
-{
-    const char* shots = std::getenv("RIRADUR_SCREENSHOTS");
-    fs::path dir = shots && *shots ? fs::path(shots) : fs::current_path() / "statements-output";
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path outputFolder() { return rr::test::StatementOutputFolder(); }
 
 // The lines of the text pdftotext reads, and the blank-separated words of a line.
 std::vector<std::string> linesOf(const std::string& text)
@@ -131,17 +123,7 @@ protected:
     }
 
     void savePng(rr::preview::Report& report, const std::string& name)
-    {
-        const auto* prepared = report.prepared();
-        ASSERT_NE(prepared, nullptr);
-        const double scale = 4;   // pixels a millimetre
-        QImage image(int(report.page().width() * scale), int(report.page().height() * scale), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        rr::preview::renderPage(painter, *prepared, 0, scale);
-        painter.end();
-        ASSERT_TRUE(image.save(QString::fromStdString((outputFolder() / (name + ".png")).string())));
-    }
+    { ASSERT_TRUE(rr::test::SaveReportPng(report, name)); }
 
     // The amounts of the line after the first line holding `caption` that starts the second
     // line of the block (the grand total's bottom line begins with "Salariati:" or "Persoane:").
