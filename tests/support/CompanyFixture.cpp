@@ -249,7 +249,10 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
     run("insert into :schema.alte_sume (idpers, luna, anul, tip, luna_start, an_start, luna_sfarsit, an_sfarsit, suma) "
         "select m.id, $2, $3, 10, 1, $3 - 1, 12, $3 - 1, 2000 from m where m.i % 25 = 7",
         {luna, anul});
-    // the cards filled from the pay calculation, as the cards menu does
+    // the cards filled from the pay calculation, as the cards menu does (the tables just
+    // written analysed first: the pay calculation's plans need their sizes)
+    exec("analyze :schema.personal, :schema.salarizare, :schema.persoanesporuri, :schema.persoaneretineri, "
+         ":schema.concediimedicale, :schema.conturilabanci, :schema.alte_sume");
     run("update :schema.conturilabanci c set sumalichidare = :schema.rotunjire_lei(st.restplata) "
         "from m join :schema.calcul_stat(0, $2, $3, 0, 0, 1) st on st.idpers = m.id "
         "where c.idpers = m.id and c.luna = $2 and c.anul = $3 and m.i % 4 in (1, 2)",
