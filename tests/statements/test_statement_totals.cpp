@@ -148,6 +148,7 @@ protected:
             if (w.text == "GENERAL") top = w.y;
         ASSERT_GE(top, 0) << "no grand total on the last page";
         size_t n = 0;
+        std::map<std::string, rr::Decimal> total;   // by the cell's columns
         for (const auto& col : PayColumns())
             for (const PayCell* cell : {&col.top, &col.bottom}) {
                 SCOPED_TRACE(cell->title);
@@ -156,6 +157,7 @@ protected:
                 const double y = top + (cell == &col.bottom ? 4.2 : 0);
                 const auto printed = cellAt(words, report, *e, y);
                 ASSERT_TRUE(printed.has_value());
+                total[cell->columns] = amountOf(*printed).value_or(rr::Decimal());
                 const rr::Decimal want = engineSum(cell->columns).round(cell->decimals);
                 EXPECT_EQ(*printed, want.toString(cell->decimals));
                 if (everyCellUsed) {
@@ -163,6 +165,10 @@ protected:
                 }
                 ++n;
             }
+        // the totals add up as every row does
+        EXPECT_EQ(total["salnet"] - total["retineri"] - total["avans+avansco+avanscoluni"] - total["primaneta"],
+                  total["restplata"]);
+        EXPECT_EQ(total["restplata_cu_card"] + total["restplata_numerar"], total["restplata"]);
     }
 };
 
