@@ -1,9 +1,11 @@
 -- The summary of the month's pay: the sums of the calcul_stat amounts, hours and days, one row
 -- per section (idsectie, with the section's name), or, with p_functie true, one row per staff
 -- type (tipcadru, also given as idsectie, so that a report grouped on idsectie groups by staff
--- type). A NULL p_functie counts as false. p_tip is 0 for the ordinary summaries; for a deaneries
--- company (tipsalarizare 8) 1 and 2 keep only that staff type. Every section with a kind above 0
--- takes part; callers narrow the result on idsectie.
+-- type, with the staff type's name). A NULL p_functie counts as false. p_tip is 0 for the
+-- ordinary summaries; for a deaneries company (tipsalarizare 8) 1 and 2 keep only that staff
+-- type. Every section with a kind above 0 takes part; callers narrow the result on idsectie.
+-- The result's columns change with the pay row's, so the function is made anew.
+DROP FUNCTION IF EXISTS :schema.calcul_centralizator(integer, integer, boolean, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_centralizator(p_luna integer, p_anul integer,
                                                         p_functie boolean, p_tip integer)
 RETURNS TABLE (idsectie integer, denumire text, tipcadru integer, nrpersoane integer,
@@ -51,7 +53,7 @@ RETURNS TABLE (idsectie integer, denumire text, tipcadru integer, nrpersoane int
                deducere numeric, venitdebaza numeric, impozit numeric, debit_impozit numeric,
                salnet numeric, sindicat numeric, retineri numeric, drnete numeric,
                avans numeric, avansco numeric, avanscoluni numeric, restplata numeric,
-               restplata_cu_card numeric, cardlichidare numeric, cardavans numeric,
+               restplata_cu_card numeric, restplata_numerar numeric, cardlichidare numeric, cardavans numeric,
                cardavansco numeric, cardprime numeric, cardstimulente numeric,
                cardsalariul13 numeric, cam numeric, cas_angajator numeric,
                cass_angajator numeric, cass1_angajator numeric, baza_cam numeric,
@@ -59,7 +61,11 @@ RETURNS TABLE (idsectie integer, denumire text, tipcadru integer, nrpersoane int
 LANGUAGE sql STABLE AS
 $$
 SELECT CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
-       CASE WHEN coalesce(p_functie, false) THEN NULL ELSE min(se.denumire) END,
+       CASE WHEN NOT coalesce(p_functie, false) THEN min(se.denumire)
+            WHEN max(c.tipcadru) = 1 THEN 'Personal didactic'
+            WHEN max(c.tipcadru) = 2 THEN 'Personal didactic-auxiliar'
+            WHEN max(c.tipcadru) = 3 THEN 'Personal executie (nedidactic)'
+            ELSE 'Alt tip de personal' END,
        CASE WHEN coalesce(p_functie, false) THEN c.tipcadru END,
        count(*)::integer,
            sum(c.orepezi), sum(c.orenorma), sum(c.orenormale), sum(c.orelucrate),
@@ -102,6 +108,7 @@ SELECT CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
            sum(c.deducere), sum(c.venitdebaza), sum(c.impozit), sum(c.debit_impozit),
            sum(c.salnet), sum(c.sindicat), sum(c.retineri), sum(c.drnete), sum(c.avans),
            sum(c.avansco), sum(c.avanscoluni), sum(c.restplata), sum(c.restplata_cu_card),
+           sum(c.restplata_numerar),
            sum(c.cardlichidare), sum(c.cardavans), sum(c.cardavansco), sum(c.cardprime),
            sum(c.cardstimulente), sum(c.cardsalariul13),
            -- CAM once on the row's total of the pay lines' CAM bases, as the contributions
@@ -118,5 +125,5 @@ WHERE NOT (coalesce(p.tipsalarizare, 0) = 8 AND coalesce(p_tip, 0) > 0)
    OR c.tipcadru = p_tip
 GROUP BY CASE WHEN coalesce(p_functie, false) THEN c.tipcadru ELSE c.idsectie END,
          CASE WHEN coalesce(p_functie, false) THEN c.tipcadru END
-ORDER BY 2, 1
+ORDER BY CASE WHEN coalesce(p_functie, false) THEN '' ELSE min(se.denumire) END, 1
 $$;

@@ -33,6 +33,9 @@
 --     calcul_retineri), withheld in the order of their kinds while together they stay within
 --     half the net; the rest to pay = net - advances - the bonus paid with the advance -
 --     deductions.
+--     Of the rest, the card part is what the month's accounts of the person (conturilabanci,
+--     in a bank of the list) hold as net pay, as the cards menu fills them; the cash part is
+--     the rest less the card part.
 --  6. The employer's CAM on its base (baza_cam), and the part of the employee's CAS and CASS
 --     on the minimum base (baza_minima) that the employer bears (cas_angajator,
 --     cass_angajator). The employer's own CAS of the older periods and of particular working
@@ -382,6 +385,15 @@ BEGIN
                     JOIN calc ca ON ca.idpers = rl.idpers) r
               WINDOW w AS (PARTITION BY r.idpers ORDER BY r.prioritate, r.idretinere ROWS UNBOUNDED PRECEDING)) d
         GROUP BY d.idpers
+    ),
+    -- the card part of the rest: the net pay put on the person's accounts of the month
+    carduri_p AS (
+        SELECT cb.idpers, sum(coalesce(cb.sumalichidare, 0)) AS card
+        FROM :schema.conturilabanci cb
+        JOIN :schema.banci bn ON bn.id = cb.idbanca
+        JOIN persoane o ON o.idpers = cb.idpers
+        WHERE cb.luna = p_luna AND cb.anul = p_anul
+        GROUP BY cb.idpers
     )
     SELECT
         -- the employee
@@ -453,8 +465,8 @@ BEGIN
         -- what is paid
         coalesce(r.sindicat, 0), coalesce(r.retineri, 0), 0::numeric, coalesce(sa.avans, 0),
         coalesce(sa.avansco, 0), coalesce(sa.avanscoluni, 0),
-        x.disponibil - coalesce(r.retineri, 0), x.disponibil - coalesce(r.retineri, 0),
-        coalesce(sa.cardlichidare, 0), coalesce(sa.cardavans, 0), coalesce(sa.cardavansco, 0),
+        x.disponibil - coalesce(r.retineri, 0), coalesce(cd.card, 0),
+        x.disponibil - coalesce(r.retineri, 0) - coalesce(cd.card, 0), coalesce(sa.cardlichidare, 0), coalesce(sa.cardavans, 0), coalesce(sa.cardavansco, 0),
         coalesce(sa.cardprime, 0), 0::numeric, coalesce(sa.cardsalariul13, 0),
         -- the employer's contributions
         x.cam, x.cas_angajator, x.cass_angajator, 0::numeric,
@@ -466,6 +478,7 @@ BEGIN
     JOIN :schema.personal pe ON pe.id = x.idpers
     JOIN :schema.salarizare sa ON sa.id = x.idsal
     LEFT JOIN retineri_p r ON r.idpers = x.idpers
+    LEFT JOIN carduri_p cd ON cd.idpers = x.idpers
     ORDER BY CASE WHEN p_idsectie = 0 THEN pe.idsectie END,
              CASE WHEN p_ordonare = 1 THEN pe.ordine END,
              CASE WHEN p_ordonare = 2 AND pe.marca ~ '^[0-9]{1,18}$' THEN pe.marca::bigint END,

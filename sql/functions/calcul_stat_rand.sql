@@ -69,9 +69,11 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     cas_medicale numeric, diferenta_cas numeric, cassperantd numeric, cassperantv numeric,
     valoarecuponpensie numeric, venitnet numeric, deducere numeric, venitdebaza numeric,
     impozit numeric, debit_impozit numeric, salnet numeric,
-    -- what is paid: deductions, advances, the rest and its card part
+    -- what is paid: deductions, advances, the rest, its card part (the month's card amounts
+    -- of the person's accounts) and its cash part (the rest less the card part)
     sindicat numeric, retineri numeric, drnete numeric, avans numeric, avansco numeric,
-    avanscoluni numeric, restplata numeric, restplata_cu_card numeric, cardlichidare numeric,
+    avanscoluni numeric, restplata numeric, restplata_cu_card numeric,
+    restplata_numerar numeric, cardlichidare numeric,
     cardavans numeric, cardavansco numeric, cardprime numeric, cardstimulente numeric,
     cardsalariul13 numeric,
     -- the employer's contributions: CAM, and the CAS and CASS the employer bears for the

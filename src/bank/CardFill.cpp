@@ -44,11 +44,13 @@ void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<
     dm.db.execParams("delete from " + s + "conturilabanci where idbanca not in (select id from " + s +
                          "banci) or idbanca is null", {});
     const std::string lei = s + "rotunjire_lei";
+    // The first account takes the whole rest to pay; the card part of the pay line is then what
+    // the accounts hold.
     const std::string regular =
-        "with f as (" + firstAccounts(s) + "), st as (select idpers, restplata_cu_card, primaneta, primaneimpozabila, "
+        "with f as (" + firstAccounts(s) + "), st as (select idpers, restplata, primaneta, primaneimpozabila, "
         "stimulente_nete from " + s + "calcul_stat($3, $1, $2, 0, $4, 1)) "
         "update " + s + "conturilabanci as c set "
-        "sumalichidare = case when $5::boolean then " + lei + "(coalesce(st.restplata_cu_card, 0)) else 0 end, "
+        "sumalichidare = case when $5::boolean then " + lei + "(coalesce(st.restplata, 0)) else 0 end, "
         "sumasal13 = 0, "
         "sumaprima = case when $6::boolean then " + lei + "(coalesce(st.primaneta, 0)) else 0 end, "
         "sumaprima_neimpozabila = case when $7::boolean then " + lei + "(coalesce(st.primaneimpozabila, 0)) else 0 end, "

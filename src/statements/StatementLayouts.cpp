@@ -42,14 +42,17 @@ std::string companyText(rr::data::Tdm& dm, const char* f)
     return company.field(f).asString();
 }
 
-// The columns of a cell ("a+b") split once.
-std::vector<std::string> splitColumns(const std::string& text)
+} // namespace
+
+std::vector<std::string> SplitColumns(const std::string& text)
 {
     std::vector<std::string> out;
     std::stringstream s(text);
     for (std::string part; std::getline(s, part, '+');) out.push_back(part);
     return out;
 }
+
+namespace {
 
 rr::Decimal amountOf(Context& c, const std::vector<std::string>& columns)
 {
@@ -210,18 +213,20 @@ std::unordered_map<long long, ParentLeave> ReadParentLeave(rr::data::Tdm& dm)
 const std::vector<PayColumn>& PayColumns()
 {
     static const std::vector<PayColumn> columns = {
-        {{"Incadrare", "tarifar", 0}, {"Ore lucrate", "orelucrate", 2}, 16},
-        {{"Zile CO", "zileco", 0}, {"Zile CM", "zilecmu+zilecma+zilecmr+zilecmriscu", 0}, 13},
-        {{"Sal. baza", "salbaza", 2}, {"Supl./noapte", "sumaoresuplim+sumanoapte+sumaoresd", 2}, 17},
-        {{"Spor perm.", "sporuri1", 2}, {"Alte spor.", "sporuri2", 2}, 16.5},
-        {{"Ind. CO", "sumaco", 2}, {"Ind. CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru", 2}, 17},
-        {{"Prime", "primabruta", 2}, {"Tichete", "valoare_tichete", 2}, 16},
-        {{"Total brut", "salbrut", 2}, {"Baza CAS", "baza_cas", 2}, 17.5},
-        {{"CAS", "cas", 2}, {"CASS", "cass", 2}, 16.5},
-        {{"Deducere", "deducere", 2}, {"Venit impoz.", "venitdebaza", 2}, 17},
-        {{"Impozit", "impozit", 2}, {"Salariu net", "salnet", 2}, 17},
-        {{"Retineri", "retineri", 2}, {"Avans", "avans", 2}, 16.5},
-        {{"Card", "restplata_cu_card", 2}, {"Rest plata", "restplata", 2}, 17.5},
+        {{"Incadrare", "tarifar", 0}, {"Ore lucrate", "orelucrate", 2}, 14},
+        {{"Zile CO", "zileco", 0}, {"Zile CM", "zilecmu+zilecmbfunass+zilecmfambp+zilecmriscu", 0}, 11},
+        {{"Sal. baza", "salbaza", 2}, {"Supl./noapte", "sumaoresuplim+sumanoapte+sumaoresd", 2}, 15.5},
+        {{"Spor perm.", "sporuri1", 2}, {"Alte spor.", "sporuri2", 2}, 15.5},
+        {{"Ind. CO", "sumaco", 2}, {"Ind. CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru", 2}, 15.5},
+        {{"Prime", "primabruta", 2}, {"Tichete", "valoare_tichete", 2}, 15.5},
+        {{"Total brut", "salbrut", 2}, {"Baza CAS", "baza_cas", 2}, 15.5},
+        {{"CAS", "cas", 2}, {"CASS", "cass", 2}, 15.5},
+        {{"Deducere", "deducere", 2}, {"Venit impoz.", "venitdebaza", 2}, 15.5},
+        {{"Impozit", "impozit", 2}, {"Salariu net", "salnet", 2}, 15.5},
+        {{"Retineri", "retineri", 2}, {"Avans", "avans+avansco+avanscoluni", 2}, 15.5},
+        // the bonus whose net is paid to the card apart, between the net and the rest
+        {{"Prima card", "primaneta", 2}, {"Rest plata", "restplata", 2}, 15.5},
+        {{"Card", "restplata_cu_card", 2}, {"Numerar", "restplata_numerar", 2}, 15.5},
     };
     return columns;
 }
@@ -245,9 +250,9 @@ struct PayGrid {
         int n = 0;
         for (const auto& col : PayColumns()) {
             const double w = col.width * scale;
-            cells.push_back({"c" + std::to_string(n++), splitColumns(col.top.columns), col.top.decimals,
+            cells.push_back({"c" + std::to_string(n++), SplitColumns(col.top.columns), col.top.decimals,
                              {x, 0, w, lineHeight}});
-            cells.push_back({"c" + std::to_string(n++), splitColumns(col.bottom.columns), col.bottom.decimals,
+            cells.push_back({"c" + std::to_string(n++), SplitColumns(col.bottom.columns), col.bottom.decimals,
                              {x, lineHeight, w, lineHeight}});
             x += w;
         }
@@ -343,7 +348,7 @@ void PayRegister::addPrintDate(Band& band, Rect r)
 void PayRegister::layOut()
 {
     const FontSpec cellFont{"Arial", 7};
-    const double nrW = 8, idW = 42;
+    const double nrW = 7, idW = 38;
     const double parentW = options_.parentLeave ? 16 : 0;
     const double scale = PayGrid::scaleFor(width_ - nrW - idW - parentW - 26);
     const PayGrid grid(nrW + idW, kLine, scale);
@@ -621,7 +626,7 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
         {"Ore lucrate", "orelucrate", 2},
         {"Ore suplimentare", "oresup1+oresup2", 2},
         {"Zile concediu odihna", "zileco", 0},
-        {"Zile concediu medical", "zilecmu+zilecma+zilecmr+zilecmriscu", 0},
+        {"Zile concediu medical", "zilecmu+zilecmbfunass+zilecmfambp+zilecmriscu", 0},
         {"Numar tichete", "numartichete", 0},
     };
     if (options_.hourlyPosts) {
@@ -649,9 +654,11 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
         {"Impozit", "impozit", 2},
         {"Salariu net", "salnet", 2, true},
         {"Retineri", "retineri", 2},
-        {"Avans", "avans", 2},
-        {"Card", "restplata_cu_card", 2},
+        {"Avans", "avans+avansco+avanscoluni", 2},
+        {"Prima pe card", "primaneta", 2},
         {"Rest de plata", "restplata", 2, true},
+        {"din care card", "restplata_cu_card", 2},
+        {"din care numerar", "restplata_numerar", 2},
     };
     const size_t lines = std::max({time.size(), gross.size(), paid.size()});
     const double gap = 3;   // between two slips, to cut them apart
@@ -687,7 +694,7 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
             const Rect r{x, top + double(i) * line, colW * 0.62, line};
             Element& cap = d.label(key + std::to_string(i), r, items[i].caption).size(7);
             if (items[i].bold) cap.bold();
-            auto cols = splitColumns(items[i].columns);
+            auto cols = SplitColumns(items[i].columns);
             Element& v = d.expression(key + "v" + std::to_string(i), {x + colW * 0.62, r.y, colW * 0.34, line},
                                       [cols](Context& c) { return Value(amountOf(c, cols)); },
                                       Format::number(items[i].decimals))

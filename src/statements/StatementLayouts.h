@@ -93,6 +93,8 @@ struct PayColumn {
 };
 // The columns of the pay register and of its summaries, in their order.
 const std::vector<PayColumn>& PayColumns();
+// The columns of a cell: "suma_cmu+suma_cma" gives suma_cmu and suma_cma.
+std::vector<std::string> SplitColumns(const std::string& text);
 
 // The base of the pay registers. The derived form fills the title band (its header labels)
 // and may add page-footer labels; this class lays out the column titles, the person's two

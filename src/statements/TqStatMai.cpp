@@ -11,6 +11,13 @@ const std::array<const char*, 10>& TqStatMai::totalColumns()
     return columns;
 }
 
+const std::array<const char*, 10>& TqStatMai::totalCaptions()
+{
+    static const std::array<const char*, 10> captions = {"Incadrare",   "Total brut", "CAS",   "CASS",       "Impozit",
+                                                         "Salariu net", "Retineri",   "Avans", "Rest plata", "Card"};
+    return captions;
+}
+
 namespace {
 PayRegister::Options may()
 {
@@ -34,12 +41,14 @@ TqStatMai::TqStatMai(rr::data::Tdm& dm, rr::data::Dataset* rows) : PayRegister("
                  [this](Context&) {
                      std::string text;
                      for (size_t i = 0; i < totaluri.size(); ++i)
-                         text += std::string(i ? "   " : "") + totalColumns()[i] + " " + std::to_string(totaluri[i]);
+                         text += std::string(i ? "   " : "") + totalCaptions()[i] + " " + std::to_string(totaluri[i]);
                      return rr::data::Value(text);
                  })
         .size(7);
 
     ChainBeforePrint(*this, [this] {
+        // counted afresh at every layout, so a second layout does not add the rows again
+        totaluri.fill(0);
         rr::data::Dataset* ds = dataset();
         if (!ds || !ds->active() || ds->isEmpty()) return;
         for (ds->first(); !ds->eof(); ds->next())

@@ -16,9 +16,10 @@ public:
 
     // The ten running totals, whole lei, in this order: tarifar, salbrut, cas, cass, impozit,
     // salnet, retineri, avans, restplata, restplata_cu_card. Set to 0 by the caller; the form
-    // adds each row as it is laid out and prints them in its summary.
+    // sums the rows once at each layout and prints them in its summary, each after its caption.
     std::array<long long, 10> totaluri{};
     static const std::array<const char*, 10>& totalColumns();
+    static const std::array<const char*, 10>& totalCaptions();
 };
 
 } // namespace rr::statements

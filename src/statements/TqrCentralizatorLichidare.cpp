@@ -2,6 +2,8 @@
 
 #include "statements/SummaryColumns.h"
 
+#include <set>
+
 namespace rr::statements {
 
 using namespace rr::preview;
@@ -38,6 +40,14 @@ std::string TqrCentralizatorLichidare::sqlWorkPoints(const std::string& prefixSc
         else
             sql += "sum(centr." + std::string(column) + ")::numeric as " + name + ",";
     }
+    // and every other column the summary prints, under its own name, and the persons
+    std::set<std::string> named(WorkPointSumColumns().begin(), WorkPointSumColumns().end());
+    named.erase("avansco");   // given above as avans_co only
+    for (const PayColumn& col : PayColumns())
+        for (const PayCell* cell : {&col.top, &col.bottom})
+            for (const std::string& column : SplitColumns(cell->columns))
+                if (named.insert(column).second) sql += "sum(centr." + column + ")::numeric as " + column + ",";
+    sql += "sum(centr.nrpersoane)::integer as nrpersoane,";
     sql += "p.denumire as nume from " + prefixSchema + "calcul_centralizator(:luna,:anul, false,0) as centr," +
            prefixSchema + "punctelucru as p," + prefixSchema +
            "sectii as s where s.id=centr.idsectie and s.id_punctlucru=p.id group by p.id,p.denumire order by p.denumire";

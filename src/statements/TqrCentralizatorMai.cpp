@@ -44,6 +44,7 @@ TqrCentralizatorMai::TqrCentralizatorMai(rr::data::Tdm& dm, rr::data::Dataset* r
 
     ChainBeforePrint(*this, [this, other, cells] {
         other->assign(cells.size(), rr::Decimal());
+        totaluri.fill(0);   // summed once at each layout
         if (!OtherRows || !OtherRows->active()) return;
         for (OtherRows->first(); !OtherRows->eof(); OtherRows->next()) {
             for (size_t i = 0; i < cells.size(); ++i)

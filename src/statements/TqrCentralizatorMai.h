@@ -18,7 +18,7 @@ public:
 
     // The eight running totals, whole lei, of the second schema's rows in this order: salbrut,
     // cas, cass, impozit, salnet, retineri, restplata, restplata_cu_card. Set to 0 by the
-    // caller; the form adds the second schema's rows into them at each layout.
+    // caller; the form sums the second schema's rows into them once at each layout.
     std::array<long long, 8> totaluri{};
     static const std::array<const char*, 8>& totalColumns();
 

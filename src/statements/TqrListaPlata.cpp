@@ -27,7 +27,7 @@ TqrListaPlata::TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows) : Repor
          [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
         {"Functia", "functia", 38},
         {"CNP", "cnp", 30},
-        {"Rest plata", "restplata", 25, Align::Right, Format::number(0)},
+        {"Rest plata", "restplata_numerar", 25, Align::Right, Format::number(0)},
         {"Semnatura", "semnatura", 25, Align::Left, {}, [](Context&) { return Value(std::string()); }},
     });
     cols.titles(columnHeader(7), 0, -1, font);
@@ -39,15 +39,15 @@ TqrListaPlata::TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows) : Repor
         auto it = sections_.find(c.integer("idsectie"));
         return Value(it == sections_.end() ? std::string() : it->second);
     }).size(9).bold();
-    sum("restSectie", "restplata").perGroup("sectie");
+    sum("restSectie", "restplata_numerar").perGroup("sectie");
     Band& f = g.footer(7);
     f.label("totalSectie", {0, 1, 100, 5}, "Total sectie").size(8).bold();
-    f.aggregate("restSectie", cols.rectOf("restplata", 1, 5), Format::number(0)).size(8).right().bold();
+    f.aggregate("restSectie", cols.rectOf("restplata_numerar", 1, 5), Format::number(0)).size(8).right().bold();
 
-    sum("restTotal", "restplata");
+    sum("restTotal", "restplata_numerar");
     Band& s = summary(9);
     s.label("totalGeneral", {0, 2, 100, 5}, "Total general").size(9).bold();
-    s.aggregate("restTotal", cols.rectOf("restplata", 2, 5), Format::number(0)).size(9).right().bold();
+    s.aggregate("restTotal", cols.rectOf("restplata_numerar", 2, 5), Format::number(0)).size(9).right().bold();
     pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1 din %2").size(7).right();
 
     beforePrint = [this](Report&) {
@@ -63,19 +63,18 @@ std::string TqrListaPlata::sql(const std::string& prefixSchema)
     return "select * from " + prefixSchema +
            "calcul_stat(0,:luna,:anul,0,0,1) as ca where (cardinality(:sectii::integer[]) = 0 or ca.idsectie = any(:sectii::integer[]))"
            " and (cardinality(:persoane::integer[]) = 0 or ca.idpers = any(:persoane::integer[]))"
-           " and (select sum(cb.sumalichidare) from " + prefixSchema +
-           "conturilabanci as cb where cb.idpers = ca.idpers and cb.luna = :luna and cb.anul = :anul)"
-           " is distinct from ca.restplata_cu_card order by ca.idsectie,nume,prenume";
+           " and (ca.restplata_numerar <> 0 or not exists (select 1 from " + prefixSchema +
+           "conturilabanci as cb where cb.idpers = ca.idpers and cb.luna = :luna and cb.anul = :anul))"
+           " order by ca.idsectie,nume,prenume";
 }
 
 std::string TqrListaPlata::sqlUniversity(const std::string& prefixSchema)
 {
-    return "select sect.id as idsectie, sect.denumire,nume,prenume,restplata,cnp,functia from " + prefixSchema +
-           "personal as p, " + prefixSchema + "salarizare as s, " + prefixSchema +
-           "sectii as sect where s.luna = :luna and s.anul = :anul and p.id = s.idpers and sect.id = p.idsectie"
-           " and coalesce((select sum(cb.sumalichidare) from " + prefixSchema +
-           "conturilabanci as cb where cb.idpers = p.id and cb.luna = :luna and cb.anul = :anul), 0) = 0"
-           " order by sect.id,nume,prenume";
+    return "select ca.*, sect.denumire from " + prefixSchema + "calcul_stat(0,:luna,:anul,0,0,1) as ca join " +
+           prefixSchema + "sectii as sect on sect.id = ca.idsectie"
+           " where coalesce((select sum(cb.sumalichidare) from " + prefixSchema +
+           "conturilabanci as cb where cb.idpers = ca.idpers and cb.luna = :luna and cb.anul = :anul), 0) = 0"
+           " order by ca.idsectie,ca.nume,ca.prenume";
 }
 
 } // namespace rr::statements

@@ -1,8 +1,8 @@
 #pragma once
 // "LISTA PLATA CASIERIE": the persons of the working month paid at the cashier's desk, grouped
 // by section (the section's name from the company's sections), each with the name, the post,
-// the personal code, the net to be paid and a place to sign; the section's sum and the grand
-// sum of the net. Labels filled by the caller: luna (the month's name) and anul (" - " and the
+// the personal code, the amount paid in cash (the rest to pay less its card part) and a place
+// to sign; the section's sum and the grand sum of the amounts. Labels filled by the caller: luna (the month's name) and anul (" - " and the
 // year).
 
 #include "preview/Report.h"
@@ -18,14 +18,15 @@ class TqrListaPlata : public rr::preview::Report {
 public:
     TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows);
 
-    // The pay lines of the month whose card part of the net is not covered by the month's card
-    // accounts: the person has no account row, or the sum of the accounts' sumalichidare
-    // differs from the card part (restplata_cu_card) of the net. Parameters :luna, :anul,
-    // :sectii (an integer array; empty: every section) and :persoane (an integer array; empty:
-    // every person). Ordered by section id, nume, prenume.
+    // The pay lines of the month with a cash part (restplata_numerar, the rest to pay less what
+    // the month's card accounts hold): the person has no account row, or the accounts do not
+    // hold the whole rest. Parameters :luna, :anul, :sectii (an integer array; empty: every
+    // section) and :persoane (an integer array; empty: every person). Ordered by section id,
+    // nume, prenume.
     static std::string sql(const std::string& prefixSchema);
-    // The university list (every section): the persons whose accounts of the month hold
-    // nothing to be paid (no row, or a sum of sumalichidare of 0). Parameters :luna, :anul.
+    // The university list (every section): the pay lines of the persons whose accounts of the
+    // month hold nothing to be paid (no row, or a sum of sumalichidare of 0), with the rest to
+    // pay as the pay calculation gives it. Parameters :luna, :anul.
     static std::string sqlUniversity(const std::string& prefixSchema);
 
 private:

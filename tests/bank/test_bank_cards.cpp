@@ -96,9 +96,12 @@ TEST_F(BankCards, FillWritesTheFirstAccountOfEachPerson)
     EXPECT_EQ(co().count("conturilabanci", "id = " + id(orphan)), 0) << "the row of no bank is removed";
 
     EXPECT_EQ(firstAccountOf(pay.people[0]), p0unu);
-    // Every person's first account against the statement's card part.
-    auto st = dm().db.execParams("select idpers, " + co().prefix() + "rotunjire_lei(restplata_cu_card)::text, avans from " +
-                                     co().prefix() + "calcul_stat(0, $1, $2, 0, 0, 1)", {dm().lunaCurenta, dm().anulCurent});
+    // Every person's first account against the statement's rest to pay; the statement's card
+    // part is then what the person's accounts hold.
+    auto st = dm().db.execParams("select idpers, " + co().prefix() + "rotunjire_lei(restplata)::text, avans, "
+                                     "restplata_cu_card, (select sum(sumalichidare) from " + co().prefix() +
+                                     "conturilabanci b where b.idpers = c.idpers and b.luna = $1 and b.anul = $2) from " +
+                                     co().prefix() + "calcul_stat(0, $1, $2, 0, 0, 1) c", {dm().lunaCurenta, dm().anulCurent});
     int checked = 0;
     for (int i = 0; i < st.rows(); ++i) {
         const std::string person = st.text(i, 0);
@@ -107,6 +110,7 @@ TEST_F(BankCards, FillWritesTheFirstAccountOfEachPerson)
         EXPECT_EQ(co().scalar("select sumalichidare::text from :schema.conturilabanci where id = " + id(first)),
                   st.text(i, 1)) << "person " << person;
         EXPECT_EQ(co().scalar("select sumasal13::text from :schema.conturilabanci where id = " + id(first)), "0");
+        EXPECT_EQ(Decimal::parse(st.text(i, 3)), Decimal::parse(st.text(i, 4))) << "person " << person;
         ++checked;
     }
     EXPECT_EQ(checked, 9);
@@ -139,7 +143,9 @@ TEST_F(BankCards, FillWritesTheFirstAccountOfEachPerson)
     avans.avans = true;
     FillCardAmounts(dm(), avans, pay.sections);
     EXPECT_EQ(co().scalar("select sum(coalesce(sumalichidare,0) + coalesce(sumaprima,0) + coalesce(sumaprima_neimpozabila,0) "
-                          "+ coalesce(sumastimulent,0))::text from :schema.conturilabanci where id <> " + id(p1second)), "0");
+                          "+ coalesce(sumastimulent,0))::text from :schema.conturilabanci where id in (select distinct on "
+                          "(c.idpers) c.id from :schema.conturilabanci c join :schema.banci b on b.id = c.idbanca order by "
+                          "c.idpers, b.ordine, c.id)"), "0");
     EXPECT_EQ(co().scalar("select avansco::text from :schema.conturilabanci where id = " + id(firstAccountOf(pay.people[1]))),
               "212");
     EXPECT_EQ(co().scalar("select sumaavans::text from :schema.conturilabanci where id = " + id(firstAccountOf(pay.people[5]))),
@@ -277,6 +283,7 @@ TEST_F(BankCards, TransferRowsBorderouAndStatementAgree)
     // people[1] two at BANCA UNU: each is paid once, net of contributions and tax.
     addAccount(pay.people[0], pay.banks[0], "RO01UNU");
     addAccount(pay.people[1], pay.banks[0], "RO02UNU");
+    co().exec("delete from :schema.alte_sume");   // only the sums below
     co().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma, somaj, pensie, sanatate, impozit) values (" +
               id(pay.people[0]) + ", " + L + ", " + A + ", 10, 1000, 0, 250, 100, 65), (" + id(pay.people[1]) + ", " + L +
               ", " + A + ", 10, 500, 0, 0, 0, 0), (" + id(pay.people[2]) + ", " + L + ", " + A + ", 20, 300, 0, 0, 0, 0)");
@@ -313,6 +320,7 @@ TEST_F(BankCards, TransferRowsBorderouAndStatementAgree)
 // The borderou of BANCA UNU with the commission, read back from PDF.
 TEST_F(BankCards, BorderouReadBack)
 {
+    co().exec("update :schema.conturilabanci set sumalichidare = 0");   // only the amounts below
     co().exec("update :schema.conturilabanci set sumalichidare = 1000 where idpers = " + id(pay.people[1]));
     co().exec("update :schema.conturilabanci set sumalichidare = 1250 where idpers = " + id(pay.people[5]));
     co().exec("update :schema.personal set idsectie = 999999 where id = " + id(pay.people[9]));

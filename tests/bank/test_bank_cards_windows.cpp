@@ -44,6 +44,7 @@ protected:
 
 TEST_F(BankWindows, TransferDialogFillsAndCancelsTheChosenSections)
 {
+    co().exec("update :schema.conturilabanci set sumalichidare = 0");   // nothing on the cards yet
     TfCeTransfera form(dm());
     int asked = 0;
     form.chooseSections = [&]() -> std::optional<std::vector<long long>> {

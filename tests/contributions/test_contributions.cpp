@@ -416,15 +416,19 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_EQ(D(b.nrSalariati), Sql("select count(*)" + stat));
     EXPECT_EQ(b.casSalariati, Sql("select sum(cas)" + centr));
     EXPECT_EQ(b.cassSalariati, Sql("select sum(cass)" + centr));
-    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + centr));
+    // the pay lines' tax and that of the court-decision sums of the month
+    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + centr) +
+                                      Sql("select coalesce(sum(impozit), 0) from :schema.stat_alte_sume($1, $2, -1, -1, 0) "
+                                          "where tip = 10"));
     EXPECT_EQ(b.totalBrut, Sql("select sum(salbrut)" + centr));
     EXPECT_EQ(b.avansTotal, Sql("select sum(avans) + sum(avansco)" + centr));
     EXPECT_EQ(b.sumaCmuTotal, Sql("select sum(suma_cmu)" + centr));
     EXPECT_EQ(b.prestatiiCci, Sql("select sum(suma_cma) + sum(suma_cml)" + centr));
     EXPECT_EQ(b.zileCmFnuass, Sql("select sum(zilecmu) + sum(zilecmbfunass)" + centr));
-    // the fixture's sick leave reaches the bases
-    EXPECT_EQ(b.sumaCmuTotal, D(300));
-    EXPECT_EQ(b.prestatiiCci, D(700));
+    // the sick leave of the first person's pay line reaches the bases, beside the certificates'
+    const std::string others = " where idpers <> " + std::to_string(pay.people[0]);
+    EXPECT_EQ(b.sumaCmuTotal, D(300) + Sql("select coalesce(sum(suma_cmu), 0)" + stat + others));
+    EXPECT_EQ(b.prestatiiCci, D(700) + Sql("select coalesce(sum(suma_cma + suma_cml), 0)" + stat + others));
     EXPECT_EQ(b.casAngajatorStat, Sql("select sum(cas_angajator)" + centr));
     // The CAM base is the pay lines' own; CAM once on the total, as the pay summary has it.
     EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + stat));

@@ -164,11 +164,18 @@ TEST_F(ContributionOutputs, TheCumulationFileHoldsTheRunsFiguresAndReplacesTheFo
     // the salary for the time worked is the engine's own, not folded into the other rights
     EXPECT_NE(records[0]["SAL_INCADR"], "0");
     EXPECT_NE(records[0]["CAS_ANG"], "0");
-    EXPECT_EQ(records[0]["CMU"], "300");
+    // the sick pay the employer bears, work accidents' first days included: the 300 lei of the
+    // pay line and the certificates'
+    EXPECT_EQ(records[0]["CMU"], company().scalar("select round(sum(suma_cmu + suma_cmru)) from "
+                                                  ":schema.calcul_stat(0, $1, $2, 0, 0, 1)",
+                                                  {dm().lunaCurenta, dm().anulCurent}));
     // Against the pay statement: the tax withheld, and the nine parts of the gross adding up to it.
     const std::string centr = " from :schema.calcul_centralizator($1, $2, false, 0)";
     const std::vector<rr::data::Value> month = {dm().lunaCurenta, dm().anulCurent};
-    EXPECT_EQ(records[0]["IMP_ANG"], company().scalar("select round(sum(impozit))" + centr, month));
+    // with the tax of the court-decision sums of the month
+    EXPECT_EQ(records[0]["IMP_ANG"],
+              company().scalar("select round((select sum(impozit)" + centr + ") + coalesce((select sum(impozit) from "
+                               ":schema.stat_alte_sume($1, $2, -1, -1, 0) where tip = 10), 0))", month));
     long long parts = 0;
     for (const char* f : {"SAL_INCADR", "ODIHNA", "CMU", "CMA", "PRIME", "SPORURI", "ALTE_DR", "PLO", "CUMUL"})
         parts += std::stoll(records[0][f]);

@@ -37,13 +37,24 @@ TEST(PayCompany, EveryCaseReachesThePayEngine)
         EXPECT_GT(stat("salnet", i), 0);
         EXPECT_EQ(stat("tarifar", i), 3500 + (i * 397 % 60) * 100);
         EXPECT_EQ(stat("avans", i), i % 3 == 0 ? 1000 : 0);
-        EXPECT_EQ(stat("zilecmu", i) > 0, i % 8 == 3);
+        EXPECT_EQ(stat("zilecmu", i) > 0, i % 8 == 3 || i % 10 == 6);
+        EXPECT_EQ(stat("suma_cma", i) > 0, i % 10 == 6) << "ordinary sickness past the employer's days";
+        EXPECT_EQ(stat("suma_cmr", i) > 0, i % 10 == 4) << "a work accident, the fund's days";
+        EXPECT_EQ(stat("suma_cmru", i) > 0, i % 10 == 4) << "a work accident, the employer's days";
+        EXPECT_EQ(stat("sumanoapte", i) > 0, i % 9 == 1);
+        EXPECT_EQ(stat("avansco", i), i % 12 == 2 ? 400 : 0);
+        EXPECT_EQ(stat("primabruta", i), i % 5 == 1 ? 300 : 0);
+        EXPECT_EQ(stat("primaneta", i), i % 5 == 1 ? 175 : 0);
+        // the card part as the cards menu filled it, the rest in cash
+        EXPECT_EQ(stat("restplata_cu_card", i), i % 4 == 1 || i % 4 == 2 ? stat("round(restplata)", i) : 0);
+        EXPECT_EQ(stat("restplata_numerar", i), stat("restplata - restplata_cu_card", i));
         EXPECT_EQ(stat("valoare_tichete", i) > 0, i % 2 == 1);
         EXPECT_EQ(stat("retineri", i), (i % 3 == 1 ? 150 : 0) + (i % 4 == 1 ? 300 : 0));
         EXPECT_EQ(stat("sporuri1 + sporuri2", i) > 0, i % 2 == 0 || i % 3 == 0 || i % 4 == 0);
     }
     EXPECT_EQ(co.count("conturilabanci", "idbanca = $1", {made.banks[0]}), 6);
     EXPECT_EQ(co.count("conturilabanci", "idbanca = $1", {made.banks[1]}), 12);
+    EXPECT_EQ(co.count("alte_sume", "tip = 10 and suma = 2000"), 1);   // the 7th person
 
     co.reset();
     const auto even = co.addPayCompany({.sections = 1, .perSection = 3, .bonusesEach = 5, .deductionsEach = 2});

@@ -147,13 +147,13 @@ protected:
 
 // ---- The cash list
 
-TEST_F(OtherStatementsTest, TheCashListComparesTheSumOfAPersonsAccountsWithTheCardPartOfTheNet)
+TEST_F(OtherStatementsTest, TheCashListComparesTheSumOfAPersonsAccountsWithTheRestToPay)
 {
     // Three people with an account of the fixture (every fourth person has none): the first's
-    // account holds the card part exactly, the second's card part is split over two accounts,
-    // the third's two accounts hold one leu less than the card part.
+    // account holds the rest to pay exactly, the second's rest is split over two accounts, the
+    // third's two accounts hold one leu less than the rest.
     auto card = [&](long long p) {
-        return query("select restplata_cu_card from :schema.calcul_stat(0, $1, $2, 0, 0, 1) where idpers = $3",
+        return query("select restplata from :schema.calcul_stat(0, $1, $2, 0, 0, 1) where idpers = $3",
                      {month(), year(), Value(p)}).text(0, 0);
     };
     std::vector<long long> with, without;
@@ -173,10 +173,10 @@ TEST_F(OtherStatementsTest, TheCashListComparesTheSumOfAPersonsAccountsWithTheCa
                   ", " + std::to_string(pay.banks[1]) + ", 'RO02', " + second.toString() + ")");
     }
 
-    // The persons expected: those whose accounts do not add up to the card part.
+    // The persons expected: those whose accounts do not add up to the rest to pay.
     auto expected = [&](const std::set<long long>& sections) {
         std::vector<long long> out;
-        auto r = query("select c.idpers, c.idsectie, c.restplata_cu_card, (select sum(sumalichidare) from :schema.conturilabanci b "
+        auto r = query("select c.idpers, c.idsectie, c.restplata, (select sum(sumalichidare) from :schema.conturilabanci b "
                        "where b.idpers = c.idpers and b.luna = $1 and b.anul = $2) from :schema.calcul_stat(0, $1, $2, 0, 0, 1) c "
                        "order by c.idsectie, c.nume, c.prenume",
                        {month(), year()});
@@ -197,16 +197,16 @@ TEST_F(OtherStatementsTest, TheCashListComparesTheSumOfAPersonsAccountsWithTheCa
     EXPECT_TRUE(std::count(all.begin(), all.end(), none));
     EXPECT_TRUE(std::count(all.begin(), all.end(), short_));
     EXPECT_FALSE(std::count(all.begin(), all.end(), whole));
-    EXPECT_FALSE(std::count(all.begin(), all.end(), split));   // two accounts, together the card part
+    EXPECT_FALSE(std::count(all.begin(), all.end(), split));   // two accounts, together the rest
     EXPECT_EQ(shown[0].labels["luna"], dm().numeLuni.at(std::size_t(dm().lunaCurenta)));
     EXPECT_EQ(shown[0].labels["anul"], " - " + std::to_string(dm().anulCurent));
     EXPECT_EQ(asked["persons"], 0);
-    // The printed list: its title, the sections and a person; the grand total of the net.
+    // The printed list: its title, the sections and a person; the grand total of the cash parts.
     const std::string& text = shown[0].pdf;
     EXPECT_NE(text.find("LISTA PLATA CASIERIE"), std::string::npos);
     EXPECT_NE(text.find("SECTIA 1"), std::string::npos);
     EXPECT_NE(text.find(co().scalar("select nume from :schema.personal where id = $1", {Value(short_)})), std::string::npos);
-    EXPECT_NE(text.find(shown[0].total("restplata").toString(0)), std::string::npos);
+    EXPECT_NE(text.find(shown[0].total("restplata_numerar").toString(0)), std::string::npos);
     wantPdf = false;
 
     // Ticked sections, with and without the person choice.
@@ -251,14 +251,25 @@ TEST_F(OtherStatementsTest, TheUniversityCashListAsksNothingAndListsThoseWhoseAc
     run->ListaLichidare();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(asked["sections"], 0);
+    // those whose accounts hold nothing: no account, an account the cards menu left empty
     auto want = query("select s.idpers from :schema.salarizare s join :schema.personal p on p.id = s.idpers "
-                      "where s.luna = $1 and s.anul = $2 and s.idpers <> $3 order by p.idsectie, p.nume, p.prenume",
+                      "where s.luna = $1 and s.anul = $2 and s.idpers <> $3 and coalesce((select sum(sumalichidare) "
+                      "from :schema.conturilabanci b where b.idpers = s.idpers and b.luna = $1 and b.anul = $2), 0) = 0 "
+                      "order by p.idsectie, p.nume, p.prenume",
                       {month(), year(), Value(pay.people[1])});
     std::vector<std::string> names;
     for (int i = 0; i < want.rows(); ++i) names.push_back(name(std::stoll(want.text(i, 0))));
     std::vector<std::string> got;
-    for (const auto& r : shown[0].rows) got.push_back(r.at("nume") + " " + r.at("prenume"));
+    int paid = 0;
+    for (const auto& r : shown[0].rows) {
+        got.push_back(r.at("nume") + " " + r.at("prenume"));
+        // the rest to pay of the pay calculation (the month close has not filled the pay line)
+        EXPECT_EQ(r.at("restplata"), query("select restplata::text from :schema.calcul_stat(0, $1, $2, 0, 0, 1) where "
+                                           "idpers = $3", {month(), year(), Value(r.at("idpers"))}).text(0, 0));
+        paid += r.at("restplata") != "0";
+    }
     EXPECT_EQ(got, names);
+    EXPECT_GT(paid, 0);
 }
 
 // ---- The project and research statements

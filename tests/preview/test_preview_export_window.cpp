@@ -213,7 +213,11 @@ TEST_F(PreviewExportTest, LanguageSwitchTranslatesTheLabelsThroughTheCompanysRow
     TqrListaSalariati report(employees.get());
     report.label("titlu").text = "  LISTA salariatilor ";   // blanks and another letter case
     int beforePrints = 0;
-    report.beforePrint = [&](Report&) { ++beforePrints; };
+    // the form's own step puts a Romanian caption back at every layout
+    report.beforePrint = [&](Report& r) {
+        ++beforePrints;
+        r.label("QRLabelTotal").text = "Total salariati:";
+    };
     dm->comutatorLimba = true;
     show(report, [&](TfVeskoPreview& p) {
         ASSERT_TRUE(p.rg1->isVisible());
@@ -225,7 +229,7 @@ TEST_F(PreviewExportTest, LanguageSwitchTranslatesTheLabelsThroughTheCompanysRow
         EXPECT_EQ(report.label("titlu_nrcrt").text, "Item no.");
         EXPECT_EQ(report.label("QRLabelSectie").text, "Employees in department:");
         EXPECT_EQ(report.label("QRLabelTotal").text, "Total employees:");
-        EXPECT_EQ(beforePrints, shown) << "the caller's before-print code does not run for English";
+        EXPECT_EQ(beforePrints, shown + 1) << "the form's before-print step runs for English too";
         EXPECT_EQ(p.qp->pageNumber(), 1);
 
         p.rg1RO->click();
@@ -233,7 +237,7 @@ TEST_F(PreviewExportTest, LanguageSwitchTranslatesTheLabelsThroughTheCompanysRow
         EXPECT_EQ(report.label("titlu").text, "Lista salariatilor") << "the stored word, trimmed";
         EXPECT_EQ(report.label("titlu_marca").text, "Marca");
         EXPECT_EQ(report.label("titlu_nrcrt").text, "Nr. crt.");
-        EXPECT_EQ(beforePrints, shown + 1) << "it runs on the way back";
+        EXPECT_EQ(beforePrints, shown + 2) << "it runs on the way back";
         p.rg1EN->click();
     });
     EXPECT_FALSE(dm->limbaEngleza) << "closing goes back to Romanian";

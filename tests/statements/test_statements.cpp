@@ -20,14 +20,12 @@
 
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "preview/ReportRenderer.h"
 #include "preview/ReportTexts.h"
 #include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
+#include "StatementOutput.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -71,13 +69,7 @@ public:
 };
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new StatementsEnvironment);
 
-fs::path outputFolder()
-{
-    const char* shots = std::getenv("RIRADUR_SCREENSHOTS");
-    fs::path dir = shots && *shots ? fs::path(shots) : fs::current_path() / "statements-output";
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path outputFolder() { return rr::test::StatementOutputFolder(); }
 
 // The lines of the text pdftotext reads, and the blank-separated words of a line.
 std::vector<std::string> linesOf(const std::string& text)
@@ -131,17 +123,7 @@ protected:
     }
 
     void savePng(rr::preview::Report& report, const std::string& name)
-    {
-        const auto* prepared = report.prepared();
-        ASSERT_NE(prepared, nullptr);
-        const double scale = 4;   // pixels a millimetre
-        QImage image(int(report.page().width() * scale), int(report.page().height() * scale), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        rr::preview::renderPage(painter, *prepared, 0, scale);
-        painter.end();
-        ASSERT_TRUE(image.save(QString::fromStdString((outputFolder() / (name + ".png")).string())));
-    }
+    { ASSERT_TRUE(rr::test::SaveReportPng(report, name)); }
 
     // The amounts of the line after the first line holding `caption` that starts the second
     // line of the block (the grand total's bottom line begins with "Salariati:" or "Persoane:").
@@ -216,8 +198,10 @@ TEST_F(Statements, RegisterOfEachSectionPrintsItsPeopleTheirNetsAndTotalsOfCalcu
         for (const auto& [caption, second] : {std::pair<std::string, std::string>{"Total " + name, "Salariati: 5"},
                                               {"TOTAL GENERAL", "Salariati: 5"}}) {
             const auto words = totalLine(text, caption, second);
-            ASSERT_FALSE(words.empty()) << caption;
-            EXPECT_EQ(words.back(), statSum("restplata", section)) << caption;
+            ASSERT_GE(words.size(), 2u) << caption;
+            // the rest to pay, then its cash part, close the bottom line
+            EXPECT_EQ(words[words.size() - 2], statSum("restplata", section)) << caption;
+            EXPECT_EQ(words.back(), statSum("restplata_numerar", section)) << caption;
             EXPECT_NE(std::find(words.begin(), words.end(), statSum("salnet", section)), words.end()) << caption;
         }
         EXPECT_NE(text.find("Certificam corectitudinea si exactitatea datelor,"), std::string::npos);
@@ -243,12 +227,13 @@ TEST_F(Statements, RegisterOfEverySectionTotalsEachSectionAndTheCompany)
     std::vector<std::string> sectionTotals;
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].find("Total sectie") != std::string::npos && lines[i + 1].find("Salariati: 5") != std::string::npos)
-            sectionTotals.push_back(wordsOf(lines[i + 1]).back());   // a section's total has no parent-leave total
+            // a section's total has no parent-leave total; the rest stands before its cash part
+            sectionTotals.push_back(*(wordsOf(lines[i + 1]).end() - 2));
     ASSERT_EQ(sectionTotals.size(), 3u);
     for (size_t s = 0; s < 3; ++s) EXPECT_EQ(sectionTotals[s], statSum("restplata", pay.sections[s])) << s;
     const auto grand = totalLine(text, "TOTAL GENERAL", "Salariati: 15");
-    ASSERT_FALSE(grand.empty());
-    EXPECT_EQ(grand.back(), statSum("restplata", 0));
+    ASSERT_GE(grand.size(), 2u);
+    EXPECT_EQ(grand[grand.size() - 2], statSum("restplata", 0));
     q.close();
 }
 
@@ -378,8 +363,8 @@ TEST_F(Statements, SummaryRowsAreTheSectionsAndItsTotalTheirSum)
     EXPECT_NE(text.find("CENTRALIZATOR STATE DE PLATA"), std::string::npos);
     EXPECT_NE(text.find(rr::preview::PeriodText(dm())), std::string::npos);
     const auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 15");
-    ASSERT_FALSE(grand.empty());
-    EXPECT_EQ(grand.back(), statSum("restplata", 0));
+    ASSERT_GE(grand.size(), 2u);
+    EXPECT_EQ(grand[grand.size() - 2], statSum("restplata", 0));
     EXPECT_NE(std::find(grand.begin(), grand.end(), statSum("salnet", 0)), grand.end());
     EXPECT_NE(text.find("Certificam corectitudinea si exactitatea datelor,"), std::string::npos);
     EXPECT_NE(text.find("PRENUME2 NUME2"), std::string::npos);
@@ -408,8 +393,8 @@ TEST_F(Statements, SummaryOfChosenSectionsAndOfWorkPointsSumsOnlyTheirRows)
     EXPECT_NE(text.find("TOTAL GENERAL STATE"), std::string::npos);
     EXPECT_EQ(text.find("SECTIA 2"), std::string::npos);
     auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10");
-    ASSERT_FALSE(grand.empty());
-    EXPECT_EQ(grand.back(), expected);
+    ASSERT_GE(grand.size(), 2u);
+    EXPECT_EQ(grand[grand.size() - 2], expected);
 
     q.close();
     q.setSql(TqrCentralizatorLichidare::sqlSections(dm().prefixSchema));
@@ -432,14 +417,18 @@ TEST_F(Statements, SummaryOfChosenSectionsAndOfWorkPointsSumsOnlyTheirRows)
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field("nume").asString(), "PUNCT A");
     EXPECT_EQ(q.field("restplata").asDecimal().toString(2), expected);
-    EXPECT_EQ(q.fieldCount(), 122);
-    EXPECT_TRUE(q.hasField("avans_co"));
+    // the 121 sums and the name, and the other columns the summary prints with the persons
+    for (const char* column : {"avans_co", "avans", "avansco", "valoare_tichete", "baza_cas", "restplata_numerar",
+                               "nrpersoane"})
+        EXPECT_TRUE(q.hasField(column)) << column;
+    EXPECT_EQ(q.field("nrpersoane").asInteger(), 10);
     TqrCentralizatorLichidare points(dm(), &q);
     text = print(points, "summary-workpoints");
     EXPECT_NE(text.find("PUNCT A"), std::string::npos);
-    grand = totalLine(text, "TOTAL GENERAL", "Persoane:");
-    ASSERT_FALSE(grand.empty());
-    EXPECT_EQ(grand.back(), expected);
+    EXPECT_NE(text.find("Persoane: 10"), std::string::npos);
+    grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10");
+    ASSERT_GE(grand.size(), 2u);
+    EXPECT_EQ(grand[grand.size() - 2], expected);
     q.close();
     company->exec("update :schema.sectii set id_punctlucru = null; delete from :schema.punctelucru where denumire in "
                   "('PUNCT A', 'PUNCT GOL');");
@@ -582,7 +571,7 @@ TEST_F(Statements, EveryVariantPrintsItsHeaderItsPeopleOrSectionsAndItsPaper)
              return r;
          },
          [&](rr::preview::Report& r) { r.label("QRLabel2").text = period; },
-         {"STAT DE PLATA", "NUME7 PRENUME7", "salbrut " + server("select round(sum(salbrut))::text from "
+         {"STAT DE PLATA", "NUME7 PRENUME7", "Total brut " + server("select round(sum(salbrut))::text from "
                                                                   ":schema.calcul_stat($1, $2, $3, 0, 1, 1)",
                                                                   {pay.sections[1], luna(), anul()})},
          "842 x 595"},

@@ -116,7 +116,16 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
 //   everyone (even k 100 lei, odd k an instalment of 200 on 1 000);
 // - meal tickets of 40 lei for every day worked when i is odd; an advance of 1 000 lei when i
 //   is a multiple of 3; a card account when i is not a multiple of 4, in "BANCA UNU" for even
-//   i and "BANCA DOI" for odd.
+//   i and "BANCA DOI" for odd;
+// - more sick leave: 10 working days of ordinary sickness (employer and fund) when i mod 10 =
+//   6, 10 working days of a work accident (code 02: employer and fund) when i mod 10 = 4, both
+//   from the first Monday on or after the 15th at a daily average of 150 lei;
+// - 16 night hours when i mod 9 = 1; a holiday-pay advance of 400 lei when i mod 12 = 2 (on
+//   holiday leave); a bonus of 300 lei gross entered as "Prime in luna" does, its net of 175
+//   lei paid to the card apart, when i mod 5 = 1; a court-decision sum of 2 000 lei for the
+//   year before ("Sume alte perioade", kind 10) when i mod 25 = 7;
+// - the card accounts of i mod 4 = 1 and 2 filled as the cards menu fills them (the rest to
+//   pay on the first account); those of i mod 4 = 3 are left empty, so their rest is cash.
 PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
 {
     Tdm& d = dm();
@@ -161,6 +170,12 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "cross join lateral (select make_date($3, $2, 8) + ((8 - extract(isodow from make_date($3, $2, 8))::int) % 7) "
         "as dela) k where m.i % 8 = 3",
         {luna, anul});
+    run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
+        "medie) select m.id, $2, $3, 'CCMAM', 'L' || m.i, case when m.i % 10 = 4 then '02' else '01' end, true, k.dela, "
+        "k.dela + 11, :schema.zile_lucratoare(k.dela, k.dela + 11), 150 from m "
+        "cross join lateral (select make_date($3, $2, 15) + ((8 - extract(isodow from make_date($3, $2, 15))::int) % 7) "
+        "as dela) k where m.i % 10 in (4, 6)",
+        {luna, anul});
     run("update :schema.salarizare s set tarifar = 3500 + (m.i * 397 % 60) * 100, "
         "zileco = case when m.i % 6 = 2 then 3 else 0 end, "
         "orelucrate = greatest(0, (case when m.i % 5 = 0 then $4 / 2 else $4 end "
@@ -168,7 +183,14 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "numartichete = case when m.i % 2 = 1 then greatest(0, (case when m.i % 5 = 0 then $4 / 2 else $4 end "
         "  - case when m.i % 6 = 2 then 3 else 0 end - coalesce(c.nrzile, 0))) else 0 end, "
         "valoare_tichet = case when m.i % 2 = 1 then 40 else 0 end, "
-        "avans = case when m.i % 3 = 0 then 1000 else 0 end "
+        "avans = case when m.i % 3 = 0 then 1000 else 0 end, "
+        "orenoapte = case when m.i % 9 = 1 then 16 else 0 end, "
+        "avansco = case when m.i % 12 = 2 then 400 else 0 end, "
+        "primabruta = case when m.i % 5 = 1 then 300 else 0 end, "
+        "prima_cas = case when m.i % 5 = 1 then 75 else 0 end, "
+        "prima_sanatate = case when m.i % 5 = 1 then 30 else 0 end, "
+        "prima_impozit = case when m.i % 5 = 1 then 20 else 0 end, "
+        "primaneta = case when m.i % 5 = 1 then 175 else 0 end "
         "from m join :schema.personal p on p.id = m.id "
         "left join :schema.concediimedicale c on c.idpers = m.id and c.luna = $2 and c.anul = $3 "
         "where s.idpers = m.id and s.luna = $2 and s.anul = $3",
@@ -224,6 +246,17 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "select m.id, $2, $3, case when m.i % 2 = 0 then $4::int else $5::int end, "
         "'RO49AAAA' || lpad(m.i::text, 16, '0'), 0, 0 from m where m.i % 4 <> 0",
         {luna, anul, out.banks[0], out.banks[1]});
+    run("insert into :schema.alte_sume (idpers, luna, anul, tip, luna_start, an_start, luna_sfarsit, an_sfarsit, suma) "
+        "select m.id, $2, $3, 10, 1, $3 - 1, 12, $3 - 1, 2000 from m where m.i % 25 = 7",
+        {luna, anul});
+    // the cards filled from the pay calculation, as the cards menu does (the tables just
+    // written analysed first: the pay calculation's plans need their sizes)
+    exec("analyze :schema.personal, :schema.salarizare, :schema.persoanesporuri, :schema.persoaneretineri, "
+         ":schema.concediimedicale, :schema.conturilabanci, :schema.alte_sume");
+    run("update :schema.conturilabanci c set sumalichidare = :schema.rotunjire_lei(st.restplata) "
+        "from m join :schema.calcul_stat(0, $2, $3, 0, 0, 1) st on st.idpers = m.id "
+        "where c.idpers = m.id and c.luna = $2 and c.anul = $3 and m.i % 4 in (1, 2)",
+        {luna, anul});
 
     for (Dataset* ds : std::initializer_list<Dataset*>{&d.tSectii, &d.tPersonal})
         if (ds->active()) ds->refresh();

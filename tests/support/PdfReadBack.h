@@ -34,9 +34,11 @@ inline std::string runCommand(const std::string& command)
     return out;
 }
 
-inline std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf)
+// The words of the file, or of its page `page` (from 1) only.
+inline std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page = 0)
 {
-    const std::string html = runCommand("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+    const std::string pages = page > 0 ? "-f " + std::to_string(page) + " -l " + std::to_string(page) + " " : "";
+    const std::string html = runCommand("pdftotext -bbox " + pages + "'" + pdf.string() + "' - 2>/dev/null");
     static const std::regex re(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<PdfWord> out;

@@ -486,19 +486,27 @@ void TfVeskoPreview::TranslateReportLabels(const QString& language)
     rr::data::Tdm* d = dm();
     if (d) d->limbaEngleza = english;
     if (!raport) return;
-    // English: the caller's before-print code does not run, so it cannot put its Romanian
-    // captions back; on the way back it runs as at every show.
-    std::function<void(Report&)> beforePrint;
-    if (english) std::swap(beforePrint, raport->beforePrint);
+    // The form's before-print step runs in both languages (it fills the signature block, the
+    // print date and the labels of the run); in English the captions it puts back are
+    // translated again after it.
+    std::function<void(Report&)> beforePrint = raport->beforePrint;
     try {
-        if (d) TranslateReportCaptions(*raport, ReportDictionary::load(d->db, d->prefixSchema), english);
+        if (d) {
+            const ReportDictionary words = ReportDictionary::load(d->db, d->prefixSchema);
+            TranslateReportCaptions(*raport, words, english);
+            if (english)
+                raport->beforePrint = [first = beforePrint, words](Report& r) {
+                    if (first) first(r);
+                    TranslateReportCaptions(r, words, true);
+                };
+        }
         raport->prepare();
     } catch (const std::exception& e) {
-        if (english) std::swap(beforePrint, raport->beforePrint);
+        raport->beforePrint = beforePrint;
         rr::dialogs().error(e.what());
         return;
     }
-    if (english) std::swap(beforePrint, raport->beforePrint);
+    raport->beforePrint = beforePrint;
     qp->setReport(raport->prepared());   // page 1, the zoom kept
 }
 
