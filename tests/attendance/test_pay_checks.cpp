@@ -498,6 +498,31 @@ TEST(TicketCompensation, StoredLine)
     dm.Corvela = corvela;
 }
 
+// Maternity leave is part of the fund's sick pay (suma_cma): the gross without leave takes it
+// off once.
+TEST(TicketCompensation, MaternityLeaveComesOffTheGrossOnce)
+{
+    auto& dm = company->dm();
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    // as above: 1 200 of salary against a prorated minimum of 1 500, and 600 of maternity pay
+    const long long line = addPerson({.luna = 3, .anul = 2023, .tarifar = 2400, .orelucrate = "92"});
+    const std::string& s = company->prefix();
+    dm.db.execParams("update " + s + "parametri set tichetbrut = 15, salminim = 3000 where luna = 3 and anul = 2023", {});
+    dm.db.execParams("update " + s + "salarizare set numartichete = 40, zile_cml = 5, suma_cma = 600, suma_cml = 600 "
+                     "where id = $1", {line});
+    const bool corvela = dm.Corvela;
+    dm.Corvela = true;
+    ASSERT_EQ(calculated(line, 0, "salbrut"), "1800");
+    EXPECT_EQ(RecalcTicketCompensation(dm, line), TicketCompensationOutcome::Written);
+    // a shortfall of 300: 20 tickets of 15 lei withheld, 20 left
+    EXPECT_EQ(company->scalar("select numartichete || '/' || tichete_retinute || '/' || suma_tichete_compensate || "
+                              "'/' || suma_compensare_n from :schema.salarizare where id = $1",
+                              {line}),
+              "20/20/300/300");
+    dm.Corvela = corvela;
+}
+
 // ---------------------------------------------------------------- the holiday-pay spread
 
 TEST(HolidaySpread, MonthLabelsAcrossTheYear)
