@@ -17,22 +17,24 @@
 --     closed months (bazacalcul) and the month's salary and bonuses entering it over the
 --     working days; sick pay of the certificates (concedii_lunii, as calcul_concedii; the
 --     unpaid first days from the certificate's own column where it is set), or, without
---     certificates, the amounts on the pay line; the piece-work minutes; the other gross sums
---     recorded on the pay line. Their total is the gross G (salbrut), the one gross every
+--     certificates, the amounts on the pay line; the piece-work minutes; the allowances of days
+--     without work (technical unemployment with its supplement, parents' days off while
+--     schools were closed); the other gross sums recorded on the pay line. Their total is the gross G (salbrut), the one gross every
 --     statement, list and declaration reads.
 --  2. Tax-free slice S: for a base-function, full-time contract whose salary is the minimum
 --     wage, when the gross (with the tickets and vouchers where the period counts them) is at
 --     most the ceiling: the slice pro rata to the working days of the contract in the month.
---  3. CAS on G - S; CASS on G - S plus the meal tickets (sick pay only where the period says);
---     the unemployment contribution of the older periods on G - S.
+--  3. CAS on G - S plus the taxable gift tickets (T); CASS on G - S + T plus the meal tickets
+--     (sick pay only where the period says); the unemployment contribution of the older periods
+--     on G - S.
 --  4. Personal deduction (base function only): the impozitar row in force for G plus the meal
---     tickets and the number of dependants, with the supplementary deductions for the young and
---     for children in school; never more than the net income. Tax on G - S + tickets - CAS -
---     CASS - deduction.
+--     tickets and T and the number of dependants, with the supplementary deductions for the
+--     young and for children in school; never more than the net income. Tax on G - S + meal
+--     tickets + T - CAS - CASS - deduction.
 --  5. Net = G - CAS - CASS - tax; the deductions (retinere_datorata, the rule of
 --     calcul_retineri), withheld in the order of their kinds while together they stay within
 --     half the net; the rest to pay = net - advances - the bonus paid with the advance -
---     deductions.
+--     deductions + the death grant (ajutordeces, paid with the pay, untaxed).
 --  6. The employer's CAM on its base (baza_cam), and the part of the employee's CAS and CASS
 --     on the minimum base (baza_minima) that the employer bears (cas_angajator,
 --     cass_angajator). The employer's own CAS of the older periods and of particular working
@@ -331,7 +333,9 @@ BEGIN
                    g.salbrut - c.cas - c.cass - c.somaj - v.impozit AS salnet,
                    g.salbrut - c.cas - c.cass - c.somaj - v.impozit
                      - coalesce(sa.avans, 0) - coalesce(sa.avansco, 0) - coalesce(sa.avanscoluni, 0)
-                     - coalesce(sa.primaneta, 0) AS disponibil
+                     - coalesce(sa.primaneta, 0)
+                     -- the death grant of the social insurance, paid with the pay, untaxed
+                     + coalesce(sa.ajutordeces, 0) AS disponibil
             FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou - c.cas - c.cass - c.somaj AS venitnet,
                          CASE WHEN coalesce(pe.platesteimpozit, false)
                               THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou

@@ -210,6 +210,18 @@ TEST_F(PayGross, TaxableGiftTicketsAreTakenFromTheMoneyPay)
     EXPECT_EQ(g.at("salnet"), g.at("salbrut") - g.at("cas") - g.at("cass") - g.at("impozit"));
 }
 
+// The death grant typed on the pay line is paid with the pay, outside the gross and untaxed.
+TEST_F(PayGross, TheDeathGrantIsPaidUntaxed)
+{
+    const int plain = person(3, 2025, 10080, "8", "168");
+    const int grant = person(3, 2025, 10080, "8", "168", "", "ajutordeces = 2000");
+    const auto p = row(3, 2025, plain), g = row(3, 2025, grant);
+    EXPECT_EQ(g.at("salbrut"), p.at("salbrut"));
+    EXPECT_EQ(g.at("impozit"), p.at("impozit"));
+    EXPECT_EQ(g.at("salnet"), p.at("salnet"));
+    EXPECT_EQ(g.at("restplata") - p.at("restplata"), 2000);
+}
+
 // Typed overtime, weekend and night amounts stand; without them the hours are paid at their rates.
 TEST_F(PayGross, TypedOvertimeAmountsAreKept)
 {
