@@ -198,9 +198,10 @@ BEGIN
                    coalesce(:schema.rotunjire_lei(n.ora * n.orestopproductie * coalesce(p.procentorastop, 0) / 100, rot), 0) AS sumastopproducetie,
                    n.tarifar + n.lunar_co AS bazaco,
                    -- the holiday pay typed on the pay line stands; without it, the days of leave
-                   -- at the higher daily rate
+                   -- and the days of leave not taken that are paid out (Codul muncii art. 146
+                   -- alin. 2) at the higher daily rate
                    CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE
-                   :schema.rotunjire_lei(n.zileco * greatest(
+                   :schema.rotunjire_lei((n.zileco + coalesce(sa.zileconeefectuat, 0)) * greatest(
                        coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
                                 / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
                        coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)), rot) END AS sumaco,
@@ -237,7 +238,7 @@ BEGIN
                      + coalesce(sa.indprofconsultanti, 0) + coalesce(sa.salariul13, 0)
                      + coalesce(sa.primavacanta, 0) + coalesce(sa.ajutorunitate, 0) + coalesce(sa.prima8, 0)
                      + coalesce(sa.bonus, 0) + coalesce(sa.suma_tichete_compensate, 0)
-                     + coalesce(sa.diferentediurna, 0)
+                     + coalesce(sa.diferentediurna, 0) + coalesce(sa.suma_majorare_15, 0)
                      + coalesce(sa.suma_st, 0) + coalesce(sa.suma_st_suplim, 0) + coalesce(sa.suma_lg192020, 0)
                      + n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS salbrut,
                    n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS medicale,

@@ -121,6 +121,7 @@ TEST_F(PayGross, EachAmountEntersTheGrossAndTheBasesOnce)
         {"suma_st_suplim = 100", 100, 100, 100, 65, 100},
         {"suma_lg192020 = 100", 100, 100, 100, 65, 100},
         {"diferentediurna = 100", 100, 100, 100, 65, 100},
+        {"suma_majorare_15 = 100", 100, 100, 100, 65, 100},
         // overtime, weekend and night amounts typed without hours
         {"sumaoresuplimentare = 100", 100, 100, 100, 65, 100},
         {"sumaoresd = 100", 100, 100, 100, 65, 100},
@@ -238,6 +239,9 @@ TEST_F(PayGross, TypedHolidayPayIsKept)
     EXPECT_EQ(row(3, 2025, typed).at("sumaco"), 777);
     const int computed = person(3, 2025, 6300, "8", "152", "", "zileco = 2");
     EXPECT_EQ(row(3, 2025, computed).at("sumaco"), 600);   // 2 days of 6 300 / 21
+    // the days of leave not taken, paid out when the contract ends, at the same daily rate
+    const int leaving = person(3, 2025, 6300, "8", "152", "", "zileco = 2, zileconeefectuat = 3");
+    EXPECT_EQ(row(3, 2025, leaving).at("sumaco"), 1500);
 }
 
 // Part time at half the minimum wage of 2025 (4 hours a day, every day worked): CAS and CASS of
