@@ -17,22 +17,24 @@
 --     closed months (bazacalcul) and the month's salary and bonuses entering it over the
 --     working days; sick pay of the certificates (concedii_lunii, as calcul_concedii; the
 --     unpaid first days from the certificate's own column where it is set), or, without
---     certificates, the amounts on the pay line; the piece-work minutes; the other gross sums
---     recorded on the pay line. Their total is the gross G (salbrut), the one gross every
+--     certificates, the amounts on the pay line; the piece-work minutes; the allowances of days
+--     without work (technical unemployment with its supplement, parents' days off while
+--     schools were closed); the other gross sums recorded on the pay line. Their total is the gross G (salbrut), the one gross every
 --     statement, list and declaration reads.
 --  2. Tax-free slice S: for a base-function, full-time contract whose salary is the minimum
 --     wage, when the gross (with the tickets and vouchers where the period counts them) is at
 --     most the ceiling: the slice pro rata to the working days of the contract in the month.
---  3. CAS on G - S; CASS on G - S plus the meal tickets (sick pay only where the period says);
---     the unemployment contribution of the older periods on G - S.
+--  3. CAS on G - S plus the taxable gift tickets (T); CASS on G - S + T plus the meal tickets
+--     (sick pay only where the period says); the unemployment contribution of the older periods
+--     on G - S.
 --  4. Personal deduction (base function only): the impozitar row in force for G plus the meal
---     tickets and the number of dependants, with the supplementary deductions for the young and
---     for children in school; never more than the net income. Tax on G - S + tickets - CAS -
---     CASS - deduction.
+--     tickets and T and the number of dependants, with the supplementary deductions for the
+--     young and for children in school; never more than the net income. Tax on G - S + meal
+--     tickets + T - CAS - CASS - deduction.
 --  5. Net = G - CAS - CASS - tax; the deductions (retinere_datorata, the rule of
 --     calcul_retineri), withheld in the order of their kinds while together they stay within
 --     half the net; the rest to pay = net - advances - the bonus paid with the advance -
---     deductions.
+--     deductions + the death grant (ajutordeces, paid with the pay, untaxed).
 --     Of the rest, the card part is what the month's accounts of the person (conturilabanci,
 --     in a bank of the list) hold as net pay, as the cards menu fills them; the cash part is
 --     the rest less the card part.
@@ -187,16 +189,22 @@ BEGIN
                      + coalesce(:schema.rotunjire_lei(n.ora * n.ore_invoire_retribuite, rot), 0)
                      + coalesce(:schema.rotunjire_lei(n.ora * n.zlp * n.orepezi, rot), 0) AS salbaza,
                    coalesce(:schema.rotunjire_lei(n.ora * n.zlp * n.orepezi, rot), 0) AS suma_zlp,
+                   -- overtime, weekend and night: the amount typed on the pay line stands;
+                   -- without it, the hours at their percentages of the hourly rate
+                   CASE WHEN coalesce(sa.sumaoresuplimentare, 0) <> 0 THEN sa.sumaoresuplimentare ELSE
                    coalesce(:schema.rotunjire_lei(n.ora * (n.oresup1 * coalesce(p.procentoresup1, 0)
-                                                           + n.oresup2 * coalesce(p.procentoresup2, 0)) / 100, rot), 0) AS sumaoresuplim,
-                   coalesce(:schema.rotunjire_lei(n.ora * n.oresd * coalesce(p.procentoresd, 0) / 100, rot), 0) AS sumaoresd,
-                   coalesce(:schema.rotunjire_lei(n.ora * n.orenoapte * coalesce(p.procentoranoapte, 0) / 100, rot), 0) AS sumanoapte,
+                                                           + n.oresup2 * coalesce(p.procentoresup2, 0)) / 100, rot), 0) END AS sumaoresuplim,
+                   CASE WHEN coalesce(sa.sumaoresd, 0) <> 0 THEN sa.sumaoresd ELSE
+                   coalesce(:schema.rotunjire_lei(n.ora * n.oresd * coalesce(p.procentoresd, 0) / 100, rot), 0) END AS sumaoresd,
+                   CASE WHEN coalesce(sa.sumanoapte, 0) <> 0 THEN sa.sumanoapte ELSE
+                   coalesce(:schema.rotunjire_lei(n.ora * n.orenoapte * coalesce(p.procentoranoapte, 0) / 100, rot), 0) END AS sumanoapte,
                    coalesce(:schema.rotunjire_lei(n.ora * n.orestopproductie * coalesce(p.procentorastop, 0) / 100, rot), 0) AS sumastopproducetie,
                    n.tarifar + n.lunar_co AS bazaco,
                    -- the holiday pay typed on the pay line stands; without it, the days of leave
-                   -- at the higher daily rate
+                   -- and the days of leave not taken that are paid out (Codul muncii art. 146
+                   -- alin. 2) at the higher daily rate
                    CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE
-                   :schema.rotunjire_lei(n.zileco * greatest(
+                   :schema.rotunjire_lei((n.zileco + coalesce(sa.zileconeefectuat, 0)) * greatest(
                        coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
                                 / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
                        coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)), rot) END AS sumaco,
@@ -233,8 +241,21 @@ BEGIN
                      + coalesce(sa.indprofconsultanti, 0) + coalesce(sa.salariul13, 0)
                      + coalesce(sa.primavacanta, 0) + coalesce(sa.ajutorunitate, 0) + coalesce(sa.prima8, 0)
                      + coalesce(sa.bonus, 0) + coalesce(sa.suma_tichete_compensate, 0)
+                     + coalesce(sa.diferentediurna, 0) + coalesce(sa.suma_majorare_15, 0)
+                     + coalesce(sa.suma_st, 0) + coalesce(sa.suma_st_suplim, 0) + coalesce(sa.suma_lg192020, 0)
                      + n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS salbrut,
-                   n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS medicale
+                   n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS medicale,
+                   -- the allowances of days without work: technical unemployment with the
+                   -- employer's supplement, the days off of parents while schools were closed
+                   coalesce(sa.suma_st, 0) + coalesce(sa.suma_st_suplim, 0) + coalesce(sa.suma_lg192020, 0) AS indemnizatii,
+                   -- the technical-unemployment allowance the state has paid (from March 2020):
+                   -- no CAM on it
+                   CASE WHEN (p_anul > 2020 OR (p_anul = 2020 AND p_luna >= 3))
+                         AND (coalesce(sa.incasat_st, false)
+                              OR coalesce(sa.myjson, '') ~ '"incasat_st"\s*:\s*"?\s*-?0*[1-9]')
+                        THEN coalesce(sa.suma_st, 0) ELSE 0 END AS suma_st_incasata,
+                   -- gift tickets above the untaxed ceiling: salary income outside the money gross
+                   coalesce(sa.tichete_cadou_impo, 0) AS cadou
             OFFSET 0
         ) g
         -- the tax-free slice of minimum-wage jobs, pro rata to the contract's working days
@@ -260,10 +281,11 @@ BEGIN
         ) s
         -- the CAM base: the gross less the slice, with the taxable gift tickets and the
         -- incentives that carry CAM; the profit share only where the month's switch puts it
-        -- in; the sick pay as the period says; nothing for the insured types without CAM
+        -- in; the sick pay as the period says; without the technical-unemployment allowance
+        -- the state has paid; nothing for the insured types without CAM
         CROSS JOIN LATERAL (
             SELECT CASE WHEN pe.tip_asigurat IN (3, 4, 20) THEN 0
-                        ELSE greatest(0, g.salbrut - s.suma_neimpozabila + coalesce(sa.tichete_cadou_impo, 0)
+                        ELSE greatest(0, g.salbrut - s.suma_neimpozabila + g.cadou - g.suma_st_incasata
                                          - CASE WHEN coalesce(p.participare, false) THEN 0
                                                 ELSE coalesce(sa.participarelaprofit, 0) END
                                          + coalesce(si.stimulente_cam, 0)
@@ -273,15 +295,15 @@ BEGIN
         ) kc
         -- the employee's contributions and the deduction due
         CROSS JOIN LATERAL (
-            SELECT g.salbrut - s.suma_neimpozabila AS baza_cas,
-                   g.salbrut - s.suma_neimpozabila + b.valoare_tichete
+            SELECT g.salbrut - s.suma_neimpozabila + g.cadou AS baza_cas,
+                   g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
                      - CASE WHEN coalesce(p.cass_la_cm, false) THEN 0 ELSE g.medicale END AS baza_sanatate,
                    g.salbrut - s.suma_neimpozabila AS baza_somaj,
                    CASE WHEN coalesce(pe.platestecas, false)
-                        THEN :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
+                        THEN :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila + g.cadou) * coalesce(p.procentcasangajat, 0) / 100, rot)
                         ELSE 0 END AS cas,
                    CASE WHEN coalesce(pe.platestecass, false)
-                        THEN :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila + b.valoare_tichete
+                        THEN :schema.rotunjire_lei((g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
                                                     - CASE WHEN coalesce(p.cass_la_cm, false) THEN 0 ELSE g.medicale END)
                                                    * coalesce(p.procentcassangajat, 0) / 100, rot)
                         ELSE 0 END AS cass,
@@ -296,12 +318,12 @@ BEGIN
                                                                             ELSE i.d_4 END
                                        FROM :schema.impozitar i
                                        WHERE i.valabil_dela = impozitar_dela
-                                         AND i.dela <= ceil(g.salbrut + b.valoare_tichete)
-                                         AND ceil(g.salbrut + b.valoare_tichete) <= i.panala
+                                         AND i.dela <= ceil(g.salbrut + b.valoare_tichete + g.cadou)
+                                         AND ceil(g.salbrut + b.valoare_tichete + g.cadou) <= i.panala
                                        ORDER BY i.dela LIMIT 1), 0)
                              + CASE WHEN coalesce(p.procent_deducere_tineri, 0) > 0
                                      AND extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) < p.varsta_deducere_tineri
-                                     AND g.salbrut + b.valoare_tichete <= p.salminim + coalesce(p.plafon_deducere, 0)
+                                     AND g.salbrut + b.valoare_tichete + g.cadou <= p.salminim + coalesce(p.plafon_deducere, 0)
                                     THEN p.procent_deducere_tineri * p.salminim / 100 ELSE 0 END
                              + coalesce(p.deducere_copil_scolar, 0) * n.scolari
                    END AS deducere_cuvenita
@@ -315,10 +337,12 @@ BEGIN
                    g.salbrut - c.cas - c.cass - c.somaj - v.impozit AS salnet,
                    g.salbrut - c.cas - c.cass - c.somaj - v.impozit
                      - coalesce(sa.avans, 0) - coalesce(sa.avansco, 0) - coalesce(sa.avanscoluni, 0)
-                     - coalesce(sa.primaneta, 0) AS disponibil
-            FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete - c.cas - c.cass - c.somaj AS venitnet,
+                     - coalesce(sa.primaneta, 0)
+                     -- the death grant of the social insurance, paid with the pay, untaxed
+                     + coalesce(sa.ajutordeces, 0) AS disponibil
+            FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou - c.cas - c.cass - c.somaj AS venitnet,
                          CASE WHEN coalesce(pe.platesteimpozit, false)
-                              THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete
+                              THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
                                                                      - c.cas - c.cass - c.somaj - c.deducere_cuvenita)
                                                          * coalesce(p.procentimpozit, 0) / 100, rot)
                               ELSE 0 END AS impozit) v
@@ -327,8 +351,8 @@ BEGIN
         -- the minimum base of CAS and CASS: the minimum wage of the job for the working days the
         -- contract was active (worked, on leave, paid days off; unpaid leave and unexcused
         -- absence where the month does not count them as suspension); the hours of a
-        -- consultant teacher against the month's norm. Where the pay outside sick leave falls
-        -- below it, the contributions on the minimum less those on the pay are the employer's;
+        -- consultant teacher against the month's norm. Where the pay of those days (outside sick
+        -- leave and the allowances of days without work, with the taxable gifts) falls below it, the contributions on the minimum less those on the pay are the employer's;
         -- the employee's own contributions stay those of the pay. Employment contracts only (not
         -- the sections of indemnities, of people without a contract or of administrators), with
         -- the exceptions of the law: pupils and students under 26, apprentices under 18, persons
@@ -336,17 +360,18 @@ BEGIN
         CROSS JOIN LATERAL (
             SELECT q.baza_minima,
                    CASE WHEN q.aplicabil AND coalesce(pe.platestecas, false)
-                         AND g.salbrut - g.medicale < q.baza_minima
+                         AND q.plata < q.baza_minima
                         THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
-                                         - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
+                                         - :schema.rotunjire_lei((q.plata - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
                         ELSE 0 END AS cas_angajator,
                    CASE WHEN q.aplicabil AND coalesce(pe.platestecass, false)
-                         AND g.salbrut - g.medicale + b.valoare_tichete < q.baza_minima
+                         AND q.plata + b.valoare_tichete < q.baza_minima
                         THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
-                                         - :schema.rotunjire_lei((g.salbrut - g.medicale - s.suma_neimpozabila + b.valoare_tichete)
+                                         - :schema.rotunjire_lei((q.plata - s.suma_neimpozabila + b.valoare_tichete)
                                                                  * coalesce(p.procentcassangajat, 0) / 100, rot))
                         ELSE 0 END AS cass_angajator
-            FROM (SELECT coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
+            FROM (SELECT g.salbrut - g.medicale - g.indemnizatii + g.cadou AS plata,
+                         coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
                                        THEN :schema.rotunjire_lei(n.orelucrate * z.salminim / n.norma, rot)
                                        ELSE :schema.rotunjire_lei(z.salminim * least(z.zile, p.zilelucratoare)
                                                                   / nullif(p.zilelucratoare, 0), rot) END, 0) AS baza_minima,
@@ -473,7 +498,9 @@ BEGIN
         coalesce(sa.zi_avans, 0), sa.startco, sa.sfarsitco, coalesce(pe.integrare, false),
         coalesce(sa.myjson, '{}'),
         -- the CAM base, the minimum base and the employer's part of the contributions on it
-        x.baza_cam, x.baza_minima, x.cas_angajator + x.cass_angajator
+        x.baza_cam, x.baza_minima, x.cas_angajator + x.cass_angajator,
+        -- the technical-unemployment allowance the state has paid
+        x.suma_st_incasata
     FROM calc x
     JOIN :schema.personal pe ON pe.id = x.idpers
     JOIN :schema.salarizare sa ON sa.id = x.idsal

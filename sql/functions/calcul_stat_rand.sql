@@ -86,5 +86,7 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     myjson text,
     -- the CAM base; the minimum base of CAS and CASS; cas_angajator and cass_angajator
     -- together (the employer's contribution printed beside CAM)
-    baza_cam numeric, baza_minima numeric, diferenta_minim_angajator numeric
+    baza_cam numeric, baza_minima numeric, diferenta_minim_angajator numeric,
+    -- the technical-unemployment allowance the state has paid, out of the CAM base
+    suma_st_incasata numeric
 );

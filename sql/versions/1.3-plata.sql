@@ -16,6 +16,8 @@ ALTER TABLE :schema.parametri ADD COLUMN IF NOT EXISTS salminim_studii_superioar
 -- minimum wage (the employee's monthly statement). 0 none; handicapat and pensionar count as 3
 -- and 4 without it.
 ALTER TABLE :schema.personal ADD COLUMN IF NOT EXISTS exceptie_baza_minima integer DEFAULT 0;
+-- The pay of the break minutes, frozen by the month close beside the other minute amounts.
+ALTER TABLE :schema.salarizare ADD COLUMN IF NOT EXISTS suma_min_pauza numeric DEFAULT 0;
 
 INSERT INTO :schema.valori_legale (coloana, valabil_dela, valabil_panala, valoare, cheie_ini) VALUES
     -- OUG 79/2017 from January 2018, repealed by Legea 263/2019 from January 2020, back with

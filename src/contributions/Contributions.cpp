@@ -49,11 +49,6 @@ struct When {
     bool years(int y1, int y2) const { return anul >= y1 && anul <= y2; }
 };
 
-int JsonInt(const std::string& object, const std::string& key)
-{
-    return rr::StrToIntOrZero(rr::JsonGetValue(object, key));
-}
-
 const std::vector<std::string> kNumeric = {
     "idpers", "id_centru_cost", "tip_contract", "tip_asigurat", "grupamunca", "tasca",
     "orepezi", "orenormale", "orelucrate", "oreinvoire", "ore_invoire_retribuite", "orenemotivate",
@@ -65,7 +60,8 @@ const std::vector<std::string> kNumeric = {
     "suma_cml", "medicale_fara_impozit", "stimulente", "tichete_cadou", "tichete_cadou_salariati",
     "tichete_cadou_impo", "salbrut", "suma_neimpozabila", "baza_cas", "baza_somaj", "plusbazacas",
     "somaj", "cas", "cass", "cas_medicale", "diferenta_cas", "deducere", "impozit", "avans",
-    "avansco", "cas_angajator", "cass_angajator", "cass1_angajator", "baza_cam", "baza_minima"};
+    "avansco", "cas_angajator", "cass_angajator", "cass1_angajator", "baza_cam", "baza_minima",
+    "suma_st_incasata"};
 const std::vector<std::string> kFlags = {
     "angajatextern", "efunctionarpublic", "handicapat", "pensionar", "platestesomaj",
     "platestecas", "platestecass", "plateste_cci", "plateste_fambp", "plateste_garantare",
@@ -263,7 +259,6 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     // The minimum-wage slice stays out of the bases of CAS, CASS and CAM as it stays out of the
     // pay line's own contributions.
     const Decimal slice = n("suma_neimpozabila");
-    const std::string myjson = L.text("myjson");
 
     // P3: CAS
     if (f("platestecas")) {
@@ -282,15 +277,17 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
                 }
             }
             base -= n("scutireog6") + slice;
-            const bool stateSums = w.from(2020, 3) && !IsZero(n("suma_st")) && JsonInt(myjson, "incasat_st") != 0;
-            if (stateSums) base -= n("suma_st");
+            // the technical-unemployment allowance the state has paid, as the pay line's CAM base
+            // leaves it out
+            const Decimal stateSums = n("suma_st_incasata");
+            base -= stateSums;
             if (base < zero) base = zero;
             const Decimal addition = w.from(2018) ? n("suma_cmu") + n("suma_cma") + n("suma_cml") : n("plusbazacas");
             const int g = static_cast<int>(Trunc(n("grupamunca")).raw() / kOne);
             const int index = g == 1 ? 0 : g == 2 ? 1 : 2;
             b.bazaCas[index] += base;
             b.plusBazaCas[index] += addition;
-            if (stateSums) b.bazaCas[2] += n("suma_st");
+            b.bazaCas[2] += stateSums;
         }
         b.nrAsigurati += D(1);
         if (w.from(2012)) {
@@ -373,7 +370,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
         ++b.nrColaboratori;
         return;
     }
-    b.bazaItm += n("suma_st") + brutBaza;
+    b.bazaItm += brutBaza;   // the technical-unemployment allowance is in the gross
     b.somajSalariati += n("somaj");
     b.casSalariati += n("cas");
     b.cibsSalariati += n("cibs");

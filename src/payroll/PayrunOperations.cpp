@@ -379,11 +379,11 @@ OperationResult CalculateBonus(Tdm& dm, const BonusCalculation& in)
     const std::string liveSum =
         sum("c", {"seflucrat", "sporuri1", "sporuri2", "sumaco", "sumaoresuplim", "sumaoresd", "sumanoapte",
                   "sumastopproducetie", "drepturibrute", "sumaacord", "diferente", "-penalizari_suma", "sumagarda1",
-                  "sumagarda2", "sumaplora", "sumacumul"});
+                  "sumagarda2", "sumaplora", "sumacumul", "suma_min_acord", "suma_min_regie", "suma_min_pauza"});
     const std::string storedSum =
         sum("st", {"seflucrat", "spor1", "spor2", "sumaco", "sumaoresuplimentare", "sumaoresd", "sumanoapte",
                    "sumastopproducetie", "drepturibrute", "sumaacord", "diferente", "-penalizari_suma", "sumagarda1",
-                   "sumagarda2", "sumaplora", "sumacumul"});
+                   "sumagarda2", "sumaplora", "sumacumul", "suma_min_acord", "suma_min_regie", "suma_min_pauza"});
 
     // Contributions of the bonus paid with the advance: whole lei, at least 1 on a positive bonus.
     auto contribution = [&](const char* on, const char* rate) {

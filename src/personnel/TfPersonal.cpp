@@ -299,6 +299,16 @@ void TfPersonal::bindFields()
                                              {"alte venituri scutite de plata impozitului pe venit", "6"},
                                              {"CONSTRUCTII", "7"},
                                              {"persoana fizica in domeniul agricol L 336/2018", "8"}});
+    // The exceptions from the minimum base of CAS and CASS; "Pensionar" and "Handicapat" count
+    // without them.
+    ui_->cb_exceptie_baza_minima->SetDataSource(p);
+    ui_->cb_exceptie_baza_minima->SetDataField("exceptie_baza_minima");
+    ui_->cb_exceptie_baza_minima->SetItems({{"Fara exceptie", "0"},
+                                            {"Elev sau student sub 26 de ani", "1"},
+                                            {"Ucenic sub 18 ani", "2"},
+                                            {"Persoana cu handicap / program redus prin lege", "3"},
+                                            {"Pensionar pentru limita de varsta", "4"},
+                                            {"Mai multe contracte (declaratie lunara)", "5"}});
 
     auto* job = ui_->ODBAutoCompletitionEdit1;
     job->SetDataSource(p);

@@ -547,16 +547,28 @@ TEST(TicketCompensation, SplitsOfThePart)
     }
 }
 
+namespace {
+
+// Half the month worked at the minimum wage of 3 000: the line's gross is 1 500, its prorated
+// minimum 1 500; with 1 200 of salary the shortfall is 300. Tickets of 15 lei.
+long long shortOfTheMinimum()
+{
+    const long long line = addPerson({.luna = 3, .anul = 2023, .tarifar = 2400, .orelucrate = "92"});
+    company->dm().db.execParams("update " + company->prefix() +
+                                    "parametri set tichetbrut = 15, salminim = 3000 where luna = 3 and anul = 2023",
+                                {});
+    return line;
+}
+
+} // namespace
+
 TEST(TicketCompensation, StoredLine)
 {
     auto& dm = company->dm();
     rr::ScriptedDialogs dialogs;
     rr::DialogServiceGuard guard(&dialogs);
-    // half the month worked at the minimum wage of 3 000: the line's gross is 1 500, its
-    // prorated minimum 1 500; with 1 200 of salary the shortfall is 300
-    const long long line = addPerson({.luna = 3, .anul = 2023, .tarifar = 2400, .orelucrate = "92"});
+    const long long line = shortOfTheMinimum();
     const std::string& s = company->prefix();
-    dm.db.execParams("update " + s + "parametri set tichetbrut = 15, salminim = 3000 where luna = 3 and anul = 2023", {});
     dm.db.execParams("update " + s + "salarizare set numartichete = 20 where id = $1", {line});
     const bool corvela = dm.Corvela;
 
@@ -584,6 +596,29 @@ TEST(TicketCompensation, StoredLine)
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kTicketNoNorm});
     EXPECT_EQ(row(), "0/20/300/300");
     EXPECT_FALSE(dm.db.inTransaction());
+    dm.Corvela = corvela;
+}
+
+// Maternity leave is part of the fund's sick pay (suma_cma): the gross without leave takes it
+// off once.
+TEST(TicketCompensation, MaternityLeaveComesOffTheGrossOnce)
+{
+    auto& dm = company->dm();
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    // and 600 of maternity pay
+    const long long line = shortOfTheMinimum();
+    dm.db.execParams("update " + company->prefix() + "salarizare set numartichete = 40, zile_cml = 5, suma_cma = 600, suma_cml = 600 "
+                     "where id = $1", {line});
+    const bool corvela = dm.Corvela;
+    dm.Corvela = true;
+    ASSERT_EQ(calculated(line, 0, "salbrut"), "1800");
+    EXPECT_EQ(RecalcTicketCompensation(dm, line), TicketCompensationOutcome::Written);
+    // a shortfall of 300: 20 tickets of 15 lei withheld, 20 left
+    EXPECT_EQ(company->scalar("select numartichete || '/' || tichete_retinute || '/' || suma_tichete_compensate || "
+                              "'/' || suma_compensare_n from :schema.salarizare where id = $1",
+                              {line}),
+              "20/20/300/300");
     dm.Corvela = corvela;
 }
 

@@ -216,11 +216,13 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
         {"2021: received state-paid sums move from group 2 to group 3",
          [] { return Rates(4, 2021, 2300); },
          [] {
+             // the gross of 5 000 holds the allowance of 500 the state paid; the line's CAM base
+             // leaves it out
              PayLine l = Employee(5000);
-             l.set("grupamunca", 2).set("suma_st", 500).setText("myjson", "{\"incasat_st\":\"1\"}");
+             l.set("grupamunca", 2).set("suma_st", 500).set("suma_st_incasata", 500).set("baza_cam", 4500);
              return std::vector<PayLine>{l};
          },
-         true, {{"bazaCas2", "4500"}, {"bazaCas3", "500"}, {"bazaCam", "5000"}, {"bazaItm", "5500"}}},
+         true, {{"bazaCas2", "4500"}, {"bazaCas3", "500"}, {"bazaCam", "4500"}, {"bazaItm", "5000"}}},
         {"2023: the worked example",
          [] { return Rates(1, 2023, 3000); },
          [] {
@@ -468,10 +470,10 @@ TEST_F(ContributionRun, IncentivesAndReceivedStateSumsAreReadForTheirPersons)
     EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(600));
     company().exec("update :schema.stimulente set plata_cam = true where idpers = " + withIncentive);
     EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000));
-    // The state-paid technical-unemployment sums are not in the gross, so receiving them
-    // takes nothing off the CAM base.
+    // The technical-unemployment allowance is in the gross and its CAM base; once the state
+    // has paid it, it leaves the CAM base.
     company().exec("update :schema.salarizare set incasat_st = true where idpers = " + withStateSums + month);
-    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000));
+    EXPECT_EQ(ComputeTransfers(dm, pay.sections).bases.bazaCam - plain, D(1000 - 500));
 
     company().exec("delete from :schema.stimulente where idpers = " + withIncentive);
     company().exec("update :schema.salarizare set stimulente = 0 where idpers = " + withIncentive + month);

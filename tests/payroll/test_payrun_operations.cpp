@@ -315,6 +315,28 @@ TEST_F(PayrunOperationsTest, BonusOfTheWorkingMonthIsOnTheSalaryForTheTimeWorked
     EXPECT_EQ(line(who, "primabruta::bigint::text"), "720");
 }
 
+// A piece-worker paid by the minute earns the minute amounts instead of the salary for the
+// hours worked: the bonus is on them.
+TEST_F(PayrunOperationsTest, BonusOfAPieceWorkerIsOnTheMinuteAmounts)
+{
+    const long long who = pay.people[0];
+    setPerson(who, "orepezi = 8, inacord = true");
+    setLine(who, "tarifar = 7200, orelucrate = 168, seflucrat = 0, ore_invoire_retribuite = 0, zlp = 0, zileco = 0, "
+                 "sumaco = 0, oresup1 = 0, oresup2 = 0, oresd = 0, orenoapte = 0, orestopproductie = 0, sumaacord = 0, "
+                 "diferente = 0, drepturibrute = 0, penalizari_suma = 0, sumagarda1 = 0, sumagarda2 = 0, "
+                 "sumaplora = 0, sumacumul = 0, procrealizari = 0, min_acord = 6000, min_regie = 0, min_pauza = 0");
+    sql("update :schema.parametri set valoare_minut_acord = 1 where luna = $1 and anul = $2", {m, y});
+    sql("delete from :schema.persoanesporuri where idpers = $1 and luna = $2 and anul = $3", {who, m, y});
+    EXPECT_EQ(sql("select seflucrat::bigint::text || '/' || suma_min_acord::bigint::text from "
+                  ":schema.calcul_stat(-1, $1, $2, $3, 0, 1)", {m, y, who}),
+              "0/6000");
+    const auto r = CalculateBonus(dm(), {m, m, "10", {pay.sections[0]}, {who}});
+    ASSERT_TRUE(r.done) << r.refusal;
+    EXPECT_EQ(line(who, "primabruta::bigint::text"), "600");
+    setPerson(who, "inacord = false");
+    setLine(who, "min_acord = 0");
+}
+
 TEST_F(PayrunOperationsTest, BonusPaidWithTheAdvanceCarriesItsContributions)
 {
     useMonth(6);

@@ -291,6 +291,60 @@ TEST_F(PersonalTest, EachGroupOfFieldsIsStoredAndReadBack)
     EXPECT_EQ(column(ids[0], "platesteimpozit::text || ' ' || motiv_scutire_impozit"), "true 0");
 }
 
+// A personnel clerk's login (the groups of a clerk, with its utilizatori row) marks an
+// employee exempt from the minimum contribution base through the record's list of exceptions.
+TEST_F(PersonalTest, APersonnelClerkChoosesTheExceptionFromTheMinimumBase)
+{
+    const std::string clerk = "rr_personal_exceptie";
+    auto& db = dm().db;
+    db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(clerk));
+    db.exec("CREATE ROLE " + db.quoteIdentifier(clerk) + " LOGIN");
+    db.exec("GRANT varneltvizualizare, varneltinserare, varneltmodificare, varneltstergere TO " + db.quoteIdentifier(clerk));
+    db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {clerk});
+    db.execParams("INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest) "
+                  "VALUES ($1, false, false, true, false)", {clerk});
+    const bool wasPersonal = dm().personal;
+    // the server's own user again at the end, whatever fails on the way
+    struct Back {
+        rr::data::Tdm& dm;
+        std::string clerk;
+        bool personal;
+        ~Back()
+        {
+            dm.db.exec("RESET SESSION AUTHORIZATION");
+            dm.personal = personal;
+            dm.db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {clerk});
+            dm.db.exec("DROP ROLE IF EXISTS " + dm.db.quoteIdentifier(clerk));
+        }
+    } back{dm(), clerk, wasPersonal};
+    db.exec("SET SESSION AUTHORIZATION " + db.quoteIdentifier(clerk));
+    ASSERT_EQ(co().scalar("select current_user"), clerk);
+    dm().administrare = false;
+    dm().personal = true;
+
+    auto* combo = ui().cb_exceptie_baza_minima;
+    const std::vector<std::pair<int, std::string>> choices = {{1, "Elev sau student sub 26 de ani"},
+                                                              {5, "Mai multe contracte (declaratie lunara)"},
+                                                              {0, "Fara exceptie"}};
+    EXPECT_EQ(combo->count(), 6);
+    for (const auto& [index, caption] : choices) {
+        SCOPED_TRACE(caption);
+        editEmployee(ids[0]);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        if (index == 1) rr::test::screenshot(*form, "personal-exceptie-baza-minima");
+        form->nav().PressButton(TNav::DeAcord);
+        ASSERT_EQ(dm().tPersonal.state(), DatasetState::Browse);
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+        EXPECT_EQ(column(ids[0], "exceptie_baza_minima"), std::to_string(index));
+        // read back by the window from the record, after another employee was shown
+        ASSERT_TRUE(dm().tPersonal.locate("id", {ids[1]}));
+        EXPECT_EQ(combo->currentText().toStdString(), "Fara exceptie");
+        ASSERT_TRUE(dm().tPersonal.locate("id", {ids[0]}));
+        EXPECT_EQ(combo->currentText().toStdString(), caption);
+    }
+}
+
 TEST_F(PersonalTest, WhatIsWrongIsRefusedWithItsMessageAndNothingIsWritten)
 {
     struct Case {

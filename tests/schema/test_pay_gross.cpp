@@ -113,8 +113,19 @@ TEST_F(PayGross, EachAmountEntersTheGrossAndTheBasesOnce)
         {"sumaco = 100", 100, 100, 100, 65, 100},        // typed holiday pay
         // the profit share is not in the CAM base unless the month's switch says so
         {"participarelaprofit = 100", 100, 100, 100, 65, 0},
-        // taxable gift tickets are in the CAM base only
-        {"tichete_cadou_impo = 100", 0, 0, 0, 0, 100},
+        // taxable gift tickets are salary income outside the money gross
+        {"tichete_cadou_impo = 100", 0, 100, 100, 65, 100},
+        // the allowances of days without work, the employer's supplement of the technical-
+        // unemployment allowance, the per diem differences
+        {"suma_st = 100", 100, 100, 100, 65, 100},
+        {"suma_st_suplim = 100", 100, 100, 100, 65, 100},
+        {"suma_lg192020 = 100", 100, 100, 100, 65, 100},
+        {"diferentediurna = 100", 100, 100, 100, 65, 100},
+        {"suma_majorare_15 = 100", 100, 100, 100, 65, 100},
+        // overtime, weekend and night amounts typed without hours
+        {"sumaoresuplimentare = 100", 100, 100, 100, 65, 100},
+        {"sumaoresd = 100", 100, 100, 100, 65, 100},
+        {"sumanoapte = 100", 100, 100, 100, 65, 100},
     };
     const int plain = person(3, 2025, 10080, "8", "168");
     const auto base = row(3, 2025, plain);
@@ -149,6 +160,78 @@ TEST_F(PayGross, APieceWorkerIsPaidByTheMinuteNotTwice)
     db_->exec("update salarii0003.parametri set valoare_minut_acord = 1 where luna = 3 and anul = 2025");
 }
 
+// The technical-unemployment allowance is in the gross and in the employee's bases; once the
+// state has paid it (the pay line's switch, or the key of its JSON text) it leaves the CAM base.
+TEST_F(PayGross, TheAllowanceTheStatePaidLeavesTheCamBase)
+{
+    const int owed = person(3, 2025, 10080, "8", "168", "", "suma_st = 1000");
+    const auto o = row(3, 2025, owed);
+    EXPECT_EQ(o.at("salbrut"), 11080);
+    EXPECT_EQ(o.at("baza_cam"), 11080);
+    EXPECT_EQ(o.at("suma_st_incasata"), 0);
+    for (const char* received : {"incasat_st = true", "myjson = '{\"incasat_st\":\"1\"}'"}) {
+        SCOPED_TRACE(received);
+        const int id = person(3, 2025, 10080, "8", "168", "", std::string("suma_st = 1000, ") + received);
+        const auto r = row(3, 2025, id);
+        EXPECT_EQ(r.at("salbrut"), 11080);
+        EXPECT_EQ(r.at("baza_cas"), 11080);
+        EXPECT_EQ(r.at("baza_sanatate"), 11080);
+        EXPECT_EQ(r.at("impozit"), o.at("impozit"));
+        EXPECT_EQ(r.at("suma_st_incasata"), 1000);
+        EXPECT_EQ(r.at("baza_cam"), 10080);
+        EXPECT_EQ(r.at("cam"), 227);   // 2.25 % of 10 080
+    }
+}
+
+// The days of technical unemployment are suspension: the minimum base is for the days worked,
+// against the pay of those days without the allowance.
+TEST_F(PayGross, TheMinimumBaseLeavesOutTheDaysOfTechnicalUnemployment)
+{
+    // half the minimum wage of 2025, 16 of the 21 days worked at 4 hours, 5 days of allowance
+    const int id = person(3, 2025, 2025, "4", "64", "", "zile_st = 5, suma_st = 500");
+    const auto r = row(3, 2025, id);
+    EXPECT_EQ(r.at("seflucrat"), 1543);                     // 2 025 x 64 / 84
+    EXPECT_EQ(r.at("baza_minima"), 3086);                   // 4 050 x 16 / 21
+    EXPECT_EQ(r.at("cas_angajator"), 772 - 386);            // 25 % of 3 086 less 25 % of 1 543
+    EXPECT_EQ(r.at("cass_angajator"), 309 - 154);
+    EXPECT_EQ(r.at("cas"), 511);                            // the employee's own: 25 % of 2 043
+}
+
+// Taxable gift tickets are salary income: CAS, CASS and tax on them come out of the money pay.
+TEST_F(PayGross, TaxableGiftTicketsAreTakenFromTheMoneyPay)
+{
+    const int plain = person(3, 2025, 10080, "8", "168");
+    const int gifts = person(3, 2025, 10080, "8", "168", "", "tichete_cadou_impo = 400");
+    const auto p = row(3, 2025, plain), g = row(3, 2025, gifts);
+    EXPECT_EQ(g.at("salbrut"), p.at("salbrut"));
+    EXPECT_EQ(g.at("cas") - p.at("cas"), 100);
+    EXPECT_EQ(g.at("cass") - p.at("cass"), 40);
+    EXPECT_EQ(g.at("impozit") - p.at("impozit"), 26);       // 10 % of 400 - 100 - 40
+    EXPECT_EQ(p.at("salnet") - g.at("salnet"), 166);
+    EXPECT_EQ(g.at("salnet"), g.at("salbrut") - g.at("cas") - g.at("cass") - g.at("impozit"));
+}
+
+// The death grant typed on the pay line is paid with the pay, outside the gross and untaxed.
+TEST_F(PayGross, TheDeathGrantIsPaidUntaxed)
+{
+    const int plain = person(3, 2025, 10080, "8", "168");
+    const int grant = person(3, 2025, 10080, "8", "168", "", "ajutordeces = 2000");
+    const auto p = row(3, 2025, plain), g = row(3, 2025, grant);
+    EXPECT_EQ(g.at("salbrut"), p.at("salbrut"));
+    EXPECT_EQ(g.at("impozit"), p.at("impozit"));
+    EXPECT_EQ(g.at("salnet"), p.at("salnet"));
+    EXPECT_EQ(g.at("restplata") - p.at("restplata"), 2000);
+}
+
+// Typed overtime, weekend and night amounts stand; without them the hours are paid at their rates.
+TEST_F(PayGross, TypedOvertimeAmountsAreKept)
+{
+    const int typed = person(3, 2025, 10080, "8", "168", "", "oresup1 = 10, sumaoresuplimentare = 333");
+    EXPECT_EQ(row(3, 2025, typed).at("sumaoresuplim"), 333);
+    const int computed = person(3, 2025, 10080, "8", "168", "", "oresup1 = 10");
+    EXPECT_GT(row(3, 2025, computed).at("sumaoresuplim"), 0);
+}
+
 // The holiday pay typed on the pay line stands; without it the engine computes it.
 TEST_F(PayGross, TypedHolidayPayIsKept)
 {
@@ -156,6 +239,9 @@ TEST_F(PayGross, TypedHolidayPayIsKept)
     EXPECT_EQ(row(3, 2025, typed).at("sumaco"), 777);
     const int computed = person(3, 2025, 6300, "8", "152", "", "zileco = 2");
     EXPECT_EQ(row(3, 2025, computed).at("sumaco"), 600);   // 2 days of 6 300 / 21
+    // the days of leave not taken, paid out when the contract ends, at the same daily rate
+    const int leaving = person(3, 2025, 6300, "8", "152", "", "zileco = 2, zileconeefectuat = 3");
+    EXPECT_EQ(row(3, 2025, leaving).at("sumaco"), 1500);
 }
 
 // Part time at half the minimum wage of 2025 (4 hours a day, every day worked): CAS and CASS of
