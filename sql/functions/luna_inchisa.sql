@@ -8,16 +8,27 @@
 -- without a month and schemas without a company row are not checked. The few legitimate
 -- writers of past months (restoring a backup, a data takeover, building history) set
 --     SET LOCAL riradur.istoric = 'on'
--- for their transaction. The refusal carries its own SQLSTATE, RRL01, which the program
+-- for their transaction, which counts for program administrators only. The refusal carries its own SQLSTATE, RRL01, which the program
 -- recognises to offer the re-reading of the working month.
 
 -- The company's working month, or nothing when the guard does not apply to this statement.
+-- The company row is held (FOR SHARE) to the end of the writing transaction: a month close,
+-- which holds it FOR UPDATE from its start, makes every write of the month tables wait for it
+-- and then read the month it committed, so a write of the closing month is refused once the
+-- close has moved on; a close waits for the writes begun before it. The writers of history
+-- pass only as program administrators. It runs with its owner's rights (varnelt), since
+-- holding the row needs a right to change it.
 CREATE OR REPLACE FUNCTION :schema.luna_inchisa_firma(p_schema text, OUT luna integer, OUT anul integer)
-LANGUAGE sql STABLE AS
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
 $$
-    SELECT s.luna, s.anul FROM public.scheme_salarii s
-    WHERE s.nume = p_schema AND coalesce(current_setting('riradur.istoric', true), '') <> 'on'
-    ORDER BY s.id LIMIT 1
+BEGIN
+    IF coalesce(current_setting('riradur.istoric', true), '') = 'on'
+       AND (SELECT d.administrare FROM :schema.drepturi_sesiune() d) THEN
+        RETURN;
+    END IF;
+    SELECT s.luna, s.anul INTO luna, anul FROM public.scheme_salarii s
+    WHERE s.nume = p_schema ORDER BY s.id LIMIT 1 FOR SHARE;
+END
 $$;
 
 -- The refusal of a write into (luna, anul) while the company works in (fl, fa).
