@@ -97,9 +97,10 @@ BEGIN
 END
 $$;
 
--- The opening's tick of the zero-pay statements in the working month ("Stat cu total brut
--- zero"), which the declarations need. True when it was not ticked.
-CREATE OR REPLACE FUNCTION :schema.parametri_stat_in_zero()
+-- The opening's tick of the zero-pay statements ("Stat cu total brut zero"), which the
+-- declarations need, in the month the user works in, unless the company has closed it. True
+-- when it was not ticked.
+CREATE OR REPLACE FUNCTION :schema.parametri_stat_in_zero(p_luna integer, p_anul integer)
 RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
 $$
 DECLARE
@@ -107,8 +108,9 @@ DECLARE
 BEGIN
     PERFORM :schema.drepturi_cere('utilizator');
     UPDATE :schema.parametri p SET statinzero = true
-    FROM public.scheme_salarii s
-    WHERE s.nume = ':schema' AND p.luna = s.luna AND p.anul = s.anul AND NOT coalesce(p.statinzero, false);
+    WHERE p.luna = p_luna AND p.anul = p_anul AND NOT coalesce(p.statinzero, false)
+      AND NOT EXISTS (SELECT 1 FROM public.scheme_salarii s WHERE s.nume = ':schema'
+                      AND (p_anul < s.anul OR (p_anul = s.anul AND p_luna < s.luna)));
     GET DIAGNOSTICS schimbat = ROW_COUNT;
     RETURN schimbat > 0;
 END
@@ -230,7 +232,7 @@ BEGIN
         RETURN;
     END IF;
     FOREACH f IN ARRAY ARRAY[':schema.parametri_luna_lucru(jsonb, boolean, boolean, boolean)',
-                             ':schema.parametri_deschidere()', ':schema.parametri_stat_in_zero()', ':schema.jurnal_scrie(text, text, text)',
+                             ':schema.parametri_deschidere()', ':schema.parametri_stat_in_zero(integer, integer)', ':schema.jurnal_scrie(text, text, text)',
                              ':schema.punct_lucru_sediu()', ':schema.inchidere_luna_blocheaza()',
                              ':schema.inchidere_luna_muta(integer, integer)',
                              ':schema.luna_lucru_schimba(integer, integer)', ':schema.luna_inchisa_firma(text)'] LOOP

@@ -283,7 +283,7 @@ void Tdm::LoadCompanySettings()
                                   "persoaneleor cu stat in zero,\n\r se va bifa automat la 7.A. optiunea \"Stat cu "
                                   "total brut zero (fara sume realizate)\".");
         // Through the server's routine for the writes every user makes at an opening.
-        db.exec("select " + prefixSchema + "parametri_stat_in_zero()");
+        db.execParams("select " + prefixSchema + "parametri_stat_in_zero($1, $2)", {lunaCurenta, anulCurent});
         tParametrii.refreshCurrentRow();
         PrepareSalaryQuery();
     }

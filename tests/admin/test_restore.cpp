@@ -562,7 +562,8 @@ TEST_F(RestoreTest, ArchivesCheckTheirPasswordsAndLeaveNoFileBehind)
             EXPECT_EQ(r.message, rr::admin::kRestoreWrongPassword);
         }
         if (c.outcome == RestoreOutcome::Corrupt) {
-            EXPECT_EQ(r.message, rr::admin::kRestoreCorrupt);
+            // 7zz cannot tell a wrong archive password from a damaged header: both are named.
+            EXPECT_EQ(r.message, rr::admin::kRestoreWrongPasswordOrCorrupt);
         }
         EXPECT_EQ(asked, own || c.outcome == RestoreOutcome::Corrupt ? 0 : 1);
         EXPECT_TRUE(filesIn(work.path().toStdString()).empty());
