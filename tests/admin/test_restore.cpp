@@ -165,7 +165,8 @@ class RestoreTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        company = new rr::test::OpenCompany("admin_restore");
+        // The restore is a program administrator's (made through the users' administration).
+        company = new rr::test::OpenCompany("admin_restore", rr::test::kDefaultAppIni, rr::test::UserKind::Administrator);
         ASSERT_EQ(co().dm().numeSchema, kTarget);
         const long long sectie = co().addSection("SECTIA 'A' ?");
         const std::vector<long long> ids = co().addEmployees(sectie, 12);
