@@ -104,3 +104,29 @@ BEGIN
     RETURN NULL;
 END
 $$;
+
+-- Before a statement of a month table touches a row, the company row is held: a write waits
+-- for a month close that is running before it locks any row of its own, so the close never
+-- waits for it in turn, and the check after the statement reads the month the close left.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_asteapta()
+RETURNS trigger LANGUAGE plpgsql AS
+$$
+BEGIN
+    PERFORM :schema.luna_inchisa_firma(TG_TABLE_SCHEMA::text);
+    RETURN NULL;
+END
+$$;
+
+DO $$
+DECLARE
+    tabel text;
+BEGIN
+    FOREACH tabel IN ARRAY ARRAY['salarizare', 'persoanesporuri', 'persoaneretineri', 'concediimedicale',
+                                 'conturilabanci', 'prezenta', 'alte_sume', 'stimulente', 'cumulsialtele',
+                                 'acord', 'tichete'] LOOP
+        CONTINUE WHEN to_regclass(format('%I.%I', ':schema', tabel)) IS NULL;
+        EXECUTE format('CREATE OR REPLACE TRIGGER luna_inchisa_asteapta BEFORE INSERT OR UPDATE OR DELETE ON %I.%I '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION %I.luna_inchisa_asteapta()', ':schema', tabel, ':schema');
+    END LOOP;
+END
+$$;

@@ -72,9 +72,11 @@ std::string Tdm::companyListSql()
 
 std::string Tdm::companyListModifySql()
 {
-    static const char* cols[] = {"nume", "numefirma", "directorgeneral", "contabilsef", "judet", "strada", "nr",
+    // Neither the schema's name nor the working month: the month moves through the company's
+    // functions (the administrator's change, the month close), which the server holds.
+    static const char* cols[] = {"numefirma", "directorgeneral", "contabilsef", "judet", "strada", "nr",
                                  "codpostal", "bloc", "scara", "etaj", "apartament", "telefon", "email", "localitate",
-                                 "registrucomertului", "cui", "luna", "anul", "ziualichidarii", "lichidareainluna",
+                                 "registrucomertului", "cui", "ziualichidarii", "lichidareainluna",
                                  "b1", "f1", "c1", "b2", "c2", "b3", "f3", "c3", "f2", "prefix", "sufix", "sector",
                                  "caennou", "coditm", "codtara"};
     std::string sql = "update scheme_salarii set ";

@@ -79,15 +79,13 @@ protected:
     }
 
     // The company's working month moved the way the company window moves it (its row posted).
+    // As the company window moves it: through the administrator's routine of the server.
     void moveCompanyTo(int luna, int anul)
     {
+        dm().db.execParams("select " + dm().prefixSchema + "luna_lucru_schimba($1, $2)", {luna, anul});
         auto& m = dm().tMonitor;
         m.refresh();
         ASSERT_TRUE(m.locate("id", {std::stoll(dm().idFirma)}));
-        m.edit();
-        m.field("luna").setValue(rr::data::Value(luna));
-        m.field("anul").setValue(rr::data::Value(anul));
-        m.post();
     }
 
     std::string count(const std::string& table, const std::string& where)
@@ -262,8 +260,10 @@ TEST(ClosedMonthUpgrade, ACompanyUpgradedFrom11GetsTheGuard)
     const char* triggers = "select count(*) from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n "
                            "on n.oid = c.relnamespace where n.nspname = 'salarii0007' and g.tgname like 'luna_inchisa_%'";
     EXPECT_EQ(db.exec(triggers).text(0, 0), "0");
-    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), 1);
-    EXPECT_EQ(db.exec(triggers).text(0, 0), "33");   // insert, update and delete of eleven tables
+    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), 2);   // 1.2 and 1.3
+    // After insert, update and delete, and the hold on the company row before each statement,
+    // of eleven tables.
+    EXPECT_EQ(db.exec(triggers).text(0, 0), "44");
 
     // no month on the company row: not checked
     EXPECT_EQ(refusal(db, "insert into salarii0007.salarizare (idpers, luna, anul) values (1, 1, 2020)"), "");
