@@ -116,6 +116,33 @@ BEGIN
 END
 $$;
 
+-- The accident-fund rate of the company's CAEN class taken over once into the month the user
+-- works in (from June 2013; not a month the company has closed), and the company row marked
+-- as having taken it. True when it was done now.
+CREATE OR REPLACE FUNCTION :schema.parametri_tarif_caen(p_luna integer, p_anul integer)
+RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+$$
+DECLARE
+    firma record;
+BEGIN
+    PERFORM :schema.drepturi_cere('utilizator');
+    SELECT s.id, s.luna, s.anul, coalesce(s.caennou, false) AS preluat INTO firma
+    FROM public.scheme_salarii s WHERE s.nume = ':schema' ORDER BY s.id LIMIT 1 FOR UPDATE;
+    IF NOT FOUND OR firma.preluat THEN
+        RETURN false;
+    END IF;
+    IF (p_anul > 2013 OR (p_anul = 2013 AND p_luna >= 6))
+       AND NOT (p_anul < firma.anul OR (p_anul = firma.anul AND p_luna < firma.luna)) THEN
+        UPDATE :schema.parametri p
+        SET procentfambp = (SELECT c.tarif FROM public.caen c WHERE c.caen = p.caen LIMIT 1)
+        WHERE p.luna = p_luna AND p.anul = p_anul
+          AND (SELECT c.tarif FROM public.caen c WHERE c.caen = p.caen LIMIT 1) IS NOT NULL;
+    END IF;
+    UPDATE public.scheme_salarii s SET caennou = true WHERE s.id = firma.id;
+    RETURN true;
+END
+$$;
+
 -- The parameter script of every opening: the law of their period over the months of current
 -- law, and each month's deduction rows.
 CREATE OR REPLACE FUNCTION :schema.parametri_deschidere(OUT luni_actualizate bigint, OUT randuri_impozitar integer)
@@ -232,7 +259,7 @@ BEGIN
         RETURN;
     END IF;
     FOREACH f IN ARRAY ARRAY[':schema.parametri_luna_lucru(jsonb, boolean, boolean, boolean)',
-                             ':schema.parametri_deschidere()', ':schema.parametri_stat_in_zero(integer, integer)', ':schema.jurnal_scrie(text, text, text)',
+                             ':schema.parametri_deschidere()', ':schema.parametri_stat_in_zero(integer, integer)', ':schema.parametri_tarif_caen(integer, integer)', ':schema.jurnal_scrie(text, text, text)',
                              ':schema.punct_lucru_sediu()', ':schema.inchidere_luna_blocheaza()',
                              ':schema.inchidere_luna_muta(integer, integer)',
                              ':schema.luna_lucru_schimba(integer, integer)', ':schema.luna_inchisa_firma(text)'] LOOP

@@ -196,20 +196,11 @@ void ApplyAccidentFundRate(Tdm& dm)
 {
     if (!dm.tMonitor.active() || dm.tMonitor.isEmpty()) return;
     if (dm.tMonitor.field("caennou").asBoolean()) return;
-    const bool fromJune2013 = dm.anulCurent > 2013 || (dm.anulCurent == 2013 && dm.lunaCurenta >= 6);
-    Transaction tx(dm.db);
-    if (fromJune2013 && dm.tParametrii.active() &&
-        dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent})) {
-        const std::string caen = dm.tParametrii.hasField("caen") ? dm.tParametrii.field("caen").asString() : "";
-        Result r = dm.db.execParams("select tarif from caen where caen = $1 limit 1", {caen});
-        if (r.rows() > 0 && !r.isNull(0, 0)) {
-            dm.tParametrii.edit();
-            dm.tParametrii.field("procentfambp") = r.text(0, 0);
-            dm.tParametrii.post();
-        }
-    }
-    dm.db.execParams("update public.scheme_salarii set caennou = true where id = $1", {dm.tMonitor.field("id").asInteger()});
-    tx.commit();
+    // Through the server's routine for the writes every user makes at an opening: the rate of
+    // the month's CAEN class (from June 2013), and the company marked as having taken it.
+    dm.db.execParams("select " + dm.prefixSchema + "parametri_tarif_caen($1, $2)", {dm.lunaCurenta, dm.anulCurent});
+    if (dm.tParametrii.active() && dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent}))
+        dm.tParametrii.refreshCurrentRow();
     const int id = dm.tMonitor.field("id").asInteger();
     dm.tMonitor.refresh();
     dm.tMonitor.locate("id", {id});
