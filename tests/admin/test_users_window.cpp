@@ -209,7 +209,10 @@ TEST_F(UsersWindow, RolesAreAddedRenamedHiddenAndRemoved)
                   "truefalse");
         EXPECT_EQ(groups(), "varnelt,varneltinserare,varneltmodificare,varneltstergere,varneltvizualizare");
         ASSERT_EQ(form.qTemp().field("nume").asString(), name_);
+        // "Administrator?" is the membership of the administrators' group: no create-role attribute.
         EXPECT_TRUE(form.qTemp().field("este_administrator").asBoolean());
+        EXPECT_EQ(co().scalar("select rolcreaterole::text from pg_roles where rolname = $1", {Value(name_)}), "false");
+        screenshot(form, "TfActualizareUtilizatori-administrator");
 
         // Modifica: a new name, no longer an administrator, no access to the company; the
         // password shown is the server's mask and stays unchanged.

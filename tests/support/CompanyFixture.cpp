@@ -84,13 +84,7 @@ OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni, Use
         rr::admin::UserAdministration(*setup_, true).createUser(role_, kRolePassword, rightsOf(kind_));
         openAs(role_);
     } catch (...) {
-        monitor_.reset();
-        if (modules_) modules_->dm().xmlSalarii.discardChanges();
-        modules_.reset();
-        setup_.reset();
-        install_.reset();
-        database_.reset();
-        dropRole(role_);
+        release();
         throw;
     }
 }
@@ -125,7 +119,9 @@ void OpenCompany::openAs(const std::string& role)
     rr::shell::PrepareWorkingMonth(*modules_);
 }
 
-OpenCompany::~OpenCompany()
+OpenCompany::~OpenCompany() { release(); }
+
+void OpenCompany::release()
 {
     monitor_.reset();
     if (modules_) modules_->dm().xmlSalarii.discardChanges();
@@ -134,6 +130,7 @@ OpenCompany::~OpenCompany()
     install_.reset();
     database_.reset();
     if (!role_.empty()) dropRole(role_);
+    role_.clear();
 }
 
 Connection& OpenCompany::setupDb() { return setup_ ? *setup_ : dm().db; }

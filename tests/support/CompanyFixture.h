@@ -92,6 +92,8 @@ public:
 
 private:
     void openAs(const std::string& role);
+    // Everything closed and dropped, the role last.
+    void release();
 
     UserKind kind_;
     std::string role_;
