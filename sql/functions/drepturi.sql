@@ -87,7 +87,11 @@ BEGIN
         RAISE EXCEPTION 'Firma inexistenta!!!!';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM :schema.parametri p WHERE p.luna = firma.luna AND p.anul = firma.anul) THEN
-        PERFORM 1 FROM :schema.parametri_implicite(firma.luna, firma.anul, coalesce(p_setari, '{}'::jsonb));
+        -- The installation's own default values only from a user who may write the parameters;
+        -- a visitor's row takes the law's.
+        PERFORM 1 FROM :schema.parametri_implicite(firma.luna, firma.anul,
+                                                   CASE WHEN (SELECT d.scrie FROM :schema.drepturi_sesiune() d)
+                                                        THEN coalesce(p_setari, '{}'::jsonb) ELSE '{}'::jsonb END);
         facut := true;
     END IF;
     UPDATE :schema.parametri p SET corvela = p_corvela, quennel = p_quennel, brask = p_brask

@@ -330,3 +330,25 @@ TEST(CloseAgainstAWorkstation, AWriteOfTheClosingMonthWaitsAndIsThenRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The month's row a visitor's opening makes takes the law's values, never the workstation's own.
+TEST(OpeningWrites, AVisitorsMonthRowTakesTheLawsValues)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    for (const UserKind kind : {UserKind::Visitor, UserKind::PersonnelClerk}) {
+        SCOPED_TRACE(nameOf(kind));
+        OpenCompany c("openingrow", rr::test::kDefaultAppIni, kind);
+        const std::vector<Value> month{c.dm().lunaCurenta, c.dm().anulCurent};
+        c.setupDb().execParams("delete from " + c.prefix() + "parametri where luna = $1 and anul = $2", month);
+        c.dm().db.exec("select " + c.prefix() + "parametri_luna_lucru('{\"OSP\": \"33\"}', false, false, false)");
+        EXPECT_EQ(c.count("parametri", "luna = $1 and anul = $2", month), 1);
+        EXPECT_EQ(c.scalar("select (procentorastop = 33)::text from :schema.parametri where luna = $1 and anul = $2",
+                           month),
+                  kind == UserKind::Visitor ? "false" : "true");
+    }
+}
+
+} // namespace
