@@ -8,16 +8,27 @@
 -- without a month and schemas without a company row are not checked. The few legitimate
 -- writers of past months (restoring a backup, a data takeover, building history) set
 --     SET LOCAL riradur.istoric = 'on'
--- for their transaction. The refusal carries its own SQLSTATE, RRL01, which the program
+-- for their transaction, which counts for program administrators only. The refusal carries its own SQLSTATE, RRL01, which the program
 -- recognises to offer the re-reading of the working month.
 
 -- The company's working month, or nothing when the guard does not apply to this statement.
+-- The company row is held (FOR SHARE) to the end of the writing transaction: a month close,
+-- which holds it FOR UPDATE from its start, makes every write of the month tables wait for it
+-- and then read the month it committed, so a write of the closing month is refused once the
+-- close has moved on; a close waits for the writes begun before it. The writers of history
+-- pass only as program administrators. It runs with its owner's rights (varnelt), since
+-- holding the row needs a right to change it.
 CREATE OR REPLACE FUNCTION :schema.luna_inchisa_firma(p_schema text, OUT luna integer, OUT anul integer)
-LANGUAGE sql STABLE AS
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
 $$
-    SELECT s.luna, s.anul FROM public.scheme_salarii s
-    WHERE s.nume = p_schema AND coalesce(current_setting('riradur.istoric', true), '') <> 'on'
-    ORDER BY s.id LIMIT 1
+BEGIN
+    IF coalesce(current_setting('riradur.istoric', true), '') = 'on'
+       AND (SELECT d.administrare FROM :schema.drepturi_sesiune() d) THEN
+        RETURN;
+    END IF;
+    SELECT s.luna, s.anul INTO luna, anul FROM public.scheme_salarii s
+    WHERE s.nume = p_schema ORDER BY s.id LIMIT 1 FOR SHARE;
+END
 $$;
 
 -- The refusal of a write into (luna, anul) while the company works in (fl, fa).
@@ -91,5 +102,31 @@ BEGIN
         END IF;
     END IF;
     RETURN NULL;
+END
+$$;
+
+-- Before a statement of a month table touches a row, the company row is held: a write waits
+-- for a month close that is running before it locks any row of its own, so the close never
+-- waits for it in turn, and the check after the statement reads the month the close left.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_asteapta()
+RETURNS trigger LANGUAGE plpgsql AS
+$$
+BEGIN
+    PERFORM :schema.luna_inchisa_firma(TG_TABLE_SCHEMA::text);
+    RETURN NULL;
+END
+$$;
+
+DO $$
+DECLARE
+    tabel text;
+BEGIN
+    FOREACH tabel IN ARRAY ARRAY['salarizare', 'persoanesporuri', 'persoaneretineri', 'concediimedicale',
+                                 'conturilabanci', 'prezenta', 'alte_sume', 'stimulente', 'cumulsialtele',
+                                 'acord', 'tichete'] LOOP
+        CONTINUE WHEN to_regclass(format('%I.%I', ':schema', tabel)) IS NULL;
+        EXECUTE format('CREATE OR REPLACE TRIGGER luna_inchisa_asteapta BEFORE INSERT OR UPDATE OR DELETE ON %I.%I '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION %I.luna_inchisa_asteapta()', ':schema', tabel, ':schema');
+    END LOOP;
 END
 $$;

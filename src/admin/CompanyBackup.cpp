@@ -1,5 +1,7 @@
 #include "admin/CompanyBackup.h"
 
+#include "admin/PrivateFolder.h"
+
 #include "admin/BackupStamp.h"
 #include "admin/SchemaDump.h"
 #include "admin/SevenZip.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -45,7 +48,10 @@ std::string programFolder()
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-// Removes the clear dump whatever way the backup ends.
+// The name an archive bears while it is written, after the backup's own.
+constexpr const char* kPartialSuffix = ".partial";
+
+// Removes the unfinished archive whatever way the backup ends.
 struct RemoveOnExit {
     std::string path;
     ~RemoveOnExit()
@@ -173,7 +179,7 @@ bool CompanyBackup::runPgDump(const std::string& schema, const std::string& head
                               bool& cancelled)
 {
     used_ = DumpProducer::PgDump;
-    std::FILE* file = std::fopen(dumpPath_.c_str(), "wb");
+    std::FILE* file = OpenOwnerOnly(dumpPath_);
     if (!file)
         throw std::runtime_error("Fisierul " + dumpPath_ + " nu poate fi creat!");
     struct Closer {
@@ -260,8 +266,10 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
         rr::dialogs().error(kNoRights);
         return BackupOutcome::Failed;
     }
-    RemoveOnExit removeDump;
-    RemoveOnExit removeArchive; // until the archive is known to be complete
+    // The clear dump's own folder, removed with it however the backup ends (and at the next
+    // start when the program is killed meanwhile).
+    std::optional<PrivateRunFolder> dumpFolder;
+    RemoveOnExit removeArchive; // the archive being written, until it is complete and checked
     try {
         // 1-2. The name, the backup folder.
         const std::string fileName = ArchiveFileName();
@@ -295,17 +303,8 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
         // 6-7. The dump file.
         if (onStatus)
             onStatus(kWaitText);
-        {
-            std::error_code ec;
-            fs::create_directories(temporaryFolder, ec);
-            std::string pattern = (fs::path(temporaryFolder) / "rrdumpXXXXXX").string();
-            const int fd = ::mkstemp(pattern.data());
-            if (fd < 0)
-                throw std::runtime_error("Nu se poate crea fisierul temporar in " + temporaryFolder);
-            ::close(fd);
-            dumpPath_ = pattern;
-            removeDump.path = pattern;
-        }
+        dumpFolder.emplace(temporaryFolder);
+        dumpPath_ = dumpFolder->newFile("rrdump");
 
         // 8-11. The producer and the header.
         bool usePgDump = producer == DumpProducer::PgDump ||
@@ -342,8 +341,11 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
             ProgressCounter = done;
             return progress(BackupPhase::Pack);
         });
-        removeArchive.path = archivePath_;
-        const ArchiveResult packed = zip.create(archivePath_, {dumpPath_}, archivePassword);
+        // Packed under a name of its own, and given the backup's name only once it is whole:
+        // a backup that is stopped leaves nothing that looks like one.
+        const std::string partial = archivePath_ + kPartialSuffix;
+        removeArchive.path = partial;
+        const ArchiveResult packed = zip.create(partial, {dumpPath_}, archivePassword);
         if (packed.error == ArchiveError::Cancelled)
             return BackupOutcome::Declined;
         if (!packed.ok()) {
@@ -351,11 +353,17 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
             return BackupOutcome::Failed;
         }
 
-        // 21-22. Completeness.
+        // 21-22. Completeness: the dump, then the archive read back with its password.
         if (!DumpIsComplete(dumpPath_)) {
             rr::dialogs().warning(kIncomplete);
             return BackupOutcome::Failed; // the archive goes with the guard
         }
+        zip.setProgress({});
+        if (const ArchiveResult checked = zip.test(partial, archivePassword); !checked.ok()) {
+            rr::dialogs().error(describe(checked) + " - " + partial);
+            return BackupOutcome::Failed;
+        }
+        fs::rename(partial, archivePath_);
         removeArchive.path.clear();
 
         // 23. The copy to the chosen place.
@@ -399,10 +407,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
     }
 
     // 24-25. The dump goes; the usage log older than six months is purged.
-    {
-        std::error_code ec;
-        fs::remove(dumpPath_, ec);
-    }
+    dumpFolder.reset();
     try {
         dm_.db.exec("delete from " + dm_.prefixSchema + "log where data<(now()-cast('6 month' as interval))");
     } catch (const std::exception& e) {

@@ -5,8 +5,12 @@
 // The window-free sequence; the special-operations menu supplies the save dialog and shows
 // the progress through the hooks below.
 //
-// The clear dump lives in the temporary folder only while the backup runs: it is removed
-// after a success, a failure and a cancel alike, so no file of personal data is left behind.
+// The clear dump lives only while the backup runs, owner-only in a folder of the user's own
+// (PrivateFolder.h): it is removed after a success, a failure and a cancel alike, and at the
+// next start after a backup that was killed, so no file of personal data is left behind. The
+// tables are read in one snapshot. The archive is written under the backup's name with
+// ".partial" after it and takes the backup's name only when it is complete and reads back
+// with its password.
 // Passwords (the database's, the archive's) reach pg_dump and 7zz only through their
 // standard input, never a command line, a file or a message.
 
@@ -56,7 +60,7 @@ public:
     // ---- settings (filled from the installation; tests and the menu may change them)
     std::string archivePassword;  // ArchivePassword(dm.xmlSalarii) (salarii.xml aplicatie/parolaArhiva)
     std::string workingFolder;    // the backup folder is workingFolder + "/backup"; default: the user's data folder
-    std::string temporaryFolder;  // where the clear dump is made; default: the system's temporary folder
+    std::string temporaryFolder;  // the clear dump goes in the user's own folder there; default: the system's temporary folder
     DumpProducer producer = DumpProducer::Automatic;
     // The pg_dump program tried; default: "pg_dump_9_4/pg_dump" (server above 9.3) or
     // "pg_dump" in the program's folder.

@@ -1,6 +1,7 @@
 #include "admin/CompanyRestore.h"
 
 #include "admin/BackupStamp.h"
+#include "admin/PrivateFolder.h"
 #include "admin/DumpReader.h"
 #include "admin/SevenZip.h"
 #include "controls/Bzip2Stream.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cctype>
 #include <map>
@@ -809,11 +809,15 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
         return simple(RestoreOutcome::Failed, "Nu este deschisa nicio firma.");
     auto status = [&](const std::string& t) { if (o.status) o.status(t); };
 
-    // A private folder (owner only) for the unpacked dump; removed with all it holds on every
-    // ending, so no clear copy of the company's data stays behind.
-    QTemporaryDir work(QDir(o.tempFolder.empty() ? QDir::tempPath() : QString::fromStdString(o.tempFolder))
-                           .filePath(QStringLiteral("restaurare-XXXXXX")));
-    if (!work.isValid()) return simple(RestoreOutcome::Failed, "System error");
+    // A folder of the user's own for the unpacked dump; removed with all it holds on every
+    // ending (and at the next start after a restore that was killed), so no clear copy of the
+    // company's data stays behind.
+    std::optional<PrivateRunFolder> work;
+    try {
+        work.emplace(o.tempFolder);
+    } catch (const std::exception& e) {
+        return simple(RestoreOutcome::Failed, e.what());
+    }
     std::string dumpPath;
 
     const std::string& archive = o.archivePath;
@@ -827,15 +831,19 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
         const ArchiveEntry* entry = nullptr;
         for (const ArchiveEntry& e : entries)
             if (!e.folder) entry = &e;
+        // 7zz cannot tell an archive whose header is damaged from a wrong password: the
+        // message then names both.
+        if (listed.error == ArchiveError::WrongPassword)
+            return simple(RestoreOutcome::Corrupt, kRestoreWrongPasswordOrCorrupt);
         if (!listed.ok() || !entry) return simple(RestoreOutcome::Corrupt, kRestoreCorrupt);
-        ArchiveResult got = sz.extract(archive, o.archivePassword, entry->name, work.path().toStdString(), &dumpPath);
+        ArchiveResult got = sz.extract(archive, o.archivePassword, entry->name, work->path(), &dumpPath);
         if (!got.ok())
             return simple(RestoreOutcome::ArchiveFailed,
                           describe(got) + " - " + QFileInfo(QString::fromStdString(archive)).fileName().toStdString());
     } else {
         QFile source(QString::fromStdString(archive));
         if (!source.open(QIODevice::ReadOnly)) return simple(RestoreOutcome::Corrupt, kRestoreCorrupt);
-        dumpPath = work.filePath(QStringLiteral("dump.sql")).toStdString();
+        dumpPath = work->newFile("dump");
         QFile dest(QString::fromStdString(dumpPath));
         if (!dest.open(QIODevice::WriteOnly)) return simple(RestoreOutcome::Failed, "System error");
         try {

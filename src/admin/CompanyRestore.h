@@ -46,6 +46,8 @@ struct RestoreResult {
 
 // The messages of the restore.
 inline constexpr const char* kRestoreCorrupt = "Baza de date este corupta !\nNu se pot restaura datele !";
+inline constexpr const char* kRestoreWrongPasswordOrCorrupt =
+    "Parola arhivei este gresita sau arhiva este deteriorata !\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreIncomplete = "Baza de date este incompleta !\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreWrongPassword = "Parola bazei de date incorecta!\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";

@@ -1,5 +1,7 @@
 #include "admin/SchemaDump.h"
 
+#include "admin/PrivateFolder.h"
+
 #include "data/Connection.h"
 #include "shell/Define.h"
 #include "shell/Dialogs.h"
@@ -118,7 +120,8 @@ class DumpFile {
 public:
     explicit DumpFile(const std::string& name) : name_(name)
     {
-        f_ = std::fopen(name.c_str(), "wb");
+        // Owner-only: the dump holds the company's personal data in clear.
+        f_ = OpenOwnerOnly(name);
         if (!f_)
             throw DumpFailure(Stage::General, "Fisierul " + name + " nu poate fi creat!");
         buf_.reserve(kFlushAt + 65536);
@@ -194,13 +197,6 @@ bool DumpCompanySchema(rr::data::Connection& db, const std::string& fileName, co
                        const std::string& headerText, DumpHooks& hooks)
 {
     hooks.cancelled = false;
-    {
-        std::error_code ec;
-        if (fs::exists(fileName, ec) && !fs::remove(fileName, ec)) {
-            rr::dialogs().error("Fisierul " + fileName + " nu poate fi inlocuit!");
-            return false;
-        }
-    }
     static const std::regex companySchema("salarii[0-9]{4,}");
     if (!std::regex_match(schemaName, companySchema)) {
         rr::dialogs().error("Eroare salvare baza de date!!!\nSchema " + schemaName + " nu este a unei firme");
@@ -241,7 +237,11 @@ bool DumpCompanySchema(rr::data::Connection& db, const std::string& fileName, co
         out.line("SET escape_string_warning = off;");
         out.line("--");
 
+        // Every table is read in one snapshot, so the dump is the company at one moment
+        // whatever other workstations commit meanwhile.
+        const bool ownTransaction = db.transactionDepth() == 0 && !db.inTransaction();
         rr::data::Transaction tx(db);
+        if (ownTransaction) db.exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
         // Dates and times in the ISO form whatever the session's style.
         if (auto style = db.exec("SHOW DateStyle").scalar(); !style || style->rfind("ISO", 0) != 0)
             db.exec("SET LOCAL DateStyle = ISO, YMD");

@@ -100,8 +100,11 @@ ArchiveResult classify(int exitCode, const std::string& output)
         return r;
     const std::string errors = errorLines(output);
     if (contains(output, "Wrong password")) {
+        // 7zz says so for a wrong password and for damaged encrypted data alike; 7zz's own
+        // lines, which guess the password, are not repeated.
         r.error = ArchiveError::WrongPassword;
-        r.message = "Parola arhivei este gresita!";
+        r.message = kWrongPasswordOrDamaged;
+        return r;
     } else if (contains(output, "Can not open the file as archive")
                || contains(output, "Cannot open the file as archive")
                || contains(output, "Is not archive") || contains(output, "Headers Error")
@@ -337,6 +340,28 @@ ArchiveResult SevenZip::list(const std::string& archivePath, std::string_view pa
     return r;
 }
 
+bool SevenZip::headerNeedsPassword(const std::string& archivePath)
+{
+    // Listed with a password that is no one's: an encrypted header refuses it.
+    std::string output;
+    ArchiveProgress none;
+    std::swap(none, progress_);
+    const ArchiveResult probe = run({"l", "-slt", "-bsp0", "-y", "--", archivePath}, "\x01-", 1, 0, &output, {});
+    std::swap(none, progress_);
+    return probe.error == ArchiveError::WrongPassword;
+}
+
+ArchiveResult SevenZip::passwordKnownRight(const std::string& archivePath, ArchiveResult r)
+{
+    // The header opened with the password (the list before the data went well) and needs
+    // one: the password is right, so the data are damaged.
+    if (r.error == ArchiveError::WrongPassword && headerNeedsPassword(archivePath)) {
+        r.error = ArchiveError::Damaged;
+        r.message = "Arhiva este deteriorata!";
+    }
+    return r;
+}
+
 ArchiveResult SevenZip::test(const std::string& archivePath, std::string_view password)
 {
     std::vector<ArchiveEntry> entries;
@@ -346,7 +371,8 @@ ArchiveResult SevenZip::test(const std::string& archivePath, std::string_view pa
     std::uint64_t total = 0;
     for (const auto& e : entries)
         total += e.size;
-    return run({"t", "-bsp1", "-bb0", "-y", "--", archivePath}, password, 1, total, nullptr, {});
+    return passwordKnownRight(archivePath,
+                              run({"t", "-bsp1", "-bb0", "-y", "--", archivePath}, password, 1, total, nullptr, {}));
 }
 
 ArchiveResult SevenZip::extract(const std::string& archivePath, std::string_view password,
@@ -371,8 +397,9 @@ ArchiveResult SevenZip::extract(const std::string& archivePath, std::string_view
     const std::string target = (fs::path(outputFolder) / fs::path(entryName).filename()).string();
     // "e": every entry straight into the folder; "-aoa": replace without a question;
     // "-spd": the name is taken as it stands, not as a wildcard.
-    r = run({"e", "-aoa", "-y", "-spd", "-bsp1", "-bb0", "-o" + outputFolder, "--", archivePath, entryName},
-            password, 1, entry->size, nullptr, target);
+    r = passwordKnownRight(archivePath, run({"e", "-aoa", "-y", "-spd", "-bsp1", "-bb0", "-o" + outputFolder, "--",
+                                             archivePath, entryName},
+                                            password, 1, entry->size, nullptr, target));
     if (r.ok() && !fs::is_regular_file(target, ec)) {
         r.error = ArchiveError::Failed;
         r.message = "Fisierul " + entryName + " nu a fost extras!";
@@ -390,7 +417,7 @@ std::string describe(const ArchiveResult& result)
     case ArchiveError::None: return {};
     case ArchiveError::ProgramMissing: return "Programul 7zz nu a fost gasit!";
     case ArchiveError::NotFound: return "Fisierul nu exista!";
-    case ArchiveError::WrongPassword: return "Parola arhivei este gresita!";
+    case ArchiveError::WrongPassword: return kWrongPasswordOrDamaged;
     case ArchiveError::Damaged: return "Arhiva este deteriorata!";
     case ArchiveError::Cancelled: return "Operatie anulata!";
     case ArchiveError::Failed: return "Eroare arhivare!";

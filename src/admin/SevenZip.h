@@ -32,12 +32,17 @@ inline constexpr const char* kArchivePasswordSetting = "aplicatie/parolaArhiva";
 inline constexpr const char* kDefaultArchivePassword = "pelt_kamrod";
 std::string ArchivePassword(const rr::data::SalariiDocument& settings);
 
+// The message when 7zz takes the password for wrong and cannot be sure.
+inline constexpr const char* kWrongPasswordOrDamaged = "Parola arhivei este gresita sau arhiva este deteriorata!";
+
 enum class ArchiveError {
     None,
     ProgramMissing,  // 7zz cannot be found or started
     NotFound,        // the archive (or a file to pack) does not exist
-    WrongPassword,   // the archive cannot be opened with the password given
-    Damaged,         // not a 7z archive, truncated, or its data fail the check
+    WrongPassword,   // 7zz takes the password for wrong: it is, or the encrypted part is damaged
+                     // (7zz cannot tell them apart); the message names both
+    Damaged,         // not a 7z archive, truncated, or its data fail the check (also encrypted
+                     // data, once the encrypted header has opened with the same password)
     Cancelled,       // the progress handler asked to stop
     Failed           // any other failure of 7zz (disk full, cannot write, ...)
 };
@@ -103,11 +108,16 @@ private:
                       int passwordLines, std::uint64_t totalBytes, std::string* output,
                       const std::string& removeOnFailure);
 
+    // Whether listing the archive needs its password (its header is encrypted).
+    bool headerNeedsPassword(const std::string& archivePath);
+    // A "wrong password" of the data after the encrypted header opened: damage.
+    ArchiveResult passwordKnownRight(const std::string& archivePath, ArchiveResult r);
+
     std::string program_;
     ArchiveProgress progress_;
 };
 
-// The message for a result, e.g. "Parola arhivei este gresita!" for WrongPassword.
+// The message for a result, e.g. kWrongPasswordOrDamaged for WrongPassword.
 std::string describe(const ArchiveResult& result);
 
 } // namespace rr::admin

@@ -62,7 +62,8 @@ void TfActualizareUtilizatori::readRoles()
 {
     // The server shows a fixed mask for the password, never the password itself.
     auto r = dm_.db.execParams(
-        "select r.rolname::text, r.rolcreaterole, u.passwd::character varying, "
+        "select r.rolname::text, r.rolsuper or coalesce((select pg_has_role(r.oid, g.oid, 'MEMBER') from "
+        "pg_catalog.pg_roles g where g.rolname = 'varnelt'), false), u.passwd::character varying, "
         "not coalesce(r.rolname = any (s.black_list), false) "
         "from pg_catalog.pg_roles r join pg_catalog.pg_user u on u.usename = r.rolname "
         "left join public.scheme_salarii s on s.nume = $1 order by 1",

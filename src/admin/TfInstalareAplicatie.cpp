@@ -275,11 +275,28 @@ void TfInstalareAplicatie::jvx3Click()
             stamp = rr::data::Value(makeBackupStamp(ui_->parola->text().toStdString()));
         else if (!current.empty() && !current.isNull(0, 0))
             stamp = rr::data::Value(current.text(0, 0));
+        // The working period moves through the server's routine (the administrator's), not
+        // with the row's other columns.
+        const bool moved = *luna != lunaVeche || *anul != anulVechi;
+        if (moved) {
+            m.field("luna").setValue(rr::data::Value(lunaVeche));
+            m.field("anul").setValue(rr::data::Value(anulVechi));
+        }
         m.post();
         dm_.db.execParams("update public.scheme_salarii set gdpr = $1 where id = $2", {stamp, rr::data::Value(id)});
+        if (moved)
+            dm_.db.execParams("select " + dm_.prefixSchema + "luna_lucru_schimba($1, $2)",
+                              {rr::data::Value(*luna), rr::data::Value(*anul)});
         tx.commit();
+        if (moved) {
+            m.refresh();
+            m.locate("id", {rr::data::Value(id)});
+        }
     } catch (const std::exception& e) {
         if (!m.isEditing()) m.edit();
+        // The period as typed, for another try.
+        m.field("luna").setValue(rr::data::Value(*luna));
+        m.field("anul").setValue(rr::data::Value(*anul));
         rr::dialogs().error(e.what());
         return;
     }

@@ -70,7 +70,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     addButton("8", "Initializare note contabile", {});
     addButton("9", "Configurare note contabile", {});
     addButton("0", "Aspecte si Tematici", shows(admin_.fAspectTematici));
-    addButton("A", "Configurari aplicatie", showsToAdministrator(dm_, admin_.fConfigurari));
+    addButton("A", "Configurari aplicatie", shows(admin_.fConfigurari));
     addButton("B", "Salvare banca date", openers_.backup);
     addButton("C", "Restaurare banca date", openers_.restore);
     addButton("D", "Indexare salarii", {});

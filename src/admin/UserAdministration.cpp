@@ -1,11 +1,9 @@
 #include "admin/UserAdministration.h"
 
 #include "data/Connection.h"
-#include "dbsetup/Setup.h"
 
 #include <libpq-fe.h>
 
-#include <algorithm>
 
 namespace rr::admin {
 
@@ -97,50 +95,15 @@ void UserAdministration::checkNewName(const std::string& name) const
     if (roleExists(name)) throw UserAdminError(kUsersExists);
 }
 
-// The memberships of the program's groups made to be those of `rights`, and the create-role
-// attribute with them. On PostgreSQL 16 and later a role may hand out memberships of a group
-// only with the ADMIN OPTION on it, so an administrator gets its groups with that option.
-void UserAdministration::setGroups(const std::string& name, const UserRights& rights)
-{
-    const auto wanted = rr::dbsetup::groupsOfRights(rights.administrare, rights.salarizare, rights.personal, rights.guest);
-    const bool adminOption = rights.administrare && db_.serverVersionNumber() >= 160000;
-    const std::string role = db_.quoteIdentifier(name);
-    for (const auto& group : rr::dbsetup::roleGroups()) {
-        if (!roleExists(group)) continue;
-        const bool member = !db_.execParams("select 1 from pg_catalog.pg_auth_members m "
-                                            "join pg_catalog.pg_roles g on g.oid = m.roleid "
-                                            "join pg_catalog.pg_roles u on u.oid = m.member "
-                                            "where g.rolname = $1 and u.rolname = $2",
-                                            {Value(group), Value(name)})
-                                  .empty();
-        const bool want = std::find(wanted.begin(), wanted.end(), group) != wanted.end();
-        const std::string g = db_.quoteIdentifier(group);
-        if (want) {
-            db_.exec("GRANT " + g + " TO " + role + (adminOption ? " WITH ADMIN OPTION" : ""));
-            if (member && !adminOption && db_.serverVersionNumber() >= 160000)
-                db_.exec("REVOKE ADMIN OPTION FOR " + g + " FROM " + role);
-        } else if (member)
-            db_.exec("REVOKE " + g + " FROM " + role);
-    }
-    db_.exec("ALTER ROLE " + role + (rights.administrare ? " CREATEROLE" : " NOCREATEROLE"));
-}
-
 void UserAdministration::createUser(const std::string& name, const std::string& password, UserRights rights)
 {
     requireRights();
     checkNewName(name);
     if (password.empty()) throw UserAdminError(kUsersEmptyPassword);
     rights = normalizedRights(rights);
-    const std::string digest = scramPassword(db_, name, password);
-    rr::data::Transaction tx(db_);
-    db_.exec("CREATE ROLE " + db_.quoteIdentifier(name) + " LOGIN NOSUPERUSER NOCREATEDB INHERIT PASSWORD " +
-             db_.quoteLiteral(digest));
-    setGroups(name, rights);
-    db_.execParams("insert into public.utilizatori (nume, administrare, salarizare, personal, guest) "
-                   "values ($1, $2, $3, $4, $5)",
-                   {Value(name), Value(rights.administrare), Value(rights.salarizare), Value(rights.personal),
-                    Value(rights.guest)});
-    tx.commit();
+    db_.execParams("select public.utilizator_creeaza($1, $2, $3, $4, $5, $6)",
+                   {Value(name), Value(scramPassword(db_, name, password)), Value(rights.administrare),
+                    Value(rights.salarizare), Value(rights.personal), Value(rights.guest)});
 }
 
 void UserAdministration::changeRights(const std::string& name, UserRights rights)
@@ -148,18 +111,9 @@ void UserAdministration::changeRights(const std::string& name, UserRights rights
     requireRights();
     requireChangeable(name, false);
     rights = normalizedRights(rights);
-    rr::data::Transaction tx(db_);
-    const std::vector<Value> row{Value(name), Value(rights.administrare), Value(rights.salarizare),
-                                 Value(rights.personal), Value(rights.guest)};
-    auto updated = db_.execParams("update public.utilizatori set administrare = $2, salarizare = $3, "
-                                  "personal = $4, guest = $5 where nume = $1",
-                                  row);
-    if (updated.affectedRows() == 0)
-        db_.execParams("insert into public.utilizatori (nume, administrare, salarizare, personal, guest) "
-                       "values ($1, $2, $3, $4, $5)",
-                       row);
-    setGroups(name, rights);
-    tx.commit();
+    db_.execParams("select public.utilizator_drepturi($1, $2, $3, $4, $5)",
+                   {Value(name), Value(rights.administrare), Value(rights.salarizare), Value(rights.personal),
+                    Value(rights.guest)});
 }
 
 void UserAdministration::renameUser(const std::string& oldName, const std::string& newName)
@@ -169,15 +123,7 @@ void UserAdministration::renameUser(const std::string& oldName, const std::strin
     if (newName == oldName) return;
     checkNewName(newName);
     if (newName == "postgres" || newName == "gestiune") throw UserAdminError(kUsersExists);
-    rr::data::Transaction tx(db_);
-    db_.exec("ALTER ROLE " + db_.quoteIdentifier(oldName) + " RENAME TO " + db_.quoteIdentifier(newName));
-    db_.execParams("update public.utilizatori set nume = $2 where nume = $1", {Value(oldName), Value(newName)});
-    if (hasBlackList())
-        db_.execParams("update public.scheme_salarii set black_list = "
-                       "array_append(array_remove(array_remove(black_list, $1::name), $2::name), $2::name) "
-                       "where $1::name = any (black_list)",
-                       {Value(oldName), Value(newName)});
-    tx.commit();
+    db_.execParams("select public.utilizator_redenumeste($1, $2)", {Value(oldName), Value(newName)});
 }
 
 void UserAdministration::setPassword(const std::string& name, const std::string& password)
@@ -185,22 +131,19 @@ void UserAdministration::setPassword(const std::string& name, const std::string&
     requireRights();
     if (password.empty()) throw UserAdminError(kUsersEmptyPassword);
     if (!roleExists(name)) throw UserAdminError(kUsersUnknown);
-    db_.exec("ALTER ROLE " + db_.quoteIdentifier(name) + " PASSWORD " +
-             db_.quoteLiteral(scramPassword(db_, name, password)));
+    const std::string digest = scramPassword(db_, name, password);
+    // Every role may change its own password; the others' go through the server's function.
+    if (name == sessionUser())
+        db_.exec("ALTER ROLE " + db_.quoteIdentifier(name) + " PASSWORD " + db_.quoteLiteral(digest));
+    else
+        db_.execParams("select public.utilizator_parola($1, $2)", {Value(name), Value(digest)});
 }
 
 void UserAdministration::dropUser(const std::string& name)
 {
     requireRights();
     requireChangeable(name, true);
-    rr::data::Transaction tx(db_);
-    db_.exec("DROP ROLE " + db_.quoteIdentifier(name));
-    db_.execParams("delete from public.utilizatori where nume = $1", {Value(name)});
-    if (hasBlackList())
-        db_.execParams("update public.scheme_salarii set black_list = array_remove(black_list, $1::name) "
-                       "where $1::name = any (black_list)",
-                       {Value(name)});
-    tx.commit();
+    db_.execParams("select public.utilizator_sterge($1)", {Value(name)});
 }
 
 void UserAdministration::setCompanyAccess(const std::string& name, const std::string& schema, bool access)

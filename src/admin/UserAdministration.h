@@ -1,16 +1,18 @@
 #pragma once
 // The program's users as server roles. A user is a login role that is a member of the groups
 // its rights give (administrare: varnelt and the four others; salarizare or personal: the four
-// of reading and writing; guest: varneltvizualizare alone), with its row of `utilizatori`
-// holding the same rights; an administrator also holds the create-role attribute, by which the
-// main window offers it the users window. No role made here is a server superuser or may create
-// databases. Each operation is one transaction: the role, its memberships, its `utilizatori`
-// row and its names in the companies' `black_list` change together or not at all.
+// of reading and writing; guest, or no right: varneltvizualizare alone), with its row of
+// `utilizatori` holding the same rights. The changes go through the server's functions of the
+// users' administration (sql/public/utilizatori.sql, made by the set-up tool), which check
+// that the connected user is a program administrator and change only login roles of the
+// program's groups: no role the program makes holds the create-role attribute. Each operation
+// is one statement: the role, its memberships, its `utilizatori` row and its names in the
+// companies' `black_list` change together or not at all.
 //
-// Role names stand in the statements as quoted identifiers; passwords reach the server only as
-// SCRAM digests, so quotes, spaces, capitals and backslashes in either come through unchanged.
-// `postgres`, `gestiune` and the connected role are never dropped or renamed here, and their
-// attributes and memberships are left as they are.
+// Role names go to the server as bound values; passwords reach it only as SCRAM digests, so
+// quotes, spaces, capitals and backslashes in either come through unchanged. `postgres`,
+// `gestiune` and the connected role are never dropped or renamed here, and their attributes
+// and memberships are left as they are; the connected role may change its own password.
 
 #include <stdexcept>
 #include <string>
@@ -64,7 +66,7 @@ public:
 
     // A new login role with its password, its groups and its `utilizatori` row.
     void createUser(const std::string& name, const std::string& password, UserRights rights);
-    // The `utilizatori` row and the groups and create-role attribute made to match `rights`.
+    // The `utilizatori` row and the groups made to match `rights`.
     void changeRights(const std::string& name, UserRights rights);
     // The role renamed, with its `utilizatori` row and its `black_list` entries.
     void renameUser(const std::string& oldName, const std::string& newName);
@@ -82,7 +84,6 @@ private:
     void requireRights() const;
     void requireChangeable(const std::string& name, bool dropping) const;
     void checkNewName(const std::string& name) const;
-    void setGroups(const std::string& name, const UserRights& rights);
     bool hasBlackList() const;
 
     rr::data::Connection& db_;

@@ -72,9 +72,11 @@ std::string Tdm::companyListSql()
 
 std::string Tdm::companyListModifySql()
 {
-    static const char* cols[] = {"nume", "numefirma", "directorgeneral", "contabilsef", "judet", "strada", "nr",
+    // Neither the schema's name nor the working month: the month moves through the company's
+    // functions (the administrator's change, the month close), which the server holds.
+    static const char* cols[] = {"numefirma", "directorgeneral", "contabilsef", "judet", "strada", "nr",
                                  "codpostal", "bloc", "scara", "etaj", "apartament", "telefon", "email", "localitate",
-                                 "registrucomertului", "cui", "luna", "anul", "ziualichidarii", "lichidareainluna",
+                                 "registrucomertului", "cui", "ziualichidarii", "lichidareainluna",
                                  "b1", "f1", "c1", "b2", "c2", "b3", "f3", "c3", "f2", "prefix", "sufix", "sector",
                                  "caennou", "coditm", "codtara"};
     std::string sql = "update scheme_salarii set ";
@@ -282,9 +284,9 @@ void Tdm::LoadCompanySettings()
         rr::dialogs().information("                                    Atentie !\n\r   Datorita necesitatii de raportare a "
                                   "persoaneleor cu stat in zero,\n\r se va bifa automat la 7.A. optiunea \"Stat cu "
                                   "total brut zero (fara sume realizate)\".");
-        tParametrii.edit();
-        tParametrii.field("statinzero") = true;
-        tParametrii.post();
+        // Through the server's routine for the writes every user makes at an opening.
+        db.execParams("select " + prefixSchema + "parametri_stat_in_zero($1, $2)", {lunaCurenta, anulCurent});
+        tParametrii.refreshCurrentRow();
         PrepareSalaryQuery();
     }
 
@@ -306,19 +308,8 @@ void Tdm::EnsureHeadOffice()
     // gets its head office. Work points the user made are never deleted here, even without a
     // fiscal code: they may hold the sections' assignment.
     if (tPuncteLucru.active()) tPuncteLucru.refresh();
-    auto count = db.exec("select count(id) as cate from " + prefixSchema + "punctelucru").scalar();
-    std::string cui = tMonitor.active() && !tMonitor.isEmpty() && tMonitor.hasField("cui")
-                          ? tMonitor.field("cui").asString()
-                          : std::string();
-    while (!cui.empty() && cui.front() == ' ') cui.erase(cui.begin());
-    while (!cui.empty() && cui.back() == ' ') cui.pop_back();
-    if (toInt(count) == 0 && !cui.empty() && cui != "0") {
-        Transaction tx(db);
-        db.execParams("insert into " + prefixSchema + "punctelucru (id, denumire, codfiscal) values (1, 'SEDIU CENTRAL', $1)",
-                      {cui});
-        db.exec("UPDATE  " + prefixSchema + "sectii SET id_punctlucru = 1 ;");
-        tx.commit();
-        if (tPuncteLucru.active()) tPuncteLucru.refresh();
+    // The server's routine reads the fiscal code from the company row.
+    if (isBooleanTrueText(db.exec("select " + prefixSchema + "punct_lucru_sediu()").scalar().value_or(""))) {
         if (tSectii.active()) tSectii.refresh();
     }
     if (tPuncteLucru.active()) tPuncteLucru.refresh();

@@ -339,7 +339,7 @@ public:
     Query& qTari = query("qTari", "select * from public.tari order by dinue desc, denumire", 1);
     DataSource& sqTari = dataSource("sqTari", qTari);
     Query& clog = query("clog", "select tablename from pg_tables where schemaname=current_schema() and tablename='log' limit 1", 1);
-    Query& log = query("log", "insert into :schema.log (acces,tip,myjson) values (:acces,:tip,:myjson);", 1);
+    Query& log = query("log", "select :schema.jurnal_scrie(:acces,:tip,:myjson);", 1);
     Query& qPerseval = query("qPerseval",
         "select * from :schema.perseval as pe left join :schema.criterii as c on c.id = pe.idcriteriu where pe.idpers = :idpers order by pe.data", 1);
     DataSource& sqPerseval = dataSource("sqPerseval", qPerseval);

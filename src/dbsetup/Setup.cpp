@@ -3,6 +3,8 @@
 #include "dbsetup/CsvFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 namespace rr::dbsetup {
 
@@ -44,13 +46,23 @@ const std::vector<std::string>& roleGroups()
     return groups;
 }
 
-std::vector<std::string> groupsOfRights(bool administrare, bool salarizare, bool personal, bool guest)
+std::vector<std::string> groupsOfRights(bool administrare, bool salarizare, bool personal, bool /*guest*/)
 {
     const auto& all = roleGroups();
     if (administrare) return all;
     if (salarizare || personal) return {all.begin() + 1, all.end()};
-    if (guest) return {all[1]};
-    return {};
+    // A visitor, and a user without rights, reads.
+    return {all[1]};
+}
+
+const std::vector<std::string>& companyDataColumns()
+{
+    static const std::vector<std::string> columns{
+        "numefirma", "prefix", "sufix", "cui", "coditm", "registrucomertului", "judet", "codtara", "localitate",
+        "codpostal", "strada", "nr", "bloc", "scara", "etaj", "apartament", "sector", "telefon", "email",
+        "directorgeneral", "contabilsef", "b1", "f1", "c1", "b2", "f2", "c2", "b3", "f3", "c3", "ziualichidarii",
+        "lichidareainluna", "gdpr"};
+    return columns;
 }
 
 const std::vector<std::string>& languages()
@@ -133,6 +145,8 @@ int Setup::run()
         grantDatabaseRights();
         for (const auto& table : sharedTables()) grantTableRights(table);
         grantMemberships();
+        createUserFunctions();
+        dropAdministratorsRoleRights();
     }
     dm.db.close();
     return exitCode();
@@ -353,10 +367,18 @@ void Setup::grantDatabaseRights()
 void Setup::grantTableRights(const SharedTable& table)
 {
     // Every group reads the shared tables and the administrators write them. Every user writes
-    // the working month of a company (and the seeds of its row that the opening takes over):
-    // those columns of the company list, the ones that exist, are open to varneltvizualizare.
+    // the seeds of the company row that the opening takes over, and the clerks the company
+    // data: those columns of the company list, the ones that exist, are open to
+    // varneltvizualizare and varneltmodificare. The working month and year are not: they
+    // move through the company's functions, and a grant of them from an earlier version goes.
     const std::string qualified = "public." + table.name;
-    const std::string everyoneWrites = table.name == "scheme_salarii" ? "{luna,anul,caennou,codtara}" : "{}";
+    const bool companyList = table.name == "scheme_salarii";
+    const std::string everyoneWrites = companyList ? "{caennou,codtara}" : "{}";
+    std::string clerksWrite = "{";
+    if (companyList)
+        for (size_t i = 0; i < companyDataColumns().size(); ++i) clerksWrite += (i ? "," : "") + companyDataColumns()[i];
+    clerksWrite += "}";
+    const std::string period = companyList ? "{luna,anul}" : "{}";
     grantStep("drepturi " + table.name, [&] {
         std::vector<std::string> out;
         auto r = dm.db.execParams(
@@ -370,11 +392,20 @@ void Setup::grantTableRights(const SharedTable& table)
             "FROM t, (VALUES ('USAGE'), ('SELECT'), ('UPDATE')) AS g (drept) "
             "WHERE t.seq IS NOT NULL AND NOT pg_catalog.has_sequence_privilege('varnelt', t.seq, g.drept) "
             "UNION ALL "
-            "SELECT pg_catalog.format('GRANT UPDATE (%I) ON TABLE %s TO varneltvizualizare', a.attname, t.rel) "
+            "SELECT pg_catalog.format('GRANT UPDATE (%I) ON TABLE %s TO %I', a.attname, t.rel, c.grup) "
             "FROM t JOIN pg_catalog.pg_attribute a ON a.attrelid = t.rel "
-            "WHERE a.attname = ANY ($2::text[]) AND a.attnum > 0 AND NOT a.attisdropped "
-            "AND NOT pg_catalog.has_column_privilege('varneltvizualizare', t.rel, a.attnum, 'UPDATE')",
-            {qualified, everyoneWrites});
+            "JOIN (SELECT 'varneltvizualizare' AS grup, $2::text[] AS coloane UNION ALL "
+            "      SELECT 'varneltmodificare', $3::text[]) c ON a.attname = ANY (c.coloane) "
+            "WHERE a.attnum > 0 AND NOT a.attisdropped "
+            "AND NOT pg_catalog.has_column_privilege(c.grup, t.rel, a.attnum, 'UPDATE') "
+            "UNION ALL "
+            "SELECT pg_catalog.format('REVOKE UPDATE (%I) ON TABLE %s FROM %I', a.attname, t.rel, g.grup) "
+            "FROM t JOIN pg_catalog.pg_attribute a ON a.attrelid = t.rel "
+            "CROSS JOIN (VALUES ('varneltvizualizare'), ('varneltinserare'), ('varneltmodificare'), "
+            "('varneltstergere')) AS g (grup) "
+            "WHERE a.attname = ANY ($4::text[]) AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND pg_catalog.has_column_privilege(g.grup, t.rel, a.attnum, 'UPDATE')",
+            {qualified, everyoneWrites, clerksWrite, period});
         for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
         return out;
     });
@@ -396,6 +427,70 @@ void Setup::grantMemberships()
                     out.push_back("GRANT " + dm.db.quoteIdentifier(group) + " TO " + dm.db.quoteIdentifier(user));
             }
         }
+        return out;
+    });
+}
+
+namespace {
+// A stable mark of a text (FNV-1a, 64 bits), to tell whether the server holds this version of it.
+std::string textMark(const std::string& text)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
+    return buffer;
+}
+} // namespace
+
+void Setup::createUserFunctions()
+{
+    // They act with the rights of the user who runs this tool, which must be able to create
+    // and drop the roles of the program: the server's superuser.
+    const std::string mark = "riradur utilizatori " + textMark(userFunctionsSql());
+    step("functii utilizatori",
+         [&] {
+             return dm.db.execParams("SELECT pg_catalog.obj_description(p, 'pg_proc') = $1 FROM "
+                                     "pg_catalog.to_regprocedure('public.utilizator_creeaza(text, text, boolean, "
+                                     "boolean, boolean, boolean)') AS p",
+                                     {mark})
+                        .scalar()
+                        .value_or("") == "t";
+         },
+         [&] {
+             if (!isTrue(dm.db.exec("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user").scalar()))
+                 throw StepSkipped("functiile de administrare a utilizatorilor se creeaza de superuser-ul serverului; "
+                                   "rulati din nou tesvand ca superuser");
+             dm.db.exec(userFunctionsSql());
+             dm.db.exec("COMMENT ON FUNCTION public.utilizator_creeaza(text, text, boolean, boolean, boolean, boolean) IS " +
+                        dm.db.quoteLiteral(mark));
+         });
+}
+
+void Setup::dropAdministratorsRoleRights()
+{
+    // The program's administrators administer users through the functions above: the
+    // create-role attribute, and the ADMIN OPTION on the groups that PostgreSQL 16 asked for,
+    // an earlier version gave them go. gestiune, the server administrator's own, keeps its.
+    grantStep("fara createrole administratori", [&] {
+        std::vector<std::string> out;
+        auto r = dm.db.exec(
+            "SELECT pg_catalog.format('ALTER ROLE %I NOCREATEROLE', u.rolname) FROM pg_catalog.pg_roles u "
+            "WHERE u.rolcreaterole AND NOT u.rolsuper AND u.rolname <> 'gestiune' "
+            "AND u.rolname IN (SELECT nume FROM public.utilizatori) "
+            "AND EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+            "            WHERE m.member = u.oid AND g.rolname = 'varnelt') "
+            "UNION ALL "
+            "SELECT pg_catalog.format('REVOKE ADMIN OPTION FOR %I FROM %I', g.rolname, u.rolname) "
+            "FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+            "JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+            "WHERE m.admin_option AND NOT u.rolsuper AND u.rolname <> 'gestiune' "
+            "AND g.rolname IN ('varnelt', 'varneltvizualizare', 'varneltinserare', 'varneltmodificare', 'varneltstergere') "
+            "AND u.rolname IN (SELECT nume FROM public.utilizatori)");
+        for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
         return out;
     });
 }

@@ -45,6 +45,11 @@ inline constexpr const char* kGestiunePasswordVariable = "TESVAND_GESTIUNE_PASSW
 const std::vector<std::string>& roleGroups();
 // The groups of the four rights of `utilizatori`, in the order of roleGroups().
 std::vector<std::string> groupsOfRights(bool administrare, bool salarizare, bool personal, bool guest);
+// The columns of the company list that a clerk may change (the company window), the working
+// month and year not among them: those move only through the server's functions.
+const std::vector<std::string>& companyDataColumns();
+// The SQL of the server's functions of the users' administration (sql/public/utilizatori.sql).
+const char* userFunctionsSql();
 // The procedural languages, in their order.
 const std::vector<std::string>& languages();
 
@@ -87,6 +92,8 @@ public:
     void grantDatabaseRights();                      // the database and the schema public
     void grantTableRights(const SharedTable& table);
     void grantMemberships();                         // the users of `utilizatori`
+    void createUserFunctions();                      // the users' administration on the server
+    void dropAdministratorsRoleRights();             // no CREATEROLE for the program's administrators
 
     Tdm dm;
 

@@ -151,7 +151,8 @@ struct MonthClose::Run {
             throw MonthCloseError(kCloseRunningElsewhere, 0, {}, {});
         // Other writers of the company row finish first; the close then holds it to its end.
         db.exec("set local lock_timeout = '10s'");
-        Result r = db.execParams("select luna, anul from public.scheme_salarii where id = $1 for update", {in.companyId});
+        // Through the server's routine, which checks that the user may close the month.
+        Result r = db.exec("select luna, anul from " + p + "inchidere_luna_blocheaza()");
         db.exec("set local lock_timeout = 0");
         if (r.rows() == 0) throw MonthCloseError("Firma inexistenta!!!!", 0, {}, {});
         if (std::stoi(r.text(0, 0)) != in.luna || std::stoi(r.text(0, 1)) != in.anul)
@@ -286,7 +287,7 @@ struct MonthClose::Run {
     // ---- step 1, second half: the company's month and the new parameters row
     void moveMonth()
     {
-        q("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {in.companyId, lunaNoua, anulNou});
+        q("select * from " + p + "inchidere_luna_muta($1, $2)", {in.luna, in.anul});
         // The row with the defaults of its period from the parameters routine (name, working
         // days, advance days, the law's and the installation's values) ...
         q("select 1 from " + p + "parametri_implicite($1, $2, $3::jsonb)", {lunaNoua, anulNou, in.defaultSettings});

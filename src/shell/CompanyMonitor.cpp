@@ -239,7 +239,7 @@ void CompanyMonitor::openSteps()
         if (luna < 1 || luna > 12) luna = 1;
     } else {
         // The company row says so too, or the next opening would go by the row's defaults.
-        dm.db.execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {id, luna, anul});
+        dm.db.execParams("select " + name + ".luna_lucru_schimba($1, $2)", {luna, anul});
     }
     if (processEvents) processEvents();
 

@@ -100,22 +100,24 @@ void PrepareServer(Tdm& dm)
                             " count(*) filter (where column_name = 'gdpr') as ctg"
                             " from INFORMATION_SCHEMA.COLUMNS where table_schema = 'public' and table_name = 'scheme_salarii'");
         // The columns, and the right of every user to the ones every opening may write (the
-        // accident-fund rate taken over, the country code); the groups' other rights on the
-        // company list come from the set-up tool.
+        // accident-fund rate taken over, the country code) and of the clerks to the company
+        // data they may change; the groups' other rights on the company list come from the
+        // set-up tool.
         struct Column {
             const char* statement;
-            const char* writtenByEveryone;
-        } columns[] = {{"ALTER TABLE scheme_salarii ADD COLUMN caennou boolean DEFAULT false", "caennou"},
-                       {"ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)", nullptr},
-                       {"ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3) DEFAULT 'RO'", "codtara"},
-                       {"ALTER TABLE scheme_salarii ADD COLUMN gdpr character varying", nullptr}};
+            const char* name;
+            const char* grantee;
+        } columns[] = {{"ALTER TABLE scheme_salarii ADD COLUMN caennou boolean DEFAULT false", "caennou", "varneltvizualizare"},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)", "coditm", "varneltmodificare"},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3) DEFAULT 'RO'", "codtara",
+                        "varneltvizualizare"},
+                       {"ALTER TABLE scheme_salarii ADD COLUMN gdpr character varying", "gdpr", "varneltmodificare"}};
         for (int i = 0; i < 4; ++i) {
             if (r.rows() > 0 && std::string(r.rawValue(0, i)) != "0") continue;
             try {
                 dm.db.exec(columns[i].statement);
-                if (columns[i].writtenByEveryone)
-                    dm.db.exec(std::string("GRANT UPDATE (") + columns[i].writtenByEveryone +
-                               ") ON public.scheme_salarii TO varneltvizualizare");
+                dm.db.exec(std::string("GRANT UPDATE (") + columns[i].name + ") ON public.scheme_salarii TO " +
+                           columns[i].grantee);
             } catch (const DbError&) {
             }
         }
@@ -192,25 +194,15 @@ int MonthWorkingDays(Tdm& dm, int luna, int anul)
 void PrepareWorkingMonth(DataModules& m)
 {
     Tdm& dm = m.dm();
-    if (!dm.tParametrii.active()) dm.tParametrii.open();
-    if (dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent})) {
-        dm.tParametrii.edit();
-        dm.tParametrii.field("corvela") = dm.Corvela;
-        dm.tParametrii.field("quennel") = dm.quennel;
-        dm.tParametrii.field("brask") = dm.brask;
-        dm.tParametrii.post();
-    } else {
-        // The default values of the month's period, from the routine the parameters window uses.
-        Transaction tx(dm.db);
-        MakeMonthParameters(dm, dm.lunaCurenta, dm.anulCurent);
-        dm.db.execParams("update " + dm.prefixSchema +
-                             "parametri set corvela = $3, quennel = $4, brask = $5 where luna = $1 and anul = $2",
-                         {dm.lunaCurenta, dm.anulCurent, dm.Corvela, dm.quennel, dm.brask});
-        tx.commit();
-        dm.tParametrii.close();
-        dm.tParametrii.open();
-        dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent});
-    }
+    // The month's row (made with the default values of its period, from the routine the
+    // parameters window uses, when it is missing) and the client switches in it, through the
+    // server's routine for the writes every user makes at an opening.
+    const IniFile appIni((fs::path(dm.installationFolder) / "app.ini").string());
+    dm.db.execParams("select " + dm.prefixSchema + "parametri_luna_lucru($1::jsonb, $2, $3, $4)",
+                     {DefaultValueSettings(appIni, dm.anulCurent), dm.Corvela, dm.quennel, dm.brask});
+    dm.tParametrii.close();
+    dm.tParametrii.open();
+    dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent});
     if (dm.tParametrii.hasField("tipsalarizare") && dm.tParametrii.field("tipsalarizare").asInteger() == 3 &&
         dm.tSectii.active()) {
         dm.tSectii.setSortFields("cod");
@@ -223,20 +215,11 @@ void ApplyAccidentFundRate(Tdm& dm)
 {
     if (!dm.tMonitor.active() || dm.tMonitor.isEmpty()) return;
     if (dm.tMonitor.field("caennou").asBoolean()) return;
-    const bool fromJune2013 = dm.anulCurent > 2013 || (dm.anulCurent == 2013 && dm.lunaCurenta >= 6);
-    Transaction tx(dm.db);
-    if (fromJune2013 && dm.tParametrii.active() &&
-        dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent})) {
-        const std::string caen = dm.tParametrii.hasField("caen") ? dm.tParametrii.field("caen").asString() : "";
-        Result r = dm.db.execParams("select tarif from caen where caen = $1 limit 1", {caen});
-        if (r.rows() > 0 && !r.isNull(0, 0)) {
-            dm.tParametrii.edit();
-            dm.tParametrii.field("procentfambp") = r.text(0, 0);
-            dm.tParametrii.post();
-        }
-    }
-    dm.db.execParams("update public.scheme_salarii set caennou = true where id = $1", {dm.tMonitor.field("id").asInteger()});
-    tx.commit();
+    // Through the server's routine for the writes every user makes at an opening: the rate of
+    // the month's CAEN class (from June 2013), and the company marked as having taken it.
+    dm.db.execParams("select " + dm.prefixSchema + "parametri_tarif_caen($1, $2)", {dm.lunaCurenta, dm.anulCurent});
+    if (dm.tParametrii.active() && dm.tParametrii.locate("luna;anul", {dm.lunaCurenta, dm.anulCurent}))
+        dm.tParametrii.refreshCurrentRow();
     const int id = dm.tMonitor.field("id").asInteger();
     dm.tMonitor.refresh();
     dm.tMonitor.locate("id", {id});

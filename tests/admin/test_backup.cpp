@@ -33,7 +33,11 @@ rr::test::OpenCompany* company = nullptr;
 
 class BackupEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("backup"); }
+    // The backup is a clerk's as much as an administrator's: a personnel clerk makes it.
+    void SetUp() override
+    {
+        company = new rr::test::OpenCompany("backup", rr::test::kDefaultAppIni, rr::test::UserKind::PersonnelClerk);
+    }
     void TearDown() override
     {
         delete company;
@@ -106,7 +110,7 @@ void fillCompany()
     std::string photo;
     for (unsigned i = 0; i < 300000; ++i)
         photo += static_cast<char>('A' + (i * 7919u) % 26u);
-    auto& db = co.dm().db;
+    auto& db = co.setupDb();
     const std::vector<std::string> names = {"O'Brien", "back\\slash \\n \\\\", "Șerbănescu Ăîâț", "ce? $1 ?",
                                             "linie\r\nnoua\ttab", "''", "\\x41"};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -163,7 +167,7 @@ std::vector<std::string> lines(const std::string& text, std::size_t n)
 // pg_dump's prompt and messages become comments.
 std::map<std::string, std::string> checksumsAfterLoading(const std::string& dump)
 {
-    auto& db = company->dm().db;
+    auto& db = company->setupDb();
     std::string body;
     std::size_t pos = 0;
     int lineNo = 0;
@@ -187,6 +191,8 @@ std::map<std::string, std::string> checksumsAfterLoading(const std::string& dump
     rr::data::Transaction tx(db);
     db.exec(truncate);
     EXPECT_EQ(company->count("personal"), 0);
+    // The company's search path, as the program's connection has it.
+    db.exec("set search_path to " + db.quoteIdentifier(schema()) + ", public");
     db.exec(body);
     db.exec("set search_path to default");
     auto sums = tableChecksums(db);
@@ -457,7 +463,7 @@ TEST_F(Backup, PgDumpWritesTheBodyWithThePasswordNeverOnACommandLine)
     const char* group = std::getenv("RIRADUR_TEST_PASSWORD_GROUP");
     if (!group)
         GTEST_SKIP() << "the test server has no group of roles that must give a password";
-    auto& db = company->dm().db;
+    auto& db = company->setupDb();
     const std::string role = "rr_backup_pw_" + std::to_string(::getpid());
     const std::string dbPassword = "dbParola'x\"7";
     db.exec("do $$ begin create role " + db.quoteIdentifier(group) +
@@ -568,7 +574,7 @@ TEST_F(Backup, FailuresAndCancelsLeaveNoClearDumpAndNoArchive)
         std::string big;
         for (int i = 0; i < 40000000; ++i)
             big += static_cast<char>('a' + ((static_cast<unsigned>(i) * 2654435761u) >> 27) % 26);
-        company->dm().db.execParams("insert into " + company->prefix() + "log (myjson, acces) values ($1, 'mare')",
+        company->setupDb().execParams("insert into " + company->prefix() + "log (myjson, acces) values ($1, 'mare')",
                                     {rr::data::Value(big)});
         dialogs.clear();
         work = freshFolder("work");

@@ -15,6 +15,9 @@
 
 #include <unistd.h>
 
+// The window as a user of it works: a personnel clerk.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 namespace fs = std::filesystem;
 using namespace rr::admin;
 

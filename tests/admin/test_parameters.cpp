@@ -18,6 +18,9 @@
 #include <fstream>
 #include <sstream>
 
+// The window as a user of it works: a payroll clerk.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 namespace fs = std::filesystem;
 using namespace rr::admin;
 using rr::test::key;

@@ -165,7 +165,8 @@ class RestoreTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        company = new rr::test::OpenCompany("admin_restore");
+        // The restore is a program administrator's (made through the users' administration).
+        company = new rr::test::OpenCompany("admin_restore", rr::test::kDefaultAppIni, rr::test::UserKind::Administrator);
         ASSERT_EQ(co().dm().numeSchema, kTarget);
         const long long sectie = co().addSection("SECTIA 'A' ?");
         const std::vector<long long> ids = co().addEmployees(sectie, 12);
@@ -562,7 +563,8 @@ TEST_F(RestoreTest, ArchivesCheckTheirPasswordsAndLeaveNoFileBehind)
             EXPECT_EQ(r.message, rr::admin::kRestoreWrongPassword);
         }
         if (c.outcome == RestoreOutcome::Corrupt) {
-            EXPECT_EQ(r.message, rr::admin::kRestoreCorrupt);
+            // 7zz cannot tell a wrong archive password from a damaged header: both are named.
+            EXPECT_EQ(r.message, rr::admin::kRestoreWrongPasswordOrCorrupt);
         }
         EXPECT_EQ(asked, own || c.outcome == RestoreOutcome::Corrupt ? 0 : 1);
         EXPECT_TRUE(filesIn(work.path().toStdString()).empty());

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+// The window as a user of it works: a program administrator.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
+
 using rr::admin::RestoreOutcome;
 
 namespace {

@@ -26,9 +26,10 @@
 
 namespace rr::test {
 
+// The settings are every user's: a payroll clerk works them here.
 OpenCompany& company()
 {
-    static OpenCompany c("settings");
+    static OpenCompany c("settings", kDefaultAppIni, UserKind::PayrollClerk);
     return c;
 }
 
@@ -358,8 +359,9 @@ TEST_F(SettingsTest, TheLaterEditorsAreVisiblyDisabledAndTheGiftTaxBoxFollowsThe
 
 TEST_F(SettingsTest, TheAccountingSchemaIsChosenFromTheSharedList)
 {
-    co().exec("create table :schema.scheme_contabilitate (nume text); "
-              "insert into :schema.scheme_contabilitate values ('contab2024'), ('contab2025')");
+    // Made as the owner group makes the company's tables, so every group reads it.
+    co().exec("set role varnelt; create table :schema.scheme_contabilitate (nume text); "
+              "insert into :schema.scheme_contabilitate values ('contab2024'), ('contab2025'); reset role");
     writeIni(std::string(kIniStart) + "schemacontabilitate=contab2025\n");
     for (int row : {0, 1}) {
         TfConfigurari f(dm());

@@ -61,19 +61,23 @@ protected:
         }
     }
 
-    // The role made to give its password when it logs in over TCP (the test server's rule).
-    void mustGivePassword(const std::string& name)
-    {
-        const std::string g = groupOfPasswords();
-        ASSERT_FALSE(g.empty()) << "the test server has no group of roles that must give a password";
-        db().exec("do $$ begin create role " + db().quoteIdentifier(g) +
-                  " nologin; exception when duplicate_object or unique_violation then null; end $$");
-        db().exec("grant " + db().quoteIdentifier(g) + " to " + db().quoteIdentifier(name));
-    }
-
-    // A second connection to the company's database as `user`.
+    // A second connection to the company's database as `user`, made to give its password (the
+    // test server's rule for the members of its password group). The role is a member of that
+    // group only while it logs in: the server's users' administration changes only roles that
+    // belong to the program's groups alone.
     std::unique_ptr<rr::data::Connection> login(const std::string& user, const std::string& password)
     {
+        const std::string g = groupOfPasswords();
+        EXPECT_FALSE(g.empty()) << "the test server has no group of roles that must give a password";
+        db().exec("do $$ begin create role " + db().quoteIdentifier(g) +
+                  " nologin; exception when duplicate_object or unique_violation then null; end $$");
+        db().exec("grant " + db().quoteIdentifier(g) + " to " + db().quoteIdentifier(user));
+        struct Leave {
+            Users& t;
+            const std::string& g;
+            const std::string& user;
+            ~Leave() { t.db().exec("revoke " + t.db().quoteIdentifier(g) + " from " + t.db().quoteIdentifier(user)); }
+        } leave{*this, g, user};
         auto c = std::make_unique<rr::data::Connection>();
         auto p = db().params;
         p.user = user;
@@ -142,7 +146,6 @@ TEST_F(Users, AQuotedNameAndPasswordGoThroughTheWholeLife)
     EXPECT_EQ(rowsOf(name), 1);
     EXPECT_EQ(attributes(name), "falsefalsefalsetrue");
     EXPECT_EQ(groups(name), "varneltinserare,varneltmodificare,varneltstergere,varneltvizualizare");
-    mustGivePassword(name);
     EXPECT_TRUE(canLogin(name, password));
     EXPECT_FALSE(canLogin(name, "x'y"));
 
@@ -183,7 +186,7 @@ TEST_F(Users, RightsGiveTheGroupsAndChangeThemTogether)
     UserRights r;
     ASSERT_TRUE(ua.readRights(name, r));
     EXPECT_EQ(r, (UserRights{true, false, false, false})) << "an administrator holds no clerk right";
-    EXPECT_EQ(attributes(name), "falsefalsetruetrue");
+    EXPECT_EQ(attributes(name), "falsefalsefalsetrue") << "an administrator needs no create-role attribute";
     EXPECT_EQ(groups(name), "varnelt,varneltinserare,varneltmodificare,varneltstergere,varneltvizualizare");
 
     ua.changeRights(name, {false, false, false, true});
@@ -230,8 +233,6 @@ TEST_F(Users, TheServerHoldsTheVisitorAndTheClerkToTheirRights)
     const std::string clerk = role("Functionar");
     ua.createUser(visitor, "v1", {false, false, false, true});
     ua.createUser(clerk, "c1", {false, true, false, false});
-    mustGivePassword(visitor);
-    mustGivePassword(clerk);
     const long long section = company->addSection("USERS");
     const auto ids = company->addEmployees(section, 1);
     const std::string table = company->prefix() + "salarizare";
@@ -284,7 +285,6 @@ TEST_F(Users, ProtectedRolesAndRefusals)
     // A connected role that is not postgres is protected by its own name.
     const std::string other = role("conectat");
     ua.createUser(other, "o1", {true, false, false, false});
-    mustGivePassword(other);
     auto c = login(other, "o1");
     UserAdministration asOther(*c, true);
     EXPECT_EQ(expectRefusal([&] { asOther.dropUser(other); }), kUsersNoCurrentDelete);

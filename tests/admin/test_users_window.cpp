@@ -40,8 +40,8 @@ protected:
     }
     void drop()
     {
-        dm().db.exec("drop role if exists " + dm().db.quoteIdentifier(name_));
-        dm().db.execParams("delete from public.utilizatori where nume = $1", {Value(name_)});
+        rr::test::company().setupDb().exec("drop role if exists " + rr::test::company().setupDb().quoteIdentifier(name_));
+        rr::test::company().setupDb().execParams("delete from public.utilizatori where nume = $1", {Value(name_)});
     }
     std::string groups()
     {
@@ -125,7 +125,7 @@ TEST_F(UsersWindow, TheOwnRoleAndANonAdministratorAreRefused)
     TfUtilizatori form(dm());
     runModal(form, [&] {
         auto* ui = form.ui();
-        const std::string self = co().scalar("select session_user::text");
+        const std::string self = dm().db.exec("select session_user::text").scalar().value_or("");
         ASSERT_TRUE(dm().tUtilizatori.locate("nume", {Value(self)}));
         ui->dbg->setFocus();
         key(Qt::Key_Return);
@@ -161,6 +161,9 @@ TEST_F(UsersWindow, TheOwnRoleAndANonAdministratorAreRefused)
 
 #include <QPushButton>
 
+// The window as a user of it works: a program administrator.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
+
 using rr::reference::TNav;
 
 TEST_F(UsersWindow, RolesAreAddedRenamedHiddenAndRemoved)
@@ -174,7 +177,7 @@ TEST_F(UsersWindow, RolesAreAddedRenamedHiddenAndRemoved)
             db.exec("drop role if exists " + db.quoteIdentifier(name));
             db.execParams("delete from public.utilizatori where nume = $1", {Value(name)});
         }
-    } dropRenamed{dm().db, renamed};
+    } dropRenamed{rr::test::company().setupDb(), renamed};
     TfActualizareUtilizatori form(dm());
     runModal(form, [&] {
         auto* ui = form.ui();
@@ -206,7 +209,10 @@ TEST_F(UsersWindow, RolesAreAddedRenamedHiddenAndRemoved)
                   "truefalse");
         EXPECT_EQ(groups(), "varnelt,varneltinserare,varneltmodificare,varneltstergere,varneltvizualizare");
         ASSERT_EQ(form.qTemp().field("nume").asString(), name_);
+        // "Administrator?" is the membership of the administrators' group: no create-role attribute.
         EXPECT_TRUE(form.qTemp().field("este_administrator").asBoolean());
+        EXPECT_EQ(co().scalar("select rolcreaterole::text from pg_roles where rolname = $1", {Value(name_)}), "false");
+        screenshot(form, "TfActualizareUtilizatori-administrator");
 
         // Modifica: a new name, no longer an administrator, no access to the company; the
         // password shown is the server's mask and stays unchanged.

@@ -142,6 +142,8 @@ TEST_F(PreparedDatabase, RunsEveryStepOfTheNamedModeInOrder)
     expected.push_back("drepturi baza de date " + db);
     for (const auto& t : rr::dbsetup::sharedTables()) expected.push_back("drepturi " + t.name);
     expected.push_back("membri grupuri");
+    expected.push_back("functii utilizatori");
+    expected.push_back("fara createrole administratori");
     std::vector<std::string> names;
     for (const auto& r : setup->reports()) names.push_back(r.name);
     EXPECT_EQ(names, expected);

@@ -81,15 +81,13 @@ protected:
     }
 
     // The company's working month moved the way the company window moves it (its row posted).
+    // As the company window moves it: through the administrator's routine of the server.
     void moveCompanyTo(int luna, int anul)
     {
+        dm().db.execParams("select " + dm().prefixSchema + "luna_lucru_schimba($1, $2)", {luna, anul});
         auto& m = dm().tMonitor;
         m.refresh();
         ASSERT_TRUE(m.locate("id", {std::stoll(dm().idFirma)}));
-        m.edit();
-        m.field("luna").setValue(rr::data::Value(luna));
-        m.field("anul").setValue(rr::data::Value(anul));
-        m.post();
     }
 
     std::string count(const std::string& table, const std::string& where)
@@ -268,7 +266,9 @@ TEST(ClosedMonthUpgrade, ACompanyUpgradedFrom11GetsTheGuard)
     const auto newer = std::count_if(shipped.entries().begin(), shipped.entries().end(),
                                      [](const auto& e) { return e.major > 1 || (e.major == 1 && e.minor > 1); });
     EXPECT_EQ(shipped.upgrade(db, "salarii0007"), newer);
-    EXPECT_EQ(db.exec(triggers).text(0, 0), "33");   // insert, update and delete of eleven tables
+    // After insert, update and delete, and the hold on the company row before each statement,
+    // of eleven tables.
+    EXPECT_EQ(db.exec(triggers).text(0, 0), "44");
 
     // no month on the company row: not checked
     EXPECT_EQ(refusal(db, "insert into salarii0007.salarizare (idpers, luna, anul) values (1, 1, 2020)"), "");

@@ -21,11 +21,26 @@ using rr::test::OpenCompany;
 
 namespace {
 
+OpenCompany* theCompany = nullptr;
+
+// A personnel clerk closes the month (a payroll clerk may not); the company and its role go
+// at the end of the run.
 OpenCompany& company()
 {
-    static OpenCompany* c = new OpenCompany("monthclose");
-    return *c;
+    if (!theCompany)
+        theCompany = new OpenCompany("monthclose", rr::test::kDefaultAppIni, rr::test::UserKind::PersonnelClerk);
+    return *theCompany;
 }
+
+class CompanyEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete theCompany;
+        theCompany = nullptr;
+    }
+};
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CompanyEnvironment);
 
 class MonthCloseTest : public ::testing::Test {
 protected:
@@ -43,7 +58,8 @@ protected:
     // The company and the program on a month (its parameters row as the start-up makes it).
     void goTo(int luna, int anul)
     {
-        dm().db.execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {dm().idFirma, luna, anul});
+        co().setupDb().execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1",
+                                  {dm().idFirma, luna, anul});
         RebindToCompanyMonth(co().modules());
         ASSERT_EQ(dm().lunaCurenta, luna);
     }

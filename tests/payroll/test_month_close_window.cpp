@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+// The close is a personnel clerk's (a payroll clerk may not close).
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::payroll;
 using rr::admin::BackupOutcome;
 
@@ -25,7 +28,7 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
-        dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2026 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 3, anul = 2026 where id = $1", {dm().idFirma});
         RebindToCompanyMonth(co().modules());
         co().addPayCompany({2, 5});
         form = std::make_unique<TfDescluna>(co().modules());

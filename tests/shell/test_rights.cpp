@@ -219,7 +219,8 @@ TEST_F(RightsTest, AVisitorReadsAndOpensButTheServerRefusesItsWrites)
     ASSERT_TRUE(visitor.dm().guest);
     visitor.monitor->show();
     EXPECT_EQ(visitor.dm().tMonitor.recordCount(), 1) << "the company list is readable";
-    // The opening writes its usage rows and the month's parameters: those are granted.
+    // The opening writes its usage rows and the month's parameters through the server's
+    // routines for them.
     ASSERT_TRUE(visitor.monitor->open()) << ::testing::PrintToString(dialogs.texts());
     rr::shell::PrepareWorkingMonth(visitor.modules());
     for (const auto& shown : dialogs.shown()) EXPECT_EQ(shown.kind, rr::DialogKind::Information) << shown.text;
@@ -236,10 +237,14 @@ TEST_F(RightsTest, AVisitorReadsAndOpensButTheServerRefusesItsWrites)
         {"SELECT count(*) FROM public.caen", "ok"},
         {"INSERT INTO salarii0001.personal (marca, nume) VALUES ('901', 'VIZITATOR')", "42501"},
         {"UPDATE salarii0001.personal SET nume = 'X'", "42501"},
-        {"UPDATE salarii0001.parametri SET numeluna = numeluna", "ok"},
+        {"UPDATE salarii0001.parametri SET numeluna = numeluna", "42501"},
+        {"DELETE FROM salarii0001.impozitar", "42501"},
+        {"INSERT INTO salarii0001.log (acces, tip) VALUES ('x', 'y')", "42501"},
         {"INSERT INTO public.caen (caen, descriere) VALUES ('9998', 'x')", "42501"},
         {"UPDATE public.scheme_salarii SET numefirma = 'ALTA'", "42501"},
-        {"UPDATE public.scheme_salarii SET luna = luna, anul = anul", "ok"},
+        {"UPDATE public.scheme_salarii SET luna = luna, anul = anul", "42501"},
+        {"SELECT salarii0001.luna_lucru_schimba(1, 2020)", "42501"},
+        {"SELECT * FROM salarii0001.inchidere_luna_blocheaza()", "42501"},
         {"UPDATE public.utilizatori SET administrare = true", "42501"},
         {"DELETE FROM salarii0001.parametri", "42501"},
     };
@@ -377,7 +382,8 @@ TEST_F(RightsTest, AnOlderCompanyPassesToTheGroupWithItsUpgrade)
         {"varneltvizualizare", "personal", "SELECT", "t"},  {"varneltvizualizare", "personal", "INSERT", "f"},
         {"varneltinserare", "salarizare", "INSERT", "t"},   {"varneltinserare", "salarizare", "UPDATE", "f"},
         {"varneltmodificare", "salarizare", "UPDATE", "t"}, {"varneltstergere", "salarizare", "DELETE", "t"},
-        {"varneltstergere", "salarizare", "TRUNCATE", "f"}, {"varneltvizualizare", "log", "INSERT", "t"},
+        {"varneltstergere", "salarizare", "TRUNCATE", "f"}, {"varneltvizualizare", "log", "INSERT", "f"},
+        {"varneltvizualizare", "parametri", "UPDATE", "f"}, {"varneltvizualizare", "impozitar", "DELETE", "f"},
     };
     for (const auto& p : probes)
         EXPECT_EQ(scalar(admin, "SELECT has_table_privilege('" + p.group + "', 'salarii0001." + p.table + "', '" +
@@ -432,9 +438,16 @@ TEST(TesvandRights, BothModesGrantAndASecondRunFindsThemInPlace)
             // Every group reads; only the administrators write.
             EXPECT_EQ(got, "tfffftttt") << t.name;
         }
-        EXPECT_EQ(scalar(db, "SELECT string_agg(column_name, ',' ORDER BY column_name) FROM "
-                             "information_schema.column_privileges WHERE grantee = 'varneltvizualizare' "
-                             "AND table_name = 'scheme_salarii' AND privilege_type = 'UPDATE'"),
-                  "anul,luna");
+        // The working month is no group's to write; the clerks change the company data.
+        auto columns = [&](const std::string& group) {
+            return scalar(db, "SELECT string_agg(column_name, ',' ORDER BY column_name) FROM "
+                              "information_schema.column_privileges WHERE grantee = '" + group +
+                                  "' AND table_name = 'scheme_salarii' AND privilege_type = 'UPDATE'");
+        };
+        EXPECT_EQ(columns("varneltvizualizare"), "<null>");
+        EXPECT_EQ(columns("varneltmodificare"),
+                  "apartament,b1,b2,b3,bloc,c1,c2,c3,codpostal,contabilsef,cui,directorgeneral,email,etaj,f1,f2,f3,"
+                  "judet,lichidareainluna,localitate,nr,numefirma,prefix,registrucomertului,scara,sector,strada,"
+                  "sufix,telefon,ziualichidarii");
     }
 }

@@ -4,6 +4,7 @@ namespace rr::test {
 
 namespace {
 OpenCompany* theCompany = nullptr;
+UserKind theKind = UserKind::Superuser;
 
 class CompanyEnvironment : public ::testing::Environment {
 public:
@@ -18,8 +19,14 @@ public:
 
 OpenCompany& company()
 {
-    if (!theCompany) theCompany = new OpenCompany("windows");
+    if (!theCompany) theCompany = new OpenCompany("windows", kDefaultAppIni, theKind);
     return *theCompany;
+}
+
+bool UseCompanyAs(UserKind kind)
+{
+    theKind = kind;
+    return true;
 }
 
 } // namespace rr::test

@@ -26,6 +26,9 @@ namespace rr::test {
 
 // The company of the test program, made at its first use and dropped at its end.
 OpenCompany& company();
+// The kind of user the company is opened as (the superuser unless a test program says so,
+// before its first use of company(), e.g. from a namespace-scope initializer).
+bool UseCompanyAs(UserKind kind);
 
 inline void settle()
 {

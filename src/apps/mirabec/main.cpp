@@ -13,6 +13,7 @@
 #include "reference/ReferenceForms.h"
 #include "personnel/PersonnelForms.h"
 #include "admin/AdminForms.h"
+#include "admin/PrivateFolder.h"
 #include "attendance/AttendanceForms.h"
 #include "attendance/AttendanceSheetForms.h"
 #include "attendance/LeaveBaseForms.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     // display name, which the windowing system would append to every window's title.
     QApplication::setApplicationName("Pellicor Home");
     prg.installationFolder = rr::installationDir();
+
+    // The clear copies of a company that a killed backup or restore left behind go first.
+    rr::admin::RemoveAbandonedRuns();
 
     rr::MessageBoxDialogs messages;
     rr::setDialogService(&messages);

@@ -241,12 +241,16 @@ void TfMain::BugsExecute() { QDesktopServices::openUrl(QUrl(setting("paginaProbl
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A double-click on the user label: the user administration for a role that may create
-    // roles, the password change for the others.
+    // A double-click on the user label: the user administration for a program administrator
+    // of the server (a member of varnelt; the program's administrators hold no create-role
+    // attribute), the password change for the others.
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
         if (program().modules && program().dm().db.isOpen()) {
             try {
-                const auto creates = program().dm().db.exec("select rolcreaterole from pg_roles where rolname = session_user").scalar();
+                const auto creates = program().dm().db.exec(
+                    "select coalesce((select pg_has_role(session_user, oid, 'MEMBER') from pg_roles "
+                    "where rolname = 'varnelt'), false) or (select rolsuper from pg_roles where rolname = session_user)")
+                    .scalar();
                 auto form = creates && rr::data::isBooleanTrueText(*creates) ? UserAdministration() : PasswordChange();
                 if (form)
                     if (QDialog* f = form()) ShowFormModal(*f);
