@@ -285,7 +285,9 @@ void TODBAutoCompletitionEdit::DoEnter()
         followDataset(grid_, gridModel_);
     }
     refershGrid();
-    if (grid_) {
+    if (grid_ && listOnTyping_) {
+        grid_->hide();
+    } else if (grid_) {
         grid_->show();
         grid_->raise();
     }
@@ -369,6 +371,15 @@ bool TODBAutoCompletitionEdit::WriteKey()
 
 void TODBAutoCompletitionEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (listOnTyping_ && grid_ && !grid_->isVisible() && !cannotSelect_) {
+        const int k = event->key();
+        const bool moves = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+        const QString typed = event->text();
+        if (moves || (!typed.isEmpty() && typed.at(0).isPrint())) {
+            grid_->show();
+            grid_->raise();
+        }
+    }
     consumeKey_ = false;
     bool pass = false;
     try {
