@@ -351,6 +351,12 @@ bool Tdm::LocateCurrentParameters()
     return tParametrii.locate("luna;anul", {lunaCurenta, anulCurent});
 }
 
+std::string Tdm::Setting(const std::string& key)
+{
+    auto r = db.execParams("select valoare from " + prefixSchema + "alteconfigurari where nume = $1 limit 1", {key});
+    return r.rows() > 0 ? r.value(0, 0).value_or("") : std::string();
+}
+
 void Tdm::SetSetting(const std::string& key, const std::string& value)
 {
     Transaction tx(db);
