@@ -239,7 +239,7 @@ void TfViramente::ShowList()
         s.scope = scope();
         if (s.scope == 3) s.scopeName = ui_->DBLookupComboBox1->currentText().toStdString();
         if (s.scope == 4) s.scopeName = ui_->DBLookupComboBox2->currentText().toStdString();
-        ShowContributionsList(dm_, *r, s, preview);
+        if (!ShowContributionsList(dm_, *r, s, preview)) rr::dialogs().information(kNoWorkingDays);
     });
 }
 
