@@ -275,6 +275,7 @@ void TfViramente::SaveForCumulation()
     once([this] {
         const std::optional<ContributionResult> r = compute();
         if (!r) return;
+        if (const auto warning = StaffWarning(r->bases, r->rates)) rr::dialogs().information(*warning);
         WriteCumulationRecord(extra_, *r, ReadCardSums(dm_, r->sections));
         if (!askFolder) return;
         const std::optional<std::string> folder = askFolder();

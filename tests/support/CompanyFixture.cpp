@@ -6,6 +6,7 @@
 #include "shell/Version.h"
 #include "support/PreparedServer.h"
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -34,6 +35,8 @@ OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni)
     database_ = std::make_unique<PreparedDatabase>(stem);
     install_ = std::make_unique<InstallationFolder>(stem, appIni);
     const auto path = install_->path();
+    // The user's working files of this test program stay in a folder of its own.
+    if (!std::getenv("RIRADUR_USER_DIR")) ::setenv("RIRADUR_USER_DIR", (path / "user").string().c_str(), 1);
     modules_ = std::make_unique<DataModules>(path.string());
     Tdm& d = modules_->dm();
     d.versiuneMajor = rr::kVersionMajor;
