@@ -247,9 +247,10 @@ void Tdm::LoadCompanySettings()
         }
     }
 
-    // 2. Export column names: export.ini must give a title to every export column.
+    // 2. Export column names: export.ini must give a title to every export column; its model
+    // ships in the installation's folder data.
     const fs::path dir(installationFolder);
-    const fs::path local = dir / "export.ini", model = dir / "Data" / "export.ini";
+    const fs::path local = dir / "export.ini", model = dir / "data" / "export.ini";
     for (int attempt = 0; attempt < 2; ++attempt) {
         fs::path file = local;
         bool localCopy = true;
