@@ -262,7 +262,9 @@ TEST(ClosedMonthUpgrade, ACompanyUpgradedFrom11GetsTheGuard)
     const char* triggers = "select count(*) from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n "
                            "on n.oid = c.relnamespace where n.nspname = 'salarii0007' and g.tgname like 'luna_inchisa_%'";
     EXPECT_EQ(db.exec(triggers).text(0, 0), "0");
-    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), 1);
+    int newer = 0;   // the versions after 1.1, each applied once
+    for (const auto& e : shipped.entries()) newer += e.major > 1 || (e.major == 1 && e.minor > 1);
+    EXPECT_EQ(shipped.upgrade(db, "salarii0007"), newer);
     EXPECT_EQ(db.exec(triggers).text(0, 0), "33");   // insert, update and delete of eleven tables
 
     // no month on the company row: not checked
