@@ -301,6 +301,38 @@ TEST_F(MoneyRightsTest, BankNotInTheListIsAddedThroughTheBanksEditor)
     });
 }
 
+// A server error while the bank list is read again after the add is told; the account window
+// stays, with the typed letter taken back, and nothing escapes the event loop.
+TEST_F(MoneyRightsTest, AFailedReadingOfTheBanksAfterAnAddIsTold)
+{
+    TfContBancar accounts(dm());
+    rr::reference::TfActualizareBanciForm banks(dm());
+    accounts.setBanksEditor(&banks);
+    accounts.SetPerson(people[0]);
+    bool stayed = false;
+    runModal(accounts, [&] {
+        accounts.nav().PressButton(TNav::Adauga);
+        QTimer::singleShot(0, &banks, [&] {
+            rr::test::settle();
+            banks.nav().ClickPost();
+            co().exec("alter table :schema.banci rename to banci_ascunse");
+        });
+        type("Q");
+        rr::test::settle();
+        stayed = accounts.isVisible();
+        co().exec("alter table :schema.banci_ascunse rename to banci");
+        EXPECT_EQ(accounts.ui()->ODBAutoCompletitionEdit1->text(), "");
+        accounts.nav().ClickCancel();
+        accounts.reject();
+    });
+    EXPECT_TRUE(stayed);
+    bool told = false;
+    for (const auto& d : dialogs.shown())
+        told = told || (d.kind == rr::DialogKind::Error && d.text.find("banci") != std::string::npos);
+    EXPECT_TRUE(told) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select denumire from :schema.banci"), "Q");
+}
+
 TEST_F(MoneyRightsTest, AccountSymbolIsRequiredAndCheckedAsAnIban)
 {
     co().exec("insert into :schema.banci (denumire, ordine) values ('BCR', 1)");
