@@ -5,6 +5,7 @@
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
 #include "shell/Startup.h"
+#include "shell/Version.h"
 #include "support/PreparedServer.h"
 
 #include <chrono>
@@ -29,8 +30,9 @@ int main()
     rr::DialogServiceGuard guard(&dialogs);
     {
         DataModules m(folder.string());
-        m.dm().versiuneMajor = 1;
-        m.dm().versiuneMinor = 0;
+        // The program's own version: the shipped update.xml is never newer than it.
+        m.dm().versiuneMajor = rr::kVersionMajor;
+        m.dm().versiuneMinor = rr::kVersionMinor;
         m.dm().db.open(database.params());
         rr::shell::PrepareServer(m.dm());
         rr::shell::CompanyMonitor monitor(m, (folder / "app.ini").string(), (folder / "update.xml").string());
@@ -38,18 +40,20 @@ int main()
         dialogs.answer({true});
         monitor.add();
         monitor.open();
-        m.dm().db.exec("insert into salarii0001.sectii (id, denumire, tip) values (1, 'Productie', 1);"
+        // A year of history: written as the writers of history do, past the closed-month guard.
+        m.dm().db.exec("begin; set local riradur.istoric = 'on';"
+                       "insert into salarii0001.sectii (id, denumire, tip) values (1, 'Productie', 1);"
                        "insert into salarii0001.personal (id, nume, prenume, idsectie, marca) select i, 'Nume' || i, 'P', 1, i::text"
                        " from generate_series(1, 1000) i;"
                        "insert into salarii0001.salarizare (idpers, luna, anul) select i, l, 2020 + (l > 12)::int from"
                        " generate_series(1, 1000) i, generate_series(1, 12) l;"
                        "update public.scheme_salarii set luna = 12, anul = 2020;"
-                       "insert into salarii0001.parametri (luna, anul) values (12, 2020) on conflict do nothing; analyze;");
+                       "insert into salarii0001.parametri (luna, anul) values (12, 2020) on conflict do nothing; commit; analyze;");
 
         // A fresh run of the program: the first opening of the company in this process.
         DataModules run(folder.string());
-        run.dm().versiuneMajor = 1;
-        run.dm().versiuneMinor = 0;
+        run.dm().versiuneMajor = rr::kVersionMajor;
+        run.dm().versiuneMinor = rr::kVersionMinor;
         run.dm().db.open(database.params());
         rr::shell::CompanyMonitor again(run, (folder / "app.ini").string(), (folder / "update.xml").string());
         again.show();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -253,6 +254,23 @@ rr::Decimal RecordAmountLei(const BankFileInput& input, const TransferRow& row)
         amount += rr::Decimal::fromRaw(bani * (rr::Decimal::kOne / 100));
     }
     return amount;
+}
+
+std::vector<std::string> RowsWithoutIban(const std::vector<TransferRow>& rows)
+{
+    std::vector<std::string> lines;
+    for (const auto& r : rows)
+        if (!rr::CheckIban(r.cont)) lines.push_back(r.nume + ": " + (Trim(r.cont).empty() ? std::string("(fara cont)") : r.cont));
+    return lines;
+}
+
+std::string RowsWithoutIbanQuestion(const std::vector<std::string>& lines)
+{
+    std::string text = "Contul urmatoarelor persoane nu este un cont IBAN valid:\n";
+    const size_t shown = std::min<size_t>(lines.size(), 20);
+    for (size_t i = 0; i < shown; ++i) text += lines[i] + "\n";
+    if (lines.size() > shown) text += "... si inca " + std::to_string(lines.size() - shown) + " persoane\n";
+    return text + "Banca poate respinge platile lor. Salvati fisierul totusi ?";
 }
 
 std::string DefaultBankFileName(const BankFileInput& input)

@@ -71,6 +71,13 @@ rr::Decimal RecordAmount(const BankFileInput& input, const TransferRow& row);
 // commission rounded to bani.
 rr::Decimal RecordAmountLei(const BankFileInput& input, const TransferRow& row);
 
+// The rows whose account (`cont`, what the files carry) is not a valid IBAN, one line each:
+// the name and the account as stored ("(fara cont)" for an empty one).
+std::vector<std::string> RowsWithoutIban(const std::vector<TransferRow>& rows);
+
+// The question asked before a file carrying such accounts is written.
+std::string RowsWithoutIbanQuestion(const std::vector<std::string>& lines);
+
 // The default file name offered to the clerk: "banca_<company>_<yyyy>_<mm>" with the
 // company's name trimmed; its slashes and backslashes become "_".
 std::string DefaultBankFileName(const BankFileInput& input);

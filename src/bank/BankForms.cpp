@@ -53,6 +53,8 @@ void RegisterBankForms()
         };
         form->askFolder = [form] { return AskFolder(form); };
         form->templatesFolder = rr::installationFile("data");
+        if (!rr::program().formatDataScurtSistem.isEmpty())
+            form->shortDateFormat = rr::program().formatDataScurtSistem.toStdString();
         bankForms().fCareLaBanca = form;
     });
     RegisterForm(4622, "TfCarduri", [](QWidget* main) {

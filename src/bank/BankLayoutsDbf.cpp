@@ -7,6 +7,8 @@
 
 #include <shapefil.h>
 
+#include <QDate>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -338,7 +340,9 @@ void FillRecords(Filler& t, const BankFileInput& in)
             const auto& d = in.dataAlimentarii;
             char date[48];
             std::snprintf(date, sizeof date, "%4d%02d%02d", d.year, d.month, d.day);
-            const long long total = in.total.round(0).raw() / rr::Decimal::kOne;
+            // The total record is the sum of the records as they are written.
+            long long total = 0;
+            for (const auto& r : in.rows) total += Amount(in, r);
             t.set(rec, "codois", in.codois);
             t.set(rec, "CONTAP", "000000000000");
             t.set(rec, "suma", std::to_string(total));
@@ -483,6 +487,9 @@ std::string WriteDbfLayout(const BankFileInput& in)
         FillRecords(filler, in);
         filler.finish();
         DBFSetWriteEndOfFileChar(out.get(), 1);
+        // The header carries the day of the save (the workstation's calendar).
+        const QDate today = QDate::currentDate();
+        DBFSetLastModifiedDate(out.get(), today.year() - 1900, today.month(), today.day());
         out.reset();   // closing writes the header with the record count, and the file
         if (tMemoryWriteFailed) throw SaveError(kSaveFailed);
     } catch (...) {

@@ -135,6 +135,7 @@ BankFileInput TfCareLaBanca::fileInput()
     in.dataAlimentarii = rr::data::Date{d.year(), d.month(), d.day()};
     in.ordinPlata = ui_->Edit1->text().toStdString();
     in.templatesFolder = templatesFolder;
+    if (!shortDateFormat.empty()) in.shortDateFormat = shortDateFormat;
     return in;
 }
 
@@ -157,6 +158,7 @@ void TfCareLaBanca::b2Click()
         in.rows = ReadTransferRows(rows);
         rows.close();
         in.total = ReadTransferTotal(dm_).value_or(rr::Decimal());
+        in.ibanCecDbf = dm_.Setting("ibanCecDbf");
     } catch (const std::exception&) {
         extra_.qTransferaLaBanca.close();
         rr::dialogs().error(in.tipRaportare == 24 || in.tipRaportare == 25
@@ -164,6 +166,9 @@ void TfCareLaBanca::b2Click()
                                 : "Salvarea nu poate fi efectuata!");
         return;
     }
+    // The files carry each person's account: those that are no IBAN are named before writing.
+    if (const auto bad = RowsWithoutIban(in.rows); !bad.empty() && !rr::dialogs().askYesNo(RowsWithoutIbanQuestion(bad)))
+        return;
     BankFileResult result;
     try {
         BankFileQuestions questions;

@@ -46,6 +46,8 @@ public:
     std::function<std::optional<int>(const std::string& caption, const std::vector<std::string>& items)> choose;
     // The installation's data folder with the dBASE templates.
     std::string templatesFolder;
+    // The user's short date (a QDate format), as the layouts that carry one write it.
+    std::string shortDateFormat = "d/M/yyyy";
 
     Ui::TfCareLaBanca* ui() const { return ui_.get(); }
     int kind() const;

@@ -38,12 +38,15 @@ void RegisterContributionsForms()
         };
         form->askFolder = [form] { return AskFolder(form); };
         contributionsForms().fViramente = form;
-        if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) {
-            QPointer<TfViramente> f = form;
-            menu->setAction(menu->button("8"), [f] {
-                if (f) ShowFormModal(*f);
-            });
-        }
+        if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
+    });
+}
+
+void PutBehindPayRunMenu(TfViramente& form, rr::payroll::TfLichidare& menu)
+{
+    QPointer<TfViramente> f = &form;
+    menu.setAction(menu.button("8"), [f] {
+        if (f) ShowFormModal(*f);
     });
 }
 

@@ -304,6 +304,8 @@ ContributionsListReport::ContributionsListReport(std::string name, rr::data::Tdm
                                                                 {"total", rr::data::FieldType::Numeric}}))
 {
     setDataset(rows_.get());
+    // The deductions are the list's only rows, written as it is laid out, and a month may have none.
+    showsWithoutRows = true;
     page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(10, 10, 10, 10);
     layOut();
 }

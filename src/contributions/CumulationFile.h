@@ -2,8 +2,8 @@
 // The cumulation file viramente.dbf: the month's contribution totals of the open company as one
 // dBASE record, saved into a folder the accounting office keeps for the company, where the
 // summing of several companies reads it. The record is written into the working copy
-// (tViramente of the report module, <installation>/lucru/viramente.dbf, made from the installed
-// template data/viramente.dbf); the save copies that file into the chosen folder.
+// (tViramente of the report module, lucru/viramente.dbf in the user's own data folder, made from
+// the installed template data/viramente.dbf); the save copies that file into the chosen folder.
 #include "contributions/Contributions.h"
 
 #include <string>

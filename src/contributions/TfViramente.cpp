@@ -243,7 +243,7 @@ void TfViramente::ShowList()
         s.scope = scope();
         if (s.scope == 3) s.scopeName = ui_->DBLookupComboBox1->currentText().toStdString();
         if (s.scope == 4) s.scopeName = ui_->DBLookupComboBox2->currentText().toStdString();
-        ShowContributionsList(dm_, *r, s, preview);
+        if (!ShowContributionsList(dm_, *r, s, preview)) rr::dialogs().information(kNoWorkingDays);
     });
 }
 
@@ -279,6 +279,7 @@ void TfViramente::SaveForCumulation()
     once([this] {
         const std::optional<ContributionResult> r = compute();
         if (!r) return;
+        if (const auto warning = StaffWarning(r->bases, r->rates)) rr::dialogs().information(*warning);
         WriteCumulationRecord(extra_, *r, ReadCardSums(dm_, r->sections));
         if (!askFolder) return;
         const std::optional<std::string> folder = askFolder();

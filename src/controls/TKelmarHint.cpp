@@ -148,7 +148,7 @@ TKelmarHintWindow::TKelmarHintWindow(TKelmarHint& settings)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (!IsTrueTypeFont(windowFont_)) {
-        windowFont_ = QFont(QStringLiteral("Arial"), 16, QFont::Bold);
+        windowFont_ = QFont(FallbackFamily(), 16, QFont::Bold);
     }
     canvasFont_ = windowFont_;
 }
@@ -166,11 +166,30 @@ void TKelmarHintWindow::DeleteRegions()
 
 QSize TKelmarHintWindow::CalcSize(const QString& text) const { return QFontMetrics(canvasFont_).size(0, text); }
 
+namespace {
+
+// The font the family resolves to on this machine has TrueType or OpenType (CFF) outlines.
+bool HasOutlines(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && (!raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty());
+}
+
+} // namespace
+
+QStringList TKelmarHintWindow::FallbackFamilies = {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+
+QString TKelmarHintWindow::FallbackFamily()
+{
+    for (const QString& family : FallbackFamilies)
+        if (HasOutlines(QFont(family, 16, QFont::Bold))) return family;
+    return FallbackFamilies.isEmpty() ? QStringLiteral("DejaVu Sans") : FallbackFamilies.back();
+}
+
 bool TKelmarHintWindow::IsTrueTypeFont(const QFont& font)
 {
     canvasFont_ = font;
-    const QRawFont raw = QRawFont::fromFont(font);
-    return raw.isValid() && (!raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty());
+    return HasOutlines(font);
 }
 
 void TKelmarHintWindow::SetTextColor(const QColor& color)
@@ -183,7 +202,7 @@ void TKelmarHintWindow::SetFont(const QFont& font)
 {
     windowFont_ = font;
     if (!IsTrueTypeFont(font)) {
-        windowFont_.setFamily(QStringLiteral("Arial"));
+        windowFont_.setFamily(FallbackFamily());
         canvasFont_ = windowFont_;
         throw std::runtime_error("Please select a TrueType font for Hint");
     }

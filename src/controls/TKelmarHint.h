@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRegion>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,9 +87,16 @@ public:
     // Puts the font on the canvas; whether it has TrueType (or OpenType) outlines.
     bool IsTrueTypeFont(const QFont& font);
     void SetTextColor(const QColor& color);
-    // The window's own font. A font without outlines leaves Arial in its place and throws
-    // std::runtime_error("Please select a TrueType font for Hint").
+    // The window's own font. A font without outlines leaves the fallback family in its place
+    // and throws std::runtime_error("Please select a TrueType font for Hint").
     void SetFont(const QFont& font);
+
+    // The family a font without outlines gives way to: the first of FallbackFamilies that
+    // resolves to a font with outlines on this machine ("Arial", then the DejaVu Sans the
+    // program installs with it: where "Arial" stands for a Type 1 font, DejaVu Sans); the last
+    // one when none does.
+    static QStringList FallbackFamilies;
+    static QString FallbackFamily();
 
     const QString& text() const { return text_; }
     const QFont& windowFont() const { return windowFont_; }

@@ -298,7 +298,9 @@ void TODBAutoCompletitionEdit::DoEnter()
         followDataset(grid_, gridModel_);
     }
     refershGrid();
-    if (grid_) {
+    if (grid_ && listOnTyping_) {
+        grid_->hide();
+    } else if (grid_) {
         grid_->show();
         grid_->raise();
     }
@@ -388,6 +390,15 @@ void TODBAutoCompletitionEdit::keyPressEvent(QKeyEvent* event)
         escape_ = true;
         event->accept();
         return;
+    }
+    if (listOnTyping_ && grid_ && !grid_->isVisible() && !cannotSelect_) {
+        const int k = event->key();
+        const bool moves = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+        const QString typed = event->text();
+        if (moves || (!typed.isEmpty() && typed.at(0).isPrint())) {
+            grid_->show();
+            grid_->raise();
+        }
     }
     consumeKey_ = false;
     bool pass = false;

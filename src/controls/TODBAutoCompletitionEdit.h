@@ -93,6 +93,10 @@ public:
     void SetGridListFields(const QString& fields);
     bool PutValue() const { return putValue_; }
     void SetPutValue(bool on) { putValue_ = on; }
+    // The drop-down grid opens only once something is typed (or Up, Down, Page Up, Page Down
+    // pressed), not on entering the edit, so it does not cover the fields under it.
+    bool ListOnTyping() const { return listOnTyping_; }
+    void SetListOnTyping(bool on) { listOnTyping_ = on; }
     bool CannotSelect() const { return cannotSelect_; }
     void SetCannotSelect(bool on) { cannotSelect_ = on; }
     CharCases CharCase() const { return charCase_; }
@@ -169,6 +173,7 @@ private:
     bool disableOnExit_ = false;
     QString gridListFields_;
     bool putValue_ = false;
+    bool listOnTyping_ = false;
     bool cannotSelect_ = false;
     CharCases charCase_ = ecNormal;
 

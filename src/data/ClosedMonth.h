@@ -5,9 +5,12 @@
 // (the record navigator, ReportSaveError below) tell the user the server's message and offer to
 // re-read the company's working month.
 
+#include "data/Value.h"
+
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rr::data {
 
@@ -24,6 +27,33 @@ inline bool IsClosedMonth(const std::exception& e) { return ClosedMonthMessage(e
 // For a closed-month refusal: shows its message, asks kRereadWorkingMonthQuestion and, on yes,
 // runs dm.rereadWorkingMonth. Returns false, telling nothing, for any other error.
 bool TellClosedMonth(Tdm& dm, const std::exception& e);
+
+// Rows of the closed months that a delete would take with it: the earliest month they stand
+// in, how many there are, and the company's working month (every month before it is closed).
+struct ClosedMonthUse {
+    int luna = 0, anul = 0;
+    long long rows = 0;
+    int lunaFirma = 0, anulFirma = 0;
+    // "3/2024"
+    std::string since() const { return std::to_string(luna) + "/" + std::to_string(anul); }
+    std::string working() const { return std::to_string(lunaFirma) + "/" + std::to_string(anulFirma); }
+    // "din luna 3/2024 (12 inregistrari), iar firma lucreaza in luna 6/2024. Lunile inchise nu se modifica."
+    std::string account() const
+    {
+        return "din luna " + since() + " (" + std::to_string(rows) + (rows == 1 ? " inregistrare" : " inregistrari") +
+               "), iar firma lucreaza in luna " + working() + ". Lunile inchise nu se modifica.";
+    }
+};
+
+// The month tables' rows, chosen by `where` over each table (bound parameters $1...), that stand
+// in a closed month of the open company; nothing when there are none or no month is closed.
+// `tables` are the month tables (those carrying luna and anul) to look in.
+std::optional<ClosedMonthUse> FindClosedMonthUse(Tdm& dm, const std::vector<std::string>& tables, const std::string& where,
+                                                 const std::vector<Value>& params);
+
+// The month tables that hold a person's rows (salarizare, persoanesporuri, ...), whose rows go
+// with the person.
+const std::vector<std::string>& PersonMonthTables();
 
 // The report of a failed save: a closed-month refusal as TellClosedMonth tells it, any other
 // error by its text.

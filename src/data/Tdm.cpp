@@ -249,9 +249,10 @@ void Tdm::LoadCompanySettings()
         }
     }
 
-    // 2. Export column names: export.ini must give a title to every export column.
+    // 2. Export column names: export.ini must give a title to every export column; its model
+    // ships in the installation's folder data.
     const fs::path dir(installationFolder);
-    const fs::path local = dir / "export.ini", model = dir / "Data" / "export.ini";
+    const fs::path local = dir / "export.ini", model = dir / "data" / "export.ini";
     for (int attempt = 0; attempt < 2; ++attempt) {
         fs::path file = local;
         bool localCopy = true;
@@ -340,6 +341,12 @@ bool Tdm::LocateCurrentParameters()
     tParametrii.close();
     tParametrii.open();
     return tParametrii.locate("luna;anul", {lunaCurenta, anulCurent});
+}
+
+std::string Tdm::Setting(const std::string& key)
+{
+    auto r = db.execParams("select valoare from " + prefixSchema + "alteconfigurari where nume = $1 limit 1", {key});
+    return r.rows() > 0 ? r.value(0, 0).value_or("") : std::string();
 }
 
 void Tdm::SetSetting(const std::string& key, const std::string& value)

@@ -82,6 +82,8 @@ public:
     void PrepareSalaryQuery();
     bool LocateCurrentParameters();
     void SetSetting(const std::string& key, const std::string& value);
+    // The company's key/value setting (alteconfigurari); empty when the key is missing.
+    std::string Setting(const std::string& key);
     bool HasSalaryRow(int idpers, int luna, int anul);
     void RemoveDuplicateBases();
     void CheckBaseContinuity();

@@ -1,5 +1,7 @@
 #include "data/Textra_dm.h"
 
+#include "shell/Installation.h"
+
 #include "data/Tdm.h"
 #include "data/rules/ActiveForms.h"
 #include "data/rules/RuleSupport.h"
@@ -29,7 +31,9 @@ Textra_dm::Textra_dm(Tdm& dm)
     qCompartimente.afterScroll = [this](Dataset& ds) { qCompartimenteAfterScroll(ds); };
     tMindbf.tag = 1;
     const std::filesystem::path home(dm.installationFolder);
-    tViramente.databaseName = (home / "lucru").string();
+    // The working copy is the user's own: users sharing an installation keep theirs apart, and
+    // an installation folder that is read-only does not matter.
+    tViramente.databaseName = (std::filesystem::path(rr::userDataDir()) / "lucru").string();
     tViramente.templatePath = (home / "data" / "viramente.dbf").string();
     hookRecordRules();
 }

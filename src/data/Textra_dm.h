@@ -109,7 +109,7 @@ public:
     // Configurari, Mindbf) and the filter before opening.
     DbfTable tMindbf{"tMindbf", "min.dbf"};
     // The month's contribution totals saved for the summing of several companies: a working
-    // copy in the folder "lucru" of the installation, made from the installed template
+    // copy in the folder "lucru" of the user's own data folder (rr::userDataDir), made from the installed template
     // data/viramente.dbf the first time it is opened, so the template itself is never written.
     DbfTable tViramente{"tViramente", "viramente.dbf"};
     // The columns of the two files that the program reads and writes: those of min.dbf

@@ -183,6 +183,7 @@ void TfAlteSume::Sterge()
 {
     if (rr::data::RefusedToVisitor(dm_) || !dm_.qAlteSume.active() || dm_.qAlteSume.isEmpty()) return;
     if (!dm_.tAlteSume.locate("id", {dm_.qAlteSume.field("id").value()})) return;
+    if (!rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?")) return;
     try {
         dm_.tAlteSume.remove();
     } catch (const std::exception& e) {

@@ -5,11 +5,18 @@
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "data/Tdm.h"
 #include "reference/TfActualizareBanciForm.h"
+#include "shell/Define.h"
 #include "shell/Dialogs.h"
 
 #include <QPushButton>
 
 namespace rr::personnel {
+
+std::string TfContBancar::NotAnIbanQuestion(const std::string& simbol)
+{
+    return "Simbolul contului \"" + simbol + "\" nu este un cont IBAN valid (cifrele de control nu se potrivesc).\n"
+           "Fisierele pentru banca poarta simbolul drept contul persoanei.\nSalvati contul asa ?";
+}
 
 TfContBancar::TfContBancar(rr::data::Tdm& dm, QWidget* parent)
     : ReferenceEditor(dm, dm.tConturiLaBanci, "fContBancar", "tConturiLaBanci", parent),
@@ -23,6 +30,8 @@ TfContBancar::TfContBancar(rr::data::Tdm& dm, QWidget* parent)
     bank->SetListSource(&dm.sqBanci);
     bank->SetListField("denumire");
     bank->SetKeyField("id");
+    // The list opens when the bank is typed, not over the account fields on every add.
+    bank->SetListOnTyping(true);
     connect(bank, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, this, &TfContBancar::bankNotInList);
     ui_->DBEdit1->SetDataSource(&dm.sConturiLaBanci);
     ui_->DBEdit1->SetDataField("simbol");
@@ -87,6 +96,18 @@ void TfContBancar::beforePost()
     if (t.field("idbanca").isNull()) {
         rr::dialogs().information("Selectati banca !");
         ui_->ODBAutoCompletitionEdit1->setFocus(Qt::OtherFocusReason);
+        throw rr::data::Abort();
+    }
+    // The bank files carry the symbol as the person's account: it is required, and one that is
+    // not an IBAN is saved only when the clerk says so.
+    const std::string simbol = QString::fromStdString(t.field("simbol").asString()).trimmed().toStdString();
+    if (simbol.empty()) {
+        rr::dialogs().information(kSymbolRequired);
+        ui_->DBEdit1->setFocus(Qt::OtherFocusReason);
+        throw rr::data::Abort();
+    }
+    if (!rr::CheckIban(simbol) && !rr::dialogs().askYesNo(NotAnIbanQuestion(simbol))) {
+        ui_->DBEdit1->setFocus(Qt::OtherFocusReason);
         throw rr::data::Abort();
     }
     if (t.field("idpers").isNull()) t.field("idpers") = idpers_;

@@ -8,6 +8,7 @@
 #include "reference/ReferenceEditor.h"
 
 #include <memory>
+#include <string>
 
 namespace Ui { class TfContBancar; }
 
@@ -20,6 +21,10 @@ class TfContBancar : public rr::reference::ReferenceEditor {
 public:
     explicit TfContBancar(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfContBancar() override;
+
+    // The account is refused without a symbol; a symbol that is no IBAN is asked about.
+    static constexpr const char* kSymbolRequired = "Completati simbolul contului (contul IBAN al persoanei) !";
+    static std::string NotAnIbanQuestion(const std::string& simbol);
 
     Ui::TfContBancar* ui() const { return ui_.get(); }
 

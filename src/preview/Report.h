@@ -403,6 +403,9 @@ public:
     const std::string& name() const { return name_; }
     rr::data::Dataset* dataset() const { return dataset_; }
     void setDataset(rr::data::Dataset* ds) { dataset_ = ds; }
+    // The pages stand without the dataset's rows (a page of totals whose detail lines may be
+    // none): the preview shows them even when the dataset is empty.
+    bool showsWithoutRows = false;
 
     PageSetup& page() { return page_; }
     const PageSetup& page() const { return page_; }

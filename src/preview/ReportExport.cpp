@@ -323,9 +323,11 @@ void writeLines(Dataset& ds, const std::vector<ExportColumn>& columns, const Reg
     const ValueFormatter f{regional};
     const std::string sep = csv ? regional.listSeparator : std::string("\t");
     const bool quoteText = options.quoting == CsvQuoting::AllText;
-    std::string out;
+    // UTF-8 with its byte-order mark: without it one of the common spreadsheet programs reads
+    // the file in the system's code page and shows ș and ț garbled.
+    std::string out = "\xEF\xBB\xBF";
     const int rows = ds.recordCount();
-    out.reserve(size_t(rows + 1) * cols.size() * 12);
+    out.reserve(size_t(rows + 1) * cols.size() * 12 + 3);
     if (options.header) {
         for (const auto& c : cols) {
             if (csv) appendCsv(out, c.column->caption, false, sep);

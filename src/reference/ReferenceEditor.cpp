@@ -229,8 +229,9 @@ void AddMissingEntry(rr::controls::TODBAutoCompletitionEdit& edit, ReferenceEdit
     const QString name = editor.AddNew(typed);
     bool found = false;
     const std::string listField = edit.GetListField().toStdString();
-    if (list && list->active() && !listField.empty() && list->hasField(listField)) {
-        list->refresh();
+    // The list read again with the new entry; a failure is told and the typed text stays.
+    if (list && list->active() && !listField.empty() && list->hasField(listField) &&
+        rr::BaseDialog::Guard([&] { list->refresh(); })) {
         rr::data::LocateOptions o;
         o.caseInsensitive = true;
         found = list->locate(listField, {Value(name.toStdString())}, o);

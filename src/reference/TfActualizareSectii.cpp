@@ -3,6 +3,7 @@
 #include "ui_TfActualizareSectii.h"
 
 #include "controls/TODBAutoCompletitionEdit.h"
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
@@ -134,8 +135,19 @@ bool TfActualizareSectii::confirmDelete()
     const std::string p = dm().prefixSchema;
     try {
         const auto people = db.execParams("select count(*) from " + p + "personal where idsectie = $1", {Value(id)});
-        if (std::stoll(people.scalar().value_or("0")) > 0 && rr::dialogs().askYesNo(kKeepPeopleQuestion, "ATENTIE!"))
+        const bool withPeople = std::stoll(people.scalar().value_or("0")) > 0;
+        if (withPeople && rr::dialogs().askYesNo(kKeepPeopleQuestion, "ATENTIE!"))
             return false;   // the people are kept, and so is their section
+        // People with rows in a closed month are not deleted: those months are not changed.
+        if (withPeople)
+            if (const auto use = rr::data::FindClosedMonthUse(dm(), rr::data::PersonMonthTables(),
+                                                               "idpers in (select id from " + p + "personal where idsectie = $1)",
+                                                               {Value(id)})) {
+                rr::dialogs().error("Persoanele sectiei \"" + ds.field("denumire").asString() +
+                                    "\" nu pot fi sterse: au date in lunile inchise, " + use->account() +
+                                    " Sectia si persoanele ei raman.");
+                return false;
+            }
         // The people with all their rows and the section go together, or nothing goes.
         rr::data::Transaction tx(db);
         dm().DeleteEmployees("idsectie = $1", {Value(id)});

@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 
+#include <map>
+
 namespace rr::reference {
 
 using rr::data::DatasetState;
@@ -193,6 +195,13 @@ void TfBazeCalcul::sb2Click()
     }
 }
 
+std::string CircularLinksMessage(const std::vector<std::string>& bonusTypes)
+{
+    std::string text = std::string(kCircularLinksMessage) + "\nSporurile care formeaza cercul: ";
+    for (size_t i = 0; i < bonusTypes.size(); ++i) text += (i ? " -> " : "") + bonusTypes[i];
+    return text;
+}
+
 bool TfBazeCalcul::CheckCircularLinks()
 {
     auto& d = dm();
@@ -209,11 +218,23 @@ bool TfBazeCalcul::CheckCircularLinks()
             else graph.baseOf[*start] = d.tSporuri.field("idbazacalcul").asLargeInt();
         }
         circle = FindCircularLink(graph, start);
+        if (circle) {
+            // The bonus types of the circle by name, in the order the bases lead from one to the next.
+            std::string ids = "{";
+            for (size_t i = 0; i < circle->size(); ++i) ids += (i ? "," : "") + std::to_string((*circle)[i]);
+            const auto r = d.db.execParams("select id, coalesce(denumire, '') from " + d.prefixSchema +
+                                               "sporuri where id = any($1::integer[])",
+                                           {Value(ids + "}")});
+            std::map<long long, std::string> names;
+            for (int i = 0; i < r.rows(); ++i) names[std::stoll(r.text(i, 0))] = r.text(i, 1);
+            std::vector<std::string> along;
+            for (long long id : *circle) along.push_back(names.count(id) ? names[id] : std::to_string(id));
+            rr::dialogs().information(CircularLinksMessage(along), "Atentie");
+        }
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return false;
     }
-    if (circle) rr::dialogs().information(kCircularLinksMessage, "Atentie");
     return circle.has_value();
 }
 

@@ -9,6 +9,8 @@
 #include "reference/ReferenceEditor.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Ui { class TfBazeCalcul; }
 
@@ -52,5 +54,8 @@ private:
 
 // What the circular check says.
 inline constexpr const char* kCircularLinksMessage = "Legaturile circulare nu sunt admise!";
+// The message with the bonus types of the circle, the first repeated at the end:
+// "Legaturile circulare nu sunt admise!\nSporurile care formeaza cercul: A -> B -> A".
+std::string CircularLinksMessage(const std::vector<std::string>& bonusTypes);
 
 } // namespace rr::reference

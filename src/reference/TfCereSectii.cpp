@@ -141,6 +141,9 @@ void TfCereSectii::done(int result)
     } catch (const std::exception& e) {
         cover(false);
         rr::dialogs().error(e.what());
+        // The ticks were not stored: a confirmation does not go on as if they were, the
+        // chooser stays for another try or a cancel.
+        if (result == QDialog::Accepted) return;
     }
     cover(false);
     chosen_ = result == QDialog::Accepted ? ticked : std::vector<long long>{};

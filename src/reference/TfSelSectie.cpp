@@ -75,11 +75,15 @@ void TfSelSectie::choose()
     }
     const long long id = sections.field("id").asLargeInt();
     auto& pay = dm_.qSalarizare;
-    pay.paramByName("idsectie") = id;
-    if (pay.active())
-        pay.refresh();
-    else
-        pay.open();
+    // The section's pay lines are read now; a failure is told and the picker stays.
+    if (!Guard([&] {
+            pay.paramByName("idsectie") = id;
+            if (pay.active())
+                pay.refresh();
+            else
+                pay.open();
+        }))
+        return;
     chosenId_ = id;
     done(QDialog::Accepted);
 }

@@ -30,6 +30,7 @@ TfTranseVechime::TfTranseVechime(rr::data::Tdm& dm, QWidget* parent)
       ui_(std::make_unique<Ui::TfTranseVechime>())
 {
     ui_->setupUi(this);
+    setFades(false);   // this editor shows and closes at once
     ui_->dbg->setDataSource(&dm.sVechime, {{"dela", "De la", 80},
                                            {"panala", "pana la", 80},
                                            {"procvech", "procent vechime", 110},

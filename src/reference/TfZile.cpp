@@ -171,6 +171,18 @@ void TfZile::j3Click()
             return;
         }
     }
+    // The ranges of the fields: year 2000 to 2050, month 1 to 12, 1 to 25 days.
+    struct Range {
+        int min, max;
+        const char* caption;
+    } ranges[3] = {{2000, 2050, "Anul"}, {1, 12, "Luna"}, {1, 25, "Zile normate"}};
+    for (int i = 0; i < 3; ++i)
+        if (values[i] < ranges[i].min || values[i] > ranges[i].max) {
+            rr::dialogs().error(std::string("\"") + ranges[i].caption + "\" trebuie sa fie intre " +
+                                std::to_string(ranges[i].min) + " si " + std::to_string(ranges[i].max) + " !");
+            edits[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     const int anul = values[0], luna = values[1], zile = values[2];
     try {
         if (t.state() == rr::data::DatasetState::Insert) {

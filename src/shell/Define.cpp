@@ -459,6 +459,35 @@ bool CheckFiscalCode(std::string_view text)
     return false;
 }
 
+bool CheckIban(std::string_view text)
+{
+    std::string iban;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        const bool digit = c >= '0' && c <= '9', letter = c >= 'A' && c <= 'Z';
+        if (!digit && !letter) return false;
+        iban += c;
+    }
+    if (iban.size() < 15 || iban.size() > 34) return false;
+    auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isLetter(iban[0]) || !isLetter(iban[1]) || !isDigit(iban[2]) || !isDigit(iban[3])) return false;
+    if (iban.compare(0, 2, "RO") == 0) {
+        if (iban.size() != 24) return false;
+        if (!std::all_of(iban.begin() + 4, iban.begin() + 8, isLetter)) return false;
+    }
+    // The country and check digits go to the end; every letter becomes two digits (A = 10);
+    // the number so formed leaves 1 when divided by 97.
+    const std::string moved = iban.substr(4) + iban.substr(0, 4);
+    int rest = 0;
+    for (char c : moved) {
+        if (isDigit(c)) rest = (rest * 10 + (c - '0')) % 97;
+        else rest = (rest * 100 + (c - 'A' + 10)) % 97;
+    }
+    return rest == 1;
+}
+
 // ---- Files and sockets ---------------------------------------------------------------------
 
 namespace {

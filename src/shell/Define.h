@@ -88,6 +88,12 @@ int DateToYmd(const std::chrono::year_month_day& date);
 // both ends are ignored. Any other text, a non-digit inside included, is not valid.
 bool CheckFiscalCode(std::string_view text);
 
+// Check-digit test of an IBAN (ISO 13616, mod 97): blanks anywhere are ignored and letters may
+// be small. A Romanian one ("RO") must also have its 24 characters: two check digits, the
+// bank's four letters and sixteen letters or digits. Any other country's is checked by its
+// digits only (letters and digits, 15 to 34 in all).
+bool CheckIban(std::string_view text);
+
 // ---- Files and sockets ---------------------------------------------------------------------
 
 // The system's temporary folder with a trailing separator. When the system cannot give one,

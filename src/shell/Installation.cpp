@@ -28,6 +28,24 @@ std::string installationDir()
     return executableDir();
 }
 
+std::string userDataDir()
+{
+    namespace fs = std::filesystem;
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v && *v ? std::string(v) : std::string();
+    };
+    if (auto dir = env("RIRADUR_USER_DIR"); !dir.empty()) return dir;
+#ifdef _WIN32
+    if (auto dir = env("LOCALAPPDATA"); !dir.empty()) return (fs::path(dir) / "Riradur").string();
+    if (auto dir = env("USERPROFILE"); !dir.empty()) return (fs::path(dir) / "Riradur").string();
+#else
+    if (auto dir = env("XDG_DATA_HOME"); !dir.empty()) return (fs::path(dir) / "riradur").string();
+    if (auto dir = env("HOME"); !dir.empty()) return (fs::path(dir) / ".local" / "share" / "riradur").string();
+#endif
+    return (fs::temp_directory_path() / "riradur").string();
+}
+
 void setInstallationDir(const std::string& dir) { overrideDir() = dir; }
 
 std::string userDataDir()

@@ -21,4 +21,10 @@ std::string executableDir();
 // ~/.local/share/riradur; the system's temporary folder when none of these is known.
 std::string userDataDir();
 
+// The user's own folder for the program's working files (never the installation's, which
+// several users may share and which may be read-only): RIRADUR_USER_DIR when set, else the
+// platform's per-user data folder: %LOCALAPPDATA%\Riradur on Windows, $XDG_DATA_HOME/riradur
+// or ~/.local/share/riradur elsewhere. Not created here.
+std::string userDataDir();
+
 } // namespace rr

@@ -16,8 +16,20 @@
 #include "ui_TfCareLaBanca.h"
 #include "ui_TfCeTransfera.h"
 
+#include "shell/Define.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace rr::bank;
 using rr::test::CompanyWindowTest;
@@ -130,6 +142,7 @@ TEST_F(BankWindows, BankReportWindowPrintsAndSaves)
     };
     form.askFolder = [&]() -> std::optional<std::string> { return folder.string(); };
     auto* ui = form.ui();
+    dialogs.answer({true});   // the accounts have no symbol: saved all the same
     runModal(form, [&] {
         for (int k : {5, 10, 13})
             EXPECT_FALSE(form.findChild<QWidget*>("rg1_" + QString::number(k))->isEnabled()) << k;
@@ -155,8 +168,188 @@ TEST_F(BankWindows, BankReportWindowPrintsAndSaves)
     EXPECT_EQ(offered.substr(offered.size() - 8), tail);
     EXPECT_TRUE(std::filesystem::exists(folder / "plata_martie.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "rez" / "plata_martie.txt"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvarea incheiata cu succes!"});
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_EQ(dialogs.texts()[0].rfind("Contul urmatoarelor persoane nu este un cont IBAN valid:\n", 0), 0u);
+    EXPECT_EQ(dialogs.texts()[1], "Salvarea incheiata cu succes!");
     std::filesystem::remove_all(folder);
+}
+
+// A Romanian IBAN of the bank code and the sixteen characters, with the check digits that fit.
+std::string Iban(const std::string& bank, const std::string& rest)
+{
+    for (int cd = 2; cd < 99; ++cd) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02d", cd);
+        const std::string iban = "RO" + std::string(digits) + bank + rest;
+        if (rr::CheckIban(iban)) return iban;
+    }
+    return {};
+}
+
+std::string FileText(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A dBASE file as python3-dbfread reads it: the header's date, the field names and the records.
+QJsonObject ReadDbf(const std::filesystem::path& file)
+{
+    QProcess p;
+    p.start("/usr/bin/python3",
+            {"-c",
+             "import dbfread,sys,json\n"
+             "t=dbfread.DBF(sys.argv[1])\n"
+             "rows=[{k:('%.2f'%v if isinstance(v,float) else ('' if v is None else str(v))) for k,v in r.items()} for r in t]\n"
+             "sys.stdout.write(json.dumps({'date':t.date.isoformat(),'rows':rows}))\n",
+             QString::fromStdString(file.string())});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// Every layout saved through the window's "Salvare", the files read back: the accounts and
+// amounts of the transfer, the company's CEC payer account, the user's short date, the day of
+// the save in every dBASE header, layout 4's total record; the accounts that are no IBAN are
+// named before any file is written.
+TEST_F(BankWindows, EveryLayoutSavedFromTheWindowCarriesItsSettings)
+{
+    namespace fs = std::filesystem;
+    const std::string bank = id(pay.banks[0]);
+    co().exec("update :schema.conturilabanci set sumalichidare = 1000 + idpers + 0.4 where idbanca = " + bank);
+    const auto people = co().scalar("select string_agg(idpers::text, ',' order by idpers) from :schema.conturilabanci "
+                                    "where idbanca = " + bank);
+    std::vector<long long> ids;
+    for (std::stringstream in(people); in.good();) {
+        std::string v;
+        std::getline(in, v, ',');
+        ids.push_back(std::stoll(v));
+    }
+    ASSERT_GE(ids.size(), 2u);
+    std::map<long long, std::string> accounts;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        char rest[17];
+        std::snprintf(rest, sizeof rest, "%016lld", ids[i]);
+        accounts[ids[i]] = i == 0 ? "Card salariu" : Iban("BACX", rest);
+        co().exec("update :schema.conturilabanci set simbol = '" + accounts[ids[i]] + "' where idpers = " + id(ids[i]));
+    }
+    const std::string payer = Iban("CECE", "0000000000000001");
+    co().exec("insert into :schema.alteconfigurari (nume, valoare) values ('ibanCecDbf', '" + payer + "')");
+    co().exec("update :schema.banci set cont_banca = 'RO11COLECTOR', codois = '123' where id = " + bank);
+    const std::string firstName =
+        co().scalar("select nume || ' ' || prenume from :schema.personal where id = " + id(ids[0]));
+
+    auto& extra = co().modules().extra_dm();
+    TfCareLaBanca form(dm(), extra);
+    form.templatesFolder = (fs::path(RIRADUR_BINARY_DIR) / "dist" / "data").string();
+    form.shortDateFormat = "dd.MM.yyyy";
+    const fs::path folder = fs::temp_directory_path() / ("bkc-layouts-" + std::to_string(::getpid()));
+    form.askName = [](const std::string&) -> std::optional<std::string> { return std::string("plata"); };
+    form.askFolder = [&]() -> std::optional<std::string> { return folder.string(); };
+    form.choose = [](const std::string&, const std::vector<std::string>&) -> std::optional<int> { return 0; };
+    const bool ulbo = dm().ulbo;
+    const QDate today = QDate::currentDate();
+    const int day = std::stoi(dm().tMonitor.field("ziualichidarii").asString());
+    const std::string payday = QDate(dm().anulCurent, dm().lunaCurenta, day).toString("dd.MM.yyyy").toStdString();
+    const long long whole = std::stoll(co().scalar(
+        "select sum(round(sumalichidare))::bigint::text from :schema.conturilabanci where idbanca = " + bank));
+
+    struct Case {
+        int tip;
+        bool ulbo;
+    };
+    std::vector<Case> cases;
+    for (int tip = 1; tip <= 25; ++tip)
+        if (tip != 9) cases.push_back({tip, false});
+    for (int tip : {2, 4, 6, 10, 11}) cases.push_back({tip, true});
+    for (const auto& c : cases) {
+        SCOPED_TRACE("layout " + std::to_string(c.tip) + (c.ulbo ? " ulbo" : ""));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        co().exec("update :schema.banci set tip_raportare = " + std::to_string(c.tip) + " where id = " + bank);
+        dm().ulbo = c.ulbo;
+        dialogs.clear();
+        dialogs.answer({true});
+        runModal(form, [&] {
+            ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
+            form.ui()->b2->click();
+            form.ui()->j4->click();
+        });
+        ASSERT_GE(dialogs.texts().size(), 2u) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_NE(dialogs.texts()[0].find(firstName + ": Card salariu"), std::string::npos) << dialogs.texts()[0];
+        for (size_t i = 1; i < ids.size(); ++i)
+            EXPECT_EQ(dialogs.texts()[0].find(accounts[ids[i]]), std::string::npos) << "a valid IBAN is not listed";
+        EXPECT_TRUE(dialogs.texts()[1] == "Salvarea incheiata cu succes!" ||
+                    dialogs.texts()[1] == "Salvarea s-a incheiat cu succes!")
+            << dialogs.texts()[1];
+
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file()) files.push_back(e.path());
+        ASSERT_FALSE(files.empty());
+        std::string all;
+        for (const auto& f : files) {
+            if (f.extension() == ".dbf") {
+                const QJsonObject d = ReadDbf(f);
+                EXPECT_EQ(d["date"].toString(), today.toString(Qt::ISODate)) << "the header's date";
+                std::string records;
+                long long sum = 0;
+                const QJsonArray rows = d["rows"].toArray();
+                for (const auto& r : rows) {
+                    const QJsonObject o = r.toObject();
+                    for (const auto& k : o.keys()) records += o[k].toString().toStdString() + "|";
+                    if (c.tip == 2) {
+                        EXPECT_EQ(o["CONTIBAN"].toString().toStdString(), payer);
+                    }
+                    if (c.tip == 7) {
+                        EXPECT_EQ(o["DATALICHID"].toString().toStdString(), payday);
+                    }
+                    if (c.tip == 4 && !c.ulbo && o["CONTAP"].toString() != "000000000000")
+                        sum += std::llround(o["SUMA"].toString().toDouble());
+                }
+                if (c.tip == 4 && !c.ulbo) {
+                    ASSERT_EQ(rows.size(), qsizetype(ids.size() + 1));
+                    EXPECT_EQ(sum, whole);
+                    EXPECT_EQ(std::llround(rows[0].toObject()["SUMA"].toString().toDouble()), sum) << "the total record";
+                } else {
+                    EXPECT_EQ(rows.size(), qsizetype(ids.size()));
+                }
+                all += records;
+            } else {
+                all += FileText(f);
+            }
+        }
+        // Every person's account is in the files.
+        for (const auto& [person, account] : accounts)
+            EXPECT_NE(all.find(account), std::string::npos) << account;
+        if (c.tip == 14) {
+            EXPECT_NE(all.find(dm().tMonitor.field("cui").asString() + "\" \"RO11COLECTOR\" \"" +
+                                            QDate::currentDate().toString("dd.MM.yyyy").toStdString()),
+                                   std::string::npos)
+                             << all.substr(0, 200);
+        }
+        if (c.tip == 7) {
+            EXPECT_NE(all.find(payday), std::string::npos);
+        }
+    }
+    dm().ulbo = ulbo;
+
+    // "No" to the list of accounts that are no IBAN writes nothing.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    co().exec("update :schema.banci set tip_raportare = 1 where id = " + bank);
+    dialogs.clear();
+    dialogs.answer({false});
+    runModal(form, [&] {
+        ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
+        form.ui()->b2->click();
+        form.ui()->j4->click();
+    });
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
 }
 
 TEST_F(BankWindows, CardsMenuAndTheModulesMenusCarduri)

@@ -524,13 +524,18 @@ TEST_F(BankFilesTest, EveryDbaseLayoutFillsAPrivateCopyOfItsTemplate)
         EXPECT_EQ(d.rows, c.rows);
     }
 
-    // BCR's first record carries the total and its sign; with no rows it is alone.
+    // BCR's first record carries the total of the records as written (each amount rounded to
+    // whole lei), whatever the transfer's own total says, and its sign; with no rows it is alone.
     BankFileInput in = Input(4);
-    in.rows.clear();
-    in.total = D("-50");
+    in.total = D("2250.50");
     rr::bank::WriteBankFile(in);
-    EXPECT_EQ(ReadDbf(out / "fcard.dbf").rows,
-              (std::vector<std::vector<std::string>>{{"123", "000000000000", "-50.00", "D", "", "", "20240305", ""}}));
+    EXPECT_EQ(ReadDbf(out / "fcard.dbf").rows.at(0).at(2), "2251.00");
+    in.rows.resize(1);
+    in.rows[0].suma = D("-50");
+    rr::bank::WriteBankFile(in);
+    EXPECT_EQ(ReadDbf(out / "fcard.dbf").rows.at(0),
+              (std::vector<std::string>{"123", "000000000000", "-50.00", "D", "", "", "20240305", ""}));
+    in.rows.clear();
     in.total = Decimal();
     rr::bank::WriteBankFile(in);
     EXPECT_EQ(ReadDbf(out / "fcard.dbf").rows,

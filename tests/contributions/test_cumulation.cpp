@@ -222,6 +222,54 @@ TEST_F(ContributionOutputs, TheCumulationFileHoldsTheRunsFiguresAndReplacesTheFo
     EXPECT_EQ(Bytes(templ), templateBytes);
 }
 
+// Two users of one installation whose folder they may not write: each fills and saves a
+// working copy of his own, in his own data folder; neither sees the other's record.
+TEST_F(ContributionOutputs, TwoUsersOfOneReadOnlyInstallationKeepTheirOwnWorkingCopies)
+{
+    const fs::path installed = fs::path(RIRADUR_BINARY_DIR) / "dist" / "data" / "viramente.dbf";
+    const fs::path install = fs::path(company().folder());
+    fs::create_directories(install / "data");
+    fs::copy_file(installed, install / "data" / "viramente.dbf", fs::copy_options::overwrite_existing);
+    fs::remove_all(install / "lucru");
+    const fs::path root = fs::temp_directory_path() / ("rr-two-users-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    struct User {
+        fs::path home, out;
+        std::unique_ptr<rr::data::Textra_dm> extra;
+    } users[2];
+    const char* before = std::getenv("RIRADUR_USER_DIR");
+    const std::string keep = before ? before : "";
+    const auto perms = fs::status(install).permissions();
+    fs::permissions(install, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(install / "data", fs::perms::owner_read | fs::perms::owner_exec);
+    for (int u = 0; u < 2; ++u) {
+        users[u].home = root / ("user" + std::to_string(u));
+        users[u].out = root / ("out" + std::to_string(u));
+        fs::create_directories(users[u].out);
+        ::setenv("RIRADUR_USER_DIR", users[u].home.c_str(), 1);
+        users[u].extra = std::make_unique<rr::data::Textra_dm>(dm());
+    }
+    ::setenv("RIRADUR_USER_DIR", keep.c_str(), 1);
+    const ContributionResult all = ComputeTransfers(dm(), pay.sections);
+    const ContributionResult one = ComputeTransfers(dm(), {pay.sections[1]});
+    const CardSums allCards = ReadCardSums(dm(), pay.sections), oneCards = ReadCardSums(dm(), {pay.sections[1]});
+    // Both write before either saves, as two workstations at once would.
+    WriteCumulationRecord(*users[0].extra, all, allCards);
+    WriteCumulationRecord(*users[1].extra, one, oneCards);
+    EXPECT_TRUE(SaveCumulationFile(*users[0].extra, users[0].out.string()));
+    EXPECT_TRUE(SaveCumulationFile(*users[1].extra, users[1].out.string()));
+    fs::permissions(install / "data", perms);
+    fs::permissions(install, perms);
+    EXPECT_EQ(ReadDbf(users[0].out / "viramente.dbf"), (std::vector{Expected(all, allCards)}));
+    EXPECT_EQ(ReadDbf(users[1].out / "viramente.dbf"), (std::vector{Expected(one, oneCards)}));
+    for (int u = 0; u < 2; ++u)
+        EXPECT_EQ(users[u].extra->tViramente.path(), (users[u].home / "lucru" / "viramente.dbf").string());
+    EXPECT_FALSE(fs::exists(install / "lucru")) << "nothing is written into the installation";
+    EXPECT_EQ(Bytes(install / "data" / "viramente.dbf"), Bytes(installed));
+    for (auto& u : users) u.extra.reset();
+    fs::remove_all(root);
+}
+
 class NoteLines : public ContributionOutputs {
 protected:
     // An obligation and, unless lineSum is empty, its note line of the whole company.

@@ -8,6 +8,11 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/Report.h"
+#include "controls/TVeskoButton.h"
+#include "payroll/PayRun.h"
+#include "payroll/TfLichidare.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfVeskoPreview.h"
 #include "shell/ui/FormRegistry.h"
 #include "support/WindowTesting.h"
 
@@ -16,6 +21,8 @@
 #include <QListWidget>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace rr::contributions;
 using rr::test::CompanyWindowTest;
@@ -225,6 +232,85 @@ TEST_F(ViramenteWindow, TheCumulationFileGoesToTheChosenFolder)
     });
     EXPECT_EQ(asked, 2);
     std::filesystem::remove_all(folder);
+}
+
+// A payroll clerk's login role (member of the groups the set-up tool gives a clerk, named in
+// utilizatori with the payroll right) that the company's connection acts as for a scope.
+class PayrollClerk {
+public:
+    explicit PayrollClerk(rr::data::Tdm& dm) : dm_(dm), role_("rrt_clerk_viramente_" + std::to_string(::getpid()))
+    {
+        const std::string q = dm_.db.quoteIdentifier(role_);
+        dm_.db.exec("DROP ROLE IF EXISTS " + q);
+        dm_.db.exec("CREATE ROLE " + q + " LOGIN");
+        dm_.db.exec("GRANT varneltinserare, varneltmodificare, varneltstergere, varneltvizualizare TO " + q);
+        dm_.db.execParams("INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest) "
+                          "VALUES ($1, false, true, false, false)", {role_});
+        dm_.db.exec("SET ROLE " + q);
+        administrare_ = dm_.administrare;
+        dm_.administrare = false;
+        dm_.salarizare = true;
+    }
+    ~PayrollClerk()
+    {
+        dm_.administrare = administrare_;
+        dm_.salarizare = false;
+        dm_.db.exec("RESET ROLE");
+        dm_.db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {role_});
+        dm_.db.exec("DROP ROLE IF EXISTS " + dm_.db.quoteIdentifier(role_));
+    }
+
+private:
+    rr::data::Tdm& dm_;
+    std::string role_;
+    bool administrare_ = false;
+};
+
+// "Lista viramente" of the pay-run menu opens the form, whose "Afiseaza lista viramente" shows
+// the list in the program's preview (its rows are written as it is laid out) for a payroll clerk;
+// its CAM is 2.25 % of the month's gross.
+TEST_F(ViramenteWindow, TheListOpensFromThePayRunMenuForAPayrollClerk)
+{
+    co().exec("delete from :schema.retineri");
+    std::string gross;
+    for (long long s : pay.sections)
+        gross += std::string(gross.empty() ? "" : " + ") + "(select coalesce(sum(salbrut), 0) from :schema.calcul_stat(" +
+                 std::to_string(s) + ", $1, $2, 0, 0))";
+    const std::string expectedCam =
+        co().scalar("select :schema.rotunjire_lei((" + gross + ") * 0.0225)::bigint::text", {dm().lunaCurenta, dm().anulCurent});
+    ASSERT_NE(expectedCam, "0");
+
+    rr::payroll::PayRun run(dm(), co().modules().extra_dm(), &co().modules().dmFluturas());
+    rr::payroll::TfLichidare menu(dm(), run, {});
+    PutBehindPayRunMenu(*form, menu);
+    rr::preview::TfVeskoPreview preview;
+    std::string cam, base;
+    bool previewShown = false;
+    form->preview = [&](rr::preview::Report& report) {
+        QTimer::singleShot(0, &preview, [&] {
+            rr::test::settle();
+            // Shown and laid out, not closed at once for want of rows.
+            previewShown = preview.isVisible() && report.prepared() != nullptr && report.pageCount() > 0;
+            cam = report.label("q13").text;
+            base = report.label("q12").text;
+            screenshot(preview, "TfVeskoPreview-viramente");
+            preview.done(0);
+        });
+        rr::preview::PreviewReport(preview, report);
+    };
+    PayrollClerk clerk(dm());
+    rr::test::showInFront(menu);
+    QTimer::singleShot(0, form.get(), [&] {
+        rr::test::settle();
+        screenshot(*form, "TfViramente");
+        form->ui()->j1->click();
+        form->reject();
+    });
+    emit menu.button("8")->clicked();
+    menu.close();
+    EXPECT_TRUE(previewShown) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(cam, expectedCam);
+    EXPECT_NE(base, "");
 }
 
 TEST(ViramenteWiring, TheFormIsCreatedAfterThePayRunMenu)

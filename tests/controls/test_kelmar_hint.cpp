@@ -250,16 +250,20 @@ TEST_F(KelmarHintTest, TheWindowsFontNeedsOutlines)
     QFont bitmap(bitmapFamily);
     bitmap.setPixelSize(8);
 
-    // A window made while the settings name a bitmap font writes in Arial, bold, 16 points;
-    // the settings keep their font.
+    // A window made while the settings name a bitmap font writes in the fallback, bold, 16
+    // points: Arial where it resolves to an outline font, DejaVu Sans where it does not (a
+    // machine with only the URW Type 1 fonts behind "Arial"); the settings keep their font.
+    const QString fallback = TKelmarHintWindow::FallbackFamily();
+    const QByteArray fallbackName = fallback.toUtf8();
+    EXPECT_TRUE(fallback == "Arial" || fallback == "DejaVu Sans") << fallback.toStdString();
     hint.Font = bitmap;
     hint.showHint(QPoint(10, 10), QStringLiteral("A"));
     TKelmarHintWindow* w = hint.window();
-    EXPECT_EQ(w->windowFont().family(), "Arial");
+    EXPECT_EQ(w->windowFont().family(), fallback);
     EXPECT_TRUE(w->windowFont().bold());
     EXPECT_EQ(w->windowFont().pointSize(), 16);
     EXPECT_FALSE(w->IsTrueTypeFont(bitmap));
-    EXPECT_TRUE(w->IsTrueTypeFont(w->windowFont())) << "Arial, or the outline font standing in for it";
+    EXPECT_TRUE(w->IsTrueTypeFont(w->windowFont())) << "the fallback is checked to have outlines";
 
     struct Case {
         QFont font;
@@ -267,7 +271,7 @@ TEST_F(KelmarHintTest, TheWindowsFontNeedsOutlines)
         const char* family;  // of the window's font afterwards
     } cases[] = {
         {outlineFont(20), nullptr, "DejaVu Sans"},
-        {bitmap, "Please select a TrueType font for Hint", "Arial"},
+        {bitmap, "Please select a TrueType font for Hint", fallbackName.constData()},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -280,6 +284,21 @@ TEST_F(KelmarHintTest, TheWindowsFontNeedsOutlines)
         EXPECT_EQ(w->windowFont().family(), c.family);
         EXPECT_EQ(w->windowFont().pixelSize(), c.font.pixelSize()) << "the rest of the font is the one given";
     }
+
+    // Where the first choice stands for a font without outlines, the next one is taken.
+    const QStringList families = TKelmarHintWindow::FallbackFamilies;
+    TKelmarHintWindow::FallbackFamilies = {bitmapFamily, QStringLiteral("DejaVu Sans")};
+    EXPECT_EQ(TKelmarHintWindow::FallbackFamily(), "DejaVu Sans");
+    std::string error;
+    try {
+        w->SetFont(bitmap);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Please select a TrueType font for Hint");
+    EXPECT_EQ(w->windowFont().family(), "DejaVu Sans");
+    EXPECT_TRUE(w->IsTrueTypeFont(w->windowFont()));
+    TKelmarHintWindow::FallbackFamilies = families;
 
     // Destroying the window leaves the settings' font as it was.
     hint.setEnabled(true);

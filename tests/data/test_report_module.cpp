@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -361,11 +362,18 @@ TEST(DbfTable, TheContributionsFileIsAWorkingCopyOfItsTemplate)
     const fs::path templateFile = home / "data" / "viramente.dbf";
     DbfTable::createTable(templateFile.string(), Textra_dm::viramenteColumns());
     const std::string templateBytes = fileBytes(templateFile);
+    // The working copy is in the user's own data folder, not the installation's.
+    const char* before = std::getenv("RIRADUR_USER_DIR");
+    const std::string kept = before ? before : "";
+    ::setenv("RIRADUR_USER_DIR", (home / "user").c_str(), 1);
     {
         DataModules modules(home.path().string());
         modules.dm().xmlSalarii.discardChanges();
         DbfTable& t = modules.extra_dm().tViramente;
-        EXPECT_EQ(t.path(), (home / "lucru" / "viramente.dbf").string());
+        if (kept.empty()) ::unsetenv("RIRADUR_USER_DIR");
+        else ::setenv("RIRADUR_USER_DIR", kept.c_str(), 1);
+        EXPECT_EQ(t.path(), (home / "user" / "lucru" / "viramente.dbf").string());
+        EXPECT_FALSE(fs::exists(home / "lucru"));
         t.emptyTable();
         t.open();
         t.append();
@@ -377,7 +385,7 @@ TEST(DbfTable, TheContributionsFileIsAWorkingCopyOfItsTemplate)
         t.close();
     }
     EXPECT_EQ(fileBytes(templateFile), templateBytes) << "the template is never written";
-    const std::string text = readWithDbfread(home / "lucru" / "viramente.dbf");
+    const std::string text = readWithDbfread(home / "user" / "lucru" / "viramente.dbf");
     EXPECT_NE(text.find("fields=id:N:10:0 SAL_INCADR:N:11:0 ODIHNA:N:11:0 CMU:N:11:0"), std::string::npos) << text;
     EXPECT_NE(text.find("id=None|SAL_INCADR=1000|ODIHNA=1001|CMU=1002|CMA=1003|"), std::string::npos) << text;
     EXPECT_NE(text.find("|CARD_AVANS=1035|CARD_S13=-2147483647\n"), std::string::npos) << text;

@@ -281,7 +281,7 @@ protected:
     {
         for (const auto& d : kDependants)
             dm().db.execParams("insert into " + prefix() + d.table + " " + d.insert, {id});
-        dm().db.execParams("insert into " + prefix() + "tichete (idsalarizare, serie) select id, 'AB1' from " + prefix() +
+        dm().db.execParams("insert into " + prefix() + "tichete (idsalarizare, serie) select id, 'AB' || id from " + prefix() +
                                "salarizare where idpers = $1",
                            {id});
         dm().db.execParams("insert into " + prefix() + "proiecte_intervale (id_persoane_note) select id from " + prefix() +

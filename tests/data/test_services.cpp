@@ -163,7 +163,7 @@ TEST_F(Services, TheExportColumnNamesComeFromTheTemplateUntilComplete)
     d.db.execParams("update " + prefix() + "parametri set statinzero = true where luna = $1 and anul = $2",
                     {d.lunaCurenta, d.anulCurent});
     d.tParametrii.refresh();
-    const fs::path local = home() / "export.ini", model = home() / "Data" / "export.ini";
+    const fs::path local = home() / "export.ini", model = home() / "data" / "export.ini";
     struct Case {
         const char* what;
         std::optional<bool> localComplete;   // none: no export.ini in the installation folder
@@ -190,8 +190,15 @@ TEST_F(Services, TheExportColumnNamesComeFromTheTemplateUntilComplete)
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, c.localAfterIsModel ? exportIni(c.modelComplete) : exportIni(*c.localComplete));
     }
+    // The model the installation ships is complete: copied without a word.
+    dialogs.clear();
     fs::remove(local);
-    fs::remove_all(home() / "Data");
+    fs::copy_file(fs::path(RIRADUR_BINARY_DIR) / "dist" / "data" / "export.ini", model, fs::copy_options::overwrite_existing);
+    d.LoadCompanySettings();
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_TRUE(fs::exists(local));
+    fs::remove(local);
+    fs::remove_all(home() / "data");
 }
 
 TEST_F(Services, ACompanyWithoutWorkPointsGetsItsHeadOffice)

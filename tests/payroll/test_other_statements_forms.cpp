@@ -262,9 +262,15 @@ TEST_F(OtherFormsTest, SumeAltePerioadeAddsChangesAndDeletesAPersonsSumsWithThei
     EXPECT_EQ(co().scalar("select suma from :schema.alte_sume where tip = 50"), "777");
     dm().qAlteSume.locate("tip", {Value(10)});
     settle();
+    // Asked first: "No" keeps it, "Yes" deletes it.
+    dialogs.answer({false, true});
+    form.Sterge();
+    EXPECT_EQ(sums(), 3);
     form.Sterge();
     EXPECT_EQ(sums(), 2);
     EXPECT_EQ(co().count("alte_sume", "tip = 10"), 0);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, "Doriti stergerea inregistrarii curente?"));
+    dialogs.clear();
     // A cancelled add writes nothing.
     form.Adauga();
     form.Renunta();

@@ -290,6 +290,46 @@ TEST_F(Tickets, OnePersonsSeriesFromAStartNumber)
     EXPECT_EQ(series(a[0], true).front(), "1000");
 }
 
+TEST_F(Tickets, ATicketNumberIsHandedOutOnceInAMonth)
+{
+    counts(a[0], 0, 5);
+    counts(a[1], 3, 2);
+    counts(b[0], 2, 0);
+    ASSERT_EQ(GenerateFromStart(dm(), line(a[0]), 0, 5, "1000"), 5);
+    // From a start number that runs into another person's tickets: refused, nothing changed.
+    const std::string before = allSeries();
+    try {
+        GenerateFromStart(dm(), line(a[1]), 0, 2, "1003");
+        ADD_FAILURE() << "a number given twice";
+    } catch (const rr::data::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("Tichetul cu seria 1003 a fost deja dat in luna " + std::to_string(luna) + "/" +
+                                             std::to_string(anul)),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(allSeries(), before);
+    // The other kind counts too: a liquidation ticket may not take an advance ticket's number.
+    EXPECT_THROW(GenerateFromStart(dm(), line(a[1]), 3, 2, "999"), rr::data::DbError);
+    // A range over numbers already given to people outside the distribution: refused whole.
+    EXPECT_THROW(GenerateSeriesRange(dm(), "1002", "1010", false, {{beta}, {}}, false), rr::data::DbError);
+    EXPECT_EQ(allSeries(), before);
+    // A row typed in with a number of the month, and a number changed into one.
+    EXPECT_THROW(co().exec("insert into :schema.tichete (idsalarizare, serie, de_avans) values (" +
+                           std::to_string(line(b[0])) + ", ' 1004', false)"),
+                 rr::data::DbError);
+    co().exec("insert into :schema.tichete (idsalarizare, serie, de_avans) values (" + std::to_string(line(b[0])) +
+              ", '2000', false)");
+    EXPECT_THROW(co().exec("update :schema.tichete set serie = '1001' where serie = '2000'"), rr::data::DbError);
+    // Its own pay line's tickets given again from the same start are no repeat.
+    EXPECT_EQ(GenerateFromStart(dm(), line(a[0]), 0, 5, "1000"), 5);
+    // Another month may use the numbers again.
+    co().exec("insert into :schema.salarizare (idpers, luna, anul) values (" + std::to_string(a[1]) + ", " +
+              std::to_string(luna == 12 ? 1 : luna + 1) + ", " + std::to_string(luna == 12 ? anul + 1 : anul) + ")");
+    co().exec("insert into :schema.tichete (idsalarizare, serie, de_avans) select id, '1000', false from "
+              ":schema.salarizare where idpers = " + std::to_string(a[1]) + " and luna <> " + std::to_string(luna));
+    EXPECT_EQ(co().count("tichete", "serie = '1000'"), 2);
+}
+
 TEST_F(Tickets, CountsFromTheHoursWorked)
 {
     struct Case {

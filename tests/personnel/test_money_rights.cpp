@@ -234,12 +234,16 @@ TEST_F(MoneyRightsTest, BankAccountOfTheWorkingMonth)
             EXPECT_EQ(dm().tConturiLaBanci.recordCount(), 0);
             accounts.nav().PressButton(TNav::Adauga);
             EXPECT_EQ(QApplication::focusWidget(), aui->ODBAutoCompletitionEdit1);
+            // The bank list opens only when typed into; until then the account fields show.
+            ASSERT_NE(aui->ODBAutoCompletitionEdit1->dropDownGrid(), nullptr);
+            EXPECT_FALSE(aui->ODBAutoCompletitionEdit1->dropDownGrid()->isVisible());
             type("IN");
+            EXPECT_TRUE(aui->ODBAutoCompletitionEdit1->dropDownGrid()->isVisible());
             key(Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), aui->DBEdit1);
-            type("RON");
+            type("RO49AAAA1B31007593840000");
             key(Qt::Key_Return);
-            type("ro49aaaa1b31007593840000");
+            type("card salariu");
             screenshot(accounts, "TfContBancar");
             key(Qt::Key_Return);   // the last field posts
             EXPECT_EQ(dm().tConturiLaBanci.state(), rr::data::DatasetState::Browse);
@@ -248,12 +252,12 @@ TEST_F(MoneyRightsTest, BankAccountOfTheWorkingMonth)
         click(ui->btnConturi);
         EXPECT_EQ(co().scalar("select b.denumire || ' ' || c.simbol || ' ' || c.nr_cont from :schema.conturilabanci c, "
                               ":schema.banci b where b.id = c.idbanca and c.idpers = " + who(1) + month()),
-                  "ING RON RO49AAAA1B31007593840000");
+                  "ING RO49AAAA1B31007593840000 CARD SALARIU");
         EXPECT_EQ(co().count("conturilabanci", "luna = $1 and anul = $2", {dm().lunaCurenta, dm().anulCurent}), 1);
         EXPECT_FALSE(dm().tConturiLaBanci.filtered());
         // The list of the pay line shows it.
         ASSERT_EQ(dm().qPersoaneConturi.recordCount(), 1);
-        EXPECT_EQ(dm().qPersoaneConturi.field("simbol").asString(), "RON");
+        EXPECT_EQ(dm().qPersoaneConturi.field("simbol").asString(), "RO49AAAA1B31007593840000");
         screenshot(form, "TfPersonalDrepturiBanesti");
         form.reject();
     });
@@ -279,6 +283,8 @@ TEST_F(MoneyRightsTest, BankNotInTheListIsAddedThroughTheBanksEditor)
         EXPECT_EQ(co().scalar("select denumire from :schema.banci"), "T");
         aui->ODBAutoCompletitionEdit1->setFocus();
         key(Qt::Key_Return);
+        aui->DBEdit1->setFocus();
+        type("RO66BACX0000001234567890");
         aui->DBEdit2->setFocus();
         type("RO11");
         key(Qt::Key_Return);
@@ -291,6 +297,81 @@ TEST_F(MoneyRightsTest, BankNotInTheListIsAddedThroughTheBanksEditor)
         EXPECT_EQ(dialogs.texts().back(), "Selectati banca !");
         EXPECT_EQ(co().count("conturilabanci"), 1);
         accounts.reject();
+        accounts.reject();
+    });
+}
+
+// A server error while the bank list is read again after the add is told; the account window
+// stays, with the typed letter taken back, and nothing escapes the event loop.
+TEST_F(MoneyRightsTest, AFailedReadingOfTheBanksAfterAnAddIsTold)
+{
+    TfContBancar accounts(dm());
+    rr::reference::TfActualizareBanciForm banks(dm());
+    accounts.setBanksEditor(&banks);
+    accounts.SetPerson(people[0]);
+    bool stayed = false;
+    runModal(accounts, [&] {
+        accounts.nav().PressButton(TNav::Adauga);
+        QTimer::singleShot(0, &banks, [&] {
+            rr::test::settle();
+            banks.nav().ClickPost();
+            co().exec("alter table :schema.banci rename to banci_ascunse");
+        });
+        type("Q");
+        rr::test::settle();
+        stayed = accounts.isVisible();
+        co().exec("alter table :schema.banci_ascunse rename to banci");
+        EXPECT_EQ(accounts.ui()->ODBAutoCompletitionEdit1->text(), "");
+        accounts.nav().ClickCancel();
+        accounts.reject();
+    });
+    EXPECT_TRUE(stayed);
+    bool told = false;
+    for (const auto& d : dialogs.shown())
+        told = told || (d.kind == rr::DialogKind::Error && d.text.find("banci") != std::string::npos);
+    EXPECT_TRUE(told) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select denumire from :schema.banci"), "Q");
+}
+
+TEST_F(MoneyRightsTest, AccountSymbolIsRequiredAndCheckedAsAnIban)
+{
+    co().exec("insert into :schema.banci (denumire, ordine) values ('BCR', 1)");
+    TfContBancar accounts(dm());
+    accounts.SetPerson(people[0]);
+    auto* aui = accounts.ui();
+    auto stored = [&] { return co().count("conturilabanci", "idpers = " + who(0)); };
+    runModal(accounts, [&] {
+        accounts.nav().PressButton(TNav::Adauga);
+        type("BC");
+        key(Qt::Key_Return);
+        // No symbol: refused, whatever "Nr /ID cont" holds.
+        aui->DBEdit2->setFocus();
+        type("RO49AAAA1B31007593840000");
+        accounts.nav().ClickPost();
+        EXPECT_EQ(dialogs.texts().back(), TfContBancar::kSymbolRequired);
+        EXPECT_EQ(stored(), 0);
+        aui->DBEdit1->setFocus();
+        // A symbol whose check digits are wrong: asked, "No" keeps the edit, "Yes" saves it.
+        type("Card salariu");
+        dialogs.answer({false});
+        accounts.nav().ClickPost();
+        EXPECT_EQ(dialogs.texts().back(), TfContBancar::NotAnIbanQuestion("Card salariu"));
+        EXPECT_EQ(dm().tConturiLaBanci.state(), rr::data::DatasetState::Insert);
+        EXPECT_EQ(stored(), 0);
+        screenshot(accounts, "TfContBancar-symbol");
+        dialogs.answer({true});
+        accounts.nav().ClickPost();
+        EXPECT_EQ(stored(), 1);
+        // A valid IBAN is saved without a word.
+        const auto asked = dialogs.texts().size();
+        accounts.nav().PressButton(TNav::Adauga);
+        type("BC");
+        key(Qt::Key_Return);
+        aui->DBEdit1->setFocus();
+        type("ro66 bacx 0000 0012 3456 7890");
+        accounts.nav().ClickPost();
+        EXPECT_EQ(dialogs.texts().size(), asked);
+        EXPECT_EQ(stored(), 2);
         accounts.reject();
     });
 }

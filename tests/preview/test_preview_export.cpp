@@ -260,6 +260,7 @@ TEST_F(ExportTest, TextFilesWithoutHeaderPaddedOrQuotedAsAsked)
     options.header = false;
     WriteTxt(*q, c, regional, (folder / "latime.txt").string(), options);
     EXPECT_EQ(readFile(folder / "latime.txt"),
+              "\xEF\xBB\xBF"   // UTF-8 with its byte-order mark, for the spreadsheet programs
               "    1\tPopescu; Ion      \t   1250,5\t\r\n"
               "   22\tAna \"Mica\"        \t     3000\t\r\n"
               "  333\tȘtefănescu Țața   \t    -12,3\t\r\n"
@@ -270,6 +271,7 @@ TEST_F(ExportTest, TextFilesWithoutHeaderPaddedOrQuotedAsAsked)
     options.quoting = CsvQuoting::AllText;
     WriteCsv(*q, c, regional, (folder / "toate.csv").string(), options);
     EXPECT_EQ(readFile(folder / "toate.csv"),
+              "\xEF\xBB\xBF"
               "Marca;Nume, prenume;Brut;\r\n"   // texts of the rows, not the header
               "1;\"Popescu; Ion\";1250,5;\r\n"
               "22;\"Ana \"\"Mica\"\"\";3000;\r\n"
@@ -463,7 +465,7 @@ TEST_F(ExportTest, EmptyDatasetGivesTheHeaderOnly)
     WriteOds(*none, c, {}, (folder / "gol.ods").string());
     WriteXlsx(*none, c, {}, (folder / "gol.xlsx").string());
     WriteCsv(*none, c, {}, (folder / "gol.csv").string());
-    EXPECT_EQ(readFile(folder / "gol.csv"), "marca,nume,\r\n");
+    EXPECT_EQ(readFile(folder / "gol.csv"), "\xEF\xBB\xBFmarca,nume,\r\n");
     EXPECT_EQ(readBack("readback_ods.py", folder / "gol.ods")["rows"].toArray().size(), 1);
     expectRows(readBack("readback_xlsx.py", folder / "gol.xlsx")["rows"].toArray(), {{{"text", "marca"}, {"text", "nume"}}},
                "xlsx");

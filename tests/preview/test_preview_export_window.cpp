@@ -49,10 +49,12 @@ std::string readFile(const fs::path& p)
     return s.str();
 }
 
+// The first line of a text export, after the byte-order mark every one of them begins with.
 std::string firstLine(const fs::path& p)
 {
     const std::string t = readFile(p);
-    return t.substr(0, t.find("\r\n"));
+    EXPECT_EQ(t.substr(0, 3), "\xEF\xBB\xBF") << p;
+    return t.substr(3, t.find("\r\n") - 3);
 }
 
 class PreviewExportTest : public ::testing::Test {
@@ -277,6 +279,7 @@ TEST_F(PreviewExportTest, CsvWithTheSavedSeparatorsAndTheSuccessMessage)
     EXPECT_EQ(files.requests()[0].filter, "Text|*.txt|Text CSV|*.csv|Microsoft Excel|*.xlsx|OpenOffice ODS|*.ods");
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{kHeaderQuestion, kDone}));
     EXPECT_EQ(readFile(out / "lista.csv"),
+              "\xEF\xBB\xBF"   // UTF-8 with its byte-order mark
               "id;marca;nume;prenume;cnp;functia;idsectie;sectie;\r\n"
               "3;20;Popa;Ion;1790101123456;sofer;1;Productie;\r\n"
               "1;30;Ștefănescu;Țuțu;1800101123456;\"strungar; sef\";1;Productie;\r\n"

@@ -609,7 +609,7 @@ TEST_F(RunnerWindowTest, TheDataExportsWriteTheFirstDatasetAndAskBeforeReplacing
     std::ifstream in(csv, std::ios::binary);
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first, "idsectie,sectie,nume,salbrut,ore,dataang,\r");
+    EXPECT_EQ(first, "\xEF\xBB\xBFidsectie,sectie,nume,salbrut,ore,dataang,\r");   // UTF-8 with its mark
     std::string row;
     std::getline(in, row);
     EXPECT_EQ(row, "1,\"Productie\",\"Ionescu Ana\",1234.5,8.125,1/3/2024,\r");

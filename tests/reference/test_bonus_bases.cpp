@@ -129,7 +129,8 @@ TEST_F(BonusBasesTest, TheCircularCheckFindsEveryCircleAndAcceptsTheRest)
             EXPECT_TRUE(dialogs.shown().empty()) << c.what;
         } else {
             ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
-            EXPECT_EQ(dialogs.shown()[0].text, kCircularLinksMessage);
+            // The message names the bonus types of the circle, in its order.
+            EXPECT_EQ(dialogs.shown()[0].text, CircularLinksMessage(c.circle));
             EXPECT_EQ(dialogs.shown()[0].caption, "Atentie");
         }
         EXPECT_EQ(dm().tSporuri.field("id").asLargeInt(), bonus.at(c.start)) << c.what;
@@ -152,7 +153,8 @@ TEST_F(BonusBasesTest, TheCheckCountsTheBaseTheBonusRowShowsNow)
     dm().tSporuri.field("idbazacalcul") = a;
     EXPECT_TRUE(editor->CheckCircularLinks());
     dm().tSporuri.cancel();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kCircularLinksMessage});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{CircularLinksMessage({"S", "S"})});
+    EXPECT_EQ(dialogs.texts()[0], "Legaturile circulare nu sunt admise!\nSporurile care formeaza cercul: S -> S");
 }
 
 TEST_F(BonusBasesTest, ComponentsOfANewBaseAreAddedAndRemovedAtOnce)

@@ -202,6 +202,38 @@ TEST_F(BonusTypesTest, ADeleteAndItsCascadeFinishWholeOrNotAtAll)
     EXPECT_EQ(dm().tSporuri.recordCount(), 1);
 }
 
+// In a company that works in a month after a closed one: a type given in a closed month is not
+// deleted, and the refusal names it and the first such month; one used only in the working
+// month goes.
+TEST_F(BonusTypesTest, ATypeGivenInAClosedMonthIsNotDeleted)
+{
+    const long long s = addType("SPOR VECHI");
+    const long long fresh = addType("SPOR NOU");
+    co().exec("insert into :schema.persoanesporuri (idpers, luna, anul, idspor) values (1, 11, 2020, " + std::to_string(s) +
+              "), (1, 2, 2021, " + std::to_string(s) + "), (1, 3, 2021, " + std::to_string(fresh) + ")");
+    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
+    reread();
+    rr::test::showInFront(*editor);
+    ASSERT_TRUE(dm().tSporuri.locate("id", {s}));
+    dialogs.answer({true, true});
+    editor->nav().PressButton(TNav::Sterge);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "Doriti stergerea inregistrarii curente?", "SIGUR ?",
+                                   "Sporul \"SPOR VECHI\" nu poate fi sters: este acordat in lunile inchise, din luna 11/2020 "
+                                   "(2 inregistrari), iar firma lucreaza in luna 3/2021. Lunile inchise nu se modifica."}));
+    EXPECT_EQ(co().count("sporuri"), 2);
+    EXPECT_EQ(co().count("persoanesporuri"), 3);
+    EXPECT_EQ(dm().tSporuri.recordCount(), 2);
+    dialogs.clear();
+    ASSERT_TRUE(dm().tSporuri.locate("id", {fresh}));
+    dialogs.answer({true, true});
+    editor->nav().PressButton(TNav::Sterge);
+    EXPECT_EQ(dialogs.texts().size(), 2u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().count("sporuri"), 1);
+    EXPECT_EQ(co().count("persoanesporuri"), 2);
+}
+
 TEST_F(BonusTypesTest, ABaseNameNotInTheListIsAddedThroughTheBasesEditor)
 {
     addBase("ALFA");
@@ -332,6 +364,27 @@ protected:
 
     std::unique_ptr<TfActualizareRetineriForm> editor;
 };
+
+TEST_F(DeductionTypesTest, ATypeUsedInAClosedMonthIsNotDeleted)
+{
+    const long long r = std::stoll(co().scalar("insert into :schema.retineri (denumire) values ('CHIRIE') returning id"));
+    co().exec("insert into :schema.persoaneretineri (idpers, luna, anul, idretinere) values (1, 1, 2021, " +
+              std::to_string(r) + ")");
+    co().exec("insert into :schema.obligatii (nume, id_retinere) values ('CHIRIE', " + std::to_string(r) + ")");
+    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
+    dm().tRetineri.active() ? dm().tRetineri.refresh() : dm().tRetineri.open();
+    rr::test::showInFront(*editor);
+    ASSERT_TRUE(dm().tRetineri.locate("id", {r}));
+    dialogs.answer({true, true});
+    editor->nav().PressButton(TNav::Sterge);
+    EXPECT_TRUE(dialogs.allAnswered());
+    ASSERT_EQ(dialogs.texts().size(), 3u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts()[2], "Retinerea \"CHIRIE\" nu poate fi stearsa: este folosita in lunile inchise, din luna 1/2021 "
+                                  "(1 inregistrare), iar firma lucreaza in luna 3/2021. Lunile inchise nu se modifica.");
+    EXPECT_EQ(co().count("retineri", "id = $1", {r}), 1);
+    EXPECT_EQ(co().count("persoaneretineri"), 1);
+    EXPECT_EQ(co().count("obligatii", "id_retinere = $1", {r}), 1);
+}
 
 TEST_F(DeductionTypesTest, TheObligationFollowsItsDeductionType)
 {

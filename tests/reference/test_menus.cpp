@@ -83,6 +83,7 @@ TEST_F(MenusTest, TheMaintenanceMenuEnablesTheBuiltCommandsAndFollowsThePayRegim
 {
     rr::test::showInFront(*menu);
     rr::test::screenshot(*menu, "operatii_banca_date");
+    EXPECT_TRUE(menu->windowState() & Qt::WindowMaximized) << "a menu opens maximised";
     EXPECT_EQ(states(*menu), "1+ 2- 3+ 4+ 5- 6+ 7+ 8- 9- A- B+ C+ ");
     EXPECT_EQ(menu->button("2")->toolTip(), rr::MenuForm::kNotBuilt);
     EXPECT_EQ(menu->button("6")->caption(), "Operatii acord");

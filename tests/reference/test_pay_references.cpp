@@ -110,7 +110,12 @@ protected:
 TEST_F(PayReferencesTest, BracketsAreEnteredWithoutOverlapsAndEditedBracketsAreHeldToTheSameRule)
 {
     TfTranseVechime form(dm());
+    // The editor does not fade, whatever alpha the other dialogs fade to.
+    const int alpha = rr::dialogAppearance().alpha;
+    rr::dialogAppearance().alpha = 200;
     rr::test::showInFront(form);
+    EXPECT_EQ(form.windowOpacity(), 1.0);
+    rr::dialogAppearance().alpha = alpha;
     auto* ui = form.ui();
     // A sound list, each bracket confirmed by Enter through its fields.
     const int sound[][4] = {{0, 3, 5, 18}, {3, 5, 10, 19}, {5, 10, 15, 20}};
@@ -292,6 +297,26 @@ TEST_F(PayReferencesTest, AMonthWithItsWorkingDaysIsNotAddedTwiceButChangedThrou
     form.qry().first();
     EXPECT_EQ(form.qry().field("luna").asInteger(), 4);
     rr::test::screenshot(form, "zile_lucratoare");
+    // Out of the fields' ranges: refused, the field to mend gets the focus, nothing stored.
+    struct Bad {
+        int anul, luna, zile;
+        const char* message;
+        QLineEdit* field;
+    } bad[] = {
+        {2045, 5, 0, "\"Zile normate\" trebuie sa fie intre 1 si 25 !", ui->ve3},
+        {2045, 5, 26, "\"Zile normate\" trebuie sa fie intre 1 si 25 !", ui->ve3},
+        {1999, 5, 21, "\"Anul\" trebuie sa fie intre 2000 si 2050 !", ui->ve1},
+        {2045, 13, 21, "\"Luna\" trebuie sa fie intre 1 si 12 !", ui->ve2},
+    };
+    for (const Bad& b : bad) {
+        dialogs.clear();
+        enter(b.anul, b.luna, b.zile);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{b.message});
+        EXPECT_TRUE(form.editing());
+        EXPECT_EQ(focus(), b.field);
+        form.j5Click();
+    }
+    EXPECT_EQ(dm().db.exec("select count(*) from zilelucratoare where anul in (1999, 2045)").text(0, 0), "2");
     // A visitor is refused every change.
     visitor();
     dialogs.clear();

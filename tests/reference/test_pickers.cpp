@@ -113,6 +113,54 @@ TEST_F(PickersTest, ThePayLinesOfTheChosenSectionAreRead)
     EXPECT_EQ(dm().qSalarizare.field("idpers").asLargeInt(), people[0]);
 }
 
+// A server error while the chosen section's pay lines are read is told; the picker stays open.
+TEST_F(PickersTest, AFailedReadingOfThePayLinesIsToldAndThePickerStays)
+{
+    co().addEmployees(zeta, 1);
+    TfSelSectie picker(dm());
+    dm().qSalarizare.close();
+    co().exec("alter table :schema.salarizare rename to salarizare_ascunsa");
+    bool stayed = false;
+    const int result = runModal(picker, [&] {
+        dm().tSectii.locate("id", {Value(zeta)});
+        key(Qt::Key_Return);
+        stayed = picker.isVisible();
+        co().exec("alter table :schema.salarizare_ascunsa rename to salarizare");
+        key(Qt::Key_Return);   // the second try goes through
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, rr::DialogKind::Error);
+    EXPECT_NE(dialogs.shown()[0].text.find("salarizare"), std::string::npos) << dialogs.shown()[0].text;
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(picker.chosenId(), zeta);
+}
+
+// A failed write of the ticks is told and the chooser does not confirm with ticks it could not
+// store; a cancel closes it with none.
+TEST_F(PickersTest, AFailedWriteOfTheTicksKeepsTheChooserOpen)
+{
+    TfCereSectii chooser(dm());
+    co().exec("create function :schema.test_refuz() returns trigger language plpgsql as $$ begin "
+              "raise exception 'selectat refuzat'; end $$; "
+              "create trigger test_refuz before update of selectat on :schema.sectii for each row "
+              "when (new.selectat) execute function :schema.test_refuz()");
+    bool stayed = false;
+    const int result = runModal(chooser, [&] {
+        chooser.ui()->jclb->item(0)->setCheckState(Qt::Checked);
+        key(Qt::Key_Return);
+        stayed = chooser.isVisible();
+        key(Qt::Key_Escape);
+    });
+    co().exec("drop trigger test_refuz on :schema.sectii; drop function :schema.test_refuz()");
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_NE(dialogs.shown()[0].text.find("selectat refuzat"), std::string::npos) << dialogs.shown()[0].text;
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(chooser.chosenIds().empty());
+    EXPECT_EQ(dm().db.transactionDepth(), 0);
+}
+
 TEST_F(PickersTest, KeepPositionOpensOnTheCurrentSectionForOneShowOnly)
 {
     TfSelSectie picker(dm());

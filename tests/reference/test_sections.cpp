@@ -7,6 +7,7 @@
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
+#include "data/ClosedMonth.h"
 #include "data/Tdm.h"
 #include "reference/TfActualizarePuncteLucru.h"
 #include "reference/TfActualizareSectii.h"
@@ -68,7 +69,7 @@ protected:
     {
         for (const auto& d : kDependants)
             dm().db.execParams("insert into " + co().prefix() + d.table + " " + d.insert, {Value(id)});
-        dm().db.execParams("insert into " + co().prefix() + "tichete (idsalarizare, serie) select id, 'AB1' from " +
+        dm().db.execParams("insert into " + co().prefix() + "tichete (idsalarizare, serie) select id, 'AB' || id from " +
                                co().prefix() + "salarizare where idpers = $1",
                            {Value(id)});
         dm().db.execParams("insert into " + co().prefix() + "proiecte_intervale (id_persoane_note) select id from " +
@@ -152,6 +153,40 @@ TEST_F(SectionsTest, NotKeepingThePeopleDeletesThemWithAllTheirRowsAndTheSection
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], "tSectii id=" + std::to_string(a) + "|Del");
     EXPECT_EQ(dm().db.transactionDepth(), 0);
+}
+
+// In a company that works in a month after a closed one: people with rows of the closed months
+// are not deleted with their section, and the refusal says why before anything is written.
+TEST_F(SectionsTest, PeopleWithRowsOfAClosedMonthAreNotDeletedWithTheirSection)
+{
+    twoSections();   // rows of 11/2020 and 1/2021
+    // A section whose person has rows of the working month only.
+    const long long c = co().addSection("C");
+    const auto peopleC = co().addEmployees(c, 1);
+    for (const auto& table : rr::data::PersonMonthTables())
+        co().exec("delete from :schema." + table + " where idpers = " + std::to_string(peopleC[0]));
+    co().exec("insert into :schema.salarizare (idpers, luna, anul) values (" + std::to_string(peopleC[0]) + ", 3, 2021)");
+    const auto before = rowsOf(peopleA);
+    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
+    deleteSection(a, {true, true, false});
+    EXPECT_TRUE(dialogs.allAnswered());
+    ASSERT_EQ(dialogs.texts().size(), 4u) << ::testing::PrintToString(dialogs.texts());
+    const std::string refusal = dialogs.texts().back();
+    EXPECT_EQ(refusal.rfind("Persoanele sectiei \"A\" nu pot fi sterse: au date in lunile inchise, din luna 11/2020 (", 0), 0u)
+        << refusal;
+    EXPECT_NE(refusal.find("iar firma lucreaza in luna 3/2021"), std::string::npos) << refusal;
+    EXPECT_EQ(dialogs.texts().back().find("recitirea"), std::string::npos);
+    EXPECT_EQ(rowsOf(peopleA), before);
+    EXPECT_EQ(co().count("sectii", "id = $1", {Value(a)}), 1);
+    EXPECT_TRUE(logRows().empty());
+    EXPECT_EQ(dm().db.transactionDepth(), 0);
+
+    // People whose rows are all of the working month go with their section.
+    dialogs.clear();
+    dm().tSectii.refresh();
+    deleteSection(c, {true, true, false});
+    EXPECT_EQ(co().count("sectii", "id = $1", {Value(c)}), 0);
+    EXPECT_EQ(co().count("salarizare", "idpers = $1", {Value(peopleC[0])}), 0);
 }
 
 TEST_F(SectionsTest, ASectionWithoutPeopleGoesAfterTheTwoQuestionsOnly)

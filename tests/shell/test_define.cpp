@@ -255,6 +255,30 @@ TEST(CheckFiscalCode, CompanyAndPersonalCodes)
     for (const auto& c : cases) EXPECT_EQ(CheckFiscalCode(c.code), c.valid) << "«" << c.code << "»";
 }
 
+TEST(CheckIban, RomanianAndForeignCheckDigits)
+{
+    struct Case {
+        const char* iban;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"RO49AAAA1B31007593840000", true},
+        {"RO49 AAAA 1B31 0075 9384 0000", true},   // printed in groups of four
+        {"ro49aaaa1b31007593840000", true},
+        {"RO48AAAA1B31007593840000", false},       // wrong check digits
+        {"RO49AAAA1B31007593840001", false},       // one digit mistyped
+        {"RO49AAAA1B3100759384000", false},        // 23 characters
+        {"RO49AAAA1B310075938400000", false},      // 25 characters
+        {"RO66BACX0000001234567890", true},
+        {"RO66BAC10000001234567890", false},       // the bank's code holds a digit
+        {"GB82WEST12345698765432", true}, {"DE89370400440532013000", true},
+        {"DE89370400440532013001", false},
+        {"", false}, {"Card salariu", false}, {"1234567890", false},
+        {"RO49-AAAA-1B31-0075-9384-0000", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rr::CheckIban(c.iban), c.valid) << "«" << c.iban << "»";
+}
+
 // Points TMPDIR somewhere for one test and puts it back afterwards.
 class TmpDirGuard {
 public:

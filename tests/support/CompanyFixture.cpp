@@ -8,6 +8,7 @@
 #include "support/PreparedServer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -94,6 +95,8 @@ void OpenCompany::openAs(const std::string& role)
     rr::ScriptedDialogs quiet;
     rr::DialogServiceGuard guard(&quiet);
     const auto path = install_->path();
+    // The user's working files of this test program stay in a folder of its own.
+    if (!std::getenv("RIRADUR_USER_DIR")) ::setenv("RIRADUR_USER_DIR", (path / "user").string().c_str(), 1);
     modules_ = std::make_unique<DataModules>(path.string());
     Tdm& d = modules_->dm();
     d.versiuneMajor = rr::kVersionMajor;

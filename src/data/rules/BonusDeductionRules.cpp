@@ -1,6 +1,7 @@
 // The rules of the bonus kinds (tSporuri), the deduction kinds (tRetineri) with their
 // obligations, and the calculation bases of bonuses (tBazeSporuri).
 
+#include "data/ClosedMonth.h"
 #include "data/Tdm.h"
 #include "data/rules/RuleSupport.h"
 
@@ -33,6 +34,10 @@ void Tdm::tSporuriBeforeDelete(Dataset&)
 {
     const auto id = currentId(tSporuri);
     if (!id) return;
+    // A kind given in a closed month stays: those months are not changed.
+    if (const auto use = FindClosedMonthUse(*this, {"persoanesporuri"}, "idspor = $1", {Value(*id)}))
+        throw std::runtime_error("Sporul \"" + tSporuri.field("denumire").asString() +
+                                 "\" nu poate fi sters: este acordat in lunile inchise, " + use->account());
     // Out of every base and every person's month, with the kind itself.
     Transaction tx(db);
     deleteWhere(db, prefixSchema, "bazelasporuri", "idspor", *id);
@@ -88,6 +93,9 @@ void Tdm::tRetineriBeforeDelete(Dataset&)
 {
     const auto id = currentId(tRetineri);
     if (!id) return;
+    if (const auto use = FindClosedMonthUse(*this, {"persoaneretineri"}, "idretinere = $1", {Value(*id)}))
+        throw std::runtime_error("Retinerea \"" + tRetineri.field("denumire").asString() +
+                                 "\" nu poate fi stearsa: este folosita in lunile inchise, " + use->account());
     Transaction tx(db);
     deleteWhere(db, prefixSchema, "persoaneretineri", "idretinere", *id);
     deleteWhere(db, prefixSchema, "obligatii", "id_retinere", *id);

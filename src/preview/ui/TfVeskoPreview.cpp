@@ -352,7 +352,7 @@ void TfVeskoPreview::FormShow()
     rg1->setVisible(dm() && dm()->comutatorLimba);
 
     rr::data::Dataset* ds = raport ? raport->dataset() : nullptr;
-    if (ds && (!ds->active() || ds->isEmpty())) {
+    if (ds && !raport->showsWithoutRows && (!ds->active() || ds->isEmpty())) {
         // Nothing to show: the window closes without waiting for the user.
         QMetaObject::invokeMethod(this, &TfVeskoPreview::GataExecute, Qt::QueuedConnection);
         return;

@@ -1,5 +1,7 @@
 #include "shell/ui/BaseDialog.h"
 
+#include "shell/Dialogs.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -31,7 +33,7 @@ void BaseDialog::showEvent(QShowEvent* event)
         setAutoFillBackground(true);
     }
     if (a.captionSink) a.captionSink(windowTitle());
-    target_ = std::clamp(a.alpha, 0, 255);
+    target_ = fades_ ? std::clamp(a.alpha, 0, 255) : 255;
     closing_ = false;
     if (target_ < 255) {
         current_ = 0;
@@ -72,6 +74,17 @@ void BaseDialog::done(int result)
     }
     if (closing_) return;
     QDialog::done(result);
+}
+
+bool BaseDialog::Guard(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
 }
 
 void BaseDialog::keyPressEvent(QKeyEvent* event)

@@ -29,7 +29,14 @@ public:
 
     void done(int result) override;
 
+    // Runs one step of a window's work: an error (a server's refusal, a lost connection) is
+    // shown through the dialog service and the window stays as it is. True when the step ran.
+    static bool Guard(const std::function<void()>& step);
+
 protected:
+    // A window that never fades whatever the configured alpha.
+    void setFades(bool on) { fades_ = on; }
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -40,6 +47,7 @@ private:
     int target_ = 255;
     int current_ = 255;
     bool closing_ = false;
+    bool fades_ = true;
     int pendingResult_ = 0;
 };
 

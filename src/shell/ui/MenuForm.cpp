@@ -21,7 +21,9 @@ MenuForm::MenuForm(const QString& caption, int columns, QWidget* parent) : BaseD
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::FramelessWindowHint, true);
+    // Opened maximised; 1024 x 700 is the size it takes back when restored.
     resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TVeskoButton* MenuForm::addButton(const QString& hotKey, const QString& caption, std::function<void()> action)
