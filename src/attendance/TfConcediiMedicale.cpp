@@ -104,6 +104,8 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
     }
     ui_->DBEdit4->setToolTip("Primele 5 zile suportate de unitate; Pentru accidente de munca primele 3 zile suportate de unitate ");
     ui_->DBEdit17->setToolTip("Prima zi a certificatului, neplatita (certificatele de la 1 februarie 2026)");
+    ui_->cbSpitalizare->setToolTip("Certificatul arata spitalizare continua sau de zi, ori un bolnav inclus intr-un "
+                                   "program national de sanatate: prima zi nu se diminueaza");
     bindControls();
 
     connect(ui_->j1, &QPushButton::clicked, this, [this] {
@@ -121,6 +123,8 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
         // the checkbox writes its column after its own click handler: the period is read next
         QTimer::singleShot(0, this, [this] { periodChanged(); });
     });
+    // hospital or a national health programme: the first day paid, so another split
+    connect(ui_->cbSpitalizare, &QCheckBox::clicked, this, [this] { QTimer::singleShot(0, this, [this] { periodChanged(); }); });
     connect(ui_->bStagiu, &QPushButton::clicked, this, &TfConcediiMedicale::ShowSickPayBase);
     // The clerk's own split stays once typed; the days typed by hand are split as the dates'.
     for (QLineEdit* e : {ui_->DBEdit3, ui_->DBEdit7, ui_->DBEdit17, ui_->DBEdit12, ui_->DBEdit8})
@@ -170,7 +174,8 @@ void TfConcediiMedicale::bindControls()
         e->installEventFilter(this);
     }
     const std::pair<rr::controls::DbCheckBox*, const char*> checks[] = {
-        {ui_->dbcb1, "cu80"}, {ui_->icb, "initial"}, {ui_->DBCheckBox1, "cas_vontar"}, {ui_->dal, "dinaltaluna"}};
+        {ui_->dbcb1, "cu80"}, {ui_->icb, "initial"}, {ui_->DBCheckBox1, "cas_vontar"}, {ui_->dal, "dinaltaluna"},
+        {ui_->cbSpitalizare, "spitalizare_pns"}};
     for (auto [c, column] : checks) {
         c->SetDataSource(&dm_.sConcediiMedicale);
         c->SetDataField(column);
@@ -222,6 +227,7 @@ CertificateFacts factsOf(rr::data::Dataset& t, const std::string& cod)
     c.numari = t.field("numari").asString();
     c.dela = t.field("dela").asDate();
     c.panala = t.field("panala").asDate();
+    c.spitalizare = t.field("spitalizare_pns").asBoolean();
     try {
         c.nrzile = t.field("nrzile").asInteger();
     } catch (const std::exception&) {
