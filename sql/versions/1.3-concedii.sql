@@ -97,3 +97,20 @@ FROM (VALUES ('LUC', 'LUC-Timp lucrat'), ('REC', 'REC-recuperari'), ('CO', 'Co-c
              ('D', 'D-duminica'), ('SL', 'SL-sarb.legala'), ('LI', 'LI-libere decizie interna'),
              ('AM', 'AM-accident de munca'), ('IVN', 'IVN-invoiri si concediu fara salariu')) AS v(prescurtare, denumire)
 WHERE NOT EXISTS (SELECT 1 FROM :schema.causale c WHERE c.prescurtare = v.prescurtare);
+
+-- The public-holiday calendar ("Sarbatori legale") is kept by every user who may write, as the
+-- attendance sheet and the month's working days read it: the groups that insert, change and
+-- delete get those rights on its table (a visitor keeps reading only).
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltinserare') THEN
+        GRANT INSERT ON public.zile_sarbatori TO varneltinserare;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltmodificare') THEN
+        GRANT UPDATE ON public.zile_sarbatori TO varneltmodificare;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltstergere') THEN
+        GRANT DELETE ON public.zile_sarbatori TO varneltstergere;
+    END IF;
+END
+$$;

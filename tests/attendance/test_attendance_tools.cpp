@@ -73,11 +73,15 @@ std::filesystem::path pdfPath(const std::string& name)
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("rr_att_tools_" + name + ".pdf");
 }
 
+// The tools are used as a payroll clerk's own login role of the server.
+[[maybe_unused]] const bool kAsPayrollClerk = (rr::test::companyUserKind() = rr::test::UserKind::PayrollClerk, true);
+
 class AttendanceTools : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty()) << "a clerk's login role";
         dm().setWorkingMonth(6, 2024);
         // The report module's queries carry the working month in their texts, as after a change
         // of the month.
@@ -122,7 +126,7 @@ protected:
     }
     void setDay(long long idpers, int d, const std::string& code, int hours)
     {
-        dm().db.execParams("update " + co().prefix() + "prezenta set causal_" + std::to_string(d) + " = $1, minute_" +
+        co().setupDb().execParams("update " + co().prefix() + "prezenta set causal_" + std::to_string(d) + " = $1, minute_" +
                                std::to_string(d) + " = $2 where idpers = $3",
                            {code, hours, idpers});
     }

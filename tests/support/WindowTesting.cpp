@@ -16,9 +16,15 @@ public:
 [[maybe_unused]] const auto* environment = ::testing::AddGlobalTestEnvironment(new CompanyEnvironment);
 } // namespace
 
+UserKind& companyUserKind()
+{
+    static UserKind kind = UserKind::Superuser;
+    return kind;
+}
+
 OpenCompany& company()
 {
-    if (!theCompany) theCompany = new OpenCompany("windows");
+    if (!theCompany) theCompany = new OpenCompany("windows", kDefaultAppIni, companyUserKind());
     return *theCompany;
 }
 

@@ -24,8 +24,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace rr::test {
 
-// The company of the test program, made at its first use and dropped at its end.
+// The company of the test program, made at its first use and dropped at its end; its data
+// modules work as the kind of user a test program names before that use (the superuser unless
+// it says otherwise: `companyUserKind() = UserKind::PayrollClerk;` at its start).
 OpenCompany& company();
+UserKind& companyUserKind();
 
 inline void settle()
 {
