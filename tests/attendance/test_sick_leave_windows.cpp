@@ -864,6 +864,37 @@ TEST_F(SickLeaveWindowTest, AHospitalCertificateKeepsItsFirstDayPaid)
               "0/5/5");
 }
 
+// A day typed that the month on show cannot hold ("31" over a February date) is kept for the
+// month typed after it, with separators or as digits alone: "31/1/2026" over 15 February gives
+// 31 January, "30/4/2026" 30 April, "29/3/2026" 29 March.
+TEST_F(SickLeaveWindowTest, ADayTypedOverAShorterMonthWaitsForItsMonth)
+{
+    TfConcediiMedicale form(dm());
+    auto* ui = form.ui();
+    appendCertificate();
+    dm().tConcediiMedicale.field("dela") = Value(rr::data::Date{2026, 2, 15});
+    dm().tConcediiMedicale.field("panala") = Value(rr::data::Date{2026, 2, 15});
+    struct Case {
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {{"31/1/2026", QDate(2026, 1, 31)}, {"30/4/2026", QDate(2026, 4, 30)},
+                          {"29/3/2026", QDate(2026, 3, 29)}, {"31012026", QDate(2026, 1, 31)},
+                          {"16/2/2026", QDate(2026, 2, 16)}};
+    rr::test::runModal(form, [&] {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.typed);
+            ui->data1->setDate(QDate(2026, 2, 15));
+            rr::test::settle();
+            typeDate(ui->data1, k.typed);
+            EXPECT_EQ(ui->data1->date().toString("d/M/yyyy").toStdString(), k.expected.toString("d/M/yyyy").toStdString());
+            const auto stored = dm().tConcediiMedicale.field("dela").asDate();
+            EXPECT_EQ(QDate(stored.year, stored.month, stored.day), k.expected) << "the row has the date shown";
+        }
+        ui->Button2->click();
+    });
+}
+
 // A new hire without pay months in the company: the base is empty, the window says the
 // contribution period is incomplete and offers the base window, where the previous employer's
 // months go; the certificate then takes the base entered there.
