@@ -44,35 +44,16 @@ namespace {
 // The windows are used as a payroll clerk's own login role of the server.
 [[maybe_unused]] const bool kAsPayrollClerk = (rr::test::companyUserKind() = rr::test::UserKind::PayrollClerk, true);
 
-// Runs the steps on the modal window of type W as soon as it is shown; closes it if they leave
-// it open.
-template <class W>
-void whenShown(std::function<void(W&)> steps)
+// A key pressed in the widget (given the focus first): the window in front may not yet have
+// passed its focus on, offscreen, when one modal window follows another.
+void keyIn(QWidget& w, int k)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, steps] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
-            if (++*tries > 250) {
-                ADD_FAILURE() << "the window was not shown";
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        w->activateWindow();
-        rr::test::settle();
-        steps(*w);
-        rr::test::settle();
-        if (w->isVisible()) {
-            ADD_FAILURE() << "the window stayed open";
-            static_cast<QDialog*>(w)->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
+    w.setFocus();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &release);
+    rr::test::settle();
 }
 
 class SheetWindowTest : public rr::test::CompanyWindowTest {
@@ -130,8 +111,8 @@ protected:
     void openSheet(const std::function<void()>& steps)
     {
         bool ran = false;
-        whenShown<rr::reference::TfSelSectie>([&](rr::reference::TfSelSectie&) {
-            whenShown<TfPontajPrezenta>([&](TfPontajPrezenta&) {
+        rr::test::whenShown<rr::reference::TfSelSectie>([&](rr::reference::TfSelSectie&) {
+            rr::test::whenShown<TfPontajPrezenta>([&](TfPontajPrezenta&) {
                 steps();
                 ran = true;
             });
@@ -218,14 +199,14 @@ TEST_F(SheetWindowTest, TakeOverIsAskedAndFillsThePayLines)
     InitialiseSheet(dm(), section, true, false);
     dialogs.answer({false, true});
     openSheet([&] {
-        whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
             m.ui()->JvXPButton4->click();
             EXPECT_EQ(co().count("salarizare", "orelucrate > 0"), 0) << "No leaves the pay lines";
             if (m.isVisible()) m.ui()->JvXPButton4->click();
-            if (m.isVisible()) key(Qt::Key_Escape);
+            if (m.isVisible()) keyIn(m, Qt::Key_Escape);
         });
-        key(Qt::Key_F11);
-        key(Qt::Key_Escape);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>({"Preluati fisa de prezenta?", "Preluati fisa de prezenta?"}));
     EXPECT_EQ(co().count("salarizare", "orelucrate = 19 * 8"), 3);
@@ -276,11 +257,11 @@ TEST_F(SheetWindowTest, ThePersonPickerTicksAndReturnsTheChoice)
     };
     menu->UpdateButtons();
     auto fill = [&](TfMeniuPrezenta& m, std::function<void(TfCerePersoane&)> steps) {
-        whenShown<TfCerePersoane>(std::move(steps));
+        rr::test::whenShown<TfCerePersoane>(std::move(steps));
         m.ui()->JvXPButton13->click();
     };
     openSheet([&] {
-        whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
             fill(m, [&](TfCerePersoane& p) {
                 p.ui()->jclb->setFocus();
                 auto* list = p.ui()->jclb;
@@ -313,10 +294,10 @@ TEST_F(SheetWindowTest, ThePersonPickerTicksAndReturnsTheChoice)
             // No rows: "De acord" cancels.
             rows().setFilter("idsect = '-5'");
             fill(m, [&](TfCerePersoane& p) { p.ui()->jb1->click(); });
-            key(Qt::Key_Escape);
+            keyIn(m, Qt::Key_Escape);
         });
-        key(Qt::Key_F11);
-        key(Qt::Key_Escape);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
     });
     ASSERT_EQ(chosen.size(), 3u);
     ASSERT_TRUE(chosen[0]);
@@ -407,14 +388,14 @@ TEST_F(SheetWindowTest, TheMenuStaysOpenAfterAFillByIntervals)
     menu->openers.intervals = [&] { ++filled; };
     menu->UpdateButtons();
     openSheet([&] {
-        whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
             m.ui()->JvXPButton13->click();
             EXPECT_EQ(filled, 1);
             EXPECT_TRUE(m.isVisible());
-            key(Qt::Key_Escape);
+            keyIn(m, Qt::Key_Escape);
         });
-        key(Qt::Key_F11);
-        key(Qt::Key_Escape);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
     });
     EXPECT_EQ(filled, 1);
 }

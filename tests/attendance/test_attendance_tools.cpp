@@ -42,32 +42,6 @@ using rr::test::pdfText;
 
 namespace {
 
-// Runs the steps on the modal TfJustificare as soon as it is shown; closes it if they leave it
-// open.
-void whenDayDetailShown(std::function<void(TfJustificare&)> steps)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, steps] {
-        auto* f = qobject_cast<TfJustificare*>(QApplication::activeModalWidget());
-        if (!f || !f->isVisible()) {
-            if (++*tries > 250) timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        rr::test::settle();
-        steps(*f);
-        rr::test::settle();
-        if (f->isVisible()) {
-            ADD_FAILURE() << "the day detail stayed open";
-            f->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
-
 std::filesystem::path pdfPath(const std::string& name)
 {
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("rr_att_tools_" + name + ".pdf");
@@ -461,7 +435,7 @@ TEST_F(AttendanceTools, TheDayDetailStoresTheDayAndRecountsTheRow)
         Q_EMIT e->textEdited(text);
     };
     bool seen = false;
-    whenDayDetailShown([&](TfJustificare& form) {
+    rr::test::whenShown<TfJustificare>([&](TfJustificare& form) {
         TfJustificare* f = &form;
         seen = true;
         rr::test::settle();
@@ -491,7 +465,7 @@ TEST_F(AttendanceTools, TheDayDetailStoresTheDayAndRecountsTheRow)
     EXPECT_EQ(co().scalar("select " + co().prefix() + "interval_prezenta($1, 5)", {a}), "7:00-16:00");
 
     // Esc discards the edits.
-    whenDayDetailShown([&](TfJustificare& f) {
+    rr::test::whenShown<TfJustificare>([&](TfJustificare& f) {
         edit(f, "DBEdit6", "1");
         f.ui()->DBEdit3->setFocus();
         rr::test::key(Qt::Key_Escape);

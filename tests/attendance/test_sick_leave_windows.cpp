@@ -693,6 +693,15 @@ void typeDate(QDateEdit* e, const QString& text)
     rr::test::settle();
 }
 
+// The split the window shows: unpaid/employer/fund/accident employer/accident fund days.
+std::string splitShown(TfConcediiMedicale& form)
+{
+    auto* ui = form.ui();
+    return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
+            "/" + ui->DBEdit8->text())
+        .toStdString();
+}
+
 // The allowance code typed over the one shown, then Tab out of it.
 void typeCode(QComboBox* c, const QString& code)
 {
@@ -731,11 +740,7 @@ TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
     timesheet.hooks.correlationCheck = correlation;
     auto* tui = timesheet.ui();
     auto* ui = form.ui();
-    auto split = [&] {
-        return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
-                "/" + ui->DBEdit8->text())
-            .toStdString();
-    };
+    auto split = [&] { return splitShown(form); };
     bool ran = false;
     QTimer::singleShot(0, &timesheet, [&] {
         rr::test::settle();
@@ -813,11 +818,7 @@ TEST_F(SickLeaveWindowTest, AHospitalCertificateKeepsItsFirstDayPaid)
     TfConcediiMedicale form(dm());
     timesheet.certificateWindow = &form;
     auto* ui = form.ui();
-    auto split = [&] {
-        return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
-                "/" + ui->DBEdit8->text())
-            .toStdString();
-    };
+    auto split = [&] { return splitShown(form); };
     bool ran = false;
     QTimer::singleShot(0, &timesheet, [&] {
         rr::test::settle();
