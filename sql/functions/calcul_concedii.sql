@@ -5,10 +5,17 @@
 -- else the law's value at its first day, and only for the codes whose first day the law
 -- leaves unpaid), the days the employer bears, and the earlier certificates of its episode
 -- (the initial one and the continuations that name it, started before it): their number,
--- working days and calendar days.
+-- working days and calendar days. A certificate that says the leave is spent in hospital
+-- (continuous or day care) or is for a patient of a national health programme
+-- (p_spitalizare) keeps its first day paid; a continuation follows its initial certificate,
+-- whose first day is the episode's (what the continuation says changes nothing: its days are
+-- never the episode's first).
+DROP FUNCTION IF EXISTS :schema.reguli_cm(integer, integer, text, boolean, boolean, text, text, date, date);
+DROP FUNCTION IF EXISTS :schema.impartire_cm(integer, integer, text, boolean, boolean, text, text, date, date,
+                                             integer, integer);
 CREATE OR REPLACE FUNCTION :schema.reguli_cm(p_id integer, p_idpers integer, p_cod text, p_cu80 boolean,
                                              p_initial boolean, p_seriei text, p_numari text,
-                                             p_dela date, p_panala date)
+                                             p_dela date, p_panala date, p_spitalizare boolean)
 RETURNS TABLE (procent numeric, zile_unitate boolean, accident boolean, neplatite integer, unitate integer,
                anterioare integer, zile_anterioare integer, episod integer)
 LANGUAGE sql STABLE AS
@@ -17,11 +24,13 @@ WITH cert AS (
     SELECT coalesce(p_id, 0) AS id, p_idpers AS idpers, lpad(trim(coalesce(p_cod, '01')), 2, '0') AS cod,
            coalesce(p_cu80, false) AS cu80, coalesce(p_initial, true) AS initial,
            trim(coalesce(p_seriei, '')) AS seriei, trim(coalesce(p_numari, '')) AS numari,
-           p_dela AS dela, coalesce(p_panala, p_dela) AS panala
+           p_dela AS dela, coalesce(p_panala, p_dela) AS panala, coalesce(p_spitalizare, false) AS spitalizare
 ),
 lant AS (
     SELECT count(*)::integer AS n, coalesce(sum(coalesce(c.nrzile, 0)), 0)::integer AS zile,
-           coalesce(sum(c.panala - c.dela + 1), 0)::integer AS calendar
+           coalesce(sum(c.panala - c.dela + 1), 0)::integer AS calendar,
+           coalesce(bool_or(coalesce(c.spitalizare_pns, false))
+                        FILTER (WHERE trim(c.serie) = cert.seriei AND trim(c.numar) = cert.numari), false) AS spitalizare
     FROM :schema.concediimedicale c, cert
     WHERE NOT cert.initial AND cert.numari <> '' AND c.idpers = cert.idpers AND c.id <> cert.id
       AND c.dela IS NOT NULL AND c.panala IS NOT NULL AND c.dela < cert.dela
@@ -39,7 +48,7 @@ luna AS (
     WHERE p.luna = extract(month FROM cert.dela) AND p.anul = extract(year FROM cert.dela) LIMIT 1
 )
 SELECT r.procent, coalesce(r.zile_unitate, false), coalesce(r.accident, false),
-       CASE WHEN coalesce(r.zi_neplatita, true)
+       CASE WHEN coalesce(r.zi_neplatita, true) AND NOT CASE WHEN cert.initial THEN cert.spitalizare ELSE lant.spitalizare END
             THEN coalesce((SELECT zile_cm_neplatite FROM luna),
                           (SELECT valoare::integer FROM legal WHERE coloana = 'zile_cm_neplatite'), 0)
             ELSE 0 END,
@@ -70,8 +79,8 @@ $$;
 -- stands for the unpaid first days the certificate keeps.
 CREATE OR REPLACE FUNCTION :schema.impartire_cm(p_id integer, p_idpers integer, p_cod text, p_cu80 boolean,
                                                 p_initial boolean, p_seriei text, p_numari text,
-                                                p_dela date, p_panala date, p_nrzile integer,
-                                                p_neplatite integer DEFAULT NULL)
+                                                p_dela date, p_panala date, p_spitalizare boolean,
+                                                p_nrzile integer, p_neplatite integer DEFAULT NULL)
 RETURNS TABLE (neplatit integer, zilecmu integer, zilecma integer, zilecmru integer, zilecmr integer)
 LANGUAGE sql STABLE AS
 $$
@@ -80,7 +89,8 @@ WITH r AS (
            g.anterioare, g.zile_anterioare, g.episod, greatest(coalesce(p_nrzile, 0), 0) AS nrzile,
            CASE WHEN NOT coalesce(p_initial, true) AND g.anterioare = 0
                 THEN greatest(g.zile_anterioare, g.neplatite + g.unitate) ELSE g.zile_anterioare END AS inainte
-    FROM :schema.reguli_cm(p_id, p_idpers, p_cod, p_cu80, p_initial, p_seriei, p_numari, p_dela, p_panala) g
+    FROM :schema.reguli_cm(p_id, p_idpers, p_cod, p_cu80, p_initial, p_seriei, p_numari, p_dela, p_panala,
+                           p_spitalizare) g
 ),
 z AS (
     SELECT r.*,
@@ -139,7 +149,7 @@ CROSS JOIN LATERAL (
 ) m
 LEFT JOIN LATERAL (
     SELECT * FROM :schema.impartire_cm(c.id, c.idpers, k.cod, c.cu80, c.initial, c.seriei, c.numari, c.dela, c.panala,
-                                       k.nrzile, c.zilecmneplatit)
+                                       c.spitalizare_pns, k.nrzile, c.zilecmneplatit)
 ) s ON NOT k.introduse
 CROSS JOIN LATERAL (
     SELECT CASE WHEN k.introduse THEN coalesce(c.zilecmu, 0) ELSE coalesce(s.zilecmu, 0) END AS zu,

@@ -1,11 +1,18 @@
 -- Version 1.3: sick pay and the attendance sheet.
 
 -- The codes whose first day the law leaves unpaid (certificates from February 2026, taken
--- once per episode): not maternity (08), care of a sick child (09), maternal risk (15), nor
--- work accidents and occupational diseases (02, 03, 04), which the accident fund pays from
--- the first day.
+-- once per episode): not maternity (08), care of a sick child (09, and 91 for a child with a
+-- grave illness: the same allowance), maternal risk (15), nor work accidents and occupational
+-- diseases (02, 03, 04), which the accident fund pays from the first day.
 ALTER TABLE :schema.coduri_indemnizatie ADD COLUMN IF NOT EXISTS zi_neplatita boolean NOT NULL DEFAULT true;
-UPDATE :schema.coduri_indemnizatie SET zi_neplatita = cod NOT IN ('02', '03', '04', '08', '09', '15');
+UPDATE :schema.coduri_indemnizatie SET zi_neplatita = cod NOT IN ('02', '03', '04', '08', '09', '15', '91');
+UPDATE :schema.coduri_indemnizatie
+SET denumire = 'Ingrijire copil bolnav cu afectiuni grave, in varsta de pana la 16 ani'
+WHERE cod = '91';
+
+-- A certificate that says the leave is spent in hospital (continuous or day care) or is for a
+-- patient of a national health programme keeps its first day paid, whatever its code.
+ALTER TABLE :schema.concediimedicale ADD COLUMN IF NOT EXISTS spitalizare_pns boolean DEFAULT false;
 
 -- Code 16 is the allowance for some kinds of burns (recovery included), paid at 100 % like
 -- other illness, its first days borne by the employer.
@@ -90,3 +97,20 @@ FROM (VALUES ('LUC', 'LUC-Timp lucrat'), ('REC', 'REC-recuperari'), ('CO', 'Co-c
              ('D', 'D-duminica'), ('SL', 'SL-sarb.legala'), ('LI', 'LI-libere decizie interna'),
              ('AM', 'AM-accident de munca'), ('IVN', 'IVN-invoiri si concediu fara salariu')) AS v(prescurtare, denumire)
 WHERE NOT EXISTS (SELECT 1 FROM :schema.causale c WHERE c.prescurtare = v.prescurtare);
+
+-- The public-holiday calendar ("Sarbatori legale") is kept by every user who may write, as the
+-- attendance sheet and the month's working days read it: the groups that insert, change and
+-- delete get those rights on its table (a visitor keeps reading only).
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltinserare') THEN
+        GRANT INSERT ON public.zile_sarbatori TO varneltinserare;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltmodificare') THEN
+        GRANT UPDATE ON public.zile_sarbatori TO varneltmodificare;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varneltstergere') THEN
+        GRANT DELETE ON public.zile_sarbatori TO varneltstergere;
+    END IF;
+END
+$$;

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
+#include "data/rules/AttendanceTotals.h"
 
 #include <chrono>
 #include <map>
@@ -62,49 +63,6 @@ int WorkingDaysOfMonth(Tdm& dm)
     auto r = dm.db.execParams("select zilelucratoare from " + dm.prefixSchema + "parametri where luna = $1 and anul = $2",
                               {dm.lunaCurenta, dm.anulCurent});
     return r.empty() ? 0 : int(wholeNumber(r.value(0, 0)));
-}
-
-// The month totals of an attendance row from its day cells: each code's hours to its column;
-// the worked hours within the norm from "LUC" and "REC"; the non-worked total and the worked
-// total as the after-post rule of the sheet counts them.
-struct Totals {
-    std::map<std::string, rr::Decimal> columns;
-};
-struct Bucket {
-    const char* code;
-    const char* column;
-};
-constexpr Bucket kBuckets[] = {
-    {"LUC", "total_lucrate_norma"}, {"REC", "total_lucrate_norma"}, {"CO", "co"}, {"ST", "st"}, {"BO", "bo"},
-    {"LEH", "lehuzie"}, {"MT", "lehuzie"}, {"CC", "cc"}, {"CFS", "cfs"}, {"OSD", "oresd"},
-    {"IN", "invoire_neretribuita"}, {"IR", "invoire_retribuita"}, {"NL", "orenel"}, {"FC", "orenel"},
-    {"L19", "ore_lg192020"}, {"DET", "ore_det"}, {"N", "orenemotivate"}};
-constexpr const char* kCounted[] = {"total_lucrate_norma", "co", "st", "bo", "lehuzie", "cc", "cfs", "oresd",
-                                    "invoire_neretribuita", "invoire_retribuita", "orenel", "ore_lg192020",
-                                    "ore_det", "orenemotivate"};
-constexpr const char* kNotWorked[] = {"co", "bo", "lehuzie", "cc", "orenemotivate", "orenel", "st", "cfs",
-                                      "ore_lg192020", "ore_det"};
-
-// A day outside the contract ("FC") on a weekday counts the person's hours a day as not worked,
-// as the initialisation of the sheet counts it (not with an uneven norm).
-Totals CountTotals(const std::array<std::string, 32>& codes, const std::array<rr::Decimal, 32>& hours,
-                   rr::Decimal suplim1, rr::Decimal stop, rr::Decimal suplim2, int year, int month, const WorkingDay& day)
-{
-    Totals t;
-    for (const char* c : kCounted) t.columns[c] = rr::Decimal();
-    const int days = DaysInMonth(year, month);
-    for (int d = 1; d <= 31; ++d) {
-        for (const Bucket& b : kBuckets)
-            if (codes[std::size_t(d)] == b.code) t.columns[b.column] += hours[std::size_t(d)];
-        if (codes[std::size_t(d)] == "FC" && !day.uneven && d <= days && IsoWeekday(year, month, d) <= 5 &&
-            hours[std::size_t(d)] == rr::Decimal())
-            t.columns["orenel"] += day.hours;
-    }
-    rr::Decimal notWorked;
-    for (const char* c : kNotWorked) notWorked += t.columns[c];
-    t.columns["total_nelucrate"] = notWorked;
-    t.columns["total_lucrate"] = t.columns["total_lucrate_norma"] + suplim1 + stop + t.columns["oresd"] + suplim2;
-    return t;
 }
 
 std::string Text(long long v) { return std::to_string(v); }
@@ -181,20 +139,20 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
     Dataset& p = extra(dm).tPrezenta;
     struct Row {
         long long id, idpers;
-        std::array<std::string, 32> codes;
-        std::array<rr::Decimal, 32> hours{};
-        rr::Decimal suplim1, stop, suplim2;
+        rr::data::AttendanceDays days;
     };
     const int kept = p.recNo();
     std::vector<Row> rows;
     int i = 0;
     for (p.first(); !p.eof(); p.next(), ++i) {
         if (std::size_t(i) >= choice.ticked.size() || !choice.ticked[std::size_t(i)]) continue;
-        Row r{number(p, "id"), number(p, "idpers"), {}, {}, hoursOf(p, "suplim1"), hoursOf(p, "stopproductie"),
-              hoursOf(p, "suplim2")};
+        Row r{number(p, "id"), number(p, "idpers"), {}};
+        r.days.suplim1 = hoursOf(p, "suplim1");
+        r.days.stop = hoursOf(p, "stopproductie");
+        r.days.suplim2 = hoursOf(p, "suplim2");
         for (int d = 1; d <= 31; ++d) {
-            r.codes[std::size_t(d)] = p.field("causal_" + std::to_string(d)).asString();
-            r.hours[std::size_t(d)] = hoursOf(p, "minute_" + std::to_string(d));
+            r.days.codes[std::size_t(d)] = p.field("causal_" + std::to_string(d)).asString();
+            r.days.hours[std::size_t(d)] = hoursOf(p, "minute_" + std::to_string(d));
         }
         rows.push_back(std::move(r));
     }
@@ -214,10 +172,10 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
             const rr::Decimal h = wd.hours;
             for (int d = 1; d <= days; ++d) {
                 const rr::data::Date day{dm.anulCurent, dm.lunaCurenta, d};
-                const std::string& c = r.codes[std::size_t(d)];
+                const std::string& c = r.days.codes[std::size_t(d)];
                 if (day < choice.first || choice.last < day || c == "S" || c == "D" || c == "SL") continue;
-                r.codes[std::size_t(d)] = choice.code;
-                r.hours[std::size_t(d)] = h;
+                r.days.codes[std::size_t(d)] = choice.code;
+                r.days.hours[std::size_t(d)] = h;
                 auto u = dm.db.execParams("update " + just +
                                               " set lucr = 0, suplim1 = 0, suplim2 = 0, nem = 0, noapte = 0, ivr = 0, "
                                               "stp = 0 where idpers = $1 and ziua = $2",
@@ -228,7 +186,7 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
                                          "values ($1, $2, 0, 0, 0, 0, 0, 0, 0)",
                                      {r.idpers, d});
             }
-            const Totals t = CountTotals(r.codes, r.hours, r.suplim1, r.stop, r.suplim2, dm.anulCurent, dm.lunaCurenta, wd);
+            const auto totals = rr::data::CountAttendanceTotals(r.days, dm.anulCurent, dm.lunaCurenta, {wd.hours, wd.uneven});
             std::string sql = "update " + dm.prefixSchema + "prezenta set ";
             std::vector<Value> params;
             auto add = [&](const std::string& column, Value v) {
@@ -237,10 +195,10 @@ int FillIntervals(Tdm& dm, const IntervalFill& choice)
                 sql += column + " = $" + std::to_string(params.size());
             };
             for (int d = 1; d <= days; ++d) {
-                add("causal_" + std::to_string(d), r.codes[std::size_t(d)]);
-                add("minute_" + std::to_string(d), r.hours[std::size_t(d)]);
+                add("causal_" + std::to_string(d), r.days.codes[std::size_t(d)]);
+                add("minute_" + std::to_string(d), r.days.hours[std::size_t(d)]);
             }
-            for (const auto& [column, v] : t.columns) add(column, v);
+            for (const auto& [column, v] : totals) add(column, v);
             sql += " where id = $" + std::to_string(params.size() + 1);
             params.emplace_back(std::to_string(r.id));
             dm.db.execParams(sql, params);

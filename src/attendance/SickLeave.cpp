@@ -77,7 +77,7 @@ namespace {
 std::vector<Value> factParams(const CertificateFacts& c)
 {
     std::vector<Value> v;
-    v.reserve(10);
+    v.reserve(11);
     v.emplace_back(c.id);
     v.emplace_back(c.idpers);
     v.emplace_back(codeKey(c.cod));
@@ -87,10 +87,11 @@ std::vector<Value> factParams(const CertificateFacts& c)
     v.emplace_back(c.numari);
     v.emplace_back(c.dela);
     v.emplace_back(c.panala);
+    v.emplace_back(c.spitalizare);
     return v;
 }
 constexpr const char* kFactArgs = "($1::integer, $2::integer, $3::text, $4::boolean, $5::boolean, $6::text, $7::text, "
-                                  "$8::date, $9::date";
+                                  "$8::date, $9::date, $10::boolean";
 } // namespace
 
 CertificateRules RulesOf(rr::data::Tdm& dm, const CertificateFacts& c)
@@ -124,7 +125,7 @@ DaySplit ProposeSplit(rr::data::Tdm& dm, const CertificateFacts& c)
     std::vector<Value> params = factParams(c);
     params.emplace_back(c.nrzile);
     auto r = dm.db.execParams("select neplatit, zilecmu, zilecma, zilecmru, zilecmr from " + dm.prefixSchema + "impartire_cm" +
-                                  kFactArgs + ", $10::integer)",
+                                  kFactArgs + ", $11::integer)",
                               params);
     if (r.rows() == 0) {
         d.fund = c.nrzile;

@@ -61,6 +61,9 @@ struct CertificateFacts {
     bool initial = true;
     std::string seriei, numari;  // the initial certificate of a continuation
     Date dela, panala;
+    // the certificate says the leave is spent in hospital (continuous or day care) or is for a
+    // patient of a national health programme: its first day stays paid
+    bool spitalizare = false;
     int nrzile = 0;            // working days
 };
 

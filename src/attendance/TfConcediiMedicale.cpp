@@ -72,6 +72,45 @@ bool separatorAfterAdvance(QDateEdit& date, const QKeyEvent& key)
     return at > 0 && at <= text.size() && text.at(at - 1) == '/';
 }
 
+// A digit typed into the day of a date edit that the month on show cannot hold (a "3" or a "31"
+// over a February date) would be cut short and run on into the month ("31/1" would give 3/1):
+// the month on show moves first to the nearest one of its year that holds the day, the day's
+// text and the cursor left as they were, so the day typed waits for the month typed after it.
+// The edit's own date change is not the clerk's, so `quiet` keeps it from the row.
+void makeRoomForTypedDay(QDateEdit& date, const QKeyEvent& key, bool& quiet)
+{
+    const QString typed = key.text();
+    if (typed.size() != 1 || !typed.at(0).isDigit() || date.currentSection() != QDateTimeEdit::DaySection) return;
+    auto* line = date.findChild<QLineEdit*>();
+    if (!line) return;
+    const QString text = line->text();
+    const int dayEnd = text.indexOf('/');
+    if (dayEnd <= 0) return;
+    const int at = line->cursorPosition();
+    const bool replacing = line->hasSelectedText() && line->selectionStart() == 0;
+    // the day as it stands after the key, and the least days its month must hold
+    const int digit = typed.at(0).digitValue();
+    int needed = 0;
+    if (replacing || at == 0) needed = digit * 10 <= 31 ? digit * 10 : digit;   // a first digit waits for a second
+    else if (at == 1 && at < dayEnd + 1) needed = text.left(1).toInt() * 10 + digit;
+    else return;
+    const QDate shown = date.date();
+    if (!shown.isValid() || needed <= shown.daysInMonth() || needed > 31) return;
+    for (int step = 1; step < 12; ++step)
+        for (int month : {shown.month() + step, shown.month() - step}) {
+            if (month < 1 || month > 12) continue;
+            const QDate room(shown.year(), month, shown.day());
+            if (!room.isValid() || room.daysInMonth() < needed) continue;
+            const int start = line->selectionStart(), length = line->selectedText().size();
+            quiet = true;
+            date.setDate(room);
+            quiet = false;
+            if (length > 0) line->setSelection(start, length);
+            else line->setCursorPosition(at);
+            return;
+        }
+}
+
 } // namespace
 
 TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
@@ -104,6 +143,8 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
     }
     ui_->DBEdit4->setToolTip("Primele 5 zile suportate de unitate; Pentru accidente de munca primele 3 zile suportate de unitate ");
     ui_->DBEdit17->setToolTip("Prima zi a certificatului, neplatita (certificatele de la 1 februarie 2026)");
+    ui_->cbSpitalizare->setToolTip("Certificatul arata spitalizare continua sau de zi, ori un bolnav inclus intr-un "
+                                   "program national de sanatate: prima zi nu se diminueaza");
     bindControls();
 
     connect(ui_->j1, &QPushButton::clicked, this, [this] {
@@ -121,6 +162,8 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
         // the checkbox writes its column after its own click handler: the period is read next
         QTimer::singleShot(0, this, [this] { periodChanged(); });
     });
+    // hospital or a national health programme: the first day paid, so another split
+    connect(ui_->cbSpitalizare, &QCheckBox::clicked, this, [this] { QTimer::singleShot(0, this, [this] { periodChanged(); }); });
     connect(ui_->bStagiu, &QPushButton::clicked, this, &TfConcediiMedicale::ShowSickPayBase);
     // The clerk's own split stays once typed; the days typed by hand are split as the dates'.
     for (QLineEdit* e : {ui_->DBEdit3, ui_->DBEdit7, ui_->DBEdit17, ui_->DBEdit12, ui_->DBEdit8})
@@ -170,7 +213,8 @@ void TfConcediiMedicale::bindControls()
         e->installEventFilter(this);
     }
     const std::pair<rr::controls::DbCheckBox*, const char*> checks[] = {
-        {ui_->dbcb1, "cu80"}, {ui_->icb, "initial"}, {ui_->DBCheckBox1, "cas_vontar"}, {ui_->dal, "dinaltaluna"}};
+        {ui_->dbcb1, "cu80"}, {ui_->icb, "initial"}, {ui_->DBCheckBox1, "cas_vontar"}, {ui_->dal, "dinaltaluna"},
+        {ui_->cbSpitalizare, "spitalizare_pns"}};
     for (auto [c, column] : checks) {
         c->SetDataSource(&dm_.sConcediiMedicale);
         c->SetDataField(column);
@@ -222,6 +266,7 @@ CertificateFacts factsOf(rr::data::Dataset& t, const std::string& cod)
     c.numari = t.field("numari").asString();
     c.dela = t.field("dela").asDate();
     c.panala = t.field("panala").asDate();
+    c.spitalizare = t.field("spitalizare_pns").asBoolean();
     try {
         c.nrzile = t.field("nrzile").asInteger();
     } catch (const std::exception&) {
@@ -660,7 +705,10 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && w) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (auto* date = qobject_cast<QDateEdit*>(w); date && separatorAfterAdvance(*date, *k)) return true;
+        if (auto* date = qobject_cast<QDateEdit*>(w)) {
+            if (separatorAfterAdvance(*date, *k)) return true;
+            makeRoomForTypedDay(*date, *k, loading_);
+        }
         if (k->key() == Qt::Key_Escape) {
             done(2);
             return true;

@@ -720,7 +720,7 @@ void TfPontajSalarizare::PrintCertificateBase()
         "null2numeric(conc.zilecmr))::text || ' zile lucratoare suportate din fondul de CM' as zile "
         "from " + s + "concediimedicale as conc left join lateral " + s +
         "reguli_cm(conc.id, conc.idpers, conc.cod, conc.cu80, conc.initial, conc.seriei, conc.numari, conc.dela, "
-        "conc.panala) r on true where id = :id");
+        "conc.panala, conc.spitalizare_pns) r on true where id = :id");
     q.paramByName("id") = id;
     q.paramByName("angajat") = hired;
     q.paramByName("luna") = dm_.lunaCurenta;

@@ -1,10 +1,13 @@
 // The daily attendance sheet, its options menu and the person picker, offscreen on the test
-// server: the day colours of a month that begins on a Saturday, F11 to the menu, the
+// server as a payroll clerk's own login role, the sheet opened as the pay-run menu's "Pontaj
+// prezenta" opens it and its menu by F11: the day colours of a month that begins on a Saturday, F11 to the menu, the
 // initialisation chosen in the choice dialog, the take-over asked and run from the menu, the
 // visitor refused, the buttons without a command disabled, the box kept in app.ini, and the
 // picker's keys and result.
 
 #include "attendance/AttendanceSheet.h"
+#include "attendance/AttendanceSheetForms.h"
+#include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -12,7 +15,9 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/TfAltaIntrebare.h"
+#include "reference/ReferenceForms.h"
 #include "reference/TfSelPersoane2.h"
+#include "reference/TfSelSectie.h"
 #include "ui_TfSelPersoane2.h"
 #include "support/WindowTesting.h"
 #include "ui_TfCerePersoane.h"
@@ -25,6 +30,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 using namespace rr::attendance;
 using rr::test::key;
 using rr::test::runModal;
@@ -32,43 +41,86 @@ using rr::test::screenshot;
 
 namespace {
 
+// The windows are used as a payroll clerk's own login role of the server.
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+// A key pressed in the widget (given the focus first): the window in front may not yet have
+// passed its focus on, offscreen, when one modal window follows another.
+void keyIn(QWidget& w, int k)
+{
+    w.setFocus();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &release);
+    rr::test::settle();
+}
+
 class SheetWindowTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty()) << "a clerk's login role";
         // June 2024 begins on a Saturday and has 30 days; a holiday on Wednesday the 5th and on
         // Saturday the 15th, and a calendar row on the 12th that is not a holiday.
         dm().setWorkingMonth(6, 2024);
-        dm().db.exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
-        dm().db.exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2024-06-05', true), "
-                     "('2024-06-15', true), ('2024-06-12', false)");
+        co().exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
+        co().exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2024-06-05', true), "
+                  "('2024-06-15', true), ('2024-06-12', false)");
         section = co().addSection("PRODUCTIE");
         people = co().addEmployees(section, 3);
         dm().tSectii.refresh();
         dm().tSectii.locate("id", {section});
-        rows().open();
-        rows().setFilter("idsect = '" + std::to_string(section) + "' and luna  = 6 and anul = 2024");
-        rows().setFiltered(true);
+        // The forms as their registration makes and wires them: the sheet, its menu (F11)
+        // and the section picker of the pay-run menu's "Pontaj prezenta".
         sheet = std::make_unique<TfPontajPrezenta>(dm());
         menu = std::make_unique<TfMeniuPrezenta>(dm(), sheet.get());
         question = std::make_unique<rr::preview::TfAltaIntrebare>();
+        sectionPicker = std::make_unique<rr::reference::TfSelSectie>(dm());
         menu->sheet = sheet.get();
         menu->question = question.get();
-        sheet->openMenu = [this] { menu->exec(); };
+        sheet->openMenu = [this] {
+            if (!menu->isVisible()) menu->exec();
+        };
+        attendanceSheetForms().fPontajPrezenta = sheet.get();
+        attendanceSheetForms().fMeniuPrezenta = menu.get();
+        rr::reference::referenceForms().fSelSectie = sectionPicker.get();
     }
     void TearDown() override
     {
+        rr::reference::referenceForms().fSelSectie = nullptr;
+        attendanceSheetForms() = {};
         menu.reset();
         sheet.reset();
-        rows().setFiltered(false);
-        rows().setFilter({});
-        rows().close();
-        dm().db.exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
+        sectionPicker.reset();
+        if (rows().active()) {
+            rows().setFiltered(false);
+            rows().setFilter({});
+            rows().close();
+        }
+        co().exec("delete from public.zile_sarbatori where data between '2024-06-01' and '2024-06-30'");
         dm().guest = false;
         CompanyWindowTest::TearDown();
     }
     rr::data::Dataset& rows() { return dm().extra_dm->tPrezenta; }
+
+    // The sheet as the pay-run menu's "Pontaj prezenta" opens it: the section picker, on the
+    // current section, answered with Enter; then the sheet of the section's rows of the month,
+    // where the steps run.
+    void openSheet(const std::function<void()>& steps)
+    {
+        bool ran = false;
+        rr::test::whenShown<rr::reference::TfSelSectie>([&](rr::reference::TfSelSectie&) {
+            rr::test::whenShown<TfPontajPrezenta>([&](TfPontajPrezenta&) {
+                steps();
+                ran = true;
+            });
+            key(Qt::Key_Return);
+        });
+        ShowAttendanceSheetForSection(dm(), nullptr);
+        EXPECT_TRUE(ran);
+    }
 
     // Answers the choice dialog with option `index` (0 blank, 1 filled) once it shows.
     void answerChoice(int index)
@@ -83,6 +135,7 @@ protected:
 
     long long section = 0;
     std::vector<long long> people;
+    std::unique_ptr<rr::reference::TfSelSectie> sectionPicker;
     std::unique_ptr<TfPontajPrezenta> sheet;
     std::unique_ptr<TfMeniuPrezenta> menu;
     std::unique_ptr<rr::preview::TfAltaIntrebare> question;
@@ -91,8 +144,7 @@ protected:
 TEST_F(SheetWindowTest, AMonthStartingOnSaturdayColoursItsDays)
 {
     InitialiseSheet(dm(), section, true, false);
-    rows().refresh();
-    runModal(*sheet, [&] {
+    openSheet([&] {
         const QColor red(Qt::red), blue(Qt::blue);
         for (int d : {1, 2, 8, 9, 15, 16, 22, 23, 29, 30}) EXPECT_EQ(sheet->DayColour(d), red) << "weekend day " << d;
         EXPECT_EQ(sheet->DayColour(5), blue) << "a holiday on a Wednesday";
@@ -109,7 +161,7 @@ TEST_F(SheetWindowTest, AMonthStartingOnSaturdayColoursItsDays)
 TEST_F(SheetWindowTest, F11OpensTheMenuWhoseInitialisationRebuildsTheSheet)
 {
     bool menuShown = false;
-    runModal(*sheet, [&] {
+    openSheet([&] {
         // The current cell on day 3's hours: grid column 7 in the rules' numbering.
         auto* grid = sheet->ui()->dbg1;
         grid->setFocus();
@@ -145,11 +197,17 @@ TEST_F(SheetWindowTest, F11OpensTheMenuWhoseInitialisationRebuildsTheSheet)
 TEST_F(SheetWindowTest, TakeOverIsAskedAndFillsThePayLines)
 {
     InitialiseSheet(dm(), section, true, false);
-    rows().refresh();
     dialogs.answer({false, true});
-    menu->TakeOver();
-    EXPECT_EQ(co().count("salarizare", "orelucrate > 0"), 0) << "No leaves the pay lines";
-    runModal(*menu, [&] { menu->ui()->JvXPButton4->click(); });
+    openSheet([&] {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+            m.ui()->JvXPButton4->click();
+            EXPECT_EQ(co().count("salarizare", "orelucrate > 0"), 0) << "No leaves the pay lines";
+            if (m.isVisible()) m.ui()->JvXPButton4->click();
+            if (m.isVisible()) keyIn(m, Qt::Key_Escape);
+        });
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
+    });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>({"Preluati fisa de prezenta?", "Preluati fisa de prezenta?"}));
     EXPECT_EQ(co().count("salarizare", "orelucrate = 19 * 8"), 3);
 }
@@ -169,14 +227,14 @@ TEST_F(SheetWindowTest, AVisitorIsRefusedEveryWrite)
 
 TEST_F(SheetWindowTest, TheBoxIsKeptInAppIni)
 {
-    runModal(*sheet, [&] {
+    openSheet([&] {
         EXPECT_FALSE(sheet->ui()->CheckBox1->isChecked());
         sheet->ui()->CheckBox1->click();
         key(Qt::Key_Escape);
     });
     rr::data::IniFile ini(dm().installationFolder + "/app.ini");
     EXPECT_EQ(ini.readString("Configurari", "RecalcurareTotaluri", ""), "1");
-    runModal(*sheet, [&] {
+    openSheet([&] {
         EXPECT_TRUE(sheet->ui()->CheckBox1->isChecked());
         sheet->ui()->CheckBox1->click();
         key(Qt::Key_Escape);
@@ -187,53 +245,75 @@ TEST_F(SheetWindowTest, TheBoxIsKeptInAppIni)
 TEST_F(SheetWindowTest, ThePersonPickerTicksAndReturnsTheChoice)
 {
     InitialiseSheet(dm(), section, true, false);
-    rows().refresh();
+    // "Completare pe intervale" of the menu, wired as the registration wires it: the person
+    // picker's choice filled into the sheet.
     TfCerePersoane picker(dm());
-    std::optional<IntervalFill> chosen;
-    QTimer::singleShot(0, &picker, [&] {
-        picker.activateWindow();
-        rr::test::settle();
-        picker.ui()->jclb->setFocus();
-        auto* list = picker.ui()->jclb;
-        EXPECT_EQ(list->count(), 3);
-        EXPECT_EQ(list->item(0)->text(), "NUME1 PRENUME1");
-        EXPECT_EQ(picker.ui()->data1->date(), QDate(2024, 6, 1));
-        EXPECT_TRUE(picker.ui()->rb0->isChecked());
-        key(Qt::Key_Return);
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-        key(Qt::Key_Return);
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "Enter never removes a tick";
-        key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
-        EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
-        key(Qt::Key_Minus, "-", Qt::KeypadModifier);
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
-        list->item(1)->setCheckState(Qt::Checked);
-        picker.ui()->rb1->setChecked(true);
-        picker.ui()->data1->setDate(QDate(2024, 6, 3));
-        picker.ui()->data2->setDate(QDate(2024, 6, 7));
-        screenshot(picker, "attendance_person_picker");
-        picker.ui()->jb1->click();
+    std::vector<std::optional<IntervalFill>> chosen;
+    menu->openers.intervals = [&] {
+        FillByIntervals(dm(), menu.get(), [&] {
+            chosen.push_back(picker.Choose());
+            return chosen.back();
+        });
+    };
+    menu->UpdateButtons();
+    auto fill = [&](TfMeniuPrezenta& m, std::function<void(TfCerePersoane&)> steps) {
+        rr::test::whenShown<TfCerePersoane>(std::move(steps));
+        m.ui()->JvXPButton13->click();
+    };
+    openSheet([&] {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+            fill(m, [&](TfCerePersoane& p) {
+                p.ui()->jclb->setFocus();
+                auto* list = p.ui()->jclb;
+                EXPECT_EQ(list->count(), 3);
+                EXPECT_EQ(list->item(0)->text(), "NUME1 PRENUME1");
+                EXPECT_EQ(p.ui()->data1->date(), QDate(2024, 6, 1));
+                EXPECT_TRUE(p.ui()->rb0->isChecked());
+                key(Qt::Key_Return);
+                EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                key(Qt::Key_Return);
+                EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "Enter never removes a tick";
+                key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+                EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
+                key(Qt::Key_Minus, "-", Qt::KeypadModifier);
+                EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+                list->item(1)->setCheckState(Qt::Checked);
+                p.ui()->rb1->setChecked(true);
+                p.ui()->data1->setDate(QDate(2024, 6, 3));
+                p.ui()->data2->setDate(QDate(2024, 6, 7));
+                screenshot(p, "attendance_person_picker");
+                p.ui()->jb1->click();
+            });
+            // Shown again: no tick, the first code, both dates on the 1st.
+            fill(m, [&](TfCerePersoane& p) {
+                EXPECT_EQ(p.ui()->jclb->item(1)->checkState(), Qt::Unchecked);
+                EXPECT_TRUE(p.ui()->rb0->isChecked());
+                EXPECT_EQ(p.ui()->data2->date(), QDate(2024, 6, 1));
+                p.ui()->jb2->click();
+            });
+            // No rows: "De acord" cancels.
+            rows().setFilter("idsect = '-5'");
+            fill(m, [&](TfCerePersoane& p) { p.ui()->jb1->click(); });
+            keyIn(m, Qt::Key_Escape);
+        });
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
     });
-    chosen = picker.Choose();
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->code, "CO");
-    EXPECT_EQ(chosen->first, (rr::data::Date{2024, 6, 3}));
-    EXPECT_EQ(chosen->last, (rr::data::Date{2024, 6, 7}));
-    EXPECT_EQ(chosen->ticked, (std::vector<bool>{false, true, false}));
-
-    // Shown again: no tick, the first code, both dates on the 1st.
-    QTimer::singleShot(0, &picker, [&] {
-        EXPECT_EQ(picker.ui()->jclb->item(1)->checkState(), Qt::Unchecked);
-        EXPECT_TRUE(picker.ui()->rb0->isChecked());
-        EXPECT_EQ(picker.ui()->data2->date(), QDate(2024, 6, 1));
-        picker.ui()->jb2->click();
-    });
-    EXPECT_FALSE(picker.Choose());
-
-    // No rows: "De acord" cancels.
-    rows().setFilter("idsect = '-5'");
-    QTimer::singleShot(0, &picker, [&] { picker.ui()->jb1->click(); });
-    EXPECT_FALSE(picker.Choose());
+    ASSERT_EQ(chosen.size(), 3u);
+    ASSERT_TRUE(chosen[0]);
+    EXPECT_EQ(chosen[0]->code, "CO");
+    EXPECT_EQ(chosen[0]->first, (rr::data::Date{2024, 6, 3}));
+    EXPECT_EQ(chosen[0]->last, (rr::data::Date{2024, 6, 7}));
+    EXPECT_EQ(chosen[0]->ticked, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(chosen[1]);
+    EXPECT_FALSE(chosen[2]);
+    // the clerk's fill stored: the second person's Monday to Friday in holiday leave (the 5th a
+    // holiday), the others as they were
+    EXPECT_EQ(co().scalar("select causal_3 || causal_4 || causal_5 || causal_6 || causal_7 || ' ' || co::int "
+                          "from :schema.prezenta where idpers = $1",
+                          {people[1]}),
+              "COCOSLCOCO 32");
+    EXPECT_EQ(co().count("prezenta", "causal_3 = 'CO'"), 1);
 }
 
 } // namespace
@@ -261,8 +341,7 @@ TEST_F(SheetWindowTest, TheCellsOfferTheCodesAndARowIsDeletedWithCtrlDelete)
 {
     ASSERT_GT(co().count("causale"), 20) << "the attendance codes are seeded";
     InitialiseSheet(dm(), section, true, false);
-    rows().refresh();
-    runModal(*sheet, [&] {
+    openSheet([&] {
         auto* grid = sheet->ui()->dbg1;
         EXPECT_TRUE(sheet->FrozenColumnsShown());
         QComboBox* box = openCauseEditor(*sheet, 0, 3);
@@ -307,12 +386,18 @@ TEST_F(SheetWindowTest, TheMenuStaysOpenAfterAFillByIntervals)
 {
     int filled = 0;
     menu->openers.intervals = [&] { ++filled; };
-    runModal(*menu, [&] {
-        menu->ui()->JvXPButton13->click();
-        EXPECT_EQ(filled, 1);
-        EXPECT_TRUE(menu->isVisible());
-        key(Qt::Key_Escape);
+    menu->UpdateButtons();
+    openSheet([&] {
+        rr::test::whenShown<TfMeniuPrezenta>([&](TfMeniuPrezenta& m) {
+            m.ui()->JvXPButton13->click();
+            EXPECT_EQ(filled, 1);
+            EXPECT_TRUE(m.isVisible());
+            keyIn(m, Qt::Key_Escape);
+        });
+        keyIn(*sheet->ui()->dbg1, Qt::Key_F11);
+        keyIn(*sheet->ui()->dbg1, Qt::Key_Escape);
     });
+    EXPECT_EQ(filled, 1);
 }
 
 // "Selectare persoana": opens on the person where the caller left qPersonal; Enter gives OK

@@ -42,42 +42,20 @@ using rr::test::pdfText;
 
 namespace {
 
-// Runs the steps on the modal TfJustificare as soon as it is shown; closes it if they leave it
-// open.
-void whenDayDetailShown(std::function<void(TfJustificare&)> steps)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, steps] {
-        auto* f = qobject_cast<TfJustificare*>(QApplication::activeModalWidget());
-        if (!f || !f->isVisible()) {
-            if (++*tries > 250) timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        rr::test::settle();
-        steps(*f);
-        rr::test::settle();
-        if (f->isVisible()) {
-            ADD_FAILURE() << "the day detail stayed open";
-            f->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
-
 std::filesystem::path pdfPath(const std::string& name)
 {
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("rr_att_tools_" + name + ".pdf");
 }
+
+// The tools are used as a payroll clerk's own login role of the server.
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
 
 class AttendanceTools : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty()) << "a clerk's login role";
         dm().setWorkingMonth(6, 2024);
         // The report module's queries carry the working month in their texts, as after a change
         // of the month.
@@ -122,7 +100,7 @@ protected:
     }
     void setDay(long long idpers, int d, const std::string& code, int hours)
     {
-        dm().db.execParams("update " + co().prefix() + "prezenta set causal_" + std::to_string(d) + " = $1, minute_" +
+        co().setupDb().execParams("update " + co().prefix() + "prezenta set causal_" + std::to_string(d) + " = $1, minute_" +
                                std::to_string(d) + " = $2 where idpers = $3",
                            {code, hours, idpers});
     }
@@ -391,57 +369,62 @@ TEST_F(AttendanceTools, AHolidayAddedInTheCalendarChangesTheMonthsWorkingDays)
     const std::string countSql = "select :schema.zile_lucratoare_luna(3, 2025)";
     ASSERT_EQ(co().scalar(countSql), "21");
 
-    TfSarbatori f(dm());
-    rr::test::showInFront(f);
-    EXPECT_EQ(f.ui()->caption->text(), QString::fromStdString(dm().numeLuni[3]) + " 2025");
-    QTableWidget* g = f.ui()->sg1;
-    EXPECT_EQ(g->item(0, 3)->text(), "Miercuri");
-    EXPECT_EQ(g->item(3, 3)->text(), "     12");
-    EXPECT_EQ(g->item(1, 6)->background().color(), TfSarbatori::kWeekend);   // Saturday the 1st
-    g->setCurrentCell(3, 3);
-    dialogs.answer({true});
-    f.sg1DblClick();
-    EXPECT_EQ(dialogs.texts().back(), "Doriti sa stabiliti data de 12/3/2025 ca zi de sarbatoare?");
-    EXPECT_EQ(g->item(3, 3)->background().color(), TfSarbatori::kHoliday);
-    rr::test::screenshot(f, "TfSarbatori");
-    EXPECT_EQ(co().scalar(countSql), "20");
-    EXPECT_EQ(dm().CountWorkingDays(2025, 3, true, 31), 20);
+    // "Sarbatori legale" of "Operatii speciale", as its button opens it, by a payroll clerk.
+    bool shown = false;
+    rr::test::whenShown<TfSarbatori>([&](TfSarbatori& f) {
+        EXPECT_EQ(f.ui()->caption->text(), QString::fromStdString(dm().numeLuni[3]) + " 2025");
+        QTableWidget* g = f.ui()->sg1;
+        EXPECT_EQ(g->item(0, 3)->text(), "Miercuri");
+        EXPECT_EQ(g->item(3, 3)->text(), "     12");
+        EXPECT_EQ(g->item(1, 6)->background().color(), TfSarbatori::kWeekend);   // Saturday the 1st
+        g->setCurrentCell(3, 3);
+        dialogs.answer({true});
+        f.sg1DblClick();
+        EXPECT_EQ(dialogs.texts().back(), "Doriti sa stabiliti data de 12/3/2025 ca zi de sarbatoare?");
+        EXPECT_EQ(g->item(3, 3)->background().color(), TfSarbatori::kHoliday);
+        rr::test::screenshot(f, "TfSarbatori");
+        EXPECT_EQ(co().scalar(countSql), "20");
+        EXPECT_EQ(dm().CountWorkingDays(2025, 3, true, 31), 20);
 
-    // The month's stored working days follow at its next "Valori implicite".
-    co().exec("delete from :schema.parametri where luna = 3 and anul = 2025");
-    dm().tParametrii.refresh();
-    dm().tParametrii.append();
-    dm().tParametrii.field("luna") = 3;
-    dm().tParametrii.field("anul") = 2025;
-    rr::admin::ApplyDefaultValues(dm(), false);
-    EXPECT_EQ(co().scalar("select zilelucratoare::text from :schema.parametri where luna = 3 and anul = 2025"), "20");
+        // The month's stored working days follow at its next "Valori implicite".
+        co().exec("delete from :schema.parametri where luna = 3 and anul = 2025");
+        dm().tParametrii.refresh();
+        dm().tParametrii.append();
+        dm().tParametrii.field("luna") = 3;
+        dm().tParametrii.field("anul") = 2025;
+        rr::admin::ApplyDefaultValues(dm(), false);
+        EXPECT_EQ(co().scalar("select zilelucratoare::text from :schema.parametri where luna = 3 and anul = 2025"), "20");
 
-    // No to the cancellation keeps it; Yes removes it.
-    dialogs.answer({false});
-    f.sg1DblClick();
-    EXPECT_EQ(dialogs.texts().back(), "Doriti sa anulati data de 12/3/2025 ca zi de sarbatoare?");
-    EXPECT_TRUE(IsHoliday(dm(), 2025, 3, 12));
-    dialogs.answer({true});
-    f.sg1DblClick();
-    EXPECT_FALSE(IsHoliday(dm(), 2025, 3, 12));
-    EXPECT_EQ(co().scalar(countSql), "21");
-    EXPECT_TRUE(dialogs.allAnswered());
-    // A date the table holds with its flag off is no holiday, and the calendar can make it one.
-    co().exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2025-03-12', false)");
-    EXPECT_FALSE(IsHoliday(dm(), 2025, 3, 12));
-    EXPECT_EQ(co().scalar(countSql), "21");
-    AddHoliday(dm(), 2025, 3, 12);
-    EXPECT_TRUE(IsHoliday(dm(), 2025, 3, 12));
-    RemoveHoliday(dm(), 2025, 3, 12);
+        // No to the cancellation keeps it; Yes removes it.
+        dialogs.answer({false});
+        f.sg1DblClick();
+        EXPECT_EQ(dialogs.texts().back(), "Doriti sa anulati data de 12/3/2025 ca zi de sarbatoare?");
+        EXPECT_TRUE(IsHoliday(dm(), 2025, 3, 12));
+        dialogs.answer({true});
+        f.sg1DblClick();
+        EXPECT_FALSE(IsHoliday(dm(), 2025, 3, 12));
+        EXPECT_EQ(co().scalar(countSql), "21");
+        EXPECT_TRUE(dialogs.allAnswered());
+        // A date the table holds with its flag off is no holiday, and the calendar can make it one.
+        co().exec("insert into public.zile_sarbatori (data, sarbatoare) values ('2025-03-12', false)");
+        EXPECT_FALSE(IsHoliday(dm(), 2025, 3, 12));
+        EXPECT_EQ(co().scalar(countSql), "21");
+        AddHoliday(dm(), 2025, 3, 12);
+        EXPECT_TRUE(IsHoliday(dm(), 2025, 3, 12));
+        RemoveHoliday(dm(), 2025, 3, 12);
 
-    // Stepping over the year's ends.
-    f.FillMonth(12, 2022);
-    f.Button1Click();
-    EXPECT_EQ(std::make_pair(f.month, f.year), std::make_pair(1, 2023));
-    f.FillMonth(1, 2022);
-    f.Button2Click();
-    EXPECT_EQ(std::make_pair(f.month, f.year), std::make_pair(12, 2021));
-    f.close();
+        // Stepping over the year's ends.
+        f.FillMonth(12, 2022);
+        f.Button1Click();
+        EXPECT_EQ(std::make_pair(f.month, f.year), std::make_pair(1, 2023));
+        f.FillMonth(1, 2022);
+        f.Button2Click();
+        EXPECT_EQ(std::make_pair(f.month, f.year), std::make_pair(12, 2021));
+        shown = true;
+        f.close();
+    });
+    ShowHolidayCalendar(dm(), nullptr);
+    EXPECT_TRUE(shown);
 }
 
 // ---- per-day detail
@@ -457,7 +440,7 @@ TEST_F(AttendanceTools, TheDayDetailStoresTheDayAndRecountsTheRow)
         Q_EMIT e->textEdited(text);
     };
     bool seen = false;
-    whenDayDetailShown([&](TfJustificare& form) {
+    rr::test::whenShown<TfJustificare>([&](TfJustificare& form) {
         TfJustificare* f = &form;
         seen = true;
         rr::test::settle();
@@ -487,7 +470,7 @@ TEST_F(AttendanceTools, TheDayDetailStoresTheDayAndRecountsTheRow)
     EXPECT_EQ(co().scalar("select " + co().prefix() + "interval_prezenta($1, 5)", {a}), "7:00-16:00");
 
     // Esc discards the edits.
-    whenDayDetailShown([&](TfJustificare& f) {
+    rr::test::whenShown<TfJustificare>([&](TfJustificare& f) {
         edit(f, "DBEdit6", "1");
         f.ui()->DBEdit3->setFocus();
         rr::test::key(Qt::Key_Escape);

@@ -697,6 +697,15 @@ void typeDate(QDateEdit* e, const QString& text)
     rr::test::settle();
 }
 
+// The split the window shows: unpaid/employer/fund/accident employer/accident fund days.
+std::string splitShown(TfConcediiMedicale& form)
+{
+    auto* ui = form.ui();
+    return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
+            "/" + ui->DBEdit8->text())
+        .toStdString();
+}
+
 // The allowance code typed over the one shown, then Tab out of it.
 void typeCode(QComboBox* c, const QString& code)
 {
@@ -735,11 +744,7 @@ TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
     timesheet.hooks.correlationCheck = correlation;
     auto* tui = timesheet.ui();
     auto* ui = form.ui();
-    auto split = [&] {
-        return (ui->DBEdit17->text() + "/" + ui->DBEdit3->text() + "/" + ui->DBEdit7->text() + "/" + ui->DBEdit12->text() +
-                "/" + ui->DBEdit8->text())
-            .toStdString();
-    };
+    auto split = [&] { return splitShown(form); };
     bool ran = false;
     QTimer::singleShot(0, &timesheet, [&] {
         rr::test::settle();
@@ -804,6 +809,95 @@ TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
                           "suma_cma::int from :schema.calcul_stat(-1, 2, 2026, $1, 0, 1)",
                           {people[0]}),
               "1/5/4/520");
+}
+
+// The certificate says the leave is spent in hospital (or the person is a patient of a national
+// health programme): ticked by the clerk after the dates, the first day is paid and the
+// employer bears days 1 to 5; unticked, day 1 is unpaid again. The mark is stored with the
+// certificate and the pay run splits it the same way.
+TEST_F(SickLeaveWindowTest, AHospitalCertificateKeepsItsFirstDayPaid)
+{
+    ClerkLogin clerk(dm());
+    TfPontajSalarizare timesheet(dm());
+    TfConcediiMedicale form(dm());
+    timesheet.certificateWindow = &form;
+    auto* ui = form.ui();
+    auto split = [&] { return splitShown(form); };
+    bool ran = false;
+    QTimer::singleShot(0, &timesheet, [&] {
+        rr::test::settle();
+        inCertificateWindow(form, [&] {
+            QTest::keyClicks(ui->DBEdit2, "CCMAM");
+            QTest::keyClicks(ui->DBEdit1, "4101");
+            typeDate(ui->data1, "16/2/2026");
+            typeDate(ui->JvDBDateTimePicker2, "27/2/2026");
+            EXPECT_EQ(split(), "1/5/4/0/0");
+            EXPECT_TRUE(ui->cbSpitalizare->isEnabled());
+            QTest::mouseClick(ui->cbSpitalizare, Qt::LeftButton);
+            rr::test::settle();
+            EXPECT_EQ(split(), "0/5/5/0/0");
+            rr::test::screenshot(form, "TfConcediiMedicale_spitalizare");
+            QTest::mouseClick(ui->cbSpitalizare, Qt::LeftButton);
+            rr::test::settle();
+            EXPECT_EQ(split(), "1/5/4/0/0");
+            ui->cbSpitalizare->setFocus();
+            QTest::keyClick(ui->cbSpitalizare, Qt::Key_Space);
+            rr::test::settle();
+            EXPECT_EQ(split(), "0/5/5/0/0");
+            ui->j1->click();
+            // ten days of an ordinary illness at 65 %: 5 days x 200 lei x 0.65 each side
+            EXPECT_EQ(ui->DBEdit9->text(), "650");
+            EXPECT_EQ(ui->DBEdit10->text(), "650");
+            ui->Button1->click();
+        });
+        timesheet.ui()->bAdaugaCM->click();
+        EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
+        timesheet.Confirm();
+        ran = true;
+    });
+    timesheet.ShowForPerson(people[0]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(co().scalar("select spitalizare_pns::text || ' ' || zilecmneplatit || '/' || zilecmu || '/' || zilecma "
+                          "from :schema.concediimedicale where numar = '4101'"),
+              "true 0/5/5");
+    // the pay run's own split of the stored certificate, without its days
+    co().exec("update :schema.concediimedicale set zilecmneplatit = null, zilecmu = null, zilecma = null, sumacmu = null, "
+              "sumacma = null where numar = '4101'");
+    EXPECT_EQ(co().scalar("select zilecmneplatit::int || '/' || zilecmu::int || '/' || zilecma::int "
+                          "from :schema.concedii_lunii(2, 2026) where idpers = $1",
+                          {people[0]}),
+              "0/5/5");
+}
+
+// A day typed that the month on show cannot hold ("31" over a February date) is kept for the
+// month typed after it, with separators or as digits alone: "31/1/2026" over 15 February gives
+// 31 January, "30/4/2026" 30 April, "29/3/2026" 29 March.
+TEST_F(SickLeaveWindowTest, ADayTypedOverAShorterMonthWaitsForItsMonth)
+{
+    TfConcediiMedicale form(dm());
+    auto* ui = form.ui();
+    appendCertificate();
+    dm().tConcediiMedicale.field("dela") = Value(rr::data::Date{2026, 2, 15});
+    dm().tConcediiMedicale.field("panala") = Value(rr::data::Date{2026, 2, 15});
+    struct Case {
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {{"31/1/2026", QDate(2026, 1, 31)}, {"30/4/2026", QDate(2026, 4, 30)},
+                          {"29/3/2026", QDate(2026, 3, 29)}, {"31012026", QDate(2026, 1, 31)},
+                          {"16/2/2026", QDate(2026, 2, 16)}};
+    rr::test::runModal(form, [&] {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.typed);
+            ui->data1->setDate(QDate(2026, 2, 15));
+            rr::test::settle();
+            typeDate(ui->data1, k.typed);
+            EXPECT_EQ(ui->data1->date().toString("d/M/yyyy").toStdString(), k.expected.toString("d/M/yyyy").toStdString());
+            const auto stored = dm().tConcediiMedicale.field("dela").asDate();
+            EXPECT_EQ(QDate(stored.year, stored.month, stored.day), k.expected) << "the row has the date shown";
+        }
+        ui->Button2->click();
+    });
 }
 
 // A new hire without pay months in the company: the base is empty, the window says the

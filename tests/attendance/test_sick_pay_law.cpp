@@ -83,13 +83,13 @@ void workingMonth(int luna, int anul)
 // A certificate stored without its split, medie or base, as one not yet priced.
 long long storeCertificate(long long idpers, int luna, int anul, const std::string& numar, const std::string& cod,
                            bool initial, const Date& dela, const Date& panala, int nrzile,
-                           const std::string& numari = "")
+                           const std::string& numari = "", bool spitalizare = false)
 {
     return std::stoll(dm().db.execParams(
         "insert into " + s() + "concediimedicale (idpers, luna, anul, serie, numar, cod, cu80, initial, seriei, numari, "
-        "dela, panala, nrzile) values ($1, $2, $3, 'CCMAM', $4, $5, false, $6, case when $7 = '' then null else 'CCMAM' end, "
-        "nullif($7, ''), $8, $9, $10) returning id",
-        {idpers, luna, anul, numar, cod, initial, numari, dela, panala, nrzile}).text(0, 0));
+        "dela, panala, nrzile, spitalizare_pns) values ($1, $2, $3, 'CCMAM', $4, $5, false, $6, "
+        "case when $7 = '' then null else 'CCMAM' end, nullif($7, ''), $8, $9, $10, $11) returning id",
+        {idpers, luna, anul, numar, cod, initial, numari, dela, panala, nrzile, spitalizare}).text(0, 0));
 }
 
 std::string payRunSplit(long long idpers, int luna, int anul)
@@ -238,13 +238,16 @@ INSTANTIATE_TEST_SUITE_P(Cazuri, CapOfTheBase,
 
 // The unpaid first day of February 2026 by code, for an initial certificate and for a
 // continuation of one that covered three working days; ten working days from Monday 16
-// February. The window's proposal and the pay run's split of a certificate stored without one
+// February; with and without the certificate's mark of hospital care or a national health
+// programme. The window's proposal and the pay run's split of a certificate stored without one
 // are the same days.
 struct FirstDayCase {
     const char* name;
     const char* cod;
     bool continuation;
     const char* days;   // unpaid/employer/fund/accEmployer/accFund
+    bool spitalizare = false;          // the certificate itself says hospital or a programme
+    bool initialSpitalizare = false;   // the initial certificate of the continuation says so
 };
 std::ostream& operator<<(std::ostream& os, const FirstDayCase& c) { return os << c.name; }
 class FirstDay : public ::testing::TestWithParam<FirstDayCase> {};
@@ -257,7 +260,8 @@ TEST_P(FirstDay, TakenOnlyWhereTheLawTakesIt)
     workingMonth(2, 2026);
     const std::string numar = std::string("zi1-") + k.name;
     if (k.continuation)
-        storeCertificate(idpers, 2, 2026, numar + "-i", k.cod, true, {2026, 2, 11}, {2026, 2, 13}, 3);
+        storeCertificate(idpers, 2, 2026, numar + "-i", k.cod, true, {2026, 2, 11}, {2026, 2, 13}, 3, "",
+                         k.initialSpitalizare);
     CertificateFacts c;
     c.idpers = idpers;
     c.cod = k.cod;
@@ -269,13 +273,14 @@ TEST_P(FirstDay, TakenOnlyWhereTheLawTakesIt)
     c.dela = {2026, 2, 16};
     c.panala = {2026, 2, 27};
     c.nrzile = 10;
+    c.spitalizare = k.spitalizare;
     const DaySplit d = ProposeSplit(dm(), c);
     const std::string proposed = std::to_string(d.unpaid) + "/" + std::to_string(d.employer) + "/" +
                                  std::to_string(d.fund) + "/" + std::to_string(d.accidentEmployer) + "/" +
                                  std::to_string(d.accidentFund);
     EXPECT_EQ(proposed, k.days);
     storeCertificate(idpers, 2, 2026, numar, k.cod, !k.continuation, c.dela, c.panala, 10,
-                     k.continuation ? numar + "-i" : "");
+                     k.continuation ? numar + "-i" : "", k.spitalizare);
     // the pay run adds the initial certificate of a continuation: its own three days
     const std::string run = payRunSplit(idpers, 2, 2026);
     auto r = dm().db.execParams("select zilecmneplatit::int, zilecmu::int, zilecma::int, zilecmru::int, zilecmr::int from " +
@@ -302,7 +307,18 @@ INSTANTIATE_TEST_SUITE_P(
         FirstDayCase{"risc_maternal", "15", false, "0/0/10/0/0"},
         FirstDayCase{"risc_maternal_continuare", "15", true, "0/0/10/0/0"},
         // burns (16): illness at 100 %, its first day unpaid and the employer's days as for 01
-        FirstDayCase{"arsuri", "16", false, "1/5/4/0/0"}),
+        FirstDayCase{"arsuri", "16", false, "1/5/4/0/0"},
+        // care of a child with a grave illness (91): the sick-child allowance, the fund from day 1
+        FirstDayCase{"copil_afectiuni_grave", "91", false, "0/0/10/0/0"},
+        // hospital care or a national health programme on the certificate: day 1 paid, the
+        // employer's days 1 to 5 of the episode
+        FirstDayCase{"boala_initial_spitalizare", "01", false, "0/5/5/0/0", true},
+        // a continuation of such an initial certificate: the employer's days 4 and 5
+        FirstDayCase{"boala_continuare_spitalizare_initial", "01", true, "0/2/8/0/0", false, true},
+        // the mark on a continuation alone: the episode's first day was the initial's, unpaid
+        FirstDayCase{"boala_continuare_spitalizata", "01", true, "0/3/7/0/0", true, false},
+        // a work accident stays as it is
+        FirstDayCase{"accident_initial_spitalizare", "03", false, "0/0/0/3/7", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A continuation whose earlier certificates are not stored is no start of an episode: no
@@ -335,5 +351,5 @@ TEST(AllowanceCodes, CodeSixteenIsBurnsAndTheFirstDayIsMarkedByCode)
               "Unele tipuri de arsuri, inclusiv pentru perioada de recuperare 100 true");
     EXPECT_EQ(company->scalar("select string_agg(distinct cod, ',' order by cod) from :schema.coduri_indemnizatie "
                               "where not zi_neplatita"),
-              "02,03,04,08,09,15");
+              "02,03,04,08,09,15,91");
 }

@@ -84,6 +84,37 @@ inline int runModal(QDialog& form, const std::function<void()>& steps, bool expe
     return result;
 }
 
+// Runs the steps on the modal window of type W as soon as it is shown; closes it if they leave
+// it open (the test told when it never shows).
+template <class W>
+inline void whenShown(std::function<void(W&)> steps)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, steps] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) {
+            if (++*tries > 250) {
+                ADD_FAILURE() << "the window was not shown";
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        w->activateWindow();
+        rr::test::settle();
+        steps(*w);
+        rr::test::settle();
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the window stayed open";
+            static_cast<QDialog*>(w)->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
 // Shows a form (not modally) in front, as a user sees it.
 inline void showInFront(QWidget& w)
 {

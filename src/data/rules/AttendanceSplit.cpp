@@ -4,11 +4,10 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
+#include "data/rules/AttendanceTotals.h"
 #include "data/rules/RuleSupport.h"
 #include "shell/Dialogs.h"
 
-#include <chrono>
-#include <map>
 
 namespace rr::data {
 
@@ -18,27 +17,6 @@ namespace {
 
 constexpr const char* kSheet = "fPontajPrezenta";
 
-// Monday to Friday of a day of the month (false for a day past its end).
-bool isWeekday(int year, int month, int day)
-{
-    using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
-    return ymd.ok() && weekday{sys_days{ymd}}.iso_encoding() <= 5;
-}
-
-// Where the hours of a day's code count; nullptr is the hours worked.
-struct Bucket {
-    const char* code;
-    const char* column;
-};
-constexpr Bucket kBuckets[] = {
-    {"LUC", nullptr}, {"REC", nullptr}, {"CO", "co"}, {"ST", "st"}, {"BO", "bo"}, {"LEH", "lehuzie"}, {"MT", "lehuzie"},
-    {"CC", "cc"}, {"CFS", "cfs"}, {"OSD", "oresd"}, {"IN", "invoire_neretribuita"}, {"IR", "invoire_retribuita"},
-    {"NL", "orenel"}, {"FC", "orenel"}, {"L19", "ore_lg192020"}, {"DET", "ore_det"}, {"N", "orenemotivate"}};
-constexpr const char* kCounted[] = {"co", "st", "bo", "lehuzie", "cc", "cfs", "oresd", "invoire_neretribuita",
-                                    "invoire_retribuita", "orenel", "ore_lg192020", "ore_det", "orenemotivate"};
-constexpr const char* kNotWorked[] = {"co", "bo", "lehuzie", "cc", "orenemotivate", "orenel", "st", "cfs",
-                                      "ore_lg192020", "ore_det"};
 constexpr const char* kParts[] = {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"};
 
 // Hours as the sheet keeps them: exact decimals (a person of 7.5 hours a day); empty is 0.
@@ -128,37 +106,24 @@ bool splitAndCount(Tdm& dm, Dataset& row, bool manualDayEdit, int position)
     }
 
     // The totals, from every day cell whatever the length of the month.
-    std::map<std::string, rr::Decimal> counted;
-    rr::Decimal worked;
-    // A weekday outside the contract ("FC") without hours counts the daily norm as not worked,
-    // as the initialisation of the sheet counts it (not with an uneven norm).
-    const auto dayNorm = norm();
-    const bool uneven = !idpers.isNull() && dm.tPersonal.active() &&
-                        isBooleanTrueText(dm.tPersonal.lookup("id", {idpers}, "norma_inegala").value_or(""));
-    const int luna = int(number(row, "luna").raw() / rr::Decimal::kOne), anul = int(number(row, "anul").raw() / rr::Decimal::kOne);
-    for (int d = 1; d <= 31; ++d) {
-        const std::string c = code(d);
-        for (const Bucket& b : kBuckets)
-            if (c == b.code) {
-                if (b.column) counted[b.column] += hours(d);
-                else worked += hours(d);
-            }
-        if (c == "FC" && dayNorm && !uneven && hours(d) == rr::Decimal() && isWeekday(anul, luna, d))
-            counted["orenel"] += *dayNorm;
+    AttendanceDays days;
+    for (std::size_t d = 1; d <= 31; ++d) {
+        days.codes[d] = code(int(d));
+        days.hours[d] = hours(int(d));
     }
-    const rr::Decimal suplim1 = number(row, "suplim1"), stop = number(row, "stopproductie"), suplim2 = number(row, "suplim2");
-    row.edit();
-    rr::Decimal notWorked;
-    for (const char* column : kCounted) row.field(column) = counted[column];
-    for (const char* column : kNotWorked) notWorked += counted[column];
-    row.field("total_nelucrate") = notWorked;
-    rr::Decimal byNorm = worked;
+    days.suplim1 = number(row, "suplim1");
+    days.stop = number(row, "stopproductie");
+    days.suplim2 = number(row, "suplim2");
+    const AttendanceNorm dayNorm{norm(), !idpers.isNull() && dm.tPersonal.active() &&
+                                             isBooleanTrueText(dm.tPersonal.lookup("id", {idpers}, "norma_inegala").value_or(""))};
+    std::optional<rr::Decimal> byNorm;
     if (manualDayEdit) {
         auto v = sums("sum(lucr) as lucr").value(0, 0);
         byNorm = v ? rr::Decimal::parse(*v).value_or(rr::Decimal()) : rr::Decimal();
     }
-    row.field("total_lucrate_norma") = byNorm;
-    row.field("total_lucrate") = byNorm + suplim1 + stop + counted["oresd"] + suplim2;
+    const int luna = int(number(row, "luna").raw() / rr::Decimal::kOne), anul = int(number(row, "anul").raw() / rr::Decimal::kOne);
+    row.edit();
+    for (const auto& [column, v] : CountAttendanceTotals(days, anul, luna, dayNorm, byNorm)) row.field(column) = v;
     row.post();
     return changed;
 }
