@@ -1,13 +1,17 @@
 #include "support/CompanyFixture.h"
 
+#include "admin/UserAdministration.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Dialogs.h"
 #include "shell/Startup.h"
 #include "shell/Version.h"
 #include "support/PreparedServer.h"
 
+#include <atomic>
+#include <iostream>
 #include <set>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace rr::data;
 
@@ -25,29 +29,98 @@ std::string replaceSchema(std::string sql, const std::string& prefix)
         sql.replace(at, 8, prefix);
     return sql;
 }
+
+rr::admin::UserRights rightsOf(UserKind kind)
+{
+    rr::admin::UserRights r;
+    r.guest = kind == UserKind::Visitor;
+    r.personal = kind == UserKind::PersonnelClerk;
+    r.salarizare = kind == UserKind::PayrollClerk;
+    r.administrare = kind == UserKind::Administrator;
+    return r;
+}
+
+const char* tagOf(UserKind kind)
+{
+    switch (kind) {
+    case UserKind::Visitor: return "viz";
+    case UserKind::PersonnelClerk: return "pers";
+    case UserKind::PayrollClerk: return "sal";
+    case UserKind::Administrator: return "adm";
+    case UserKind::Superuser: break;
+    }
+    return "su";
+}
+
+void dropRole(const std::string& role)
+{
+    try {
+        rr::data::Connection admin;
+        admin.open(serverParams("postgres"));
+        admin.exec("DROP ROLE IF EXISTS " + admin.quoteIdentifier(role));
+    } catch (const std::exception& e) {
+        std::cerr << "could not drop role " << role << ": " << e.what() << '\n';
+    }
+}
 } // namespace
 
-OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni)
+OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni, UserKind kind) : kind_(kind)
+{
+    database_ = std::make_unique<PreparedDatabase>(stem);
+    install_ = std::make_unique<InstallationFolder>(stem, appIni);
+    // The superuser makes the company and brings it to the program's version.
+    openAs("");
+    if (kind_ == UserKind::Superuser) return;
+
+    static std::atomic<int> counter{0};
+    role_ = std::string("rrt_") + tagOf(kind_) + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    try {
+        monitor_.reset();
+        modules_->dm().xmlSalarii.discardChanges();
+        modules_.reset();
+        setup_ = std::make_unique<Connection>();
+        setup_->open(database_->params());
+        setup_->exec("DROP ROLE IF EXISTS " + setup_->quoteIdentifier(role_));
+        rr::admin::UserAdministration(*setup_, true).createUser(role_, kRolePassword, rightsOf(kind_));
+        openAs(role_);
+    } catch (...) {
+        monitor_.reset();
+        if (modules_) modules_->dm().xmlSalarii.discardChanges();
+        modules_.reset();
+        setup_.reset();
+        install_.reset();
+        database_.reset();
+        dropRole(role_);
+        throw;
+    }
+}
+
+void OpenCompany::openAs(const std::string& role)
 {
     rr::ScriptedDialogs quiet;
     rr::DialogServiceGuard guard(&quiet);
-    database_ = std::make_unique<PreparedDatabase>(stem);
-    install_ = std::make_unique<InstallationFolder>(stem, appIni);
     const auto path = install_->path();
     modules_ = std::make_unique<DataModules>(path.string());
     Tdm& d = modules_->dm();
     d.versiuneMajor = rr::kVersionMajor;
     d.versiuneMinor = rr::kVersionMinor;
-    d.db.open(database_->params());
+    d.db.open(userParams());
     rr::shell::PrepareServer(d);
     monitor_ = std::make_unique<rr::shell::CompanyMonitor>(*modules_, (path / "app.ini").string(),
                                                            (path / "update.xml").string());
     monitor_->show();
-    quiet.answer({true});
-    if (!monitor_->add() || !monitor_->open()) {
+    if (role.empty()) {
+        quiet.answer({true});
+        if (!monitor_->add()) {
+            std::string said;
+            for (const auto& t : quiet.texts()) said += t + "\n";
+            throw std::runtime_error("the company could not be made:\n" + said);
+        }
+    }
+    if (!monitor_->open()) {
         std::string said;
         for (const auto& t : quiet.texts()) said += t + "\n";
-        throw std::runtime_error("the company could not be opened:\n" + said);
+        throw std::runtime_error("the company could not be opened" + (role.empty() ? "" : " as " + role) + ":\n" + said);
     }
     rr::shell::PrepareWorkingMonth(*modules_);
 }
@@ -57,15 +130,26 @@ OpenCompany::~OpenCompany()
     monitor_.reset();
     if (modules_) modules_->dm().xmlSalarii.discardChanges();
     modules_.reset();
+    setup_.reset();
     install_.reset();
     database_.reset();
+    if (!role_.empty()) dropRole(role_);
+}
+
+Connection& OpenCompany::setupDb() { return setup_ ? *setup_ : dm().db; }
+
+rr::data::ConnectionParams OpenCompany::userParams() const
+{
+    auto p = database_->params();
+    if (!role_.empty()) p.user = role_;
+    return p;
 }
 
 std::string OpenCompany::folder() const { return install_->path().string(); }
 
 std::string OpenCompany::scalar(const std::string& sql, const std::vector<Value>& params)
 {
-    return dm().db.execParams(replaceSchema(sql, prefix()), params).scalar().value_or("");
+    return setupDb().execParams(replaceSchema(sql, prefix()), params).scalar().value_or("");
 }
 
 long long OpenCompany::count(const std::string& table, const std::string& where, const std::vector<Value>& params)
@@ -73,7 +157,7 @@ long long OpenCompany::count(const std::string& table, const std::string& where,
     return std::stoll(scalar("select count(*) from " + prefix() + table + " where " + where, params));
 }
 
-void OpenCompany::exec(const std::string& sql) { dm().db.exec(replaceSchema(sql, prefix())); }
+void OpenCompany::exec(const std::string& sql) { setupDb().exec(replaceSchema(sql, prefix())); }
 
 long long OpenCompany::addSection(const std::string& name, int tip)
 {
@@ -85,7 +169,7 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
 {
     Tdm& d = dm();
     const long long start = std::stoll(scalar("select count(*) from :schema.personal"));
-    auto ids = d.db.execParams(
+    auto ids = setupDb().execParams(
         "insert into " + prefix() +
             "personal (nume, prenume, marca, idsectie, cnp, idcompartiment, idformatie) "
             "select 'NUME' || i, 'PRENUME' || i, (i)::text, $1, (1800101000000 + i)::text, -1, -1 "
@@ -93,7 +177,7 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
         {section, int(start + 1), int(start + n)});
     std::vector<long long> out;
     for (int i = 0; i < ids.rows(); ++i) out.push_back(std::stoll(ids.text(i, 0)));
-    d.db.execParams("insert into " + prefix() +
+    setupDb().execParams("insert into " + prefix() +
                         "salarizare (idpers, luna, anul) select id, $1, $2 from " + prefix() +
                         "personal where idsectie = $3 and id not in (select idpers from " + prefix() +
                         "salarizare where luna = $1 and anul = $2)",
@@ -149,7 +233,7 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         all.reserve(params.size() + 1);
         all.emplace_back(firstId);
         for (const Value& v : params) all.push_back(v);
-        d.db.execParams(replaceSchema(people + sql, prefix()), all);
+        setupDb().execParams(replaceSchema(people + sql, prefix()), all);
     };
     run("update :schema.personal p set orepezi = case when m.i % 7 = 0 then 4 else 8 end, "
         "dataangajarii = date '2020-01-15' from m where p.id = m.id", {});
@@ -233,13 +317,13 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
 void OpenCompany::reset()
 {
     Tdm& d = dm();
-    auto tables = d.db.execParams("select table_name from information_schema.tables where table_schema = $1 and "
+    auto tables = setupDb().execParams("select table_name from information_schema.tables where table_schema = $1 and "
                                   "table_type = 'BASE TABLE' order by 1",
                                   {d.numeSchema});
     std::string list;
     for (int i = 0; i < tables.rows(); ++i)
         if (!kKept.count(tables.text(i, 0))) list += (list.empty() ? "" : ", ") + d.prefixSchema + tables.text(i, 0);
-    d.db.exec("truncate table " + list + " restart identity");
+    setupDb().exec("truncate table " + list + " restart identity");
     d.persoanaNoua = d.sectieNoua = d.ajutorNou = false;
     for (DataModule* module : {static_cast<DataModule*>(&d), static_cast<DataModule*>(&modules_->extra_dm())})
         for (Dataset* ds : module->datasets()) {

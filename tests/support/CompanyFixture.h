@@ -2,6 +2,13 @@
 // A company created and opened on a prepared server the way the company monitor opens one,
 // with the shipped installation files, for the tests of windows and routines that work inside
 // an open company; and the one way the tests and benchmarks give such a company N employees.
+//
+// The company is opened as the server's superuser, or as a login role of a kind of user: then
+// the superuser makes and upgrades the company, makes the role as the users window makes one
+// (its password, the groups of its rights, its `utilizatori` row) and the data modules are
+// opened as that role through the company monitor. The setting-up helpers (scalar, count,
+// exec, addSection, addEmployees, addPayCompany, reset) always work as the superuser; what the
+// test sends through dm().db goes as the role. The role is dropped with the fixture.
 
 #include "data/DataModules.h"
 #include "data/Value.h"
@@ -11,6 +18,7 @@
 #include <vector>
 
 namespace rr::shell { class CompanyMonitor; }
+namespace rr::data { class Connection; }
 
 namespace rr::test {
 
@@ -31,10 +39,18 @@ struct PayCompany {
     std::vector<long long> banks;      // "BANCA UNU", "BANCA DOI"
 };
 
+// Who the data modules are connected as: the server's superuser, or a login role with the
+// rights of a visitor (guest), a personnel clerk (personal), a payroll clerk (salarizare) or a
+// program administrator (administrare).
+enum class UserKind { Superuser, Visitor, PersonnelClerk, PayrollClerk, Administrator };
+
+inline constexpr const char* kDefaultAppIni = "[Configurari]\nfirma=1\nid_firma=0\n";
+
 class OpenCompany {
 public:
     // stem names the database and the installation folder; appIni is written into the folder.
-    explicit OpenCompany(const std::string& stem, const std::string& appIni = "[Configurari]\nfirma=1\nid_firma=0\n");
+    explicit OpenCompany(const std::string& stem, const std::string& appIni = kDefaultAppIni,
+                         UserKind kind = UserKind::Superuser);
     ~OpenCompany();
     OpenCompany(const OpenCompany&) = delete;
     OpenCompany& operator=(const OpenCompany&) = delete;
@@ -43,6 +59,14 @@ public:
     rr::data::Tdm& dm() { return modules_->dm(); }
     const std::string& prefix() { return dm().prefixSchema; }
     std::string folder() const;
+    UserKind kind() const { return kind_; }
+    // The login role the data modules use ("" for the superuser) and its password.
+    const std::string& role() const { return role_; }
+    static constexpr const char* kRolePassword = "parola test";
+    // The superuser's connection of the setting-up helpers (dm().db for the superuser kind).
+    rr::data::Connection& setupDb();
+    // The parameters of a further connection as the fixture's user (another workstation).
+    rr::data::ConnectionParams userParams() const;
 
     // The first column of the first row, "" for a null or no row.
     std::string scalar(const std::string& sql, const std::vector<rr::data::Value>& params = {});
@@ -67,7 +91,12 @@ public:
     void reset();
 
 private:
+    void openAs(const std::string& role);
+
+    UserKind kind_;
+    std::string role_;
     std::unique_ptr<PreparedDatabase> database_;
+    std::unique_ptr<rr::data::Connection> setup_;
     std::unique_ptr<InstallationFolder> install_;
     std::unique_ptr<rr::data::DataModules> modules_;
     std::unique_ptr<rr::shell::CompanyMonitor> monitor_;
