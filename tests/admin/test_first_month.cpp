@@ -39,6 +39,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFileDialog>
@@ -47,12 +49,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTreeView>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -613,13 +618,39 @@ TEST_F(AdministratorTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
     });
 }
 
+// The rows of a file dialog's detailed list once it has read its folder: name, size, kind, date.
+std::vector<std::vector<QString>> listedFiles(QFileDialog& dialog, int rows)
+{
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view) return {};
+    QElapsedTimer since;
+    since.start();
+    while (view->model()->rowCount(view->rootIndex()) < rows && since.elapsed() < 5000) QTest::qWait(20);
+    std::vector<std::vector<QString>> out;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        std::vector<QString> row;
+        for (int c = 0; c < 4; ++c) row.push_back(view->model()->index(r, c, view->rootIndex()).data().toString());
+        out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
 {
     const fs::path root = fs::temp_directory_path() / ("rr_first_month_" + std::to_string(::getpid()));
     const fs::path started = root / "pornit", data = root / "date", chosen = root / "ales";
     fs::remove_all(root);
     fs::create_directories(started);
-    fs::create_directories(chosen);
+    fs::create_directories(chosen / "vechi");
+    // A copy of 2 048 bytes made on 3 March 2025 at 14:05, and a folder, in the folder chosen.
+    std::ofstream(chosen / "martie.sal7z", std::ios::binary) << std::string(2048, 'x');
+    const QDateTime made(QDate(2025, 3, 3), QTime(14, 5));
+    {
+        QFile f(QString::fromStdString((chosen / "martie.sal7z").string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(made, QFileDevice::FileModificationTime));
+    }
     const fs::path previous = fs::current_path();
     // The screenshot stays with the others.
     const bool screenshotsNamed = !qEnvironmentVariableIsEmpty("RIRADUR_SCREENSHOTS");
@@ -627,14 +658,16 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     fs::current_path(started);
     ::setenv("RIRADUR_DATA", data.c_str(), 1);
     std::vector<QString> english, texts;
+    std::vector<std::vector<QString>> listed;
     inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
         whenShown<QFileDialog>([&](QFileDialog& dialog) {
             dialog.setViewMode(QFileDialog::Detail);
+            dialog.setDirectory(QString::fromStdString(chosen.string()));
+            listed = listedFiles(dialog, 2);
             settle();
             rr::test::screenshot(dialog, "first_month_file_dialog");
             english = englishIn(dialog);
             texts = shownTexts(dialog);
-            dialog.setDirectory(QString::fromStdString(chosen.string()));
             static_cast<QDialog&>(dialog).accept();
         });
         menu.button("B")->ActionExecute();
@@ -643,10 +676,19 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     if (!screenshotsNamed) ::unsetenv("RIRADUR_SCREENSHOTS");
     fs::current_path(previous);
     EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
-    for (const char* romanian : {"Cauta in:", "Nume fisier:", "Fisiere de tipul:", "Salveaza", "Anuleaza", "Nume"})
+    for (const char* romanian : {"Cauta in:", "Nume fisier:", "Fisiere de tipul:", "Salveaza", "Anuleaza", "Nume",
+                                 "Marime", "Tip", "Data modificarii"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), QString(romanian)), texts.end()) << romanian;
+    // Sizes, kinds and dates in Romanian whatever the system's language.
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], (std::vector<QString>{"martie.sal7z", "2,00 KiB", "Fisier SAL7Z", "03.03.2025 14:05"}));
+    EXPECT_EQ(listed[1][2], "Director");
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.20\\d\\d \\d\\d:\\d\\d$").match(listed[1][3]).hasMatch())
+        << listed[1][3].toStdString();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvarea s-a incheiat cu succes!!!"});
-    EXPECT_EQ(std::distance(fs::directory_iterator(chosen), fs::directory_iterator()), 1);
+    // The copy chosen, besides what was there; nothing where the program started; the first
+    // copy in the user's own data folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(chosen), fs::directory_iterator()), 3);
     EXPECT_TRUE(fs::is_empty(started));
     ASSERT_TRUE(fs::is_directory(data / "backup"));
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "backup"), fs::directory_iterator()), 1);
