@@ -31,6 +31,7 @@
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/MessageBoxDialogs.h"
 #include "shell/ui/Program.h"
+#include "shell/ui/RomanianTexts.h"
 #include "shell/ui/TfMain.h"
 #include "ui_TfActualizareLocalitati.h"
 #include "ui_TfInstalareAplicatie.h"
@@ -38,6 +39,7 @@
 #include "ui_TfSelSectie.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -49,7 +51,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QTimer>
@@ -304,6 +310,79 @@ TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
     });
     service.information("Salvarea s-a incheiat cu succes!!!");
     EXPECT_EQ(buttons, (std::vector<QString>{"OK"}));
+}
+
+// The print dialog (with its options shown) and the colour dialog the program opens, read
+// through their widget trees: Romanian only.
+TEST(StandardDialogs, ThePrintAndColourDialogsShowOnlyRomanianTexts)
+{
+    // As the program's start installs them, before any dialog is made.
+    rr::InstallRomanianTexts();
+    const std::set<QString> english = {"Print", "&Print", "Cancel", "Options", "Options >>", "Properties",
+                                       "Page", "Printer", "Name:", "Location:", "Type:", "Copies:", "Copies",
+                                       "Collate", "Reverse", "Print range", "Print all", "Pages from", "Pages",
+                                       "Current Page", "Selection", "Output Settings", "Color Mode", "Grayscale",
+                                       "Double Sided Printing", "Output file:", "Print to File (PDF)", "Select Color",
+                                       "Basic colors", "Custom colors", "Add to Custom Colors", "Pick Screen Color",
+                                       "Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Paper", "Page size:",
+                                       "Width:", "Height:", "Orientation", "Portrait", "Landscape", "Margins",
+                                       "Page Layout", "Page order:", "Pages per sheet:", "Advanced", "Job",
+                                       "Printer Properties", "Custom", "Millimeters (mm)"};
+    auto leftInEnglish = [&](QWidget& w) {
+        std::vector<QString> found;
+        for (const QString& t : shownTexts(w))
+            if (english.count(t)) found.push_back(t);
+        for (auto* tabs : w.findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (english.count(QString(tabs->tabText(i)).remove('&'))) found.push_back(tabs->tabText(i));
+        return found;
+    };
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    rr::PrepareStandardDialog(print);
+    std::vector<QString> found, propertiesFound;
+    QString propertiesTitle;
+    QTimer::singleShot(0, [&] {
+        settle();
+        // The options shown, as the user opens them.
+        for (QPushButton* b : print.findChildren<QPushButton*>())
+            if (b->text().contains(">>")) b->click();
+        settle();
+        rr::test::screenshot(print, "first_month_print_dialog");
+        found = leftInEnglish(print);
+        EXPECT_EQ(print.windowTitle(), "Tiparire");
+        // The printer's properties, with the page setup.
+        QTimer::singleShot(0, [&] {
+            QWidget* properties = QApplication::activeModalWidget();
+            ASSERT_NE(properties, &print);
+            ASSERT_NE(properties, nullptr);
+            settle();
+            rr::test::screenshot(*properties, "first_month_printer_properties");
+            propertiesFound = leftInEnglish(*properties);
+            propertiesTitle = properties->windowTitle();
+            properties->close();
+        });
+        for (QPushButton* b : print.findChildren<QPushButton*>())
+            if (b->text() == "P&roprietati") b->click();
+        print.reject();
+    });
+    print.exec();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_TRUE(propertiesFound.empty()) << ::testing::PrintToString(propertiesFound);
+    EXPECT_EQ(propertiesTitle, "Proprietatile imprimantei");
+
+    QColorDialog colour;
+    colour.setOption(QColorDialog::DontUseNativeDialog);
+    rr::PrepareStandardDialog(colour);
+    QTimer::singleShot(0, [&] {
+        settle();
+        rr::test::screenshot(colour, "first_month_colour_dialog");
+        found = leftInEnglish(colour);
+        EXPECT_EQ(colour.windowTitle(), "Alegeti culoarea");
+        colour.reject();
+    });
+    colour.exec();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST_F(FirstMonthTest, TheUsersWindowIsWideEnoughForItsTitle)
