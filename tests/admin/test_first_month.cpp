@@ -11,6 +11,7 @@
 
 #include "admin/AdminForms.h"
 #include "admin/BackupWindow.h"
+#include "admin/TfAspectTematici.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParametrii.h"
@@ -34,6 +35,7 @@
 #include "shell/ui/RomanianTexts.h"
 #include "shell/ui/TfMain.h"
 #include "ui_TfActualizareLocalitati.h"
+#include "ui_TfAspectTematici.h"
 #include "ui_TfInstalareAplicatie.h"
 #include "ui_TfPersonal.h"
 #include "ui_TfSelSectie.h"
@@ -312,31 +314,34 @@ TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
     EXPECT_EQ(buttons, (std::vector<QString>{"OK"}));
 }
 
-// The print dialog (with its options shown) and the colour dialog the program opens, read
-// through their widget trees: Romanian only.
-TEST(StandardDialogs, ThePrintAndColourDialogsShowOnlyRomanianTexts)
+// Qt's English texts of the print, printer-properties and colour dialogs.
+const std::set<QString> kEnglishOfStandardDialogs = {
+    "Print", "&Print", "Cancel", "Options", "Options >>", "Properties", "Page", "Printer", "Name:", "Location:",
+    "Type:", "Copies:", "Copies", "Collate", "Reverse", "Print range", "Print all", "Pages from", "Pages",
+    "Current Page", "Selection", "Output Settings", "Color Mode", "Grayscale", "Double Sided Printing",
+    "Output file:", "Print to File (PDF)", "Select Color", "Basic colors", "Custom colors", "Add to Custom Colors",
+    "Pick Screen Color", "Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Paper", "Page size:", "Width:",
+    "Height:", "Orientation", "Portrait", "Landscape", "Margins", "Page Layout", "Page order:", "Pages per sheet:",
+    "Advanced", "Job", "Printer Properties", "Custom", "Millimeters (mm)"};
+
+// The English a standard dialog still shows, tab captions included.
+std::vector<QString> standardDialogEnglish(QWidget& w)
+{
+    std::vector<QString> found;
+    for (const QString& t : shownTexts(w))
+        if (kEnglishOfStandardDialogs.count(t)) found.push_back(t);
+    for (auto* tabs : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (kEnglishOfStandardDialogs.count(QString(tabs->tabText(i)).remove('&'))) found.push_back(tabs->tabText(i));
+    return found;
+}
+
+// The print dialog the reports open (with its options shown, and the printer's properties with
+// the page setup), read through its widget tree: Romanian only.
+TEST(StandardDialogs, ThePrintDialogShowsOnlyRomanianTexts)
 {
     // As the program's start installs them, before any dialog is made.
     rr::InstallRomanianTexts();
-    const std::set<QString> english = {"Print", "&Print", "Cancel", "Options", "Options >>", "Properties",
-                                       "Page", "Printer", "Name:", "Location:", "Type:", "Copies:", "Copies",
-                                       "Collate", "Reverse", "Print range", "Print all", "Pages from", "Pages",
-                                       "Current Page", "Selection", "Output Settings", "Color Mode", "Grayscale",
-                                       "Double Sided Printing", "Output file:", "Print to File (PDF)", "Select Color",
-                                       "Basic colors", "Custom colors", "Add to Custom Colors", "Pick Screen Color",
-                                       "Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Paper", "Page size:",
-                                       "Width:", "Height:", "Orientation", "Portrait", "Landscape", "Margins",
-                                       "Page Layout", "Page order:", "Pages per sheet:", "Advanced", "Job",
-                                       "Printer Properties", "Custom", "Millimeters (mm)"};
-    auto leftInEnglish = [&](QWidget& w) {
-        std::vector<QString> found;
-        for (const QString& t : shownTexts(w))
-            if (english.count(t)) found.push_back(t);
-        for (auto* tabs : w.findChildren<QTabWidget*>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (english.count(QString(tabs->tabText(i)).remove('&'))) found.push_back(tabs->tabText(i));
-        return found;
-    };
     QPrinter printer;
     QPrintDialog print(&printer);
     rr::PrepareStandardDialog(print);
@@ -349,7 +354,7 @@ TEST(StandardDialogs, ThePrintAndColourDialogsShowOnlyRomanianTexts)
             if (b->text().contains(">>")) b->click();
         settle();
         rr::test::screenshot(print, "first_month_print_dialog");
-        found = leftInEnglish(print);
+        found = standardDialogEnglish(print);
         EXPECT_EQ(print.windowTitle(), "Tiparire");
         // The printer's properties, with the page setup.
         QTimer::singleShot(0, [&] {
@@ -358,7 +363,7 @@ TEST(StandardDialogs, ThePrintAndColourDialogsShowOnlyRomanianTexts)
             ASSERT_NE(properties, nullptr);
             settle();
             rr::test::screenshot(*properties, "first_month_printer_properties");
-            propertiesFound = leftInEnglish(*properties);
+            propertiesFound = standardDialogEnglish(*properties);
             propertiesTitle = properties->windowTitle();
             properties->close();
         });
@@ -370,19 +375,6 @@ TEST(StandardDialogs, ThePrintAndColourDialogsShowOnlyRomanianTexts)
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     EXPECT_TRUE(propertiesFound.empty()) << ::testing::PrintToString(propertiesFound);
     EXPECT_EQ(propertiesTitle, "Proprietatile imprimantei");
-
-    QColorDialog colour;
-    colour.setOption(QColorDialog::DontUseNativeDialog);
-    rr::PrepareStandardDialog(colour);
-    QTimer::singleShot(0, [&] {
-        settle();
-        rr::test::screenshot(colour, "first_month_colour_dialog");
-        found = leftInEnglish(colour);
-        EXPECT_EQ(colour.windowTitle(), "Alegeti culoarea");
-        colour.reject();
-    });
-    colour.exec();
-    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST_F(FirstMonthTest, TheUsersWindowIsWideEnoughForItsTitle)
@@ -772,4 +764,29 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     ASSERT_TRUE(fs::is_directory(data / "backup"));
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "backup"), fs::directory_iterator()), 1);
     fs::remove_all(root);
+}
+
+TEST_F(AdministratorTest, TheColourDialogOfTheAppearanceShowsOnlyRomanianTexts)
+{
+    rr::InstallRomanianTexts();
+    std::vector<QString> found;
+    QString title;
+    bool reached = false;
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfAspectTematici>([&](rr::admin::TfAspectTematici& appearance) {
+            whenShown<QColorDialog>([&](QColorDialog& colour) {
+                reached = true;
+                rr::test::screenshot(colour, "first_month_colour_dialog");
+                found = standardDialogEnglish(colour);
+                title = colour.windowTitle();
+                colour.reject();
+            });
+            appearance.ui()->VeskoButton2->ActionExecute();
+            appearance.ui()->VeskoButton1->ActionExecute();
+        });
+        menu.button("0")->ActionExecute();
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_EQ(title, "Alegeti culoarea");
 }
