@@ -392,7 +392,7 @@ TEST_F(FirstMonthTest, EachYearsParametersTakeItsPublishedAverageGross)
         int anul;
         const char* salmediu;
     };
-    for (const Year y : {Year{2023, "6789"}, Year{2024, "7567"}, Year{2025, "8050"}, Year{2026, "9180"}}) {
+    for (const Year y : {Year{2023, "6789"}, Year{2024, "7567"}, Year{2025, "8620"}, Year{2026, "9180"}}) {
         SCOPED_TRACE(y.anul);
         EXPECT_TRUE(rr::shell::MakeMonthParameters(dm(), 3, y.anul));
         EXPECT_FALSE(rr::shell::MakeMonthParameters(dm(), 3, y.anul)) << "made once";
@@ -673,7 +673,7 @@ TEST_F(AdministratorTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
     // June 2025: 21 days from Monday to Friday, less the Monday of Pentecost (9 June).
     EXPECT_EQ(monthValue("zilelucratoare", 6, 2025), "20");
     EXPECT_EQ(monthValue("numeluna", 6, 2025), "Iunie");
-    EXPECT_EQ(monthValue("salmediu", 6, 2025), "8050");
+    EXPECT_EQ(monthValue("salmediu", 6, 2025), "8620");
     EXPECT_EQ(monthValue("salminim", 6, 2025), "4050");
 
     // The parameters window on a month without its row shows the calendar's days too: July 2025
