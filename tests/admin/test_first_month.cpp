@@ -241,38 +241,18 @@ TEST(NewCompany, HasTheBanksHousesAndCountiesAndOffersTheCounties)
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
-class FirstMonthTest : public rr::test::CompanyWindowTest {
-protected:
-    void SetUp() override
-    {
-        CompanyWindowTest::SetUp();
-        luna_ = dm().lunaCurenta;
-        anul_ = dm().anulCurent;
-        id_ = dm().tMonitor.field("id").asLargeInt();
-    }
-    void TearDown() override
-    {
-        auto& m = dm().tMonitor;
-        if (m.isEditing()) m.cancel();
-        if (dm().tParametrii.isEditing()) dm().tParametrii.cancel();
-        if (dm().tPersonal.isEditing()) dm().tPersonal.cancel();
-        co().exec("update public.scheme_salarii set luna = " + std::to_string(luna_) + ", anul = " +
-                  std::to_string(anul_) + " where id = " + std::to_string(id_));
-        dm().setWorkingMonth(luna_, anul_);
-        m.refresh();
-        m.locate("id", {Value(id_)});
-        dm().administrare = dm().salarizare = dm().personal = dm().guest = false;
-        CompanyWindowTest::TearDown();
-    }
-    std::string monthValue(const std::string& column, int luna, int anul)
-    {
-        return co().scalar("select cast(" + column + " as text) from :schema.parametri where luna = $1 and anul = $2",
-                           {Value(luna), Value(anul)});
-    }
+class FirstMonthTest : public rr::test::CompanyWindowTest {};
 
-    int luna_ = 1, anul_ = 2009;
-    long long id_ = 0;
-};
+namespace {
+
+// A column of the company's parameters row of a month, as text ("" without the row).
+std::string monthValue(rr::test::OpenCompany& co, const std::string& column, int luna, int anul)
+{
+    return co.scalar("select cast(" + column + " as text) from :schema.parametri where luna = $1 and anul = $2",
+                     {Value(luna), Value(anul)});
+}
+
+} // namespace
 
 TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
 {
@@ -396,7 +376,7 @@ TEST_F(FirstMonthTest, EachYearsParametersTakeItsPublishedAverageGross)
         SCOPED_TRACE(y.anul);
         EXPECT_TRUE(rr::shell::MakeMonthParameters(dm(), 3, y.anul));
         EXPECT_FALSE(rr::shell::MakeMonthParameters(dm(), 3, y.anul)) << "made once";
-        EXPECT_EQ(monthValue("salmediu", 3, y.anul), y.salmediu);
+        EXPECT_EQ(monthValue(co(), "salmediu", 3, y.anul), y.salmediu);
     }
 }
 
@@ -642,11 +622,6 @@ protected:
         program->clickMenuButton(7);
         EXPECT_TRUE(reached) << "the special operations were not reached";
     }
-    std::string monthValue(const std::string& column, int luna, int anul)
-    {
-        return co().scalar("select cast(" + column + " as text) from :schema.parametri where luna = $1 and anul = $2",
-                           {Value(luna), Value(anul)});
-    }
 
     int luna_ = 1, anul_ = 2009;
     long long id_ = 0;
@@ -671,10 +646,10 @@ TEST_F(AdministratorTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
     });
     EXPECT_EQ(restarts, 1) << ::testing::PrintToString(dialogs.texts());
     // June 2025: 21 days from Monday to Friday, less the Monday of Pentecost (9 June).
-    EXPECT_EQ(monthValue("zilelucratoare", 6, 2025), "20");
-    EXPECT_EQ(monthValue("numeluna", 6, 2025), "Iunie");
-    EXPECT_EQ(monthValue("salmediu", 6, 2025), "8620");
-    EXPECT_EQ(monthValue("salminim", 6, 2025), "4050");
+    EXPECT_EQ(monthValue(co(), "zilelucratoare", 6, 2025), "20");
+    EXPECT_EQ(monthValue(co(), "numeluna", 6, 2025), "Iunie");
+    EXPECT_EQ(monthValue(co(), "salmediu", 6, 2025), "8620");
+    EXPECT_EQ(monthValue(co(), "salminim", 6, 2025), "4050");
 
     // The parameters window on a month without its row shows the calendar's days too: July 2025
     // has 23 working days and no day off.
