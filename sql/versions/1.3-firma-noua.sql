@@ -5,7 +5,7 @@
 -- the row of that year (valori_legale_luna), and the parameter script gives it to the months
 -- already there. A row already there takes the published figure.
 INSERT INTO :schema.valori_legale (coloana, valabil_dela, valabil_panala, valoare, cheie_ini) VALUES
-    ('salmediu', DATE '2025-01-01', NULL, '8050', NULL),
+    ('salmediu', DATE '2025-01-01', NULL, '8620', NULL),
     ('salmediu', DATE '2026-01-01', NULL, '9180', NULL)
 ON CONFLICT (coloana, valabil_dela) DO UPDATE SET valoare = EXCLUDED.valoare, valabil_panala = EXCLUDED.valabil_panala;
 

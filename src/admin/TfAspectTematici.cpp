@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/RomanianTexts.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -50,9 +51,12 @@ TfAspectTematici::TfAspectTematici(rr::data::Tdm& dm, QWidget* parent)
     ui.VeskoButton1->setCaption("Renunta");
 
     pickColour = [this](const QColor& start) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(start, this);
-        if (!c.isValid()) return std::nullopt;
-        return c;
+        rr::InstallRomanianTexts();
+        QColorDialog dialog(start, this);
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        rr::PrepareStandardDialog(dialog);
+        if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return std::nullopt;
+        return dialog.selectedColor();
     };
     pickPicture = [this](const QString& title, const QString& folder) -> std::optional<QString> {
         const QString file = rr::OpenFileName(this, title, folder,

@@ -37,12 +37,6 @@ long long KeptDeductions(Tdm& dm, long long idpers, int luna, int anul, Decimal 
     return total;
 }
 
-int SpreadWorkingDays(Tdm& dm, int luna, int anul)
-{
-    auto r = dm.db.execParams("select " + dm.prefixSchema + "zile_lucratoare_luna($1, $2)", {luna, anul});
-    return std::stoi(r.scalar().value_or("0"));
-}
-
 std::optional<Decimal> DailyHolidayPay(Tdm& dm, long long payLineId, long long total,
                                        std::vector<PayLineValue> pending, long long& zileco)
 {

@@ -36,9 +36,6 @@ inline constexpr std::array<SpreadColumns, 4> kSpreadColumns = {{
 // counts tarifar x procent / 100 made whole, the others their sum.
 long long KeptDeductions(rr::data::Tdm& dm, long long idpers, int luna, int anul, rr::Decimal tarifar);
 
-// The working days of a month, from the working-days routine (zile_lucratoare_luna).
-int SpreadWorkingDays(rr::data::Tdm& dm, int luna, int anul);
-
 // The holiday pay of one day for a total of `total` days: the pay calculation of the pay line
 // with the pending values, zileco = total when it is 0 and sumaco = 0, read inside a savepoint
 // that is rolled back (nothing is saved); sumaco / zileco. nullopt when the calculation has no

@@ -6,6 +6,7 @@
 #include "attendance/NetToGross.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -154,7 +155,7 @@ bool TfEsalonareCo::DaysLeft(int k)
         return false;
     }
     const SpreadMonth m = SpreadRowMonth(dm_.lunaCurenta, dm_.anulCurent, k);
-    const int W = SpreadWorkingDays(dm_, m.luna, m.anul);
+    const int W = rr::shell::MonthWorkingDays(dm_, m.luna, m.anul);
     const auto a = SpreadRow(*days, medieZilnicaCo, retineriPastrate, W, dm_.anulCurent);
     if (!a) {
         rr::dialogs().warning(kSpreadNoWorkingDays);

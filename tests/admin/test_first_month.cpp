@@ -4,41 +4,71 @@
 // lists a new company is given, a new employee that Esc in a lookup list does not throw away, a
 // job picked with a click, the whole COR name, the proposed personnel number replaced by what is
 // typed, and the backup's first copy kept out of the folder the program was started from. The
-// employee's windows run on a payroll and personnel clerk's own server role.
+// employee record, the company data and the backup are reached through the main window's menus,
+// as a personnel clerk's or the administrator's own server role.
 
 #include "support/WindowTesting.h"
 
+#include "admin/AdminForms.h"
 #include "admin/BackupWindow.h"
+#include "admin/TfAspectTematici.h"
 #include "admin/TfInstalareAplicatie.h"
+#include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfUtilizatori.h"
 #include "controls/DbControls.h"
+#include "controls/TVeskoButton.h"
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "data/Tdm.h"
+#include "personnel/PersonnelForms.h"
 #include "personnel/TfPersonal.h"
+#include "reference/ReferenceForms.h"
 #include "reference/TNav.h"
 #include "reference/TfActualizareLocalitati.h"
 #include "reference/TfCataCor.h"
+#include "reference/TfOperatiiBancaDate.h"
+#include "reference/TfSelSectie.h"
 #include "shell/Startup.h"
+#include "shell/ui/FormRegistry.h"
 #include "shell/ui/MessageBoxDialogs.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/RomanianTexts.h"
+#include "shell/ui/TfMain.h"
 #include "ui_TfActualizareLocalitati.h"
+#include "ui_TfAspectTematici.h"
 #include "ui_TfInstalareAplicatie.h"
 #include "ui_TfPersonal.h"
+#include "ui_TfSelSectie.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -89,38 +119,93 @@ std::vector<QString> englishIn(QWidget& w)
     return found;
 }
 
-// The clerk's own server role: a login role in the groups of a payroll and personnel clerk,
-// named in `utilizatori` with both rights, which the test's connection takes on (SET ROLE), so
-// that the server checks each write as it checks the clerk's.
-class ClerkRole {
+// Once a modal window of class W is in front, runs the steps on it (which may open further
+// windows and wait for them); a window that does not come is told, and what is open closed.
+template <class W>
+void whenShown(std::function<void(W&)> steps)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, since, steps] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            settle();
+            steps(*w);
+        } else if (since->elapsed() > 10000) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << W::staticMetaObject.className() << " was not shown";
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+        }
+    });
+    poll->start();
+}
+
+// The program running on a company as its start-up leaves it: the company's data modules are
+// the program's, the long-lived forms created behind the main window, the menus registered.
+class RunningProgram {
 public:
-    explicit ClerkRole(rr::data::Tdm& dm) : dm_(dm)
+    explicit RunningProgram(rr::test::OpenCompany& co)
     {
-        name_ = "rrt_first_month_" + std::to_string(::getpid());
-        auto& db = dm_.db;
-        const std::string role = db.quoteIdentifier(name_);
-        if (db.execParams("select 1 from pg_roles where rolname = $1", {name_}).rows() == 0)
-            db.exec("CREATE ROLE " + role +
-                    " LOGIN IN ROLE varneltvizualizare, varneltinserare, varneltmodificare, varneltstergere");
-        db.execParams("delete from public.utilizatori where nume = $1", {name_});
-        db.execParams("insert into public.utilizatori (nume, administrare, salarizare, personal, guest) "
-                      "values ($1, false, true, true, false)",
-                      {name_});
-        db.exec("SET ROLE " + role);
-        dm_.administrare = dm_.guest = false;
-        dm_.salarizare = dm_.personal = true;
+        [[maybe_unused]] static const bool registered = [] {
+            rr::reference::RegisterReferenceForms();
+            rr::personnel::RegisterPersonnelForms();
+            rr::admin::RegisterAdministrationForms();
+            return true;
+        }();
+        rr::program().modules.reset(&co.modules());
+        savedFolder_ = rr::program().installationFolder;
+        rr::program().installationFolder = co.folder();
+        main_ = std::make_unique<rr::TfMain>();
+        rr::program().fMain = main_.get();
+        rr::CreateAllForms(main_.get(), {});
+        main_->afterCompanyOpen();
     }
-    ~ClerkRole()
+    ~RunningProgram()
     {
-        dm_.db.exec("RESET ROLE");
-        dm_.salarizare = dm_.personal = false;
+        main_.reset();
+        rr::program().fMain = nullptr;
+        rr::program().installationFolder = savedFolder_;
+        [[maybe_unused]] auto* lent = rr::program().modules.release();
     }
-    const std::string& name() const { return name_; }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // A click on the main window's menu button (1..9); returns once its menu has closed.
+    void clickMenuButton(int button)
+    {
+        rr::TVeskoButton* b = main_->buttons[std::size_t(button - 1)];
+        const QPointF at = b->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(b, &release);
+    }
 
 private:
-    rr::data::Tdm& dm_;
-    std::string name_;
+    std::unique_ptr<rr::TfMain> main_;
+    std::string savedFolder_;
 };
+
+// The companies of the test program opened as a login role of a kind, each made on first use and
+// dropped at the end, before the application goes.
+std::map<rr::test::UserKind, std::unique_ptr<rr::test::OpenCompany>> kindCompanies;
+class KindCompanies : public ::testing::Environment {
+public:
+    void TearDown() override { kindCompanies.clear(); }
+};
+[[maybe_unused]] const auto* kindEnvironment = ::testing::AddGlobalTestEnvironment(new KindCompanies);
+
+rr::test::OpenCompany& companyAs(rr::test::UserKind kind)
+{
+    auto& c = kindCompanies[kind];
+    if (!c) c = std::make_unique<rr::test::OpenCompany>("firstmonth" + std::to_string(int(kind)),
+                                                        rr::test::kDefaultAppIni, kind);
+    return *c;
+}
 
 } // namespace
 
@@ -156,38 +241,18 @@ TEST(NewCompany, HasTheBanksHousesAndCountiesAndOffersTheCounties)
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
-class FirstMonthTest : public rr::test::CompanyWindowTest {
-protected:
-    void SetUp() override
-    {
-        CompanyWindowTest::SetUp();
-        luna_ = dm().lunaCurenta;
-        anul_ = dm().anulCurent;
-        id_ = dm().tMonitor.field("id").asLargeInt();
-    }
-    void TearDown() override
-    {
-        auto& m = dm().tMonitor;
-        if (m.isEditing()) m.cancel();
-        if (dm().tParametrii.isEditing()) dm().tParametrii.cancel();
-        if (dm().tPersonal.isEditing()) dm().tPersonal.cancel();
-        co().exec("update public.scheme_salarii set luna = " + std::to_string(luna_) + ", anul = " +
-                  std::to_string(anul_) + " where id = " + std::to_string(id_));
-        dm().setWorkingMonth(luna_, anul_);
-        m.refresh();
-        m.locate("id", {Value(id_)});
-        dm().administrare = dm().salarizare = dm().personal = dm().guest = false;
-        CompanyWindowTest::TearDown();
-    }
-    std::string monthValue(const std::string& column, int luna, int anul)
-    {
-        return co().scalar("select cast(" + column + " as text) from :schema.parametri where luna = $1 and anul = $2",
-                           {Value(luna), Value(anul)});
-    }
+class FirstMonthTest : public rr::test::CompanyWindowTest {};
 
-    int luna_ = 1, anul_ = 2009;
-    long long id_ = 0;
-};
+namespace {
+
+// A column of the company's parameters row of a month, as text ("" without the row).
+std::string monthValue(rr::test::OpenCompany& co, const std::string& column, int luna, int anul)
+{
+    return co.scalar("select cast(" + column + " as text) from :schema.parametri where luna = $1 and anul = $2",
+                     {Value(luna), Value(anul)});
+}
+
+} // namespace
 
 TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
 {
@@ -229,6 +294,69 @@ TEST_F(FirstMonthTest, AQuestionShowsOnlyRomanianButtons)
     EXPECT_EQ(buttons, (std::vector<QString>{"OK"}));
 }
 
+// Qt's English texts of the print, printer-properties and colour dialogs.
+const std::set<QString> kEnglishOfStandardDialogs = {
+    "Print", "&Print", "Cancel", "Options", "Options >>", "Properties", "Page", "Printer", "Name:", "Location:",
+    "Type:", "Copies:", "Copies", "Collate", "Reverse", "Print range", "Print all", "Pages from", "Pages",
+    "Current Page", "Selection", "Output Settings", "Color Mode", "Grayscale", "Double Sided Printing",
+    "Output file:", "Print to File (PDF)", "Select Color", "Basic colors", "Custom colors", "Add to Custom Colors",
+    "Pick Screen Color", "Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Paper", "Page size:", "Width:",
+    "Height:", "Orientation", "Portrait", "Landscape", "Margins", "Page Layout", "Page order:", "Pages per sheet:",
+    "Advanced", "Job", "Printer Properties", "Custom", "Millimeters (mm)"};
+
+// The English a standard dialog still shows, tab captions included.
+std::vector<QString> standardDialogEnglish(QWidget& w)
+{
+    std::vector<QString> found;
+    for (const QString& t : shownTexts(w))
+        if (kEnglishOfStandardDialogs.count(t)) found.push_back(t);
+    for (auto* tabs : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (kEnglishOfStandardDialogs.count(QString(tabs->tabText(i)).remove('&'))) found.push_back(tabs->tabText(i));
+    return found;
+}
+
+// The print dialog the reports open (with its options shown, and the printer's properties with
+// the page setup), read through its widget tree: Romanian only.
+TEST(StandardDialogs, ThePrintDialogShowsOnlyRomanianTexts)
+{
+    // As the program's start installs them, before any dialog is made.
+    rr::InstallRomanianTexts();
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    rr::PrepareStandardDialog(print);
+    std::vector<QString> found, propertiesFound;
+    QString propertiesTitle;
+    QTimer::singleShot(0, [&] {
+        settle();
+        // The options shown, as the user opens them.
+        for (QPushButton* b : print.findChildren<QPushButton*>())
+            if (b->text().contains(">>")) b->click();
+        settle();
+        rr::test::screenshot(print, "first_month_print_dialog");
+        found = standardDialogEnglish(print);
+        EXPECT_EQ(print.windowTitle(), "Tiparire");
+        // The printer's properties, with the page setup.
+        QTimer::singleShot(0, [&] {
+            QWidget* properties = QApplication::activeModalWidget();
+            ASSERT_NE(properties, &print);
+            ASSERT_NE(properties, nullptr);
+            settle();
+            rr::test::screenshot(*properties, "first_month_printer_properties");
+            propertiesFound = standardDialogEnglish(*properties);
+            propertiesTitle = properties->windowTitle();
+            properties->close();
+        });
+        for (QPushButton* b : print.findChildren<QPushButton*>())
+            if (b->text() == "P&roprietati") b->click();
+        print.reject();
+    });
+    print.exec();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_TRUE(propertiesFound.empty()) << ::testing::PrintToString(propertiesFound);
+    EXPECT_EQ(propertiesTitle, "Proprietatile imprimantei");
+}
+
 TEST_F(FirstMonthTest, TheUsersWindowIsWideEnoughForItsTitle)
 {
     rr::admin::TfUtilizatori form(dm());
@@ -238,74 +366,58 @@ TEST_F(FirstMonthTest, TheUsersWindowIsWideEnoughForItsTitle)
     EXPECT_GE(form.width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 150);
 }
 
-TEST_F(FirstMonthTest, TheBackupsFileDialogShowsOnlyRomanianTexts)
-{
-    std::vector<QString> english, texts;
-    QTimer::singleShot(200, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setViewMode(QFileDialog::Detail);
-        settle();
-        rr::test::screenshot(*dialog, "first_month_file_dialog");
-        english = englishIn(*dialog);
-        texts = shownTexts(*dialog);
-        dialog->reject();
-    });
-    EXPECT_FALSE(rr::admin::ChooseBackupTarget(nullptr, "salarizare-test.sal7z"));
-    EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
-    for (const char* romanian : {"Cauta in:", "Nume fisier:", "Fisiere de tipul:", "Salveaza", "Anuleaza", "Nume"})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), QString(romanian)), texts.end()) << romanian;
-}
-
-TEST_F(FirstMonthTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
-{
-    dm().administrare = true;
-    rr::admin::TfInstalareAplicatie form(dm());
-    int restarts = 0;
-    form.restartProgram = [&] { ++restarts; };
-    ASSERT_EQ(co().count("parametri", "luna = 6 and anul = 2025"), 0);
-    rr::test::runModal(form, [&] {
-        dm().tMonitor.field("luna").setValue(Value(6));
-        dm().tMonitor.field("anul").setValue(Value(2025));
-        form.jvx3Click();
-    });
-    EXPECT_EQ(restarts, 1);
-    // June 2025: 21 days from Monday to Friday, less the Monday of Pentecost (9 June).
-    EXPECT_EQ(monthValue("zilelucratoare", 6, 2025), "20");
-    EXPECT_EQ(monthValue("numeluna", 6, 2025), "Iunie");
-    EXPECT_EQ(monthValue("salmediu", 6, 2025), "8050");
-    EXPECT_EQ(monthValue("salminim", 6, 2025), "4050");
-
-    // The parameters window on a month without its row shows the calendar's days too: July 2025
-    // has 23 working days and no day off.
-    dm().setWorkingMonth(7, 2025);
-    rr::admin::TfParametrii parameters(dm(), co().modules().extra_dm());
-    rr::test::runModal(parameters, [&] {
-        EXPECT_EQ(dm().tParametrii.state(), DatasetState::Insert);
-        EXPECT_EQ(dm().tParametrii.field("zilelucratoare").asString(), "23");
-        parameters.reject();
-    });
-}
-
 TEST_F(FirstMonthTest, EachYearsParametersTakeItsPublishedAverageGross)
 {
     struct Year {
         int anul;
         const char* salmediu;
     };
-    for (const Year y : {Year{2023, "6789"}, Year{2024, "7567"}, Year{2025, "8050"}, Year{2026, "9180"}}) {
+    for (const Year y : {Year{2023, "6789"}, Year{2024, "7567"}, Year{2025, "8620"}, Year{2026, "9180"}}) {
         SCOPED_TRACE(y.anul);
         EXPECT_TRUE(rr::shell::MakeMonthParameters(dm(), 3, y.anul));
         EXPECT_FALSE(rr::shell::MakeMonthParameters(dm(), 3, y.anul)) << "made once";
-        EXPECT_EQ(monthValue("salmediu", 3, y.anul), y.salmediu);
+        EXPECT_EQ(monthValue(co(), "salmediu", 3, y.anul), y.salmediu);
     }
 }
 
-class ClerkEmployeeTest : public FirstMonthTest {
+// A test through the program's menus, on a company opened as a login role of a kind of user.
+class ThroughTheMenus : public ::testing::Test {
 protected:
+    explicit ThroughTheMenus(rr::test::UserKind kind) : kind_(kind) {}
     void SetUp() override
     {
-        FirstMonthTest::SetUp();
+        co().reset();
+        guard_ = std::make_unique<rr::DialogServiceGuard>(&dialogs);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        for (rr::data::Dataset* ds : {static_cast<rr::data::Dataset*>(&dm().tPersonal),
+                                      static_cast<rr::data::Dataset*>(&dm().tParametrii),
+                                      static_cast<rr::data::Dataset*>(&dm().tMonitor)})
+            if (ds->isEditing()) ds->cancel();
+        guard_.reset();
+    }
+    rr::test::OpenCompany& co() { return companyAs(kind_); }
+    rr::data::Tdm& dm() { return co().dm(); }
+    void startProgram() { program = std::make_unique<RunningProgram>(co()); }
+
+    rr::ScriptedDialogs dialogs;
+    std::unique_ptr<RunningProgram> program;
+
+private:
+    rr::test::UserKind kind_;
+    std::unique_ptr<rr::DialogServiceGuard> guard_;
+};
+
+// The employee record as a personnel clerk opens it: the main window's "Operatii banca date"
+// (button 5), its "Salariati", the section picked.
+class ClerkEmployeeTest : public ThroughTheMenus {
+protected:
+    ClerkEmployeeTest() : ThroughTheMenus(rr::test::UserKind::PersonnelClerk) {}
+    void SetUp() override
+    {
+        ThroughTheMenus::SetUp();
         section = co().addSection("PRODUCTIE");
         co().addEmployees(section, 1);
         co().exec("insert into :schema.functii (denumire) values ('CONTABIL'), ('ECONOMIST'), ('STRUNGAR');"
@@ -315,158 +427,341 @@ protected:
                          static_cast<rr::data::Dataset*>(&dm().tFunctii),
                          static_cast<rr::data::Dataset*>(&dm().tCaseAsigurari)})
             ds->refresh();
-        // As "Salariati" of the maintenance menu leaves things: the section chosen, its people.
-        ASSERT_TRUE(dm().tSectii.locate("id", {section}));
-        dm().tPersonal.setFilter("idsectie = '" + std::to_string(section) + "'");
-        dm().tPersonal.setFiltered(true);
-        dm().tPersonal.first();
-        clerk = std::make_unique<ClerkRole>(dm());
-        form = std::make_unique<rr::personnel::TfPersonal>(dm());
+        startProgram();
     }
-    void TearDown() override
+    // Runs the steps in the employee record opened through the menus, and closes what is open.
+    void inTheEmployeeRecord(const std::function<void(rr::personnel::TfPersonal&)>& steps)
     {
-        form.reset();
-        if (dm().tPersonal.isEditing()) dm().tPersonal.cancel();
-        clerk.reset();
-        dm().tPersonal.setFiltered(false);
-        dm().tPersonal.setFilter({});
-        FirstMonthTest::TearDown();
+        bool reached = false;
+        whenShown<rr::reference::TfOperatiiBancaDate>([&](rr::reference::TfOperatiiBancaDate& menu) {
+            whenShown<rr::reference::TfSelSectie>([&](rr::reference::TfSelSectie& pick) {
+                pick.ui()->dbg->setFocus();
+                key(Qt::Key_Return);
+            });
+            whenShown<rr::personnel::TfPersonal>([&](rr::personnel::TfPersonal& form) {
+                reached = true;
+                form_ = &form;
+                steps(form);
+                form_ = nullptr;
+                if (form.isVisible()) form.reject();
+            });
+            menu.button("2")->ActionExecute();
+            menu.reject();
+        });
+        program->clickMenuButton(5);
+        EXPECT_TRUE(reached) << "the employee record was not reached";
     }
-    Ui::TfPersonal& ui() { return *form->ui(); }
+    Ui::TfPersonal& ui() { return *form_->ui(); }
     // A new employee begun as the clerk begins one: Insert in the list, the name typed.
     void beginNewEmployee()
     {
-        rr::test::showInFront(*form);
         key(Qt::Key_Insert);
         ASSERT_EQ(dm().tPersonal.state(), DatasetState::Insert);
         ui().e_nume->setFocus();
         rr::test::type("POPESCU");
     }
+    // Gives up the new employee: "Da" to the question.
+    void giveUp()
+    {
+        dialogs.answer({true});
+        form_->nav().PressButton(TNav::Renunta);
+    }
     QTableView* listOf(rr::controls::TODBAutoCompletitionEdit* edit) { return edit->dropDownGrid(); }
 
     long long section = 0;
-    std::unique_ptr<ClerkRole> clerk;
-    std::unique_ptr<rr::personnel::TfPersonal> form;
+
+private:
+    rr::personnel::TfPersonal* form_ = nullptr;
 };
 
 TEST_F(ClerkEmployeeTest, EscInTheHouseListKeepsTheNewEmployee)
 {
-    beginNewEmployee();
-    auto* house = ui().ODBAutoCompletitionEdit2;
-    house->setFocus();
-    settle();
-    ASSERT_NE(listOf(house), nullptr);
-    ASSERT_TRUE(listOf(house)->isVisible());
-    rr::test::screenshot(*form, "first_month_house_list");
-    key(Qt::Key_Escape);
-    // The list is closed; the employee is still being entered, with what was typed.
-    EXPECT_FALSE(listOf(house)->isVisible());
-    EXPECT_EQ(dm().tPersonal.state(), DatasetState::Insert);
-    EXPECT_EQ(dm().tPersonal.field("nume").asString(), "POPESCU");
-    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
-    // Esc again leaves the record, which is asked first; "Nu" keeps it.
-    key(Qt::Key_Escape);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salariatul nou nu a fost salvat.\nDoriti sa renuntati la el?"});
-    EXPECT_EQ(dm().tPersonal.state(), DatasetState::Insert);
-    // "Da" gives it up, and nothing was stored.
-    dialogs.answer({true});
-    form->nav().PressButton(TNav::Renunta);
-    EXPECT_EQ(dm().tPersonal.state(), DatasetState::Browse);
+    inTheEmployeeRecord([&](rr::personnel::TfPersonal& form) {
+        EXPECT_EQ(dm().db.exec("select session_user::text").scalar().value_or(""), co().role());
+        beginNewEmployee();
+        auto* house = ui().ODBAutoCompletitionEdit2;
+        house->setFocus();
+        settle();
+        ASSERT_NE(listOf(house), nullptr);
+        ASSERT_TRUE(listOf(house)->isVisible());
+        rr::test::screenshot(form, "first_month_house_list");
+        key(Qt::Key_Escape);
+        // The list is closed; the employee is still being entered, with what was typed.
+        EXPECT_FALSE(listOf(house)->isVisible());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(dm().tPersonal.state(), DatasetState::Insert);
+        EXPECT_EQ(dm().tPersonal.field("nume").asString(), "POPESCU");
+        EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+        // Esc again leaves the record, which is asked first; "Nu" keeps it.
+        key(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{"Salariatul nou nu a fost salvat.\nDoriti sa renuntati la el?"});
+        EXPECT_EQ(dm().tPersonal.state(), DatasetState::Insert);
+        // "Da" gives it up, and nothing was stored.
+        giveUp();
+        EXPECT_EQ(dm().tPersonal.state(), DatasetState::Browse);
+    });
     EXPECT_EQ(co().count("personal"), 1);
 }
 
 TEST_F(ClerkEmployeeTest, AJobPickedWithAClickIsTheEmployeesJob)
 {
-    beginNewEmployee();
-    auto* job = ui().ODBAutoCompletitionEdit1;
-    job->setFocus();
-    settle();
-    QTableView* list = listOf(job);
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isVisible());
-    // The rows as the list shows them; the one of "ECONOMIST" is clicked.
-    int row = -1;
-    for (int i = 0; i < list->model()->rowCount(); ++i)
-        if (list->model()->index(i, 0).data().toString() == "ECONOMIST") row = i;
-    ASSERT_GE(row, 0);
-    const QRect cell = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    settle();
-    const std::string economist = co().scalar("select id from :schema.functii where denumire = 'ECONOMIST'");
-    EXPECT_EQ(dm().tPersonal.field("id_functie").asString(), economist);
-    EXPECT_EQ(dm().tPersonal.field("functia").asString(), "ECONOMIST");
-    EXPECT_EQ(job->text(), "ECONOMIST");
-    EXPECT_FALSE(list->isVisible());
-    // A double click picks too.
-    job->setFocus();
-    ui().e_nume->setFocus();
-    job->setFocus();
-    settle();
-    ASSERT_TRUE(list->isVisible());
-    for (int i = 0; i < list->model()->rowCount(); ++i)
-        if (list->model()->index(i, 0).data().toString() == "STRUNGAR") row = i;
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    settle();
-    EXPECT_EQ(dm().tPersonal.field("functia").asString(), "STRUNGAR");
-    EXPECT_EQ(dm().tPersonal.field("id_functie").asString(),
-              co().scalar("select id from :schema.functii where denumire = 'STRUNGAR'"));
+    inTheEmployeeRecord([&](rr::personnel::TfPersonal&) {
+        beginNewEmployee();
+        auto* job = ui().ODBAutoCompletitionEdit1;
+        job->setFocus();
+        settle();
+        QTableView* list = listOf(job);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        // The rows as the list shows them; the one of "ECONOMIST" is clicked.
+        auto rowOf = [list](const QString& name) {
+            for (int i = 0; i < list->model()->rowCount(); ++i)
+                if (list->model()->index(i, 0).data().toString() == name) return i;
+            return -1;
+        };
+        int row = rowOf("ECONOMIST");
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        settle();
+        EXPECT_EQ(dm().tPersonal.field("id_functie").asString(),
+                  co().scalar("select id from :schema.functii where denumire = 'ECONOMIST'"));
+        EXPECT_EQ(dm().tPersonal.field("functia").asString(), "ECONOMIST");
+        EXPECT_EQ(job->text(), "ECONOMIST");
+        EXPECT_FALSE(list->isVisible());
+        // A double click picks too.
+        ui().e_nume->setFocus();
+        job->setFocus();
+        settle();
+        ASSERT_TRUE(list->isVisible());
+        row = rowOf("STRUNGAR");
+        ASSERT_GE(row, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        settle();
+        EXPECT_EQ(dm().tPersonal.field("functia").asString(), "STRUNGAR");
+        EXPECT_EQ(dm().tPersonal.field("id_functie").asString(),
+                  co().scalar("select id from :schema.functii where denumire = 'STRUNGAR'"));
+        giveUp();
+    });
 }
 
 TEST_F(ClerkEmployeeTest, TypingIntoTheProposedPersonnelNumberReplacesIt)
 {
-    beginNewEmployee();
-    ASSERT_EQ(ui().e_marca->text(), "2");
-    // Entered with the mouse, as a user does.
-    QTest::mouseClick(ui().e_marca, Qt::LeftButton, {}, ui().e_marca->rect().center());
-    settle();
-    EXPECT_EQ(ui().e_marca->selectedText(), "2");
-    rr::test::type("7");
-    EXPECT_EQ(ui().e_marca->text(), "7");
-    EXPECT_EQ(dm().tPersonal.field("marca").asString(), "7");
+    inTheEmployeeRecord([&](rr::personnel::TfPersonal&) {
+        beginNewEmployee();
+        ASSERT_EQ(ui().e_marca->text(), "2");
+        // Entered with the mouse, as a user does.
+        QTest::mouseClick(ui().e_marca, Qt::LeftButton, {}, ui().e_marca->rect().center());
+        settle();
+        EXPECT_EQ(ui().e_marca->selectedText(), "2");
+        rr::test::type("7");
+        EXPECT_EQ(ui().e_marca->text(), "7");
+        EXPECT_EQ(dm().tPersonal.field("marca").asString(), "7");
+        giveUp();
+    });
 }
 
 TEST_F(ClerkEmployeeTest, AJobMadeFromACorCodeKeepsTheWholeName)
 {
     const std::string name60 = "inginer constructii civile, industriale si agricole, santier";
     ASSERT_EQ(QString::fromStdString(name60).size(), 60);
-    {
-        // The code list is the installation's; the set-up gives it, not the clerk.
-        clerk.reset();
-        co().exec("delete from cor where cod = '999999'");
-        dm().db.execParams("insert into cor (cod, denumire) values ('999999', $1)", {name60});
-        dm().tCor.refresh();
-        clerk = std::make_unique<ClerkRole>(dm());
-    }
-    beginNewEmployee();
-    rr::reference::TfCataCor picker(dm());
-    ASSERT_TRUE(dm().tCor.locate("cod", {Value("999999")}));
-    EXPECT_EQ(rr::test::runModal(picker, [&] { picker.j2Click(); }), QDialog::Accepted);
-    EXPECT_EQ(dm().tPersonal.field("functia").asString(), name60);
-    EXPECT_EQ(co().count("functii", "denumire = $1", {Value(name60)}), 1);
-    EXPECT_EQ(dm().tPersonal.field("id_functie").asString(),
-              co().scalar("select id from :schema.functii where denumire = $1", {Value(name60)}));
-    dialogs.answer({true});
-    form->nav().PressButton(TNav::Renunta);
-    clerk.reset();
-    co().exec("delete from cor where cod = '999999'");
+    // The code list is the installation's; the set-up gives it, not the clerk.
+    co().setupDb().exec("delete from cor where cod = '999999'");
+    co().setupDb().execParams("insert into cor (cod, denumire) values ('999999', $1)", {name60});
+    dm().tCor.refresh();
+    inTheEmployeeRecord([&](rr::personnel::TfPersonal&) {
+        beginNewEmployee();
+        bool picked = false;
+        whenShown<rr::reference::TfCataCor>([&](rr::reference::TfCataCor& picker) {
+            ASSERT_TRUE(dm().tCor.locate("cod", {Value("999999")}));
+            picker.j2Click();
+            picked = true;
+        });
+        ui().btnCautaCor->click();
+        EXPECT_TRUE(picked);
+        EXPECT_EQ(dm().tPersonal.field("functia").asString(), name60);
+        EXPECT_EQ(co().count("functii", "denumire = $1", {Value(name60)}), 1);
+        EXPECT_EQ(dm().tPersonal.field("id_functie").asString(),
+                  co().scalar("select id from :schema.functii where denumire = $1", {Value(name60)}));
+        giveUp();
+    });
+    co().setupDb().exec("delete from cor where cod = '999999'");
 }
 
-TEST_F(FirstMonthTest, ABackupStartedFromAnotherFolderWritesNothingThere)
+// The company's data and its backup as the program's administrator opens them: "Operatii
+// speciale" (button 7) of the main window, its "Date Societate" and "Salvare banca date".
+class AdministratorTest : public ThroughTheMenus {
+protected:
+    AdministratorTest() : ThroughTheMenus(rr::test::UserKind::Administrator) {}
+    void SetUp() override
+    {
+        ThroughTheMenus::SetUp();
+        luna_ = dm().lunaCurenta;
+        anul_ = dm().anulCurent;
+        id_ = dm().tMonitor.field("id").asLargeInt();
+        startProgram();
+    }
+    void TearDown() override
+    {
+        ThroughTheMenus::TearDown();
+        co().exec("update public.scheme_salarii set luna = " + std::to_string(luna_) + ", anul = " +
+                  std::to_string(anul_) + " where id = " + std::to_string(id_));
+        dm().setWorkingMonth(luna_, anul_);
+        dm().tMonitor.refresh();
+        dm().tMonitor.locate("id", {Value(id_)});
+    }
+    // Runs the steps in the special-operations menu opened from the main window, then closes it.
+    void inTheSpecialOperations(const std::function<void(rr::admin::TfOperatiiSpeciale&)>& steps)
+    {
+        bool reached = false;
+        whenShown<rr::admin::TfOperatiiSpeciale>([&](rr::admin::TfOperatiiSpeciale& menu) {
+            reached = true;
+            steps(menu);
+            menu.reject();
+        });
+        program->clickMenuButton(7);
+        EXPECT_TRUE(reached) << "the special operations were not reached";
+    }
+
+    int luna_ = 1, anul_ = 2009;
+    long long id_ = 0;
+};
+
+TEST_F(AdministratorTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
+{
+    ASSERT_EQ(co().count("parametri", "luna = 6 and anul = 2025"), 0);
+    int restarts = 0;
+    rr::admin::administrationForms().fInstalareAplicatie->restartProgram = [&] { ++restarts; };
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfInstalareAplicatie>([&](rr::admin::TfInstalareAplicatie& form) {
+            EXPECT_EQ(dm().db.exec("select session_user::text").scalar().value_or(""), co().role());
+            for (auto [edit, text] : {std::pair{form.ui()->luna, "6"}, std::pair{form.ui()->anul, "2025"}}) {
+                edit->setFocus();
+                edit->selectAll();
+                rr::test::type(text);
+            }
+            form.ui()->jvx3->click();
+        });
+        menu.button("1")->ActionExecute();
+    });
+    EXPECT_EQ(restarts, 1) << ::testing::PrintToString(dialogs.texts());
+    // June 2025: 21 days from Monday to Friday, less the Monday of Pentecost (9 June).
+    EXPECT_EQ(monthValue(co(), "zilelucratoare", 6, 2025), "20");
+    EXPECT_EQ(monthValue(co(), "numeluna", 6, 2025), "Iunie");
+    EXPECT_EQ(monthValue(co(), "salmediu", 6, 2025), "8620");
+    EXPECT_EQ(monthValue(co(), "salminim", 6, 2025), "4050");
+
+    // The parameters window on a month without its row shows the calendar's days too: July 2025
+    // has 23 working days and no day off.
+    dm().setWorkingMonth(7, 2025);
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfParametrii>([&](rr::admin::TfParametrii& parameters) {
+            EXPECT_EQ(dm().tParametrii.state(), DatasetState::Insert);
+            EXPECT_EQ(dm().tParametrii.field("zilelucratoare").asString(), "23");
+            parameters.reject();
+        });
+        menu.button("2")->ActionExecute();
+    });
+}
+
+// The rows of a file dialog's detailed list once it has read its folder: name, size, kind, date.
+std::vector<std::vector<QString>> listedFiles(QFileDialog& dialog, int rows)
+{
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view) return {};
+    QElapsedTimer since;
+    since.start();
+    while (view->model()->rowCount(view->rootIndex()) < rows && since.elapsed() < 5000) QTest::qWait(20);
+    std::vector<std::vector<QString>> out;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        std::vector<QString> row;
+        for (int c = 0; c < 4; ++c) row.push_back(view->model()->index(r, c, view->rootIndex()).data().toString());
+        out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
 {
     const fs::path root = fs::temp_directory_path() / ("rr_first_month_" + std::to_string(::getpid()));
-    const fs::path started = root / "pornit", data = root / "date";
+    const fs::path started = root / "pornit", data = root / "date", chosen = root / "ales";
     fs::remove_all(root);
     fs::create_directories(started);
+    fs::create_directories(chosen / "vechi");
+    // A copy of 2 048 bytes made on 3 March 2025 at 14:05, and a folder, in the folder chosen.
+    std::ofstream(chosen / "martie.sal7z", std::ios::binary) << std::string(2048, 'x');
+    const QDateTime made(QDate(2025, 3, 3), QTime(14, 5));
+    {
+        QFile f(QString::fromStdString((chosen / "martie.sal7z").string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(made, QFileDevice::FileModificationTime));
+    }
     const fs::path previous = fs::current_path();
+    // The screenshot stays with the others.
+    const bool screenshotsNamed = !qEnvironmentVariableIsEmpty("RIRADUR_SCREENSHOTS");
+    if (!screenshotsNamed) ::setenv("RIRADUR_SCREENSHOTS", (previous / "screenshots").c_str(), 1);
     fs::current_path(started);
     ::setenv("RIRADUR_DATA", data.c_str(), 1);
-    dm().administrare = true;
-    const auto outcome = rr::admin::SaveBackup(dm(), nullptr, true, {}, {});
+    std::vector<QString> english, texts;
+    std::vector<std::vector<QString>> listed;
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.setViewMode(QFileDialog::Detail);
+            dialog.setDirectory(QString::fromStdString(chosen.string()));
+            listed = listedFiles(dialog, 2);
+            settle();
+            rr::test::screenshot(dialog, "first_month_file_dialog");
+            english = englishIn(dialog);
+            texts = shownTexts(dialog);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        menu.button("B")->ActionExecute();
+    });
     ::unsetenv("RIRADUR_DATA");
+    if (!screenshotsNamed) ::unsetenv("RIRADUR_SCREENSHOTS");
     fs::current_path(previous);
-    EXPECT_EQ(outcome, rr::admin::BackupOutcome::Made) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
+    for (const char* romanian : {"Cauta in:", "Nume fisier:", "Fisiere de tipul:", "Salveaza", "Anuleaza", "Nume",
+                                 "Marime", "Tip", "Data modificarii"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QString(romanian)), texts.end()) << romanian;
+    // Sizes, kinds and dates in Romanian whatever the system's language.
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], (std::vector<QString>{"martie.sal7z", "2,00 KiB", "Fisier SAL7Z", "03.03.2025 14:05"}));
+    EXPECT_EQ(listed[1][2], "Director");
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.20\\d\\d \\d\\d:\\d\\d$").match(listed[1][3]).hasMatch())
+        << listed[1][3].toStdString();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvarea s-a incheiat cu succes!!!"});
+    // The copy chosen, besides what was there; nothing where the program started; the first
+    // copy in the user's own data folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(chosen), fs::directory_iterator()), 3);
     EXPECT_TRUE(fs::is_empty(started));
     ASSERT_TRUE(fs::is_directory(data / "backup"));
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "backup"), fs::directory_iterator()), 1);
     fs::remove_all(root);
+}
+
+TEST_F(AdministratorTest, TheColourDialogOfTheAppearanceShowsOnlyRomanianTexts)
+{
+    rr::InstallRomanianTexts();
+    std::vector<QString> found;
+    QString title;
+    bool reached = false;
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfAspectTematici>([&](rr::admin::TfAspectTematici& appearance) {
+            whenShown<QColorDialog>([&](QColorDialog& colour) {
+                reached = true;
+                rr::test::screenshot(colour, "first_month_colour_dialog");
+                found = standardDialogEnglish(colour);
+                title = colour.windowTitle();
+                colour.reject();
+            });
+            appearance.ui()->VeskoButton2->ActionExecute();
+            appearance.ui()->VeskoButton1->ActionExecute();
+        });
+        menu.button("0")->ActionExecute();
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_EQ(title, "Alegeti culoarea");
 }

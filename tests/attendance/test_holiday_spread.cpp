@@ -5,6 +5,7 @@
 #include "attendance/HolidaySpread.h"
 #include "attendance/PayCalculationTrial.h"
 #include "attendance/TfEsalonareCo.h"
+#include "shell/Startup.h"
 #include "ui_TfEsalonareCo.h"
 
 #include "support/WindowTesting.h"
@@ -98,7 +99,7 @@ TEST_F(HolidaySpreadTest, TotalRowsAndWarningsWithoutSaving)
         // the rows of the worked case: 150.4 a day, 10 days, 300 lei kept, 21 working days
         form.medieZilnicaCo = *Decimal::parse("150.4");
         form.retineriPastrate = 300;
-        const int dec2024 = rr::attendance::SpreadWorkingDays(dm(), 12, 2024);
+        const int dec2024 = rr::shell::MonthWorkingDays(dm(), 12, 2024);
         auto& q = dm().qSalarizare;
         q.field("zileco").setValue(Value(10LL));
         q.field("zileco1").setValue(Value(10LL));
@@ -107,7 +108,7 @@ TEST_F(HolidaySpreadTest, TotalRowsAndWarningsWithoutSaving)
         ui->Edit1->setText("20");
         EXPECT_TRUE(form.DaysLeft(0));
         EXPECT_EQ(field("sumaco"), 1504);
-        EXPECT_EQ(field("avansco"), 880 - 10 * 300 / rr::attendance::SpreadWorkingDays(dm(), 11, 2024));
+        EXPECT_EQ(field("avansco"), 880 - 10 * 300 / rr::shell::MonthWorkingDays(dm(), 11, 2024));
         EXPECT_TRUE(form.DaysLeft(1));
         EXPECT_EQ(field("brutco1"), 1504);
         EXPECT_EQ(field("avansco1"), 880 - 10 * 300 / dec2024);

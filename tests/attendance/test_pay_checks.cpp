@@ -9,6 +9,7 @@
 #include "attendance/TicketCompensation.h"
 
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>
@@ -674,7 +675,7 @@ TEST(HolidaySpread, KeptDeductionsWorkingDaysAndDailyPay)
 
     // the working days from the working-days routine
     for (auto [luna, anul] : {std::pair{11, 2024}, std::pair{12, 2024}, std::pair{1, 2025}, std::pair{2, 2025}})
-        EXPECT_EQ(SpreadWorkingDays(dm, luna, anul),
+        EXPECT_EQ(rr::shell::MonthWorkingDays(dm, luna, anul),
                   std::stoi(company->scalar("select :schema.zile_lucratoare_luna($1, $2)", {luna, anul})));
 
     // a total of 25 with no days yet: 25 days before the pay is computed, nothing saved

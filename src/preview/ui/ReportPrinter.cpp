@@ -3,6 +3,7 @@
 #include "preview/Report.h"
 #include "preview/ReportRenderer.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/RomanianTexts.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -115,7 +116,9 @@ bool PrinterSetupReport(Report& report, QWidget* parent)
     if (!report.prepared()) report.prepare();
     QPrinter printer(QPrinter::HighResolution);
     configurePrinter(printer, report);
+    InstallRomanianTexts();
     QPrintDialog dialog(&printer, parent);
+    PrepareStandardDialog(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);

@@ -10,6 +10,7 @@
 #include "preview/ui/ReportPrinter.h"
 #include "preview/ui/TfVeskoPreview.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/RomanianTexts.h"
 #include "ui_TfPreview.h"
 
 #include <QAction>
@@ -441,7 +442,9 @@ void TfPreview::SetariImprimantaClick()
     rp()->printSettings() = printOptions();
     QPrinter printer(QPrinter::HighResolution);
     configurePrinter(printer, *rp());
+    InstallRomanianTexts();
     QPrintDialog dialog(&printer, this);
+    PrepareStandardDialog(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
+#include <QWidget>
 
 namespace rr {
 
@@ -118,6 +120,161 @@ const Text kTexts[] = {
     {"QFileSystemModel", "Folder", "Director"},
     {"QFileSystemModel", "Drive", "Unitate"},
     {"QFileSystemModel", "File", "Fisier"},
+    // The print dialog, its printer properties and its page setup.
+    {"QPrintDialog", "Print", "Tiparire"},
+    {"QPrintDialog", "&Print", "&Tipareste"},
+    {"QPrintDialog", "&Options >>", "&Optiuni >>"},
+    {"QPrintDialog", "&Options <<", "&Optiuni <<"},
+    {"QPrintDialog", "Print to File (PDF)", "Tiparire in fisier (PDF)"},
+    {"QPrintDialog", "Local file", "Fisier local"},
+    {"QPrintDialog", "Write PDF file", "Scrie fisier PDF"},
+    {"QPrintDialog", "Print To File ...", "Tiparire in fisier ..."},
+    {"QPrintDialog", "All Pages", "Toate paginile"},
+    {"QPrintDialog", "Odd Pages", "Paginile impare"},
+    {"QPrintDialog", "Even Pages", "Paginile pare"},
+    {"QPrintDialog", "Automatic", "Automat"},
+    {"QPrintDialog", "OK", "OK"},
+    {"QPrintDialog", "Print all", "Tipareste tot"},
+    {"QPrintDialog", "Print selection", "Tipareste selectia"},
+    {"QPrintDialog", "Print current page", "Tipareste pagina curenta"},
+    {"QPrintDialog", "Print range", "Tipareste intervalul"},
+    {"QPrintDialog", "File %1 is not writable.\nPlease choose a different file name.",
+     "Fisierul %1 nu poate fi scris.\nAlegeti alt nume de fisier."},
+    {"QPrintDialog", "%1 already exists.\nDo you want to overwrite it?", "%1 exista deja.\nDoriti sa-l suprascrieti?"},
+    {"QPrintDialog", "%1 is a directory.\nPlease choose a different file name.",
+     "%1 este un director.\nAlegeti alt nume de fisier."},
+    {"QPrintDialog", "The 'From' value cannot be greater than the 'To' value.",
+     "Valoarea 'De la' nu poate fi mai mare decat valoarea 'Pana la'."},
+    {"QPrintDialog", "Invalid Pages Definition", "Pagini definite gresit"},
+    {"QPrintDialog",
+     "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define ranges and make "
+     "sure ranges do not intersect with each other.",
+     "%1 nu este scris corect. Folositi ',' intre intervale si pagini, '-' pentru un interval, iar intervalele sa nu "
+     "se suprapuna."},
+    {"QPrintDialog", "Duplex Settings Conflicts", "Optiuni fata-verso in conflict"},
+    {"QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?",
+     "Optiunile fata-verso sunt in conflict. Doriti sa le corectati?"},
+    {"QPrintDialog", "Advanced Option Conflicts", "Optiuni avansate in conflict"},
+    {"QPrintDialog", "There are conflicts in some advanced options. Do you want to fix them?",
+     "Unele optiuni avansate sunt in conflict. Doriti sa le corectati?"},
+    {"QPrintDialog", "Left to Right, Top to Bottom", "De la stanga la dreapta, de sus in jos"},
+    {"QPrintDialog", "Left to Right, Bottom to Top", "De la stanga la dreapta, de jos in sus"},
+    {"QPrintDialog", "Right to Left, Bottom to Top", "De la dreapta la stanga, de jos in sus"},
+    {"QPrintDialog", "Right to Left, Top to Bottom", "De la dreapta la stanga, de sus in jos"},
+    {"QPrintDialog", "Bottom to Top, Left to Right", "De jos in sus, de la stanga la dreapta"},
+    {"QPrintDialog", "Bottom to Top, Right to Left", "De jos in sus, de la dreapta la stanga"},
+    {"QPrintDialog", "Top to Bottom, Left to Right", "De sus in jos, de la stanga la dreapta"},
+    {"QPrintDialog", "Top to Bottom, Right to Left", "De sus in jos, de la dreapta la stanga"},
+    {"QPrintWidget", "Form", "Formular"},
+    {"QPrintWidget", "Printer", "Imprimanta"},
+    {"QPrintWidget", "&Name:", "&Nume:"},
+    {"QPrintWidget", "P&roperties", "P&roprietati"},
+    {"QPrintWidget", "Location:", "Locatie:"},
+    {"QPrintWidget", "Preview", "Previzualizare"},
+    {"QPrintWidget", "Type:", "Tip:"},
+    {"QPrintWidget", "Output &file:", "&Fisier rezultat:"},
+    {"QPrintSettingsOutput", "Form", "Formular"},
+    {"QPrintSettingsOutput", "Print range", "Ce se tipareste"},
+    {"QPrintSettingsOutput", "Print all", "Tot"},
+    {"QPrintSettingsOutput", "Pages from", "Paginile de la"},
+    {"QPrintSettingsOutput", "to", "la"},
+    {"QPrintSettingsOutput", "Pages", "Paginile"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: "
+     "3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "Pagini sau intervale despartite prin virgula; un interval are doua numere despartite prin cratima. De exemplu "
+     "3,5-7,9 tipareste paginile 3, 5, 6, 7 si 9."},
+    {"QPrintSettingsOutput", "Current Page", "Pagina curenta"},
+    {"QPrintSettingsOutput", "Selection", "Selectia"},
+    {"QPrintSettingsOutput", "Page Set:", "Paginile:"},
+    {"QPrintSettingsOutput", "Output Settings", "Tiparire"},
+    {"QPrintSettingsOutput", "Copies:", "Exemplare:"},
+    {"QPrintSettingsOutput", "Collate", "Exemplare intregi pe rand"},
+    {"QPrintSettingsOutput", "Reverse", "In ordine inversa"},
+    {"QPrintSettingsOutput", "Copies", "Exemplare"},
+    {"QPrintSettingsOutput", "Color Mode", "Culori"},
+    {"QPrintSettingsOutput", "Color", "Color"},
+    {"QPrintSettingsOutput", "Grayscale", "Tonuri de gri"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "Tiparire fata-verso"},
+    {"QPrintSettingsOutput", "Off", "Nu"},
+    {"QPrintSettingsOutput", "Long side binding", "Legare pe latura lunga"},
+    {"QPrintSettingsOutput", "Short side binding", "Legare pe latura scurta"},
+    {"QPrintSettingsOutput", "Options", "Optiuni"},
+    {"QPrintPropertiesDialog", "Printer Properties", "Proprietatile imprimantei"},
+    {"QPrintPropertiesDialog", "Job Options", "Optiunile lucrarii"},
+    {"QPrintPropertiesDialog", "Advanced Option Conflicts", "Optiuni avansate in conflict"},
+    {"QPrintPropertiesDialog", "There are conflicts in some advanced options. Do you want to fix them?",
+     "Unele optiuni avansate sunt in conflict. Doriti sa le corectati?"},
+    {"QPrintPropertiesWidget", "Form", "Formular"},
+    {"QPrintPropertiesWidget", "Page", "Pagina"},
+    {"QPrintPropertiesWidget", "Advanced", "Avansat"},
+    {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+     "Unele optiuni sunt in conflict. Corectati-le."},
+    {"QPageSetupWidget", "Form", "Formular"},
+    {"QPageSetupWidget", "Paper", "Hartie"},
+    {"QPageSetupWidget", "Page size:", "Marimea paginii:"},
+    {"QPageSetupWidget", "Width:", "Latime:"},
+    {"QPageSetupWidget", "Height:", "Inaltime:"},
+    {"QPageSetupWidget", "Paper source:", "Sursa hartiei:"},
+    {"QPageSetupWidget", "Orientation", "Orientare"},
+    {"QPageSetupWidget", "Portrait", "Portret"},
+    {"QPageSetupWidget", "Landscape", "Vedere"},
+    {"QPageSetupWidget", "Reverse landscape", "Vedere intoarsa"},
+    {"QPageSetupWidget", "Reverse portrait", "Portret intors"},
+    {"QPageSetupWidget", "Margins", "Margini"},
+    {"QPageSetupWidget", "top margin", "marginea de sus"},
+    {"QPageSetupWidget", "left margin", "marginea din stanga"},
+    {"QPageSetupWidget", "right margin", "marginea din dreapta"},
+    {"QPageSetupWidget", "bottom margin", "marginea de jos"},
+    {"QPageSetupWidget", "Page Layout", "Asezarea in pagina"},
+    {"QPageSetupWidget", "Page order:", "Ordinea paginilor:"},
+    {"QPageSetupWidget", "Pages per sheet:", "Pagini pe foaie:"},
+    {"QPageSetupWidget", "Millimeters (mm)", "Milimetri (mm)"},
+    {"QPageSetupWidget", "Inches (in)", "Toli (in)"},
+    {"QPageSetupWidget", "Points (pt)", "Puncte (pt)"},
+    {"QPageSetupWidget", "Custom", "Personalizat"},
+    {"QCupsJobWidget", "Job", "Lucrare"},
+    {"QCupsJobWidget", "Job Control", "Controlul lucrarii"},
+    {"QCupsJobWidget", "Scheduled printing:", "Tiparire programata:"},
+    {"QCupsJobWidget", "Billing information:", "Date de facturare:"},
+    {"QCupsJobWidget", "Job priority:", "Prioritatea lucrarii:"},
+    {"QCupsJobWidget", "Banner Pages", "Pagini de separare"},
+    {"QCupsJobWidget", "End:", "La sfarsit:"},
+    {"QCupsJobWidget", "Start:", "La inceput:"},
+    {"QCupsJobWidget", "Print Immediately", "Tipareste imediat"},
+    {"QCupsJobWidget", "Hold Indefinitely", "Tine in asteptare"},
+    {"QCupsJobWidget", "Day (06:00 to 17:59)", "Ziua (06:00 - 17:59)"},
+    {"QCupsJobWidget", "Night (18:00 to 05:59)", "Noaptea (18:00 - 05:59)"},
+    {"QCupsJobWidget", "Second Shift (16:00 to 23:59)", "Schimbul doi (16:00 - 23:59)"},
+    {"QCupsJobWidget", "Third Shift (00:00 to 07:59)", "Schimbul trei (00:00 - 07:59)"},
+    {"QCupsJobWidget", "Weekend (Saturday to Sunday)", "Sfarsitul saptamanii (sambata - duminica)"},
+    {"QCupsJobWidget", "Specific Time", "La ora data"},
+    {"QCupsJobWidget", "None", "Fara"},
+    {"QCupsJobWidget", "Standard", "Standard"},
+    {"QCupsJobWidget", "Unclassified", "Neclasificat"},
+    {"QCupsJobWidget", "Confidential", "Confidential"},
+    {"QCupsJobWidget", "Classified", "Clasificat"},
+    {"QCupsJobWidget", "Secret", "Secret"},
+    {"QCupsJobWidget", "Top Secret", "Strict secret"},
+    {"QPageSize", "Custom", "Personalizat"},
+    {"QPageSize", "Letter / ANSI A", "Letter / ANSI A"},
+    {"QPageSize", "Postcard", "Carte postala"},
+    {"QPageSize", "Double Postcard", "Carte postala dubla"},
+    // The colour dialog.
+    {"QColorDialog", "Select Color", "Alegeti culoarea"},
+    {"QColorDialog", "Hu&e:", "&Nuanta:"},
+    {"QColorDialog", "&Sat:", "&Saturatie:"},
+    {"QColorDialog", "&Val:", "&Valoare:"},
+    {"QColorDialog", "&Red:", "&Rosu:"},
+    {"QColorDialog", "&Green:", "V&erde:"},
+    {"QColorDialog", "Bl&ue:", "&Albastru:"},
+    {"QColorDialog", "A&lpha channel:", "&Transparenta:"},
+    {"QColorDialog", "&HTML:", "&HTML:"},
+    {"QColorDialog", "&Basic colors", "Culori de &baza"},
+    {"QColorDialog", "&Custom colors", "&Culori proprii"},
+    {"QColorDialog", "&Add to Custom Colors", "&Adauga la culorile proprii"},
+    {"QColorDialog", "&Pick Screen Color", "&Ia culoarea de pe ecran"},
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel", "Cursorul la %1, %2\nEsc pentru renuntare"},
     // The edit menus of text fields.
     {"QLineEdit", "&Undo", "&Anuleaza modificarea"},
     {"QLineEdit", "&Redo", "&Reface"},
@@ -152,7 +309,13 @@ const QHash<QString, QString>& table()
 QString RomanianQtTexts::translate(const char* context, const char* sourceText, const char*, int) const
 {
     if (!context || !sourceText) return {};
-    return table().value(QString::fromLatin1(context) + QChar(u'\x1f') + QString::fromUtf8(sourceText));
+    const QString source = QString::fromUtf8(sourceText);
+    const QString found = table().value(QString::fromLatin1(context) + QChar(u'\x1f') + source);
+    if (!found.isEmpty()) return found;
+    // The envelopes of the page sizes: "Envelope C5" is "Plic C5".
+    if (qstrcmp(context, "QPageSize") == 0 && source.startsWith(QLatin1String("Envelope ")))
+        return QStringLiteral("Plic ") + source.mid(9);
+    return {};
 }
 
 void InstallRomanianTexts()
@@ -162,6 +325,11 @@ void InstallRomanianTexts()
     if (!app || installedOn == app) return;
     QCoreApplication::installTranslator(new RomanianQtTexts(app));
     installedOn = app;
+}
+
+void PrepareStandardDialog(QWidget& dialog)
+{
+    dialog.setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
 }
 
 } // namespace rr

@@ -409,9 +409,6 @@ void TfMain::FormShow()
         return;
     }
     afterCompanyOpen();
-    companyOpen_ = true;
-    // 16. The hot keys answer (the update check that starts here comes with its subsystem).
-    ActionList1->setEnabled(true);
     emit startupFinished(true);
 }
 
@@ -483,6 +480,9 @@ void TfMain::afterCompanyOpen()
         rr::dialogs().error(e.what());
     }
     refreshPanels();
+    companyOpen_ = true;
+    // The hot keys answer (the update check that starts here comes with its subsystem).
+    ActionList1->setEnabled(true);
 }
 
 void TfMain::refreshPanels()

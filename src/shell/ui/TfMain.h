@@ -110,6 +110,10 @@ public:
     void BugsExecute();
     // The anchored layout for the window's present size (FormResize without the texts).
     void ArrangeControls();
+    // The window over the company just opened: the menu buttons and hot keys answer, the
+    // caption, the working month prepared, the background and the panels (the start-up's last
+    // steps; also for a company opened without the start-up's dialogs).
+    void afterCompanyOpen();
 
 signals:
     void startupFinished(bool companyOpen);
@@ -124,7 +128,6 @@ protected:
 private:
     void FormShow();
     bool loginAndConnect();
-    void afterCompanyOpen();
     void returnToMonitor();
     void closeProgram();
     // A setting of app.ini in the installation folder (section Configurari).
