@@ -196,8 +196,9 @@ protected:
                   total["restplata"]);
         EXPECT_EQ(total["restplata_cu_card"] + total["restplata_numerar"], total["restplata"]);
         printedCam = total["cam"];
+        printedMinimum = total["diferenta_minim_angajator"];
     }
-    rr::Decimal printedCam;   // the CAM of the last summary checked
+    rr::Decimal printedCam, printedMinimum;   // the employer's part of the last summary checked
 };
 
 // ---------------------------------------------------------------- grand totals
@@ -270,15 +271,19 @@ TEST_F(StatementTotals, EveryGrandTotalOfEveryRegisterAndSummaryIsTheSumOfThePay
                         summary ? &q : nullptr);
         if (name == "qrCentralizatorLichidare" || name == "qrCentralizatorLichidare-workpoints" ||
             name == "qrStatLichidareTotal") {
-            // the CAM of the sections' rows is the CAM the contributions owe for each section
-            rr::Decimal owed;
+            // the CAM of the sections' rows is the CAM the contributions owe for each section,
+            // and the employer's part of the minimum base is what the contributions list owes
+            rr::Decimal owed, minimum;
             for (const long long id : pay.sections) {
                 const auto one = rr::contributions::ComputeTransfers(dm(), {id});
                 ASSERT_TRUE(one.computed) << one.message;
                 owed += one.amounts.sumaCam;
+                minimum += one.bases.casAngajatorStat + one.bases.cassAngajatorStat;
             }
             EXPECT_EQ(printedCam, owed);
             EXPECT_NE(owed, rr::Decimal());
+            EXPECT_EQ(printedMinimum, minimum);
+            EXPECT_NE(minimum, rr::Decimal());
         }
         const std::string text = rr::test::pdfText(pdf);
         for (const auto& name : f.rowNames) EXPECT_NE(text.find(name), std::string::npos) << name;
