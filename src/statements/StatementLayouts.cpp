@@ -210,24 +210,47 @@ std::unordered_map<long long, ParentLeave> ReadParentLeave(rr::data::Tdm& dm)
     return out;
 }
 
+namespace {
+// The gross amounts of the pay line that have no cell of their own: the thirteenth salary, the
+// holiday bonus, the company aid, the bonuses of the 8th and of output, the piece-work minutes,
+// the meal-ticket compensation, the technical-unemployment allowance, the per diem differences.
+const char* const kOtherGross =
+    "salariul13+primavacanta+ajutorunitate+prima8+bonus+suma_min_acord+suma_min_regie+suma_min_pauza+"
+    "suma_tichete_compensate+suma_st+diferentediurna";
+} // namespace
+
 const std::vector<PayColumn>& PayColumns()
 {
     static const std::vector<PayColumn> columns = {
         {{"Incadrare", "tarifar", 0}, {"Ore lucrate", "orelucrate", 2}, 14},
         {{"Zile CO", "zileco", 0}, {"Zile CM", "zilecmu+zilecmbfunass+zilecmfambp+zilecmriscu", 0}, 11},
-        {{"Sal. baza", "salbaza", 2}, {"Supl./noapte", "sumaoresuplim+sumanoapte+sumaoresd", 2}, 15.5},
-        {{"Spor perm.", "sporuri1", 2}, {"Alte spor.", "sporuri2", 2}, 15.5},
-        {{"Ind. CO", "sumaco", 2}, {"Ind. CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru", 2}, 15.5},
-        {{"Prime", "primabruta", 2}, {"Tichete", "valoare_tichete", 2}, 15.5},
-        {{"Total brut", "salbrut", 2}, {"Baza CAS", "baza_cas", 2}, 15.5},
-        {{"CAS", "cas", 2}, {"CASS", "cass", 2}, 15.5},
-        {{"Deducere", "deducere", 2}, {"Venit impoz.", "venitdebaza", 2}, 15.5},
-        {{"Impozit", "impozit", 2}, {"Salariu net", "salnet", 2}, 15.5},
-        {{"Retineri", "retineri", 2}, {"Avans", "avans+avansco+avanscoluni", 2}, 15.5},
-        // the bonus whose net is paid to the card apart, between the net and the rest
-        {{"Prima card", "primaneta", 2}, {"Rest plata", "restplata", 2}, 15.5},
-        {{"Card", "restplata_cu_card", 2}, {"Numerar", "restplata_numerar", 2}, 15.5},
+        {{"Sal. baza", "salbaza", 2}, {"Supl./noapte", "sumaoresuplim+sumanoapte+sumaoresd", 2}, 15},
+        {{"Spor perm.", "sporuri1", 2}, {"Alte spor.", "sporuri2", 2}, 15},
+        {{"Ind. CO", "sumaco", 2}, {"Ind. CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru", 2}, 15},
+        {{"Prime", "primabruta", 2}, {"Alte drepturi", kOtherGross, 2}, 15},
+        {{"Total brut", "salbrut", 2}, {"Baza CAS", "baza_cas", 2}, 15},
+        {{"CAS", "cas", 2}, {"CASS", "cass", 2}, 15},
+        {{"Deducere", "deducere", 2}, {"Venit impoz.", "venitdebaza", 2}, 15},
+        {{"Impozit", "impozit", 2}, {"Salariu net", "salnet", 2}, 15},
+        {{"Retineri", "retineri", 2}, {"Avans", "avans+avansco+avanscoluni", 2}, 15},
+        // between the net and the rest: the bonus whose net is paid to the card apart (taken
+        // off) and the death grant (paid untaxed on top of the net)
+        {{"Prima card", "primaneta", 2}, {"Ajutor deces", "ajutordeces", 2}, 15},
+        {{"Rest plata", "restplata", 2}, {"Card", "restplata_cu_card", 2}, 15},
+        {{"Numerar", "restplata_numerar", 2}, {"Tichete", "valoare_tichete", 2}, 15},
     };
+    return columns;
+}
+
+const std::vector<PayColumn>& SummaryPayColumns()
+{
+    static const std::vector<PayColumn> columns = [] {
+        std::vector<PayColumn> all = PayColumns();
+        // what the employer owes on top of the pay: CAM, and the CAS and CASS on the minimum
+        // base that a part-time contract falls short of
+        all.push_back({{"CAM", "cam", 2}, {"Dif. minim", "diferenta_minim_angajator", 2}, 15});
+        return all;
+    }();
     return columns;
 }
 
@@ -244,11 +267,13 @@ struct PayGrid {
     std::vector<Cell> cells;   // top and bottom of each column, in order
     double x0 = 0, x1 = 0;     // where the amount columns begin and end
 
-    PayGrid(double x, double lineHeight, double scale = 1)
+    const std::vector<PayColumn>& columns;
+
+    PayGrid(const std::vector<PayColumn>& cols, double x, double lineHeight, double scale = 1) : columns(cols)
     {
         x0 = x;
         int n = 0;
-        for (const auto& col : PayColumns()) {
+        for (const auto& col : columns) {
             const double w = col.width * scale;
             cells.push_back({"c" + std::to_string(n++), SplitColumns(col.top.columns), col.top.decimals,
                              {x, 0, w, lineHeight}});
@@ -259,19 +284,22 @@ struct PayGrid {
         x1 = x;
     }
 
-    static double naturalWidth()
+    static double naturalWidth(const std::vector<PayColumn>& cols)
     {
         double w = 0;
-        for (const auto& c : PayColumns()) w += c.width;
+        for (const auto& c : cols) w += c.width;
         return w;
     }
     // Wider columns on wide paper, so the grid fills the page but for `rest` millimetres.
-    static double scaleFor(double available) { return std::max(1.0, available / naturalWidth()); }
+    static double scaleFor(const std::vector<PayColumn>& cols, double available)
+    {
+        return std::max(1.0, available / naturalWidth(cols));
+    }
 
     void titles(Band& band, double lineHeight) const
     {
         size_t i = 0;
-        for (const auto& col : PayColumns()) {
+        for (const auto& col : columns) {
             for (const PayCell* pc : {&col.top, &col.bottom}) {
                 Rect r = cells[i].top;
                 r.h = lineHeight;
@@ -350,8 +378,8 @@ void PayRegister::layOut()
     const FontSpec cellFont{"Arial", 7};
     const double nrW = 7, idW = 38;
     const double parentW = options_.parentLeave ? 16 : 0;
-    const double scale = PayGrid::scaleFor(width_ - nrW - idW - parentW - 26);
-    const PayGrid grid(nrW + idW, kLine, scale);
+    const double scale = PayGrid::scaleFor(PayColumns(), width_ - nrW - idW - parentW - 26);
+    const PayGrid grid(PayColumns(), nrW + idW, kLine, scale);
     const double signW = width_ - grid.x1 - parentW;   // the signature column takes what is left
     const double xParent = grid.x1, xSign = grid.x1 + parentW;
 
@@ -493,8 +521,8 @@ PaySummary::PaySummary(std::string name, rr::data::Tdm& dm, rr::data::Dataset* r
     page().setPaper(options_.paper, Orientation::Landscape).setMargins(8, 8, 8, 8);
     width_ = page().usableWidth();
     const FontSpec cellFont{"Arial", 7};
-    const double nrW = 8, idW = 54;
-    const PayGrid grid(nrW + idW, kLine, PayGrid::scaleFor(width_ - nrW - idW));
+    const double nrW = 8, idW = 50;
+    const PayGrid grid(SummaryPayColumns(), nrW + idW, kLine, PayGrid::scaleFor(SummaryPayColumns(), width_ - nrW - idW));
     cellRects_.clear();
     cellKeys_.clear();
     cellDecimals_.clear();
@@ -641,6 +669,7 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
         {"Indemnizatie CO", "sumaco", 2},
         {"Indemnizatii CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru", 2},
         {"Prime", "primabruta", 2},
+        {"Alte drepturi", kOtherGross, 2},
         {"Total brut", "salbrut", 2, true},
     };
     if (options_.hourlyPosts) {
@@ -656,6 +685,7 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
         {"Retineri", "retineri", 2},
         {"Avans", "avans+avansco+avanscoluni", 2},
         {"Prima pe card", "primaneta", 2},
+        {"Ajutor deces", "ajutordeces", 2},
         {"Rest de plata", "restplata", 2, true},
         {"din care card", "restplata_cu_card", 2},
         {"din care numerar", "restplata_numerar", 2},

@@ -93,6 +93,9 @@ struct PayColumn {
 };
 // The columns of the pay register and of its summaries, in their order.
 const std::vector<PayColumn>& PayColumns();
+// The columns of the summaries: the register's, then the employer's CAM and its CAS and CASS
+// on the minimum base of part-time contracts.
+const std::vector<PayColumn>& SummaryPayColumns();
 // The columns of a cell: "suma_cmu+suma_cma" gives suma_cmu and suma_cma.
 std::vector<std::string> SplitColumns(const std::string& text);
 

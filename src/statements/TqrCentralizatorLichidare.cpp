@@ -43,7 +43,7 @@ std::string TqrCentralizatorLichidare::sqlWorkPoints(const std::string& prefixSc
     // and every other column the summary prints, under its own name, and the persons
     std::set<std::string> named(WorkPointSumColumns().begin(), WorkPointSumColumns().end());
     named.erase("avansco");   // given above as avans_co only
-    for (const PayColumn& col : PayColumns())
+    for (const PayColumn& col : SummaryPayColumns())
         for (const PayCell* cell : {&col.top, &col.bottom})
             for (const std::string& column : SplitColumns(cell->columns))
                 if (named.insert(column).second) sql += "sum(centr." + column + ")::numeric as " + column + ",";

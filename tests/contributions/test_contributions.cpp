@@ -499,7 +499,8 @@ TEST_F(ContributionRun, CamOfThePaySummaryIsTheCamOwedWithEveryKindOfAmount)
     ASSERT_TRUE(all.computed) << all.message;
     EXPECT_EQ(all.bases.bazaCam, Sql("select sum(baza_cam)" + stat));
     // the aid, the tickets and the incentive raise the CAM base; the profit share does not
-    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(salbrut - suma_neimpozabila - participarelaprofit)" + stat) + D(200 + 500));
+    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(salbrut - suma_neimpozabila - participarelaprofit + tichete_cadou_impo)" + stat) +
+                                     D(500));
     for (const auto id : pay.sections) {
         const ContributionResult one = ComputeTransfers(dm, {id});
         const std::string v = company().scalar("select cam from :schema.calcul_centralizator($1, $2, false, 0) where idsectie = $3",

@@ -497,7 +497,7 @@ TEST_F(ContributionsListRun, ListFrom2018PrintsTheFiguresDeductionsCardSumsAndSi
     }
     EXPECT_EQ(text.find("CHIRIE"), std::string::npos);
     EXPECT_EQ(text.find("DIN AVANS"), std::string::npos);
-    EXPECT_EQ(D(server("select coalesce(sum(v.total), 0) from :schema.calcul_total_retinere_viramente($1, $2, 0) v "
+    EXPECT_EQ(D(server("select coalesce(sum(round(v.total)), 0) from :schema.calcul_total_retinere_viramente($1, $2, 0) v "
                        "join :schema.retineri r on r.id = v.idretinere where r.apare and not r.dinavans")),
               sum);
     EXPECT_GT(sum, Decimal{});

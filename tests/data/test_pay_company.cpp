@@ -35,7 +35,7 @@ TEST(PayCompany, EveryCaseReachesThePayEngine)
     for (int i = 1; i <= 24; ++i) {
         SCOPED_TRACE("person " + std::to_string(i));
         EXPECT_GT(stat("salnet", i), 0);
-        EXPECT_EQ(stat("tarifar", i), 3500 + (i * 397 % 60) * 100);
+        EXPECT_EQ(stat("tarifar", i), i % 14 == 7 ? 1000 : 3500 + (i * 397 % 60) * 100);
         EXPECT_EQ(stat("avans", i), i % 3 == 0 ? 1000 : 0);
         EXPECT_EQ(stat("zilecmu", i) > 0, i % 8 == 3 || i % 10 == 6);
         EXPECT_EQ(stat("suma_cma", i) > 0, i % 10 == 6) << "ordinary sickness past the employer's days";
@@ -49,7 +49,26 @@ TEST(PayCompany, EveryCaseReachesThePayEngine)
         EXPECT_EQ(stat("restplata_cu_card", i), i % 4 == 1 || i % 4 == 2 ? stat("round(restplata)", i) : 0);
         EXPECT_EQ(stat("restplata_numerar", i), stat("restplata - restplata_cu_card", i));
         EXPECT_EQ(stat("valoare_tichete", i) > 0, i % 2 == 1);
-        EXPECT_EQ(stat("retineri", i), (i % 3 == 1 ? 150 : 0) + (i % 4 == 1 ? 300 : 0));
+        if (i % 15 == 8)   // the garnishment above half the net: withheld to half of it
+            EXPECT_EQ(stat("retineri", i), stat("salnet / 2", i));
+        else
+            EXPECT_EQ(stat("retineri", i), (i % 3 == 1 ? 150 : 0) + (i % 4 == 1 ? 300 : 0));
+        EXPECT_EQ(stat("suma_cmu", i) > 0, i % 8 == 3 || i % 10 == 6) << "both certificates have a base";
+        // the other typed amounts reach the engine
+        EXPECT_EQ(stat("salariul13", i), i % 5 == 2 ? 1000 : 0);
+        EXPECT_EQ(stat("primavacanta", i), i % 7 == 3 ? 500 : 0);
+        EXPECT_EQ(stat("ajutorunitate", i), i % 6 == 5 ? 300 : 0);
+        EXPECT_EQ(stat("prima8", i), i % 4 == 2 ? 150 : 0);
+        EXPECT_EQ(stat("bonus", i), i % 9 == 4 ? 250 : 0);
+        EXPECT_EQ(stat("suma_min_regie + suma_min_pauza", i) > 0, i % 11 == 5);
+        EXPECT_EQ(stat("suma_tichete_compensate", i), i % 8 == 5 ? 80 : 0);
+        EXPECT_EQ(stat("suma_st", i), i % 13 == 6 ? 900 : 0);
+        EXPECT_EQ(stat("diferentediurna", i), i % 7 == 4 ? 90 : 0);
+        EXPECT_EQ(stat("sumaoresuplim", i) == 220, i % 10 == 9);
+        EXPECT_EQ(stat("sumaoresd", i) == 320, i % 11 == 2);
+        EXPECT_EQ(stat("ajutordeces", i), i % 13 == 2 ? 2000 : 0);
+        EXPECT_EQ(stat("restplata", i),
+                  stat("salnet - retineri - avans - avansco - avanscoluni - primaneta + ajutordeces", i));
         EXPECT_EQ(stat("sporuri1 + sporuri2", i) > 0, i % 2 == 0 || i % 3 == 0 || i % 4 == 0);
     }
     EXPECT_EQ(co.count("conturilabanci", "idbanca = $1", {made.banks[0]}), 6);

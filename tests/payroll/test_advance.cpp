@@ -304,7 +304,7 @@ TEST_F(AdvanceRunTest, PaySheetRowsAndTotalsAgainstTheMonth)
     // Deduction kinds from the advance: ids 7 and 3 in the fixture's terms, the lower id first.
     const std::string chirie = co().scalar("select id::text from :schema.retineri where denumire = 'CHIRIE'");
     const std::string rata = co().scalar("select id::text from :schema.retineri where denumire = 'RATA CAR'");
-    co().exec("update :schema.retineri set dinavans = true");
+    co().exec("update :schema.retineri set dinavans = true where denumire in ('CHIRIE', 'RATA CAR')");
     // Place 1 pays two CHIRIE rows: they add up.
     co().exec("insert into :schema.persoaneretineri (idpers, idretinere, luna, anul, suma) values (" +
               std::to_string(pay.people[0]) + ", " + chirie + ", " + std::to_string(dm().lunaCurenta) + ", " +

@@ -7,6 +7,7 @@
 #include "ShippedSchema.h"
 #include "data/Tdm.h"
 #include "data/TdmFluturas.h"
+#include "shell/Decimal.h"
 #include "shell/Dialogs.h"
 #include "support/PdfReadBack.h"
 #include "support/PreparedServer.h"
@@ -59,6 +60,12 @@ protected:
                               "values ($1, 3, 2025, $2, 168, $3)",
                               {std::stoi(id), p.tarifar, p.avans});
         }
+        // a death grant for Albu; Ionescu's rest partly on a card account
+        dm->db.execParams("update salarii0001.salarizare set ajutordeces = 500 where idpers = $1", {ids[0]});
+        dm->db.exec("insert into salarii0001.banci (denumire, ordine) values ('BANCA UNU', 1)");
+        dm->db.execParams("insert into salarii0001.conturilabanci (idpers, luna, anul, idbanca, nr_cont, sumalichidare, "
+                          "sumaavans) select $1, 3, 2025, id, 'RO49AAAA0000000000000001', 1000, 0 from salarii0001.banci where denumire = 'BANCA UNU'",
+                          {ids[1]});
         // the company open in March 2025, its modules bound
         dm->setCompanySchema("salarii0001");
         dm->setWorkingMonth(3, 2025);
@@ -154,7 +161,9 @@ TEST_F(PayslipFormsTest, OnePagePerEmployeeWithTheServersAmounts)
         for (const Amount a : {Amount{"Salariu brut", "salbrut"}, Amount{"CAS", "cas"}, Amount{"CASS", "cass"},
                                Amount{"Total contributii", "cas + cass + somaj"}, Amount{"Impozit", "impozit"},
                                Amount{"Salariu net", "salnet"}, Amount{"Retineri", "retineri"},
-                               Amount{"REST DE PLATA", "restplata"},
+                               Amount{"REST DE PLATA", "restplata"}, Amount{"Ajutor deces", "ajutordeces"},
+                               Amount{"din care card", "restplata_cu_card"},
+                               Amount{"din care numerar", "restplata_numerar"},
                                Amount{"Avansuri", "avans+avansco+avanscoluni+primaneta+stimulente_nete+"
                                                   "primavacantaacordata+salariul13net"}})
             EXPECT_EQ(valueAfter(text, std::string(a.label) + "  "),
@@ -163,6 +172,15 @@ TEST_F(PayslipFormsTest, OnePagePerEmployeeWithTheServersAmounts)
         EXPECT_EQ(valueAfter(text, "Ore lucrate"), "168") << text;
     }
     EXPECT_NE(rr::test::pdfText(pages[0]).find("1000.00"), std::string::npos);   // Albu's advance
+    // the death grant is paid with the rest; the card takes what the account holds, the rest
+    // is paid in cash; without an account the whole rest is cash
+    const std::string albu = rr::test::pdfText(pages[0]), ionescu = rr::test::pdfText(pages[1]);
+    EXPECT_EQ(valueAfter(albu, "Ajutor deces  "), "500.00");
+    EXPECT_EQ(valueAfter(albu, "din care card  "), "0.00");
+    EXPECT_EQ(valueAfter(albu, "din care numerar  "), valueAfter(albu, "REST DE PLATA  "));
+    EXPECT_EQ(valueAfter(ionescu, "din care card  "), "1000.00");
+    EXPECT_EQ(*rr::Decimal::parse(valueAfter(ionescu, "din care numerar  ")) + *rr::Decimal::parse("1000"),
+              *rr::Decimal::parse(valueAfter(ionescu, "REST DE PLATA  ")));
 
     // afterwards the queries are closed and the calculation keeps the plain text, with the
     // working month as its parameters

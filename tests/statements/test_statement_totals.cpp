@@ -1,9 +1,11 @@
 // Every figure the pay registers, the summaries and the payslips print, read back from the PDF
 // with pdftotext, against the rows of the pay engine (calcul_stat, calcul_centralizator) of the
 // shared pay company: each grand total cell is the sum of its columns over the pay lines; each
-// person's row adds up from the net to the rest to pay, the bonus paid to the card apart
-// included, and the rest splits into its card and its cash part; the cash lists pay what the
-// pay lines leave to be paid in cash.
+// person's row adds up from the net to the rest to pay, the bonus paid to the card apart and
+// the death grant included, and the rest splits into its card and its cash part; the
+// summaries' employer CAM is the CAM the contributions owe; the cash lists pay what the pay
+// lines leave to be paid in cash.
+#include "contributions/Contributions.h"
 #include "statements/StatementLayouts.h"
 #include "statements/TqStatMai.h"
 #include "statements/TqrCentralizatorLichidare.h"
@@ -62,7 +64,13 @@ public:
                       "= 'PUNCT B') where id = " + std::to_string(pay.sections[2]) + ";"
                       // two staff types
                       "update :schema.personal set tipcadru = 1 where id in (" + std::to_string(pay.people[0]) + "," +
-                      std::to_string(pay.people[7]) + ");");
+                      std::to_string(pay.people[7]) + ");"
+                      // the minimum-base rule of part-time contracts on the month (it is in force
+                      // from August 2022; the company's month is older), so that the employer's
+                      // part of the fixture's contract at 1 000 lei is printed
+                      "update :schema.parametri set baza_minima_contributii = true where luna = " +
+                      std::to_string(company->dm().lunaCurenta) + " and anul = " +
+                      std::to_string(company->dm().anulCurent) + ";");
     }
     void TearDown() override
     {
@@ -76,6 +84,14 @@ fs::path outputFolder() { return rr::test::StatementOutputFolder(); }
 
 // The amount of a printed word, nullopt for a word that is not a number.
 std::optional<rr::Decimal> amountOf(const std::string& word) { return rr::Decimal::parse(word); }
+
+// The columns of the register's "Alte drepturi": the gross amounts without a cell of their own.
+std::string otherGross()
+{
+    for (const auto& col : PayColumns())
+        if (col.bottom.title == "Alte drepturi") return col.bottom.columns;
+    return {};
+}
 
 class StatementTotals : public ::testing::Test {
 protected:
@@ -140,7 +156,10 @@ protected:
 
     // The grand total of a register or summary: every cell of the pay columns, read on the
     // last page under the line of "TOTAL GENERAL", against the engine's sum of its columns.
-    void checkGrandTotal(rr::preview::Report& report, const fs::path& pdf, bool everyCellUsed)
+    // A summary also prints the employer's CAM, taken once on each of its rows' CAM base: its
+    // total is the sum of the rows' CAM (`rows`, the summary's own dataset).
+    void checkGrandTotal(rr::preview::Report& report, const fs::path& pdf, bool everyCellUsed,
+                         rr::data::Dataset* summaryRows = nullptr)
     {
         const auto words = rr::test::pdfWords(pdf, pages(pdf));
         double top = -1;   // the last "GENERAL": a title may hold the word as well
@@ -149,7 +168,7 @@ protected:
         ASSERT_GE(top, 0) << "no grand total on the last page";
         size_t n = 0;
         std::map<std::string, rr::Decimal> total;   // by the cell's columns
-        for (const auto& col : PayColumns())
+        for (const auto& col : summaryRows ? SummaryPayColumns() : PayColumns())
             for (const PayCell* cell : {&col.top, &col.bottom}) {
                 SCOPED_TRACE(cell->title);
                 const rr::preview::Element* e = report.findElement("t_c" + std::to_string(n));
@@ -158,7 +177,13 @@ protected:
                 const auto printed = cellAt(words, report, *e, y);
                 ASSERT_TRUE(printed.has_value());
                 total[cell->columns] = amountOf(*printed).value_or(rr::Decimal());
-                const rr::Decimal want = engineSum(cell->columns).round(cell->decimals);
+                rr::Decimal want = engineSum(cell->columns).round(cell->decimals);
+                if (cell->columns == "cam") {
+                    want = rr::Decimal();
+                    for (summaryRows->first(); !summaryRows->eof(); summaryRows->next())
+                        want += summaryRows->field("cam").asDecimal();
+                    summaryRows->first();
+                }
                 EXPECT_EQ(*printed, want.toString(cell->decimals));
                 if (everyCellUsed) {
                     EXPECT_NE(want, rr::Decimal()) << "the pay company has nothing in " << cell->columns;
@@ -166,10 +191,14 @@ protected:
                 ++n;
             }
         // the totals add up as every row does
-        EXPECT_EQ(total["salnet"] - total["retineri"] - total["avans+avansco+avanscoluni"] - total["primaneta"],
+        EXPECT_EQ(total["salnet"] - total["retineri"] - total["avans+avansco+avanscoluni"] - total["primaneta"] +
+                      total["ajutordeces"],
                   total["restplata"]);
         EXPECT_EQ(total["restplata_cu_card"] + total["restplata_numerar"], total["restplata"]);
+        printedCam = total["cam"];
+        printedMinimum = total["diferenta_minim_angajator"];
     }
+    rr::Decimal printedCam, printedMinimum;   // the employer's part of the last summary checked
 };
 
 // ---------------------------------------------------------------- grand totals
@@ -236,7 +265,26 @@ TEST_F(StatementTotals, EveryGrandTotalOfEveryRegisterAndSummaryIsTheSumOfThePay
         f.open();
         auto report = f.make();
         const fs::path pdf = print(*report, std::string("totals-") + f.name);
-        checkGrandTotal(*report, pdf, std::string(f.name) == "qrStatLichidare");
+        const std::string name = f.name;
+        const bool summary = name.rfind("qrCentralizator", 0) == 0 || name == "qrStatLichidareTotal";
+        checkGrandTotal(*report, pdf, name == "qrStatLichidare" || name == "qrCentralizatorLichidare",
+                        summary ? &q : nullptr);
+        if (name == "qrCentralizatorLichidare" || name == "qrCentralizatorLichidare-workpoints" ||
+            name == "qrStatLichidareTotal") {
+            // the CAM of the sections' rows is the CAM the contributions owe for each section,
+            // and the employer's part of the minimum base is what the contributions list owes
+            rr::Decimal owed, minimum;
+            for (const long long id : pay.sections) {
+                const auto one = rr::contributions::ComputeTransfers(dm(), {id});
+                ASSERT_TRUE(one.computed) << one.message;
+                owed += one.amounts.sumaCam;
+                minimum += one.bases.casAngajatorStat + one.bases.cassAngajatorStat;
+            }
+            EXPECT_EQ(printedCam, owed);
+            EXPECT_NE(owed, rr::Decimal());
+            EXPECT_EQ(printedMinimum, minimum);
+            EXPECT_NE(minimum, rr::Decimal());
+        }
         const std::string text = rr::test::pdfText(pdf);
         for (const auto& name : f.rowNames) EXPECT_NE(text.find(name), std::string::npos) << name;
         if (std::string(f.name).find("workpoints") != std::string::npos || std::string(f.name).find("staff") != std::string::npos) {
@@ -296,7 +344,7 @@ TEST_F(StatementTotals, EveryRegisterRowAddsUpFromTheNetToTheRestAndTheRestSplit
     std::vector<std::vector<rr::test::PdfWord>> all;
     for (int page = 1; page <= pages(pdf); ++page) all.push_back(rr::test::pdfWords(pdf, page));
 
-    int apart = 0, cashOnly = 0, cardOnly = 0;
+    int apart = 0, cashOnly = 0, cardOnly = 0, grant = 0;
     for (q.first(); !q.eof(); q.next()) {
         const std::string nume = q.field("nume").asString();
         SCOPED_TRACE(nume);
@@ -319,10 +367,11 @@ TEST_F(StatementTotals, EveryRegisterRowAddsUpFromTheNetToTheRestAndTheRestSplit
             return v.round(2);
         };
         const std::string advances = "avans+avansco+avanscoluni";
-        for (const std::string& c : std::vector<std::string>{"salnet", "retineri", advances, "primaneta", "restplata", "restplata_cu_card",
-                                    "restplata_numerar"})
+        for (const std::string& c : std::vector<std::string>{"salnet", "retineri", advances, "primaneta", "ajutordeces",
+                                                            "restplata", "restplata_cu_card", "restplata_numerar"})
             EXPECT_EQ(printed(c), engine(c)) << c;
-        EXPECT_EQ(printed("salnet") - printed("retineri") - printed(advances) - printed("primaneta"), printed("restplata"));
+        EXPECT_EQ(printed("salnet") - printed("retineri") - printed(advances) - printed("primaneta") + printed("ajutordeces"),
+                  printed("restplata"));
         EXPECT_EQ(printed("restplata_cu_card") + printed("restplata_numerar"), printed("restplata"));
 
         const long long id = q.field("idpers").asLargeInt();
@@ -335,7 +384,9 @@ TEST_F(StatementTotals, EveryRegisterRowAddsUpFromTheNetToTheRestAndTheRestSplit
         }
         if (account && printed("restplata_numerar") == rr::Decimal() && printed("restplata") != rr::Decimal()) ++cardOnly;
         if (printed("primaneta") != rr::Decimal()) ++apart;
+        if (printed("ajutordeces") != rr::Decimal()) ++grant;
     }
+    EXPECT_GE(grant, 1) << "a death grant paid on top of the net";
     EXPECT_GE(cashOnly, 3);
     EXPECT_GE(cardOnly, 3);
     EXPECT_GE(apart, 3) << "the bonus paid apart: 175 lei of 300 for every fifth person";
@@ -369,10 +420,11 @@ TEST_F(StatementTotals, EveryPayslipLayoutPrintsEachPersonsFiguresAndTheyAddUp)
     };
     const std::vector<std::pair<std::string, std::string>> lines = {
         {"Salariu net", "salnet"},       {"Retineri", "retineri"},
-        {"Avans", "avans+avansco+avanscoluni"}, {"Prima pe card", "primaneta"},
+        {"Avans", "avans+avansco+avanscoluni"}, {"Prima pe card", "primaneta"}, {"Ajutor deces", "ajutordeces"},
         {"Rest de plata", "restplata"},  {"din care card", "restplata_cu_card"},
         {"din care numerar", "restplata_numerar"}, {"Indemnizatii CM", "suma_cmu+suma_cma+suma_cmr+suma_cmru"},
         {"Total brut", "salbrut"},
+        {"Alte drepturi", otherGross()},
     };
     for (const auto& [name, open, make] : layouts) {
         SCOPED_TRACE(name);
@@ -397,7 +449,8 @@ TEST_F(StatementTotals, EveryPayslipLayoutPrintsEachPersonsFiguresAndTheyAddUp)
                 for (const auto& c : SplitColumns(columns)) want += q.field(c).asDecimal();
                 EXPECT_EQ(figure[columns], want.round(2)) << caption;
             }
-            EXPECT_EQ(figure["salnet"] - figure["retineri"] - figure["avans+avansco+avanscoluni"] - figure["primaneta"],
+            EXPECT_EQ(figure["salnet"] - figure["retineri"] - figure["avans+avansco+avanscoluni"] - figure["primaneta"] +
+                          figure["ajutordeces"],
                       figure["restplata"]);
             EXPECT_EQ(figure["restplata_cu_card"] + figure["restplata_numerar"], figure["restplata"]);
             ++slips;

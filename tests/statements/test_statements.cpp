@@ -127,7 +127,10 @@ protected:
 
     // The amounts of the line after the first line holding `caption` that starts the second
     // line of the block (the grand total's bottom line begins with "Salariati:" or "Persoane:").
-    std::vector<std::string> totalLine(const std::string& text, const std::string& caption, const std::string& second)
+    // The words of the bottom line of a total (the line with `second` under the one with
+    // `caption`), or of its top line (the caption's own) when `top`.
+    std::vector<std::string> totalLine(const std::string& text, const std::string& caption, const std::string& second,
+                                       bool top = false)
     {
         const auto lines = linesOf(text);
         for (size_t i = 0; i < lines.size(); ++i)
@@ -136,7 +139,7 @@ protected:
                     if (lines[k].find(second) != std::string::npos) {
                         // the amounts only: the parent-leave total ("2/300") stands at the end
                         std::vector<std::string> words;
-                        for (auto& w : wordsOf(lines[k]))
+                        for (auto& w : wordsOf(lines[top ? i : k]))
                             if (w.find('/') == std::string::npos) words.push_back(w);
                         return words;
                     }
@@ -199,9 +202,14 @@ TEST_F(Statements, RegisterOfEachSectionPrintsItsPeopleTheirNetsAndTotalsOfCalcu
                                               {"TOTAL GENERAL", "Salariati: 5"}}) {
             const auto words = totalLine(text, caption, second);
             ASSERT_GE(words.size(), 2u) << caption;
-            // the rest to pay, then its cash part, close the bottom line
-            EXPECT_EQ(words[words.size() - 2], statSum("restplata", section)) << caption;
-            EXPECT_EQ(words.back(), statSum("restplata_numerar", section)) << caption;
+            // the rest to pay, then its cash part, close the top line; its card part, then
+            // the tickets, the bottom line
+            const auto top = totalLine(text, caption, second, true);
+            ASSERT_GE(top.size(), 2u) << caption;
+            EXPECT_EQ(top[top.size() - 2], statSum("restplata", section)) << caption;
+            EXPECT_EQ(top.back(), statSum("restplata_numerar", section)) << caption;
+            EXPECT_EQ(words[words.size() - 2], statSum("restplata_cu_card", section)) << caption;
+            EXPECT_EQ(words.back(), statSum("valoare_tichete", section)) << caption;
             EXPECT_NE(std::find(words.begin(), words.end(), statSum("salnet", section)), words.end()) << caption;
         }
         EXPECT_NE(text.find("Certificam corectitudinea si exactitatea datelor,"), std::string::npos);
@@ -227,11 +235,11 @@ TEST_F(Statements, RegisterOfEverySectionTotalsEachSectionAndTheCompany)
     std::vector<std::string> sectionTotals;
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].find("Total sectie") != std::string::npos && lines[i + 1].find("Salariati: 5") != std::string::npos)
-            // a section's total has no parent-leave total; the rest stands before its cash part
-            sectionTotals.push_back(*(wordsOf(lines[i + 1]).end() - 2));
+            // the rest stands before its cash part at the end of the top line
+            sectionTotals.push_back(*(wordsOf(lines[i]).end() - 2));
     ASSERT_EQ(sectionTotals.size(), 3u);
     for (size_t s = 0; s < 3; ++s) EXPECT_EQ(sectionTotals[s], statSum("restplata", pay.sections[s])) << s;
-    const auto grand = totalLine(text, "TOTAL GENERAL", "Salariati: 15");
+    const auto grand = totalLine(text, "TOTAL GENERAL", "Salariati: 15", true);
     ASSERT_GE(grand.size(), 2u);
     EXPECT_EQ(grand[grand.size() - 2], statSum("restplata", 0));
     q.close();
@@ -362,10 +370,12 @@ TEST_F(Statements, SummaryRowsAreTheSectionsAndItsTotalTheirSum)
     for (int s = 1; s <= 3; ++s) EXPECT_NE(text.find("SECTIA " + std::to_string(s)), std::string::npos);
     EXPECT_NE(text.find("CENTRALIZATOR STATE DE PLATA"), std::string::npos);
     EXPECT_NE(text.find(rr::preview::PeriodText(dm())), std::string::npos);
-    const auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 15");
-    ASSERT_GE(grand.size(), 2u);
-    EXPECT_EQ(grand[grand.size() - 2], statSum("restplata", 0));
-    EXPECT_NE(std::find(grand.begin(), grand.end(), statSum("salnet", 0)), grand.end());
+    // the top line of the total ends with the rest, its cash part and the employer's CAM
+    const auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 15", true);
+    ASSERT_GE(grand.size(), 3u);
+    EXPECT_EQ(grand[grand.size() - 3], statSum("restplata", 0));
+    const auto bottom = totalLine(text, "TOTAL GENERAL", "Persoane: 15");
+    EXPECT_NE(std::find(bottom.begin(), bottom.end(), statSum("salnet", 0)), bottom.end());
     EXPECT_NE(text.find("Certificam corectitudinea si exactitatea datelor,"), std::string::npos);
     EXPECT_NE(text.find("PRENUME2 NUME2"), std::string::npos);
     savePng(report, "summary");
@@ -392,9 +402,9 @@ TEST_F(Statements, SummaryOfChosenSectionsAndOfWorkPointsSumsOnlyTheirRows)
     std::string text = print(total, "grand-total");
     EXPECT_NE(text.find("TOTAL GENERAL STATE"), std::string::npos);
     EXPECT_EQ(text.find("SECTIA 2"), std::string::npos);
-    auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10");
-    ASSERT_GE(grand.size(), 2u);
-    EXPECT_EQ(grand[grand.size() - 2], expected);
+    auto grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10", true);
+    ASSERT_GE(grand.size(), 3u);
+    EXPECT_EQ(grand[grand.size() - 3], expected);
 
     q.close();
     q.setSql(TqrCentralizatorLichidare::sqlSections(dm().prefixSchema));
@@ -426,9 +436,9 @@ TEST_F(Statements, SummaryOfChosenSectionsAndOfWorkPointsSumsOnlyTheirRows)
     text = print(points, "summary-workpoints");
     EXPECT_NE(text.find("PUNCT A"), std::string::npos);
     EXPECT_NE(text.find("Persoane: 10"), std::string::npos);
-    grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10");
-    ASSERT_GE(grand.size(), 2u);
-    EXPECT_EQ(grand[grand.size() - 2], expected);
+    grand = totalLine(text, "TOTAL GENERAL", "Persoane: 10", true);
+    ASSERT_GE(grand.size(), 3u);
+    EXPECT_EQ(grand[grand.size() - 3], expected);
     q.close();
     company->exec("update :schema.sectii set id_punctlucru = null; delete from :schema.punctelucru where denumire in "
                   "('PUNCT A', 'PUNCT GOL');");

@@ -190,7 +190,8 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
 //   multiple of 7, else eight; employed since 15 January 2020;
 // - the month's norm worked, half of it when i is a multiple of 5, less 3 days of holiday leave
 //   when i mod 6 = 2 and less 5 working days of ordinary sickness (code 01, an initial
-//   certificate from the first Monday on or after the 8th) when i mod 8 = 3;
+//   certificate from the first Monday on or after the 8th, at a daily average of 120 lei)
+//   when i mod 8 = 3;
 // - varied bonuses: a fixed 200 lei ("SPOR FIX") for even i, a permanent 10 % ("SPOR
 //   VECHIME") when i is a multiple of 3, 25 % on 10 overtime hours ("ORE SUPLIMENTARE") when
 //   i is a multiple of 4; with bonusesEach n, n kinds "SPOR k" for everyone (even k a fixed
@@ -208,6 +209,17 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
 //   holiday leave); a bonus of 300 lei gross entered as "Prime in luna" does, its net of 175
 //   lei paid to the card apart, when i mod 5 = 1; a court-decision sum of 2 000 lei for the
 //   year before ("Sume alte perioade", kind 10) when i mod 25 = 7;
+// - the other amounts typed on the pay line: a thirteenth salary of 1 000 (i mod 5 = 2), a
+//   holiday bonus of 500 (i mod 7 = 3), company aid of 300 (i mod 6 = 5), a bonus of the 8th
+//   of 150 (i mod 4 = 2), an output bonus of 250 (i mod 9 = 4), 600 minutes of time work and
+//   120 of pause (i mod 11 = 5), a meal-ticket compensation of 80 (i mod 8 = 5), a technical-
+//   unemployment allowance of 900 with a supplement of 100 (i mod 13 = 6), per diem differences
+//   of 90 (i mod 7 = 4), an increase amount of 60 (i mod 8 = 6), typed overtime of 220 lei for 4
+//   hours (i mod 10 = 9) and 320 lei for 8 weekend hours (i mod 11 = 2), 2 days of leave not
+//   taken (i mod 14 = 3), a death grant of 2 000 (i mod 13 = 2), taxable gift tickets of 150
+//   (i mod 6 = 1); a 6 000 lei garnishment ("POPRIRE", above half the net) when i mod 15 = 8;
+//   a four-hour contract at 1 000 lei (i mod 14 = 7), below the minimum wage, makes the
+//   employer pay the contributions of the minimum base;
 // - the card accounts of i mod 4 = 1 and 2 filled as the cards menu fills them (the rest to
 //   pay on the first account); those of i mod 4 = 3 are left empty, so their rest is cash.
 PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
@@ -248,9 +260,9 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "dataangajarii = date '2020-01-15' from m where p.id = m.id", {});
 
     // The certificate's days first: the pay line's hours take them off.
-    run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile) "
-        "select m.id, $2, $3, 'CCMAM', 'F' || m.i, '01', true, k.dela, k.dela + 4, "
-        ":schema.zile_lucratoare(k.dela, k.dela + 4) from m "
+    run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
+        "medie) select m.id, $2, $3, 'CCMAM', 'F' || m.i, '01', true, k.dela, k.dela + 4, "
+        ":schema.zile_lucratoare(k.dela, k.dela + 4), 120 from m "
         "cross join lateral (select make_date($3, $2, 8) + ((8 - extract(isodow from make_date($3, $2, 8))::int) % 7) "
         "as dela) k where m.i % 8 = 3",
         {luna, anul});
@@ -260,7 +272,7 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "cross join lateral (select make_date($3, $2, 15) + ((8 - extract(isodow from make_date($3, $2, 15))::int) % 7) "
         "as dela) k where m.i % 10 in (4, 6)",
         {luna, anul});
-    run("update :schema.salarizare s set tarifar = 3500 + (m.i * 397 % 60) * 100, "
+    run("update :schema.salarizare s set tarifar = case when m.i % 14 = 7 then 1000 else 3500 + (m.i * 397 % 60) * 100 end, "
         "zileco = case when m.i % 6 = 2 then 3 else 0 end, "
         "orelucrate = greatest(0, (case when m.i % 5 = 0 then $4 / 2 else $4 end "
         "  - case when m.i % 6 = 2 then 3 else 0 end - coalesce(c.nrzile, 0)) * p.orepezi), "
@@ -274,7 +286,27 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "prima_cas = case when m.i % 5 = 1 then 75 else 0 end, "
         "prima_sanatate = case when m.i % 5 = 1 then 30 else 0 end, "
         "prima_impozit = case when m.i % 5 = 1 then 20 else 0 end, "
-        "primaneta = case when m.i % 5 = 1 then 175 else 0 end "
+        "primaneta = case when m.i % 5 = 1 then 175 else 0 end, "
+        // the other amounts a clerk types on the pay line, each for a few people
+        "salariul13 = case when m.i % 5 = 2 then 1000 else 0 end, "
+        "primavacanta = case when m.i % 7 = 3 then 500 else 0 end, "
+        "ajutorunitate = case when m.i % 6 = 5 then 300 else 0 end, "
+        "prima8 = case when m.i % 4 = 2 then 150 else 0 end, "
+        "bonus = case when m.i % 9 = 4 then 250 else 0 end, "
+        "min_regie = case when m.i % 11 = 5 then 600 else 0 end, "
+        "min_pauza = case when m.i % 11 = 5 then 120 else 0 end, "
+        "suma_tichete_compensate = case when m.i % 8 = 5 then 80 else 0 end, "
+        "suma_st = case when m.i % 13 = 6 then 900 else 0 end, "
+        "suma_st_suplim = case when m.i % 13 = 6 then 100 else 0 end, "
+        "diferentediurna = case when m.i % 7 = 4 then 90 else 0 end, "
+        "suma_majorare_15 = case when m.i % 8 = 6 then 60 else 0 end, "
+        "oresup1 = case when m.i % 10 = 9 then 4 else 0 end, "
+        "sumaoresuplimentare = case when m.i % 10 = 9 then 220 else 0 end, "
+        "oresd = case when m.i % 11 = 2 then 8 else 0 end, "
+        "sumaoresd = case when m.i % 11 = 2 then 320 else 0 end, "
+        "zileconeefectuat = case when m.i % 14 = 3 then 2 else 0 end, "
+        "ajutordeces = case when m.i % 13 = 2 then 2000 else 0 end, "
+        "tichete_cadou_impo = case when m.i % 6 = 1 then 150 else 0 end "
         "from m join :schema.personal p on p.id = m.id "
         "left join :schema.concediimedicale c on c.idpers = m.id and c.luna = $2 and c.anul = $3 "
         "where s.idpers = m.id and s.luna = $2 and s.anul = $3",
@@ -317,6 +349,8 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         deduction(kind("retineri", "denumire", {std::string("CHIRIE")}), 150, 0, 0, "m.i % 3 = 1");
         deduction(kind("retineri", "denumire, esalonat", {std::string("RATA CAR"), true}), 300, 1200, 300,
                   "m.i % 4 = 1");
+        // more than half the net: withheld to half of it
+        deduction(kind("retineri", "denumire", {std::string("POPRIRE")}), 6000, 0, 0, "m.i % 15 = 8");
     } else {
         for (int k = 0; k < shape.deductionsEach; ++k) {
             const bool plain = k % 2 == 0;
