@@ -29,16 +29,33 @@ std::string replaceSchema(std::string sql, const std::string& prefix)
 
 OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni)
 {
+    database_ = std::make_unique<PreparedDatabase>(stem);
+    openCompany(database_->params(), stem, appIni);
+}
+
+OpenCompany::OpenCompany(SameDatabase, const rr::data::ConnectionParams& params, const std::string& stem,
+                         const std::string& appIni)
+{
+    openCompany(params, stem, appIni);
+}
+
+std::unique_ptr<OpenCompany> OpenCompany::addSecondCompany(const std::string& stem)
+{
+    return std::unique_ptr<OpenCompany>(
+        new OpenCompany(SameDatabase{}, dm().db.params, stem, "[Configurari]\nfirma=0\nid_firma=0\n"));
+}
+
+void OpenCompany::openCompany(const rr::data::ConnectionParams& params, const std::string& stem, const std::string& appIni)
+{
     rr::ScriptedDialogs quiet;
     rr::DialogServiceGuard guard(&quiet);
-    database_ = std::make_unique<PreparedDatabase>(stem);
     install_ = std::make_unique<InstallationFolder>(stem, appIni);
     const auto path = install_->path();
     modules_ = std::make_unique<DataModules>(path.string());
     Tdm& d = modules_->dm();
     d.versiuneMajor = rr::kVersionMajor;
     d.versiuneMinor = rr::kVersionMinor;
-    d.db.open(database_->params());
+    d.db.open(params);
     rr::shell::PrepareServer(d);
     monitor_ = std::make_unique<rr::shell::CompanyMonitor>(*modules_, (path / "app.ini").string(),
                                                            (path / "update.xml").string());

@@ -62,11 +62,20 @@ public:
     // 10,000 employees is made in seconds.
     PayCompany addPayCompany(const PayCompanyShape& shape = {});
 
+    // A second company in the same database as this one, opened through a monitor of its own
+    // (the stem names its installation folder); it lives while the returned object does and
+    // before this one ends.
+    std::unique_ptr<OpenCompany> addSecondCompany(const std::string& stem);
+
     // Every table the tests write emptied again (the reference tables a new company is given
     // stay), and the datasets read again.
     void reset();
 
 private:
+    struct SameDatabase {};
+    OpenCompany(SameDatabase, const rr::data::ConnectionParams& params, const std::string& stem, const std::string& appIni);
+    void openCompany(const rr::data::ConnectionParams& params, const std::string& stem, const std::string& appIni);
+
     std::unique_ptr<PreparedDatabase> database_;
     std::unique_ptr<InstallationFolder> install_;
     std::unique_ptr<rr::data::DataModules> modules_;
