@@ -300,6 +300,8 @@ TEST_F(D112Run, TheLookBackAsksForThePreviousMonthsOfTechnicalUnemployment)
     company("luna = 11, anul = 2019");   // the months written below are open
     const long long section = owner().addSection("SECTIA ST", 1);
     const long long person = owner().addEmployees(section, 1).front();
+    // the person is declared: with the house the format requires
+    owner().exec("update :schema.personal set idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ');");
     auto unemployed = [&](int m, int y) {
         owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st) values (" + std::to_string(person) + ", " +
                      std::to_string(m) + ", " + std::to_string(y) + ", 500);");
@@ -698,7 +700,9 @@ TEST_F(D112Persons, TheTaxOfEveryLineGoesToItsWorkPointOfTheOpenCompany)
     const long long loose = owner().addSection("FARA PUNCT");
     owner().exec("update :schema.sectii set id_punctlucru = 0 where id = " + std::to_string(loose) + ";");
     owner().addEmployees(loose, 1);
-    owner().exec("update :schema.salarizare set tarifar = 5000, orelucrate = 168 where tarifar is null;");
+    owner().exec("update :schema.salarizare set tarifar = 5000, orelucrate = 168 where tarifar is null;"
+                 "update :schema.personal set orepezi = 8, "
+                 "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where idcasaasigurari is null;");
     const std::string one = expectedTax(1), two = expectedTax(2);
     ASSERT_NE(one, "0");
     ASSERT_NE(two, "0");
@@ -740,4 +744,19 @@ TEST_F(D112Persons, SecondmentsOfTheMonthAndTheReportedDependants)
         return;
     }
     ADD_FAILURE() << "no person 1800101000003";
+}
+
+TEST_F(D112Persons, AHouseNotFoundLeavesCasaSnOutForTheValidationToName)
+{
+    owner().exec("update :schema.personal set idcasaasigurari = 999999 where id = " + std::to_string(ids[3]) + ";");
+    checkSchema = false;
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_EQ(personAttribute(root, "1800101000004", "numeAsig"), "NUME4");
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (std::string(a.attribute("cnpAsig").value()) == "1800101000004") {
+            EXPECT_FALSE(a.attribute("casaSn"));
+        }
+    EXPECT_EQ(personAttribute(root, "1800101000003", "casaSn"), "CASMB") << "no other house instead";
+    EXPECT_NE(lint().find("casaSn"), std::string::npos) << lint();
 }
