@@ -116,6 +116,10 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
              EXPECT_EQ(t.casBaseFlooredByGroup[2], 1000);
              EXPECT_EQ(t.cassEmployerBaseTotal, 2300);
          }},
+        // a month's norm of 0 hours gives a floor of 0, not a fault
+        {"consultant teacher without a norm", {3, 2021},
+         with(plain(), {{"profesorconsultant", "t"}, {"orelucrate", "40"}, {"orenormale", "0"}, {"salbrut", "300"}}), {},
+         wv(5, 2300, 300, 300, 300, 40, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 300); }},
         {"type 20 has no gross income", {3, 2021}, with(plain(), {{"tip_asigurat", "20"}}), {},
          wv(21, 2300, 3000, 3000, 0, 168, 195), {}},
         // an external employee of a company of type 7: no CAS totals, the CASS still counts

@@ -760,3 +760,24 @@ TEST_F(D112Persons, AHouseNotFoundLeavesCasaSnOutForTheValidationToName)
     EXPECT_EQ(personAttribute(root, "1800101000003", "casaSn"), "CASMB") << "no other house instead";
     EXPECT_NE(lint().find("casaSn"), std::string::npos) << lint();
 }
+
+TEST_F(D112Persons, TheCorrectiveIdentityComesFromThePersonsOwnCompany)
+{
+    owner().exec("insert into :schema.rectificari (idpers, cnpvechi, numevechi, prenumevechi) values (" + std::to_string(ids[2]) +
+                 ", ' 1800101000999 ', 'VECHI', '');");
+    const std::string other = second().scalar("select id from :schema.personal where cnp = '1800101000101'");
+    second().exec("insert into :schema.rectificari (idpers, cnpvechi, numevechi, prenumevechi) values (" + other +
+                  ", '1800101000888', null, 'PRENUME VECHI');"
+                  // the same id in the open company's table is not the person's
+                  "insert into " + owner().prefix() + "rectificari (idpers, cnpvechi) values (" + other + ", '1800101000777');");
+    ASSERT_EQ(run({true, "1- Declaratie rectificativa", {}}).outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_EQ(personAttribute(root, "1800101000003", "cnpAnt"), "1800101000999");
+    EXPECT_EQ(personAttribute(root, "1800101000003", "numeAnt"), "VECHI");
+    EXPECT_EQ(personAttribute(root, "1800101000003", "prenAnt"), "") << "an empty old name is not written";
+    EXPECT_EQ(personAttribute(root, "1800101000101", "cnpAnt"), "1800101000888");
+    EXPECT_EQ(personAttribute(root, "1800101000101", "prenAnt"), "PRENUME VECHI");
+    // not a corrective declaration: none
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(personAttribute(savedRoot(), "1800101000003", "cnpAnt"), "");
+}
