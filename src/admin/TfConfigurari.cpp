@@ -154,6 +154,9 @@ TfConfigurari::TfConfigurari(rr::data::Tdm& dm, QWidget* parent)
         b->setEnabled(false);
         b->setToolTip(kNotBuilt);
     }
+    connect(ui.JvXPButton3, &QPushButton::clicked, this, [this] {
+        if (openCumulationFolders_) openCumulationFolders_();
+    });
     connect(ui.JvXPButton1, &QPushButton::clicked, this, [this] {
         try {
             JvXPButton1Click();
@@ -169,6 +172,13 @@ TfConfigurari::TfConfigurari(rr::data::Tdm& dm, QWidget* parent)
             rr::dialogs().error(e.what());
         }
     });
+}
+
+void TfConfigurari::setOpenCumulationFolders(std::function<void()> open)
+{
+    openCumulationFolders_ = std::move(open);
+    ui_->JvXPButton3->setEnabled(bool(openCumulationFolders_));
+    ui_->JvXPButton3->setToolTip(openCumulationFolders_ ? QString() : QString(kNotBuilt));
 }
 
 TfConfigurari::~TfConfigurari() = default;

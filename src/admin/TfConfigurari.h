@@ -8,6 +8,7 @@
 
 #include "shell/ui/BaseDialog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // for none; and the choice.
     int choice(const char* group) const;
     void choose(const char* group, int item);
+    // "Directoare Cumul" opens the cumulation folders editor of the monthly declaration, which
+    // registers it here; the button is enabled once it is set.
+    void setOpenCumulationFolders(std::function<void()> open);
+
     // True while the accounting schemas' list could be read.
     bool schemaListAvailable() const { return schemaList_; }
 
@@ -52,6 +57,7 @@ private:
 
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfConfigurari> ui_;
+    std::function<void()> openCumulationFolders_;
     bool schemaList_ = false;
     bool rowHeld_ = false;   // the month's row is in edit state for this window
 };

@@ -40,32 +40,15 @@ std::string userDataDir()
     if (auto dir = env("LOCALAPPDATA"); !dir.empty()) return (fs::path(dir) / "Riradur").string();
     if (auto dir = env("USERPROFILE"); !dir.empty()) return (fs::path(dir) / "Riradur").string();
 #else
-    if (auto dir = env("XDG_DATA_HOME"); !dir.empty()) return (fs::path(dir) / "riradur").string();
+    if (auto dir = env("XDG_DATA_HOME"); !dir.empty() && fs::path(dir).is_absolute())
+        return (fs::path(dir) / "riradur").string();
     if (auto dir = env("HOME"); !dir.empty()) return (fs::path(dir) / ".local" / "share" / "riradur").string();
-#endif
-    return (fs::temp_directory_path() / "riradur").string();
-}
-
-void setInstallationDir(const std::string& dir) { overrideDir() = dir; }
-
-std::string userDataDir()
-{
-    namespace fs = std::filesystem;
-    auto env = [](const char* name) -> std::string {
-        const char* v = std::getenv(name);
-        return v && *v ? std::string(v) : std::string();
-    };
-    if (auto own = env("RIRADUR_DATA"); !own.empty()) return own;
-#ifdef _WIN32
-    if (auto app = env("APPDATA"); !app.empty()) return (fs::path(app) / "riradur").string();
-#else
-    if (auto xdg = env("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
-        return (fs::path(xdg) / "riradur").string();
-    if (auto home = env("HOME"); !home.empty()) return (fs::path(home) / ".local" / "share" / "riradur").string();
 #endif
     std::error_code ec;
     return (fs::temp_directory_path(ec) / "riradur").string();
 }
+
+void setInstallationDir(const std::string& dir) { overrideDir() = dir; }
 
 std::string installationFile(const std::string& name)
 {

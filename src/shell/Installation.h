@@ -14,17 +14,12 @@ void setInstallationDir(const std::string& dir);
 std::string installationFile(const std::string& name);
 // The folder of the running executable.
 std::string executableDir();
-// The user's own data folder, for what the program writes for this user (the first copy of a
-// backup, in its folder "backup"), never the installation folder, which may be shared or
-// read-only. The environment variable RIRADUR_DATA names it; else, as the run script keeps the
-// user's settings: on Windows %APPDATA%\riradur, elsewhere $XDG_DATA_HOME/riradur, or
-// ~/.local/share/riradur; the system's temporary folder when none of these is known.
-std::string userDataDir();
-
-// The user's own folder for the program's working files (never the installation's, which
-// several users may share and which may be read-only): RIRADUR_USER_DIR when set, else the
-// platform's per-user data folder: %LOCALAPPDATA%\Riradur on Windows, $XDG_DATA_HOME/riradur
-// or ~/.local/share/riradur elsewhere. Not created here.
+// The user's own folder for the program's working files and what it writes for this user (the
+// first copy of a backup, in its folder "backup"; the cumulation file's working copy), never
+// the installation's, which several users may share and which may be read-only:
+// RIRADUR_USER_DIR when set, else the platform's per-user data folder: %LOCALAPPDATA%\Riradur on Windows, $XDG_DATA_HOME/riradur
+// or ~/.local/share/riradur elsewhere; the system's temporary folder when none of these is
+// known. Not created here.
 std::string userDataDir();
 
 } // namespace rr

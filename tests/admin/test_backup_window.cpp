@@ -37,11 +37,11 @@ struct InFolder {
         fs::remove_all(data);
         fs::create_directories(folder);
         fs::current_path(folder);
-        ::setenv("RIRADUR_DATA", data.c_str(), 1);
+        ::setenv("RIRADUR_USER_DIR", data.c_str(), 1);
     }
     ~InFolder()
     {
-        ::unsetenv("RIRADUR_DATA");
+        ::unsetenv("RIRADUR_USER_DIR");
         fs::current_path(previous);
         std::error_code ec2;
         fs::remove_all(data, ec2);

@@ -702,7 +702,7 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     const bool screenshotsNamed = !qEnvironmentVariableIsEmpty("RIRADUR_SCREENSHOTS");
     if (!screenshotsNamed) ::setenv("RIRADUR_SCREENSHOTS", (previous / "screenshots").c_str(), 1);
     fs::current_path(started);
-    ::setenv("RIRADUR_DATA", data.c_str(), 1);
+    ::setenv("RIRADUR_USER_DIR", data.c_str(), 1);
     std::vector<QString> english, texts;
     std::vector<std::vector<QString>> listed;
     inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
@@ -718,7 +718,7 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
         });
         menu.button("B")->ActionExecute();
     });
-    ::unsetenv("RIRADUR_DATA");
+    ::unsetenv("RIRADUR_USER_DIR");
     if (!screenshotsNamed) ::unsetenv("RIRADUR_SCREENSHOTS");
     fs::current_path(previous);
     EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);

@@ -268,13 +268,13 @@ private:
 
 // "Lista viramente" of the pay-run menu opens the form, whose "Afiseaza lista viramente" shows
 // the list in the program's preview (its rows are written as it is laid out) for a payroll clerk;
-// its CAM is 2.25 % of the month's gross.
+// its CAM is 2.25 % of the month's CAM base (the gross, with the incentives that bear CAM).
 TEST_F(ViramenteWindow, TheListOpensFromThePayRunMenuForAPayrollClerk)
 {
     co().exec("delete from :schema.retineri");
     std::string gross;
     for (long long s : pay.sections)
-        gross += std::string(gross.empty() ? "" : " + ") + "(select coalesce(sum(salbrut), 0) from :schema.calcul_stat(" +
+        gross += std::string(gross.empty() ? "" : " + ") + "(select coalesce(sum(baza_cam), 0) from :schema.calcul_stat(" +
                  std::to_string(s) + ", $1, $2, 0, 0))";
     const std::string expectedCam =
         co().scalar("select :schema.rotunjire_lei((" + gross + ") * 0.0225)::bigint::text", {dm().lunaCurenta, dm().anulCurent});

@@ -68,6 +68,7 @@ void dropRole(const std::string& role)
 OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni, UserKind kind) : kind_(kind)
 {
     database_ = std::make_unique<PreparedDatabase>(stem);
+    server_ = database_->params();
     install_ = std::make_unique<InstallationFolder>(stem, appIni);
     // The superuser makes the company and brings it to the program's version.
     openAs("");
@@ -80,7 +81,7 @@ OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni, Use
         modules_->dm().xmlSalarii.discardChanges();
         modules_.reset();
         setup_ = std::make_unique<Connection>();
-        setup_->open(database_->params());
+        setup_->open(server_);
         setup_->exec("DROP ROLE IF EXISTS " + setup_->quoteIdentifier(role_));
         rr::admin::UserAdministration(*setup_, true).createUser(role_, kRolePassword, rightsOf(kind_));
         openAs(role_);
@@ -88,6 +89,20 @@ OpenCompany::OpenCompany(const std::string& stem, const std::string& appIni, Use
         release();
         throw;
     }
+}
+
+OpenCompany::OpenCompany(SameDatabase, const rr::data::ConnectionParams& params, const std::string& stem,
+                         const std::string& appIni)
+    : kind_(UserKind::Superuser), server_(params)
+{
+    install_ = std::make_unique<InstallationFolder>(stem, appIni);
+    openAs("");
+}
+
+std::unique_ptr<OpenCompany> OpenCompany::addSecondCompany(const std::string& stem)
+{
+    return std::unique_ptr<OpenCompany>(
+        new OpenCompany(SameDatabase{}, server_, stem, "[Configurari]\nfirma=0\nid_firma=0\n"));
 }
 
 void OpenCompany::openAs(const std::string& role)
@@ -140,7 +155,7 @@ Connection& OpenCompany::setupDb() { return setup_ ? *setup_ : dm().db; }
 
 rr::data::ConnectionParams OpenCompany::userParams() const
 {
-    auto p = database_->params();
+    auto p = server_;
     if (!role_.empty()) p.user = role_;
     return p;
 }

@@ -86,6 +86,11 @@ public:
     // 10,000 employees is made in seconds.
     PayCompany addPayCompany(const PayCompanyShape& shape = {});
 
+    // A second company in the same database as this one, opened through a monitor of its own
+    // (the stem names its installation folder); it lives while the returned object does and
+    // before this one ends.
+    std::unique_ptr<OpenCompany> addSecondCompany(const std::string& stem);
+
     // Every table the tests write emptied again (the reference tables a new company is given
     // stay), and the datasets read again.
     void reset();
@@ -97,7 +102,12 @@ private:
 
     UserKind kind_;
     std::string role_;
+
+    struct SameDatabase {};
+    OpenCompany(SameDatabase, const rr::data::ConnectionParams& params, const std::string& stem, const std::string& appIni);
     std::unique_ptr<PreparedDatabase> database_;
+    // The superuser's parameters of the database the company is in.
+    rr::data::ConnectionParams server_;
     std::unique_ptr<rr::data::Connection> setup_;
     std::unique_ptr<InstallationFolder> install_;
     std::unique_ptr<rr::data::DataModules> modules_;

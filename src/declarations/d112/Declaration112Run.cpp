@@ -2,6 +2,7 @@
 
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/InsuredSections.h"
+#include "declarations/d112/PersonLoop.h"
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -40,7 +41,7 @@ int whole(const rr::data::Result& r, const char* column)
 {
     const int c = r.columnIndex(column);
     if (c < 0 || r.rows() == 0 || r.isNull(0, c)) return 0;
-    return int(std::stol(r.text(0, c)));
+    return int(Rounded(rr::Decimal::parse(r.text(0, c)).value_or(rr::Decimal())));
 }
 
 } // namespace
@@ -67,7 +68,10 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         {"Angajatorul", "", at(&Declaration112Run::employerHeader)},
         {"Contoare", "", at(&Declaration112Run::counters)},
         {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
-        {"Asigurati", "asiguratii cu sectiunile lor (A, A1, B1-B4, C, D, E1-E4)", {}},
+        {"Asigurati",
+         "la asiguratii cu mai multe contracte, cu concedii medicale sau in conditii speciale: sectiunile B1, B11, B2, B3, "
+         "B4, B41 si D; la toti asiguratii: sectiunile de venit E1, E2, E3 si E4",
+         at(&Declaration112Run::persons)},
         {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
         {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},
         {"Contributiile angajatorului si obligatiile", "obligatiile de plata (d100) si contributiile angajatorului", {}},
@@ -79,7 +83,7 @@ std::vector<std::string> Declaration112Run::missingSections() const
 {
     std::vector<std::string> out;
     for (const Stage& s : stages_)
-        if (!s.body && !s.missing.empty()) out.push_back(s.missing);
+        if (!s.missing.empty()) out.push_back(s.missing);
     return out;
 }
 
@@ -188,6 +192,36 @@ void Declaration112Run::monthParameters(RunState& s)
     s.procentcasgrupa1 = exact(p, "procentcasgrupa1");
     const int c = p.columnIndex("participare");
     s.participare = c >= 0 && rr::data::isBooleanTrueText(p.text(0, c));
+    // what the pay lines are read with; the figures the law fixes for the period from
+    // valori_legale where the month's row does not hold them
+    const rr::data::Result f = dm_.db.execParams(
+        "select coalesce(p.salminim_constructii, (v.f ->> 'salminim_constructii')::numeric, 0), "
+        "coalesce(p.salminim_studii_superioare, (v.f ->> 'salminim_studii_superioare')::numeric, 0), "
+        "coalesce(p.plafon_cam_constructii, (v.f ->> 'plafon_cam_constructii')::numeric, 0) from " + dm_.prefixSchema +
+            "parametri p cross join (select " + dm_.prefixSchema + "valori_legale_luna($1, $2, '{}', true) as f) v "
+            "where p.luna = $1 and p.anul = $2 order by p.id limit 1",
+        {s.period.month, s.period.year});
+    auto flag = [&](const char* column) {
+        const int k = p.columnIndex(column);
+        return k >= 0 && rr::data::isBooleanTrueText(p.text(0, k));
+    };
+    MonthParameters& m = s.pay;
+    m.zilelucratoare = s.zilelucratoare;
+    m.salminim = s.salminim;
+    m.tipsalarizare = whole(p, "tipsalarizare");
+    m.participare = s.participare;
+    m.sanatate_profit = flag("sanatate_profit");
+    m.cas_la_cadou = flag("cas_la_cadou");
+    m.suspendare_cfs = flag("suspendare_cfs");
+    m.suspendare_nemotivate = flag("suspendare_nemotivate");
+    m.indemnizatiifarafambp = flag("indemnizatiifarafambp");
+    m.procentgarantare = s.procentgarantare;
+    m.procentcassangajat = s.procentcassangajat;
+    if (f.rows()) {
+        m.salminim_constructii = Rounded(rr::Decimal::parse(f.text(0, 0)).value_or(rr::Decimal()));
+        m.salminim_studii_superioare = Rounded(rr::Decimal::parse(f.text(0, 1)).value_or(rr::Decimal()));
+        m.plafon_cam_constructii = Rounded(rr::Decimal::parse(f.text(0, 2)).value_or(rr::Decimal()));
+    }
     s.schemaPrefixes = {dm_.prefixSchema};
     // Every work point's sums start at zero; the stages add to them.
     s.workPoints.clear();
@@ -257,6 +291,8 @@ void Declaration112Run::employerHeader(RunState& s)
 }
 
 void Declaration112Run::counters(RunState& s) { s.nextIdAsig = 1; }
+
+void Declaration112Run::persons(RunState& s) { ReadPersons(dm_.db, s, options_.corrective); }
 
 void Declaration112Run::lookBack(RunState& s)
 {

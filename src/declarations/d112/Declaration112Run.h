@@ -17,6 +17,7 @@
 
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/DeclarationPeriod.h"
+#include "declarations/d112/LineValues.h"
 
 #include "shell/Decimal.h"
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rr::data { class Tdm; class Textra_dm; }
@@ -77,7 +79,18 @@ struct RunState {
     bool prevStSecondOnly = false;
     bool stCollectedInMonth = false;
     std::string personsWithoutDecision;
+    // the open company's prefix first, then the quoted prefixes of the schemas cumulated with it
     std::vector<std::string> schemaPrefixes;
+    // the month's parameters the pay lines are read with, the run totals
+    MonthParameters pay;
+    RunTotals totals;
+    // the codes of the new persons insured for unemployment (not of insured type 19), for the
+    // day labourers' count
+    std::vector<std::string> unemploymentCodes;
+    // the `asigurat` of every trimmed code, the work point of the last pay line, the lines read
+    std::unordered_map<std::string, pugi::xml_node> insuredByCode;
+    std::int64_t lastWorkPointId = 0;
+    int payLines = 0;
     // the run's writes: the sums of every work point of the company, applied at the end
     std::map<long long, WorkPointSums> workPoints;
     // the person the stage is at, for the message of an error ("" outside the persons)
@@ -101,7 +114,7 @@ public:
 
     struct Stage {
         std::string name;
-        // for a slot of later work: what the file lacks while it has no body
+        // what the file lacks while the stage has no body, or what its body does not write yet
         std::string missing;
         std::function<void(RunState&)> body;
     };
@@ -137,6 +150,7 @@ private:
     void employerHeader(RunState& s);
     void counters(RunState& s);
     void lookBack(RunState& s);
+    void persons(RunState& s);
     // the save: the folder, the files, the writes; nothing (after a message) when not saved
     RunResult save(RunState& s);
     void applyWrites(RunState& s);

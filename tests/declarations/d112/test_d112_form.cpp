@@ -7,16 +7,20 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfDirectoareCumul.h"
 
 #include "D112Testing.h"
 
+#include "admin/TfConfigurari.h"
 #include "contributions/ContributionsForms.h"
 #include "contributions/TfViramente.h"
 #include "data/Textra_dm.h"
 #include "shell/ui/FormRegistry.h"
 #include "support/WindowTesting.h"
 
+#include "ui_TfConfigurari.h"
 #include "ui_TfDeclUnica.h"
+#include "ui_TfDirectoareCumul.h"
 #include "ui_TfViramente.h"
 
 using namespace rr::declarations::d112;
@@ -265,6 +269,75 @@ TEST_F(DeclUnicaWindow, TheContributionsFormOpensItThroughItsButton)
         contributions.reject();
     });
     EXPECT_TRUE(opened);
+}
+
+// The cumulation folders editor, opened by the settings form's "Directoare Cumul", on the
+// record navigator: only a company schema of the database that is neither the open company's
+// nor listed already is stored; a blank name is kept.
+TEST_F(DeclUnicaWindow, TheCumulationFoldersEditorKeepsOnlyCompaniesToCumulate)
+{
+    static std::unique_ptr<rr::test::OpenCompany> other = co().addSecondCompany("d112folders");
+    std::string otherSchema = other->prefix();
+    otherSchema.pop_back();
+    std::string own = dm().prefixSchema;
+    own.pop_back();
+    co().exec("delete from :schema.directoare; insert into :schema.directoare (denumire1, denumire) values (null, 'C:\\\\sume');");
+    TfDirectoareCumul editor(dm());
+    rr::admin::TfConfigurari settings(dm());
+    EXPECT_FALSE(settings.ui()->JvXPButton3->isEnabled()) << "nothing to open yet";
+    bool opened = false;
+    settings.setOpenCumulationFolders([&] {
+        runModal(editor, [&] {
+            opened = true;
+            auto* ui = editor.ui();
+            EXPECT_EQ(editor.windowTitle(), "Directoare cumulare declararii");
+            EXPECT_FALSE(ui->panel->isEnabled());
+            struct Case {
+                std::string name;
+                const char* told;   // nullptr: stored
+            };
+            const std::vector<Case> cases = {
+                {own, "este a firmei deschise"},
+                {"salarii9999", "nu exista"},
+                {"contabilitate", "nu este numele schemei unei firme"},
+                {otherSchema, nullptr},
+                {" " + otherSchema + " ", "este deja in lista"},
+                {"   ", nullptr},
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                const std::size_t before = dialogs.texts().size();
+                ui->dbg->setFocus();
+                rr::test::key(Qt::Key_Insert);
+                ASSERT_TRUE(ui->panel->isEnabled());
+                EXPECT_TRUE(ui->DBEdit1->hasFocus());
+                rr::test::type(QString::fromStdString(c.name));
+                editor.nav().PressButton(3);
+                if (c.told) {
+                    ASSERT_GT(dialogs.texts().size(), before);
+                    EXPECT_NE(dialogs.texts().back().find(c.told), std::string::npos) << dialogs.texts().back();
+                    EXPECT_TRUE(editor.dataset().isEditing()) << "the row stays pending with what was typed";
+                    if (std::string(c.told) == "este deja in lista") rr::test::screenshot(editor, "TfDirectoareCumul");
+                    editor.nav().PressButton(4);
+                } else {
+                    EXPECT_EQ(dialogs.texts().size(), before) << dialogs.texts().back();
+                    EXPECT_FALSE(editor.dataset().isEditing());
+                }
+                EXPECT_FALSE(ui->panel->isEnabled());
+            }
+            rr::test::screenshot(editor, "TfDirectoareCumul_list");
+            ui->dbg->setFocus();
+            rr::test::key(Qt::Key_Escape);
+        });
+    });
+    runModal(settings, [&] {
+        ASSERT_TRUE(settings.ui()->JvXPButton3->isEnabled());
+        settings.ui()->JvXPButton3->click();
+        settings.reject();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(co().scalar("select string_agg(coalesce(trim(denumire1), '-'), ',' order by id) from :schema.directoare"),
+              "-," + otherSchema + ",");
 }
 
 TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)

@@ -300,6 +300,8 @@ TEST_F(D112Run, TheLookBackAsksForThePreviousMonthsOfTechnicalUnemployment)
     company("luna = 11, anul = 2019");   // the months written below are open
     const long long section = owner().addSection("SECTIA ST", 1);
     const long long person = owner().addEmployees(section, 1).front();
+    // the person is declared: with the house the format requires
+    owner().exec("update :schema.personal set idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ');");
     auto unemployed = [&](int m, int y) {
         owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st) values (" + std::to_string(person) + ", " +
                      std::to_string(m) + ", " + std::to_string(y) + ", 500);");
@@ -527,3 +529,255 @@ TEST_F(D112Run, AVisitorIsRefused)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------- the persons of the month
+
+namespace {
+
+// A second company in the same database, listed in the first's cumulation folders.
+OpenCompany& second()
+{
+    static std::unique_ptr<OpenCompany> company = owner().addSecondCompany("d112second");
+    return *company;
+}
+
+std::string schemaOf(OpenCompany& c)
+{
+    std::string s = c.prefix();
+    s.pop_back();
+    return s;
+}
+
+// The attribute of the person of a code in the saved file ("" when absent); the number of the
+// person's sections of a name.
+std::string personAttribute(pugi::xml_node root, const std::string& cnp, const char* name)
+{
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (cnp == a.attribute("cnpAsig").value()) return a.attribute(name).value();
+    return "";
+}
+int sections(pugi::xml_node root, const std::string& cnp, const char* name)
+{
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (cnp == a.attribute("cnpAsig").value()) return int(std::distance(a.children(name).begin(), a.children(name).end()));
+    return -1;
+}
+
+} // namespace
+
+class D112Persons : public D112Run {
+protected:
+    void SetUp() override
+    {
+        D112Run::SetUp();
+        second().reset();
+        month(3, 2021);
+        owner().dm().setWorkingMonth(3, 2021);
+        setMonth(second(), 3, 2021);
+        // the month's rates and figures of the law
+        owner().exec("select :schema.parametri_implicite(3, 2021, '{}'::jsonb);");
+        second().exec("select :schema.parametri_implicite(3, 2021, '{}'::jsonb);");
+        second().dm().setWorkingMonth(3, 2021);
+        owner().exec("insert into :schema.punctelucru (id, denumire, codfiscal) values (2, 'PUNCT 2', '7654321');");
+        const long long s1 = owner().addSection("SECTIA A"), s2 = owner().addSection("SECTIA B");
+        owner().exec("update :schema.sectii set id_punctlucru = 1 where id = " + std::to_string(s1) +
+                     "; update :schema.sectii set id_punctlucru = 2 where id = " + std::to_string(s2) + ";");
+        ids = owner().addEmployees(s1, 3);
+        for (long long id : owner().addEmployees(s2, 1)) ids.push_back(id);
+        // a second contract of the first person, not the base one, hired later
+        const std::string extra = owner().scalar(
+            "insert into :schema.personal (nume, prenume, marca, idsectie, cnp, idcompartiment, idformatie, arefunctiedebaza, "
+            "dataangajarii) values ('NUME1', 'PRENUME1', '99', " + std::to_string(s1) + ", '1800101000001', -1, -1, false, "
+            "'2019-05-05') returning id");
+        owner().exec("insert into :schema.salarizare (idpers, luna, anul) values (" + extra + ", 3, 2021);");
+        owner().exec("update :schema.personal set dataangajarii = '2015-01-01', arefunctiedebaza = true, orepezi = 8, "
+                     "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where marca <> '99';"
+                     "update :schema.personal set orepezi = 4, "
+                     "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where marca = '99';"
+                     "update :schema.salarizare set tarifar = 4000, orelucrate = 168;");
+        // the second company: one person of the first, two of its own
+        const long long t = second().addSection("SECTIA X");
+        const std::vector<long long> others = second().addEmployees(t, 3);
+        second().exec("delete from :schema.casesanatate where abreviere = 'CASCJ';"
+                      "insert into :schema.casesanatate (denumire, abreviere) values ('CAS CLUJ', 'CASCJ');"
+                      "update :schema.personal set orepezi = 8, dataangajarii = '2018-02-01', "
+                      "idcasaasigurari = (select id from :schema.casesanatate where abreviere = 'CASCJ');"
+                      "update :schema.personal set nume = 'ALTUL', cnp = '1800101000002' where id = " + std::to_string(others[0]) +
+                      "; update :schema.personal set cnp = '1800101000101' where id = " + std::to_string(others[1]) +
+                      "; update :schema.personal set cnp = '1800101000102' where id = " + std::to_string(others[2]) +
+                      "; update :schema.salarizare set tarifar = 3000, orelucrate = 168;"
+                      "insert into :schema.punctelucru (id, denumire, codfiscal, impozit) values (1, 'SEDIU 2', '111', 77);"
+                      "update :schema.sectii set id_punctlucru = 1;");
+        folders({"", schemaOf(second())});
+    }
+    void TearDown() override
+    {
+        owner().exec("delete from :schema.directoare;");
+        D112Run::TearDown();
+    }
+    static void folders(const std::vector<std::string>& names)
+    {
+        owner().exec("delete from :schema.directoare;");
+        for (const std::string& n : names)
+            owner().dm().db.execParams("insert into " + owner().prefix() + "directoare (denumire1, denumire) values ($1, 'C:\\\\dec')", {n});
+    }
+    // The work point's tax as the pay lines give it: their tax and the first court-decision sum's.
+    std::string expectedTax(int point)
+    {
+        return owner().scalar(
+            "select coalesce(sum(c.impozit + coalesce((select a.impozit from :schema.stat_alte_sume(3, 2021, -1, -1, 0) a "
+            "where a.tip = 10 and a.idpers = c.idpers limit 1), 0)), 0)::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) c "
+            "join :schema.sectii s on s.id = c.idsectie where s.id_punctlucru = $1",
+            {point});
+    }
+    std::vector<long long> ids;
+};
+
+TEST_F(D112Persons, EveryPersonOnceAcrossContractsAndCumulatedCompanies)
+{
+    // seven rows: a blank, the second company, the open company's own, the second again, an
+    // empty one; the sixth and seventh are not read
+    folders({" ", schemaOf(second()), schemaOf(owner()), schemaOf(second()), "", "nu este o schema", "salarii9999"});
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    std::vector<std::string> codes;
+    for (pugi::xml_node a : root.children("asigurat")) codes.push_back(a.attribute("cnpAsig").value());
+    EXPECT_EQ(codes, (std::vector<std::string>{"1800101000001", "1800101000002", "1800101000003", "1800101000004",
+                                               "1800101000101", "1800101000102"}));
+    // the two contracts: one person, begun by the base contract, the other line a repeat; no A
+    EXPECT_EQ(personAttribute(root, "1800101000001", "dataAng"), "01.01.2015");
+    EXPECT_EQ(sections(root, "1800101000001", "asiguratA"), 0);
+    // in both companies: begun by the open company's line, with its house; no A
+    EXPECT_EQ(personAttribute(root, "1800101000002", "numeAsig"), "NUME2");
+    EXPECT_EQ(personAttribute(root, "1800101000002", "casaSn"), "CASMB");
+    EXPECT_EQ(sections(root, "1800101000002", "asiguratA"), 0);
+    // a single plain contract: section A; the second company's people with its house
+    EXPECT_EQ(sections(root, "1800101000003", "asiguratA"), 1);
+    EXPECT_EQ(sections(root, "1800101000101", "asiguratA"), 1);
+    EXPECT_EQ(personAttribute(root, "1800101000101", "casaSn"), "CASCJ");
+    EXPECT_EQ(personAttribute(root, "1800101000101", "idAsig"), "5");
+    // section A carries the pay line's figures
+    const std::string gross = owner().scalar("select salbrut::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) where cnp = '1800101000003'");
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (std::string(a.attribute("cnpAsig").value()) == "1800101000003") {
+            EXPECT_EQ(a.child("asiguratA").attribute("A_5").value(), gross);
+            EXPECT_EQ(std::string(a.child("asiguratA").attribute("A_6").value()), "168");
+        }
+}
+
+TEST_F(D112Persons, ACumulationFolderThatIsNoReadableCompanyStopsTheRunNamingIt)
+{
+    owner().exec("update :schema.punctelucru set impozit = 50 where id = 1;");
+    for (const std::string& bad : {std::string("salarii9999"), std::string("salarii00x1")}) {
+        SCOPED_TRACE(bad);
+        folders({schemaOf(second()), bad});
+        EXPECT_EQ(run().outcome, RunResult::Outcome::Refused);
+        EXPECT_NE(last.message.find(bad), std::string::npos) << last.message;
+        EXPECT_EQ(workPoint(), "50,7,8,9");
+        EXPECT_FALSE(fs::exists(out / "d112_1234567_2021_03.xml"));
+    }
+    // a schema the clerk may not read
+    owner().exec("drop schema if exists salarii9998 cascade; create schema salarii9998;");
+    folders({"salarii9998"});
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Refused);
+    EXPECT_NE(last.message.find("Nu aveti drept de citire a schemei salarii9998"), std::string::npos) << last.message;
+    owner().exec("drop schema salarii9998 cascade;");
+}
+
+TEST_F(D112Persons, AnyLineWithoutACodeStopsTheRunNamingThePersons)
+{
+    owner().exec("update :schema.personal set cnp = ' ' where id = " + std::to_string(ids[3]) + ";");
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Refused);
+    EXPECT_NE(last.message.find("NUME4 PRENUME4"), std::string::npos) << last.message;
+}
+
+TEST_F(D112Persons, TheTaxOfEveryLineGoesToItsWorkPointOfTheOpenCompany)
+{
+    // two court-decision sums of the third person: only the first one's tax counts
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + std::to_string(ids[2]) +
+                 ", 3, 2021, 10, 1000), (" + std::to_string(ids[2]) + ", 3, 2021, 10, 3000);");
+    // a section without a work point
+    const long long loose = owner().addSection("FARA PUNCT");
+    owner().exec("update :schema.sectii set id_punctlucru = 0 where id = " + std::to_string(loose) + ";");
+    owner().addEmployees(loose, 1);
+    owner().exec("update :schema.salarizare set tarifar = 5000, orelucrate = 168 where tarifar is null;"
+                 "update :schema.personal set orepezi = 8, "
+                 "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where idcasaasigurari is null;");
+    const std::string one = expectedTax(1), two = expectedTax(2);
+    ASSERT_NE(one, "0");
+    ASSERT_NE(two, "0");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(workPoint(), one + ",0,0,0");
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), two);
+    // the listed company's table is its own
+    EXPECT_EQ(second().scalar("select impozit from :schema.punctelucru where id = 1"), "77");
+    // a second run gives the same sums
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(workPoint(), one + ",0,0,0");
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), two);
+}
+
+TEST_F(D112Persons, SecondmentsOfTheMonthAndTheReportedDependants)
+{
+    const std::string p = std::to_string(ids[2]);
+    owner().exec("insert into :schema.detasat (idpers, detasat, cif_detasat, datad1, datad2, bifa_stat, stat_detasat, acord_stat, "
+                 "plata_cas, plata_cass, plata_cam) values "
+                 "(" + p + ", 3, 'RO1', '2021-01-10', '2021-03-01', 1, 'AT', true, true, true, false), "
+                 "(" + p + ", 1, null, '2021-03-31', '2021-05-01', null, null, false, false, false, false), "
+                 "(" + p + ", 4, '', '2021-01-01', '2021-02-28', 2, 'US', false, false, false, false);"
+                 "insert into :schema.coasigurati (idpers, tip, nume, prenume, cnp, seraporteazalacass) values "
+                 "(" + p + ", 1, 'BARBU', 'ANA', '2800101000001', true), (" + p + ", 2, 'ALEXE', 'MIHAI', '5100101000002', true), "
+                 "(" + p + ", 0, 'CIOBANU', 'ION', '1500101000003', false), (" + p + ", 0, 'DOBRE', 'ELENA', '2500101000004', true), "
+                 "(" + p + ", 0, 'ENACHE', 'VASILE', '1500101000005', true), (" + p + ", 0, 'FLOREA', 'RODICA', '2500101000006', true);");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    for (pugi::xml_node a : root.children("asigurat")) {
+        if (std::string(a.attribute("cnpAsig").value()) != "1800101000003") continue;
+        std::vector<std::string> det, co;
+        for (pugi::xml_node d : a.children("det1")) det.push_back(std::string(d.attribute("detasat").value()) + d.attribute("dataD1").value());
+        for (pugi::xml_node c : a.children("coAsigurati")) co.push_back(std::string(c.attribute("tip").value()) + c.attribute("nume").value());
+        EXPECT_EQ(det, (std::vector<std::string>{"310.01.2021", "131.03.2021"}));
+        EXPECT_EQ(co, (std::vector<std::string>{"SBARBU", "PDOBRE", "PENACHE"}));
+        EXPECT_EQ(std::string(a.attribute("plata_CAS").value()), "1");
+        EXPECT_EQ(std::string(a.attribute("plata_CASS").value()), "1");
+        EXPECT_FALSE(a.attribute("plata_CAM"));
+        return;
+    }
+    ADD_FAILURE() << "no person 1800101000003";
+}
+
+TEST_F(D112Persons, AHouseNotFoundLeavesCasaSnOutForTheValidationToName)
+{
+    owner().exec("update :schema.personal set idcasaasigurari = 999999 where id = " + std::to_string(ids[3]) + ";");
+    checkSchema = false;
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_EQ(personAttribute(root, "1800101000004", "numeAsig"), "NUME4");
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (std::string(a.attribute("cnpAsig").value()) == "1800101000004") {
+            EXPECT_FALSE(a.attribute("casaSn"));
+        }
+    EXPECT_EQ(personAttribute(root, "1800101000003", "casaSn"), "CASMB") << "no other house instead";
+    EXPECT_NE(lint().find("casaSn"), std::string::npos) << lint();
+}
+
+TEST_F(D112Persons, TheCorrectiveIdentityComesFromThePersonsOwnCompany)
+{
+    owner().exec("insert into :schema.rectificari (idpers, cnpvechi, numevechi, prenumevechi) values (" + std::to_string(ids[2]) +
+                 ", ' 1800101000999 ', 'VECHI', '');");
+    const std::string other = second().scalar("select id from :schema.personal where cnp = '1800101000101'");
+    second().exec("insert into :schema.rectificari (idpers, cnpvechi, numevechi, prenumevechi) values (" + other +
+                  ", '1800101000888', null, 'PRENUME VECHI');"
+                  // the same id in the open company's table is not the person's
+                  "insert into " + owner().prefix() + "rectificari (idpers, cnpvechi) values (" + other + ", '1800101000777');");
+    ASSERT_EQ(run({true, "1- Declaratie rectificativa", {}}).outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_EQ(personAttribute(root, "1800101000003", "cnpAnt"), "1800101000999");
+    EXPECT_EQ(personAttribute(root, "1800101000003", "numeAnt"), "VECHI");
+    EXPECT_EQ(personAttribute(root, "1800101000003", "prenAnt"), "") << "an empty old name is not written";
+    EXPECT_EQ(personAttribute(root, "1800101000101", "cnpAnt"), "1800101000888");
+    EXPECT_EQ(personAttribute(root, "1800101000101", "prenAnt"), "PRENUME VECHI");
+    // not a corrective declaration: none
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(personAttribute(savedRoot(), "1800101000003", "cnpAnt"), "");
+}

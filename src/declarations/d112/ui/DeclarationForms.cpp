@@ -1,6 +1,10 @@
 #include "declarations/d112/ui/DeclarationForms.h"
 
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfDirectoareCumul.h"
+
+#include "admin/AdminForms.h"
+#include "admin/TfConfigurari.h"
 
 #include "contributions/ContributionsForms.h"
 #include "contributions/TfViramente.h"
@@ -20,6 +24,7 @@
 namespace rr::declarations::d112 {
 
 TfDeclUnica* fDeclUnica = nullptr;
+TfDirectoareCumul* fDirectoareCumul = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -69,6 +74,17 @@ void RegisterDeclarationForms()
             contributions->openDeclaration = [f] {
                 if (f) ShowFormModal(*f);
             };
+        }
+    });
+    // after the settings form, whose "Directoare Cumul" opens it
+    RegisterForm(4645, "TfDirectoareCumul", [](QWidget* main) {
+        auto* form = new TfDirectoareCumul(rr::program().dm(), main);
+        fDirectoareCumul = form;
+        if (rr::admin::TfConfigurari* settings = rr::admin::administrationForms().fConfigurari) {
+            QPointer<TfDirectoareCumul> f = form;
+            settings->setOpenCumulationFolders([f] {
+                if (f) ShowFormModal(*f);
+            });
         }
     });
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The form of the monthly declaration, created once at start-up and opened from the
-// contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu).
+// contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu),
+// and the cumulation folders editor opened from the settings form's "Directoare Cumul".
 
 namespace rr::declarations::d112 {
 
 class TfDeclUnica;
 extern TfDeclUnica* fDeclUnica;
+class TfDirectoareCumul;
+extern TfDirectoareCumul* fDirectoareCumul;
 
 void RegisterDeclarationForms();
 

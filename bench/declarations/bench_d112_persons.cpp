@@ -1,0 +1,75 @@
+// The persons of the monthly declaration over two cumulated companies in one database: 9,000
+// employees in the open company and 1,000 in a company listed in its cumulation folders, the
+// 1,000 being people of the first too (10,000 pay lines, 9,000 persons). The stage reads both
+// schemas' pay lines and facts, works out every line's values and writes every person with
+// sections; it is set against reading the same pay lines of `calcul_stat` alone, in the same
+// run. Target: within 3 times, under 10 s. Needs the test server (RIRADUR_TEST_PGPORT).
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/PersonLoop.h"
+
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "support/CompanyFixture.h"
+
+#include <chrono>
+#include <cstdio>
+
+using Clock = std::chrono::steady_clock;
+using namespace rr::declarations::d112;
+
+namespace {
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+} // namespace
+
+int main()
+{
+    rr::test::OpenCompany co("benchd112p");
+    auto other = co.addSecondCompany("benchd112p2");
+    const int m = co.dm().lunaCurenta, y = co.dm().anulCurent;
+    other->dm().setWorkingMonth(m, y);
+    const auto t0 = Clock::now();
+    co.addPayCompany({.sections = 9, .perSection = 1000});
+    other->addPayCompany({.sections = 1, .perSection = 1000});
+    std::string schema = other->prefix();
+    schema.pop_back();
+    co.dm().db.execParams("insert into " + co.prefix() + "directoare (denumire1) values ($1)", {schema});
+    co.dm().db.exec("analyze");
+    std::printf("companies of 9,000 and 1,000 employees made in %.0f ms\n", ms(t0, Clock::now()));
+    std::fflush(stdout);
+
+    // The pay lines alone.
+    rr::data::Connection& db = co.dm().db;
+    const auto r0 = Clock::now();
+    long long lines = 0;
+    for (const std::string& q : {co.prefix(), other->prefix()})
+        lines += db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                                       "platestesomaj desc, plateste_cci desc",
+                               {m, y})
+                     .rows();
+    const auto r1 = Clock::now();
+
+    // The persons' stage.
+    RunState s;
+    s.period = {m, y};
+    s.previousPeriod = s.period.back(1);
+    s.pay.zilelucratoare = 21;
+    s.pay.salminim = 2300;
+    s.schemaPrefixes = {co.prefix()};
+    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+    s.root = s.document.root();
+    const auto p0 = Clock::now();
+    ReadPersons(db, s, false);
+    const auto p1 = Clock::now();
+    int persons = 0, sectionA = 0;
+    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+        ++persons;
+        if (a.first_child()) ++sectionA;
+    }
+    const double stage = ms(p0, p1), alone = ms(r0, r1);
+    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, with a section: %d\n", lines, s.payLines, persons, sectionA);
+    std::printf("the persons' stage: %.0f ms\nthe pay lines alone: %.0f ms\nratio: %.2f (target within 3, under 10000 ms)\n", stage,
+                alone, stage / alone);
+    return persons == 9000 && s.payLines == lines && stage <= 3 * alone && stage < 10000 ? 0 : 2;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The insured person of a pay line: the `asigurat` element of the person's code (made by the
+// first line of that code, found again by every later one), its identity, its insured flags,
+// its secondments and co-insured dependants, and the section the line adds: C (insured type 19
+// before October 2017), A (a single plain contract) and, under the construction regime from
+// July 2019, A1. A later line of a person whose first line was reported in A turns that A into
+// B1, B2 and B4. The lines of the B branch get their sections with their own routine.
+//
+// Everything here works on the document and the run totals; what the database says of the
+// person (another contract, the month's medical leave, the house, the corrective identity, the
+// previous month's pay, the secondments, the dependants) comes in `PersonFacts`, looked up by
+// the person loop once per schema.
+
+#include "declarations/d112/DeclarationDocument.h"
+#include "declarations/d112/DeclarationPeriod.h"
+#include "declarations/d112/LineValues.h"
+#include "declarations/d112/PayLine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rr::declarations::d112 {
+
+struct Secondment {
+    std::int64_t kind = 0;                  // `detasat`, 1..6
+    std::string fiscalCode;                 // `cif_detasat`, "" for none
+    DeclarationDate from, to;
+    std::int64_t stateKind = 0;             // `bifa_stat`
+    std::string state;                      // `stat_detasat`
+    bool agreement = false, paysCas = false, paysCass = false, paysCam = false;
+};
+
+struct CoInsured {
+    std::int64_t kind = 0;                  // 1 spouse, 2 child, 0 other dependant
+    std::string cnp, nume, prenume;
+    bool reported = false;                  // `seraporteazalacass`
+};
+
+struct PersonFacts {
+    bool otherContract = false;             // another contract in this schema or a later one
+    bool monthMedicalLeave = false;         // certificates of the month not carried from another
+    std::optional<std::string> house;       // `abreviere` of the person's house
+    std::optional<std::string> cnpvechi, numevechi, prenumevechi;   // the corrective identity
+    bool paidLastMonth = false;             // the open company has pay rows of the previous month
+    std::int64_t lastMonthNet = 0;          // their net pay
+    std::vector<Secondment> secondments;    // overlapping the month, in their order
+    std::vector<CoInsured> coInsured;       // by name
+};
+
+// What a line leaves for the sections that follow it.
+struct LineSections {
+    bool repeat = false, reportsSectionA = false, reportsSectionC = false, hasMonthMedicalLeave = false;
+    std::int64_t constructionCass = 0;
+    pugi::xml_node insured;
+};
+
+// The run's part the person writer reads and advances.
+struct InsuredRun {
+    DeclarationDocument& document;
+    Period period;
+    const MonthParameters& month;
+    bool corrective = false;
+    bool constructionRegime = false;
+    int& nextIdAsig;
+    RunTotals& totals;
+    std::vector<std::string>& unemploymentCodes;   // the codes of the new unemployment-insured persons
+    std::unordered_map<std::string, pugi::xml_node>& byCode;   // the `asigurat` of each trimmed code
+    std::function<void(const std::string&)> warn;
+};
+
+LineSections WriteInsuredLine(InsuredRun& run, const PayLine& line, const WorkingValues& values,
+                              const SpecialRegimes& special, const PersonFacts& facts);
+
+// The sections on their own (the person writer calls them on the path of the line).
+void WriteSectionA(InsuredRun& run, pugi::xml_node insured, const PayLine& line, const WorkingValues& values,
+                   LineSections& sections);
+void WriteSectionC(InsuredRun& run, pugi::xml_node insured, const PayLine& line, LineSections& sections);
+void WriteSectionA1(InsuredRun& run, pugi::xml_node insured, const PayLine& line, const WorkingValues& values,
+                    const SpecialRegimes& special);
+
+// The message shown when an earlier section A cannot be turned into B sections whole.
+std::string DuplicateLinesMessage(const std::string& personName);
+
+} // namespace rr::declarations::d112

@@ -1,0 +1,152 @@
+#include "declarations/d112/LineValues.h"
+
+#include <algorithm>
+
+namespace rr::declarations::d112 {
+
+namespace {
+
+// Hours over the hours of a day (a decimal), cut toward zero.
+std::int64_t cutDays(std::int64_t hours, const rr::Decimal& perDay) { return CutQuotient(hours * 10000, perDay.raw()); }
+
+int groupSlot(std::int64_t grupamunca) { return grupamunca == 1 ? 0 : grupamunca == 2 ? 1 : 2; }
+
+} // namespace
+
+WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, const Period& period, const LineContext& c,
+                                const SpecialRegimes& special, RunTotals& t)
+{
+    WorkingValues v;
+    v.sectionType = c.sectionType;
+    const rr::Decimal orepezi = l.number("orepezi");
+    const std::int64_t orepeziWhole = Rounded(orepezi);
+    const std::int64_t tip = l.whole("tip_asigurat"), motiv = l.whole("motiv_scutire_impozit");
+    const std::int64_t hours4 = l.whole("orelucrate") + l.whole("oreinvoire") + l.whole("ore_invoire_retribuite") +
+                                l.whole("ore_reducere");
+    const std::int64_t stop = l.whole("orestopproductie");
+    const bool stopCounts = period.fromYear(2020) ? stop >= 1 && l.jsonWhole("condstpprod") != 0 : true;
+
+    // Worked days.
+    v.workedDays = cutDays(hours4, orepezi) + l.whole("zileco") + l.whole("zlp");
+    if (stopCounts) v.workedDays += cutDays(stop, orepezi);
+    if (l.flag("zlp_suspendare")) v.workedDays -= l.whole("zlp");
+
+    // The May 2011 bonus, the death aid.
+    if (p.tipsalarizare == 1 && period.exactly(2011, 5)) v.may2011Bonus = l.whole("bonus");
+    if (const std::int64_t aid = l.whole("ajutordeces"); aid != 0) {
+        ++t.deathCount;
+        t.deathAidTotal += aid;
+    }
+
+    // The minimum wage, the particular ones of the types 25 and 26 from 2019.
+    v.minimumWage = p.salminim;
+    if (period.fromYear(2019)) {
+        if (tip == 25 && p.salminim_constructii > 0) v.minimumWage = p.salminim_constructii;
+        if (tip == 26 && p.salminim_studii_superioare > 0) v.minimumWage = p.salminim_studii_superioare;
+    }
+    const bool floorApplies = period.from(2017, 8) && l.whole("exceptie_4") == 0;
+    auto floor = [&]() -> std::int64_t {
+        v.workedDays = std::min(v.workedDays, p.zilelucratoare);
+        if (l.flag("profesorconsultant")) {
+            const std::int64_t hours = l.whole("orelucrate") + stop + l.whole("ore_invoire_retribuite") +
+                                       l.whole("oreinvoire") + l.whole("ore_reducere");
+            return RoundedQuotient(hours * v.minimumWage, l.whole("orenormale"));
+        }
+        return RoundedQuotient(v.minimumWage * v.workedDays, p.zilelucratoare);
+    };
+
+    const std::int64_t salbrut = l.whole("salbrut"), ajutorunitate = l.whole("ajutorunitate"),
+                       stimulente = l.whole("stimulente"), cadouImpo = l.whole("tichete_cadou_impo"),
+                       cma = l.whole("suma_cma"), cmr = l.whole("suma_cmr"), cml = l.whole("suma_cml"),
+                       cmu = l.whole("suma_cmu"), cmru = l.whole("suma_cmru"), profit = l.whole("participarelaprofit"),
+                       sumaSt = l.whole("suma_st");
+    const bool stimulus2020 = period.from(2020, 3) && stimulente >= 1;
+    const bool collectedSt = period.from(2020, 3) && sumaSt != 0 && l.jsonWhole("incasat_st") != 0;
+
+    // The health base.
+    if (l.flag("platestecass")) {
+        const std::int64_t sum = salbrut + ajutorunitate + stimulente + cadouImpo - cma - cmr - cml - profit;
+        std::int64_t floored = sum;
+        if (floorApplies) floored = std::max(floored, floor());
+        t.cassEmployerBaseTotal += floored;
+        v.cassBase = sum;
+        if (stimulus2020) v.cassBase = v.cassBase - stimulente + l.jsonWhole("baza_stim_cass");
+        if (p.sanatate_profit || p.participare) {
+            t.cassEmployerBaseTotal += profit;
+            v.cassBase += profit;
+        }
+    }
+
+    // The medical-leave base.
+    v.medicalLeaveBase = period.beforeYear(2018) ? l.whole("plusbazacas") : cmu + cma + cml;
+    if (v.medicalLeaveBase != 0) v.medicalLeaveBase += c.debitB37;
+    v.exemptHealthDebit = motiv == 7 ? c.debitSanatate : 0;
+
+    // The pension base.
+    const bool externalOfType7 = p.tipsalarizare == 7 && l.flag("angajatextern");
+    if (l.flag("platestecas") && tip != 19) {
+        v.casBase = salbrut + ajutorunitate + stimulente - cmu - cma - cmr - cmru - cml - profit + cadouImpo;
+        if (stimulus2020) v.casBase = v.casBase - stimulente + l.jsonWhole("baza_stim_cass");
+        if (p.participare) v.casBase += profit;
+        if (p.cas_la_cadou && period.beforeYear(2016))
+            v.casBase += l.whole("tichete_cadou") + l.whole("tichete_cadou_salariati");
+        if (!externalOfType7) {
+            if (collectedSt) v.casBase -= sumaSt;
+            std::int64_t floored = v.casBase;
+            if (floorApplies && l.whole("scutireog6") != v.casBase) floored = std::max(floored, floor());
+            const int slot = groupSlot(l.whole("grupamunca"));
+            t.casBaseFlooredByGroup[slot] += floored;
+            t.payBaseByGroup[slot] += v.casBase;
+            t.leaveBaseByGroup[slot] += v.medicalLeaveBase;
+            if (collectedSt) {
+                t.casBaseFlooredByGroup[2] += sumaSt;
+                t.payBaseByGroup[2] += sumaSt;
+            }
+        }
+        if (c.sectionType == 2 && period.from(2011, 7) && period.beforeYear(2012) && p.indemnizatiifarafambp)
+            t.noFambpBaseTotal += v.casBase + v.medicalLeaveBase;
+    }
+    if (period.fromYear(2012) && !l.flag("plateste_fambp") && p.tipsalarizare != 7)
+        t.noFambpBaseTotal += v.casBase + v.medicalLeaveBase;
+
+    // The gross income.
+    v.grossIncome = salbrut + cadouImpo + stimulente + ajutorunitate - cma - cmr - cml - profit;
+    if (period.from(2020, 3)) {
+        if (sumaSt >= 1 && l.jsonWhole("incasat_st") != 0) v.grossIncome -= sumaSt;
+        if (stimulente >= 1) v.grossIncome = v.grossIncome - stimulente + l.jsonWhole("baza_stim_somaj");
+    }
+    if (p.participare) v.grossIncome += profit;
+    if (tip == 3 || tip == 4 || tip == 20) v.grossIncome = 0;
+
+    // The insured hours.
+    v.insuredHours = hours4 + (l.whole("zlp") + l.whole("zileco") + l.whole("zilecmu") + l.whole("zilecmriscu") +
+                               l.whole("orel329")) * orepeziWhole;
+    if (stopCounts) v.insuredHours += stop;
+    if (l.flag("zlp_suspendare")) v.insuredHours -= l.whole("zlp") * orepeziWhole;
+    if (!p.suspendare_cfs) v.insuredHours += l.whole("zilecfs") * orepeziWhole;
+    if (!p.suspendare_nemotivate) v.insuredHours += l.whole("orenemotivate");
+
+    // The run sums.
+    t.cmrLeaveTotal += cmr;
+    t.cmruLeaveTotal += cmru;
+    t.diurnaDifferenceTotal += l.whole("diferentediurna");
+    if (l.whole("sumapsiho") >= 1 && tip == 5) t.holidayBonusTotal += l.whole("primavacanta");
+
+    // The tax of the line and of its court-decision sums.
+    const std::int64_t tax = l.whole("impozit");
+    t.wageTaxTotal += tax + c.otherSumsTax;
+    v.workPointTax = tax + c.otherSumsTax + special.prevStTax0;
+
+    // The contribution totals.
+    if (!externalOfType7) {
+        const bool constructionExempt = (period.fromYear(2019) && period.before(2019, 7) && motiv == 7) ||
+                                        (period.from(2019, 7) && tip == 25);
+        (constructionExempt ? t.constructionCasTotal : t.individualCasTotal) += l.whole("cas") + l.whole("cas_angajator");
+    }
+    t.individualCassTotal += l.whole("cass") + l.whole("cass_angajator") - v.exemptHealthDebit;
+    t.employerPaidCassTotal += l.whole("cass1_angajator");
+    v.riskMaternalAmount = l.jsonWhole("suma_riscmaternal");
+    return v;
+}
+
+} // namespace rr::declarations::d112

@@ -1,0 +1,277 @@
+#include "declarations/d112/PersonLoop.h"
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/InsuredPerson.h"
+#include "declarations/d112/LineValues.h"
+#include "declarations/d112/PayLine.h"
+
+#include "data/Connection.h"
+#include "data/DataRoutines.h"
+#include "preview/ReportTexts.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace rr::declarations::d112 {
+
+namespace {
+
+using rr::data::Result;
+
+std::string trimmed(std::string_view s) { return rr::preview::TrimReportWord(s); }
+
+long long idOf(const Result& r, int row, int col) { return r.isNull(row, col) ? 0 : std::stoll(r.text(row, col)); }
+
+std::int64_t wholeOf(const Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return 0;
+    return Rounded(rr::Decimal::parse(r.text(row, col)).value_or(rr::Decimal()));
+}
+
+std::optional<std::string> textOrNothing(const Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return std::nullopt;
+    return r.text(row, col);
+}
+
+DeclarationDate dateOf(const std::string& t)
+{
+    DeclarationDate d;
+    if (t.size() >= 10) {
+        d.year = std::stoi(t.substr(0, 4));
+        d.month = std::stoi(t.substr(5, 2));
+        d.day = std::stoi(t.substr(8, 2));
+    }
+    return d;
+}
+
+// What one schema says of its persons, read once.
+struct SchemaFacts {
+    struct Section {
+        std::int64_t tip = 0, workPoint = 0;
+    };
+    std::unordered_map<long long, Section> sections;
+    std::unordered_map<long long, std::pair<std::int64_t, std::int64_t>> debits;   // debit_b3_7, debit_sanatate
+    std::unordered_map<long long, std::int64_t> courtSumTax;
+    std::unordered_map<std::string, std::vector<long long>> contracts;   // trimmed code: the ids outside sections of kind 0
+    std::unordered_set<long long> medicalLeave;
+    std::unordered_map<long long, std::vector<Secondment>> secondments;
+    std::unordered_map<long long, std::vector<CoInsured>> coInsured;
+    struct Rectification {
+        std::optional<std::string> cnp, nume, prenume;
+    };
+    std::unordered_map<long long, Rectification> rectifications;
+    std::unordered_map<long long, std::string> houses;
+};
+
+SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective)
+{
+    SchemaFacts f;
+    const std::vector<rr::data::Value> month = {period.month, period.year};
+    {
+        const Result r = db.exec("select id, tip, id_punctlucru from " + q + "sectii");
+        for (int i = 0; i < r.rows(); ++i) f.sections[idOf(r, i, 0)] = {wholeOf(r, i, 1), wholeOf(r, i, 2)};
+    }
+    {
+        const Result r = db.execParams("select idpers, null2numeric(debit_b3_7), null2numeric(debit_sanatate) from " + q +
+                                           "salarizare where luna = $1 and anul = $2 order by id",
+                                       month);
+        for (int i = 0; i < r.rows(); ++i) f.debits.emplace(idOf(r, i, 0), std::make_pair(wholeOf(r, i, 1), wholeOf(r, i, 2)));
+    }
+    {
+        const Result r = db.execParams("select idpers, impozit from " + q + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", month);
+        for (int i = 0; i < r.rows(); ++i) f.courtSumTax.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
+    }
+    {
+        const Result r = db.exec("select id, cnp from " + q + "personal where idsectie not in (select id from " + q +
+                                 "sectii where tip = 0)");
+        for (int i = 0; i < r.rows(); ++i) f.contracts[trimmed(r.text(i, 1))].push_back(idOf(r, i, 0));
+    }
+    {
+        const Result r = db.execParams("select distinct idpers from " + q +
+                                           "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false",
+                                       month);
+        for (int i = 0; i < r.rows(); ++i) f.medicalLeave.insert(idOf(r, i, 0));
+    }
+    if (period.from(2019, 10)) {
+        const Result r = db.execParams(
+            "select idpers, detasat, cif_detasat, datad1, datad2, bifa_stat, stat_detasat, acord_stat, plata_cas, plata_cass, "
+            "plata_cam from " + q + "detasat where datad1 <= (make_date($2, $1, 1) + interval '1 month' - interval '1 day') "
+            "and datad2 >= make_date($2, $1, 1) order by idpers, datad1, id",
+            month);
+        for (int i = 0; i < r.rows(); ++i) {
+            Secondment s;
+            s.kind = wholeOf(r, i, 1);
+            s.fiscalCode = r.isNull(i, 2) ? std::string() : trimmed(r.text(i, 2));
+            s.from = dateOf(r.text(i, 3));
+            s.to = dateOf(r.text(i, 4));
+            s.stateKind = wholeOf(r, i, 5);
+            s.state = r.text(i, 6);
+            s.agreement = rr::data::isBooleanTrueText(r.text(i, 7));
+            s.paysCas = rr::data::isBooleanTrueText(r.text(i, 8));
+            s.paysCass = rr::data::isBooleanTrueText(r.text(i, 9));
+            s.paysCam = rr::data::isBooleanTrueText(r.text(i, 10));
+            f.secondments[idOf(r, i, 0)].push_back(std::move(s));
+        }
+    }
+    {
+        const Result r = db.exec("select idpers, tip, cnp, nume, prenume, seraporteazalacass from " + q +
+                                 "coasigurati order by idpers, nume, id");
+        for (int i = 0; i < r.rows(); ++i)
+            f.coInsured[idOf(r, i, 0)].push_back(
+                {wholeOf(r, i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), rr::data::isBooleanTrueText(r.text(i, 5))});
+    }
+    if (corrective) {
+        const Result r = db.exec("select idpers, cnpvechi, numevechi, prenumevechi from " + q + "rectificari order by id");
+        for (int i = 0; i < r.rows(); ++i)
+            f.rectifications.emplace(idOf(r, i, 0), SchemaFacts::Rectification{textOrNothing(r, i, 1), textOrNothing(r, i, 2),
+                                                                              textOrNothing(r, i, 3)});
+    }
+    {
+        const Result r = db.exec("select id, abreviere from " + q + "casesanatate");
+        for (int i = 0; i < r.rows(); ++i)
+            if (!r.isNull(i, 1)) f.houses.emplace(idOf(r, i, 0), r.text(i, 1));
+    }
+    return f;
+}
+
+// The open company's pay of the previous month by code: net pay summed.
+std::unordered_map<std::string, std::int64_t> lastMonthNet(rr::data::Connection& db, const std::string& p, const Period& previous)
+{
+    std::unordered_map<std::string, std::int64_t> out;
+    const Result r = db.execParams("select trim(pe.cnp), coalesce(sum(sa.salnet), 0) from " + p + "salarizare sa join " + p +
+                                       "personal pe on pe.id = sa.idpers where sa.luna = $1 and sa.anul = $2 group by trim(pe.cnp)",
+                                   {previous.month, previous.year});
+    for (int i = 0; i < r.rows(); ++i) out[r.text(i, 0)] = wholeOf(r, i, 1);
+    return out;
+}
+
+} // namespace
+
+std::string CumulationSchemaProblem(rr::data::Connection& db, const std::string& name, const std::string& openSchema,
+                                    const std::vector<std::string>& others)
+{
+    const std::string n = trimmed(name);
+    if (!rr::data::isCompanySchemaName(n))
+        return "\"" + n + "\" nu este numele schemei unei firme (salarii urmat de cel putin patru cifre).";
+    std::string own = openSchema;
+    if (!own.empty() && own.back() == '.') own.pop_back();
+    if (n == own) return "Schema " + n + " este a firmei deschise: salariatii ei intra deja in declaratie.";
+    if (std::find(others.begin(), others.end(), n) != others.end()) return "Schema " + n + " este deja in lista.";
+    const Result r = db.execParams("select exists (select 1 from pg_namespace where nspname = $1)", {n});
+    if (!rr::data::isBooleanTrueText(r.text(0, 0))) return "Schema " + n + " nu exista in baza de date.";
+    return {};
+}
+
+std::vector<std::string> CumulationSchemas(rr::data::Connection& db, const std::string& openSchema)
+{
+    const Result rows = db.exec("select denumire1 from " + openSchema + "directoare order by id limit 5");
+    std::vector<std::string> out;
+    std::string own = openSchema;
+    if (!own.empty() && own.back() == '.') own.pop_back();
+    for (int i = 0; i < rows.rows(); ++i) {
+        const std::string n = trimmed(rows.text(i, 0));
+        if (n.empty() || n == own || std::find(out.begin(), out.end(), n) != out.end()) continue;
+        if (const std::string problem = CumulationSchemaProblem(db, n, openSchema, out); !problem.empty())
+            throw RunRefused("Directoarele de cumul: " + problem + " Corectati lista din \"Directoare Cumul\".");
+        const Result may = db.execParams(
+            "select has_schema_privilege($1, 'USAGE') and has_table_privilege($1 || '.salarizare', 'SELECT') "
+            "and has_table_privilege($1 || '.personal', 'SELECT')",
+            {n});
+        if (!rr::data::isBooleanTrueText(may.text(0, 0)))
+            throw RunRefused("Nu aveti drept de citire a schemei " + n +
+                             " din directoarele de cumul: declaratia nu se poate genera. Nu s-a modificat nimic.");
+        out.push_back(n);
+    }
+    return out;
+}
+
+void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
+{
+    const std::string open = s.schemaPrefixes.empty() ? std::string() : s.schemaPrefixes.front();
+    std::vector<std::string> prefixes = {open};
+    for (const std::string& n : CumulationSchemas(db, open)) prefixes.push_back(db.quoteIdentifier(n) + ".");
+    s.schemaPrefixes = prefixes;
+
+    // Every schema's lines and facts first: a line without a code stops the run before anything.
+    std::vector<Result> lines;
+    std::vector<SchemaFacts> facts;
+    std::vector<std::string> withoutCode;
+    for (const std::string& q : prefixes) {
+        lines.push_back(db.execParams("select * from " + q +
+                                          "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                          "platestesomaj desc, plateste_cci desc",
+                                      {s.period.month, s.period.year}));
+        const Result& r = lines.back();
+        const int cnp = r.columnIndex("cnp"), nume = r.columnIndex("nume"), prenume = r.columnIndex("prenume");
+        for (int i = 0; i < r.rows(); ++i)
+            if (trimmed(r.text(i, cnp)).empty())
+                withoutCode.push_back(trimmed(r.text(i, nume)) + " " + trimmed(r.text(i, prenume)));
+        facts.push_back(readFacts(db, q, s.period, corrective));
+    }
+    if (!withoutCode.empty()) {
+        std::string m = "Persoanele urmatoare au linii de plata fara CNP; completati CNP-ul si reveniti:";
+        for (const std::string& n : withoutCode) m += "\n - " + n;
+        throw RunRefused(m);
+    }
+    const std::unordered_map<std::string, std::int64_t> previous = lastMonthNet(db, open, s.previousPeriod);
+
+    InsuredRun run{s.document,     s.period,  s.pay,   corrective, s.constructionRegime, s.nextIdAsig, s.totals,
+                   s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().warning(m); }};
+    for (std::size_t k = 0; k < prefixes.size(); ++k) {
+        const Result& r = lines[k];
+        const SchemaFacts& f = facts[k];
+        const auto columns = PayLine::columnsOf(r);
+        for (int i = 0; i < r.rows(); ++i) {
+            const PayLine line(r, i, columns);
+            s.currentPerson = line.personName();
+            const long long id = line.whole("idpers");
+            const std::string code = trimmed(line.cnp());
+
+            LineContext c;
+            if (const auto at = f.sections.find(line.whole("idsectie")); at != f.sections.end()) {
+                c.sectionType = at->second.tip;
+                c.workPointId = at->second.workPoint;
+            }
+            if (const auto at = f.debits.find(id); at != f.debits.end()) {
+                c.debitB37 = at->second.first;
+                c.debitSanatate = at->second.second;
+            }
+            if (const auto at = f.courtSumTax.find(id); at != f.courtSumTax.end()) c.otherSumsTax = at->second;
+            const SpecialRegimes special;
+            const WorkingValues v = ComputeLineValues(line, s.pay, s.period, c, special, s.totals);
+            s.lastWorkPointId = c.workPointId;
+            // the open company's work points; a listed company's table is its own
+            if (k == 0 && c.workPointId >= 1)
+                if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) wp->second.impozit += v.workPointTax;
+
+            PersonFacts pf;
+            for (std::size_t later = k; later < prefixes.size() && !pf.otherContract; ++later) {
+                const auto at = facts[later].contracts.find(code);
+                if (at == facts[later].contracts.end()) continue;
+                for (long long other : at->second)
+                    if (later != k || other != id) pf.otherContract = true;
+            }
+            pf.monthMedicalLeave = f.medicalLeave.count(id) > 0;
+            if (const auto h = f.houses.find(line.whole("idcasaasigurari")); h != f.houses.end()) pf.house = h->second;
+            if (const auto at = f.rectifications.find(id); at != f.rectifications.end()) {
+                pf.cnpvechi = at->second.cnp;
+                pf.numevechi = at->second.nume;
+                pf.prenumevechi = at->second.prenume;
+            }
+            if (const auto at = previous.find(code); at != previous.end()) {
+                pf.paidLastMonth = true;
+                pf.lastMonthNet = at->second;
+            }
+            if (const auto at = f.secondments.find(id); at != f.secondments.end()) pf.secondments = at->second;
+            if (const auto at = f.coInsured.find(id); at != f.coInsured.end()) pf.coInsured = at->second;
+            WriteInsuredLine(run, line, v, special, pf);
+            ++s.payLines;
+        }
+    }
+    s.currentPerson.clear();
+}
+
+} // namespace rr::declarations::d112

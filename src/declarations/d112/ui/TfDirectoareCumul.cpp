@@ -1,0 +1,50 @@
+#include "declarations/d112/ui/TfDirectoareCumul.h"
+
+#include "ui_TfDirectoareCumul.h"
+
+#include "declarations/d112/PersonLoop.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Tdm.h"
+#include "preview/ReportTexts.h"
+#include "shell/Dialogs.h"
+
+namespace rr::declarations::d112 {
+
+TfDirectoareCumul::TfDirectoareCumul(rr::data::Tdm& dm, QWidget* parent)
+    : ReferenceEditor(dm, dm.tDirectoare, "fDirectoareCumul", "tDirectoare", parent),
+      ui_(std::make_unique<Ui::TfDirectoareCumul>())
+{
+    ui_->setupUi(this);
+    ui_->dbg->setDataSource(&dm.sDirectoare, {{"denumire1", "Schema", 200}, {"denumire", "Director", 320}});
+    ui_->DBEdit1->SetDataSource(&dm.sDirectoare);
+    ui_->DBEdit1->SetDataField("denumire1");
+    setupPattern(ui_->dbg, ui_->panel, ui_->DBEdit1, "denumire1");
+    // the rows as the table holds them now: the summing of declaration files writes it too
+    refreshOnShow = true;
+}
+
+TfDirectoareCumul::~TfDirectoareCumul() = default;
+
+void TfDirectoareCumul::beforePost()
+{
+    rr::data::Dataset& d = dataset();
+    const std::string name = rr::preview::TrimReportWord(d.field("denumire1").asString());
+    if (name.empty()) return;
+    // the names of the other rows
+    std::vector<std::string> others;
+    const std::string id = d.field("id").asString();
+    const rr::data::Result rows =
+        dm().db.execParams("select trim(denumire1) from " + dm().prefixSchema + "directoare where id::text is distinct from $1 "
+                           "and trim(coalesce(denumire1, '')) <> '' order by id",
+                           {id});
+    for (int i = 0; i < rows.rows(); ++i) others.push_back(rows.text(i, 0));
+    const std::string problem = CumulationSchemaProblem(dm().db, name, dm().prefixSchema, others);
+    if (problem.empty()) return;
+    rr::dialogs().warning(problem, "ATENTIE!");
+    throw rr::data::Abort();
+}
+
+} // namespace rr::declarations::d112
