@@ -2,25 +2,13 @@
 -- columns of the month's parameters filled from valori_legale.
 --
 -- The minimum wages of the insured types 25 (building works) and 26 (higher education held for
--- at least a year in the post); 0 where the general minimum wage holds. The same rows as the pay
--- engine's: whichever file runs first makes them.
-ALTER TABLE :schema.parametri ADD COLUMN IF NOT EXISTS salminim_constructii numeric;
-ALTER TABLE :schema.parametri ADD COLUMN IF NOT EXISTS salminim_studii_superioare numeric;
+-- at least a year in the post) are the pay engine's columns and rows (1.3-plata.sql, which runs
+-- before this file).
 -- The monthly gross of a building worker up to which it stays in the construction
 -- work-insurance base (the rest goes to the ordinary base); 0 for no cap.
 ALTER TABLE :schema.parametri ADD COLUMN IF NOT EXISTS plafon_cam_constructii numeric;
 
 INSERT INTO :schema.valori_legale (coloana, valabil_dela, valabil_panala, valoare, cheie_ini) VALUES
-    -- building works: OUG 114/2018 from 2019, HG 1447/2022 from 2023, raised by 14.6 % from 2024
-    ('salminim_constructii', DATE '1900-01-01', NULL, '0', NULL),
-    ('salminim_constructii', DATE '2019-01-01', NULL, '3000', NULL),
-    ('salminim_constructii', DATE '2023-01-01', NULL, '4000', NULL),
-    ('salminim_constructii', DATE '2024-01-01', NULL, '4582', NULL),
-    -- higher education and a year in the post: HG 937/2018, HG 935/2019, HG 4/2021; from 2022
-    -- (HG 1071/2021) the general minimum wage only
-    ('salminim_studii_superioare', DATE '1900-01-01', NULL, '0', NULL),
-    ('salminim_studii_superioare', DATE '2019-01-01', NULL, '2350', NULL),
-    ('salminim_studii_superioare', DATE '2022-01-01', NULL, '0', NULL),
     -- the construction facility's monthly cap: 30000 lei from 2019 (OUG 114/2018, Codul fiscal
     -- art. 60 pct. 5 and art. 146 alin. 5^7); from 2024 the facilities hold up to 10000 lei a month
     -- (Legea 296/2023); that the declaration's split follows that figure is unconfirmed
