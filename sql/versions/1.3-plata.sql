@@ -26,7 +26,7 @@ INSERT INTO :schema.valori_legale (coloana, valabil_dela, valabil_panala, valoar
     ('baza_minima_contributii', DATE '2018-01-01', NULL, 'true', NULL),
     ('baza_minima_contributii', DATE '2020-01-01', NULL, 'false', NULL),
     ('baza_minima_contributii', DATE '2022-08-01', NULL, 'true', NULL),
-    -- building works: OUG 114/2018 from 2019, HG 1447/2022 from 2023, raised by 14.6 % from 2024
+    -- building works: OUG 114/2018 from 2019, HG 1447/2022 from 2023, HG 900/2023 from 2024
     ('salminim_constructii', DATE '1900-01-01', NULL, '0', NULL),
     ('salminim_constructii', DATE '2019-01-01', NULL, '3000', NULL),
     ('salminim_constructii', DATE '2023-01-01', NULL, '4000', NULL),

@@ -343,7 +343,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
         });
         // Packed under a name of its own, and given the backup's name only once it is whole:
         // a backup that is stopped leaves nothing that looks like one.
-        const std::string partial = archivePath_ + kPartialSuffix;
+        const std::string partial = archivePath_ + "." + std::to_string(::getpid()) + kPartialSuffix;
         removeArchive.path = partial;
         const ArchiveResult packed = zip.create(partial, {dumpPath_}, archivePassword);
         if (packed.error == ArchiveError::Cancelled)

@@ -9,8 +9,8 @@
 // (PrivateFolder.h): it is removed after a success, a failure and a cancel alike, and at the
 // next start after a backup that was killed, so no file of personal data is left behind. The
 // tables are read in one snapshot. The archive is written under the backup's name with
-// ".partial" after it and takes the backup's name only when it is complete and reads back
-// with its password.
+// ".<pid>.partial" after it and takes the backup's name only when it is complete and reads back
+// with its password (RemoveAbandonedArchives removes those of a killed run).
 // Passwords (the database's, the archive's) reach pg_dump and 7zz only through their
 // standard input, never a command line, a file or a message.
 

@@ -71,6 +71,31 @@ int RemoveAbandonedRuns(const std::string& base)
     return removed;
 }
 
+int RemoveAbandonedArchives(const std::string& folder)
+{
+    static const std::string suffix = ".partial";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string stem = name.substr(0, name.size() - suffix.size());
+        const auto dot = stem.rfind('.');
+        if (dot == std::string::npos || dot + 1 == stem.size()) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(stem.c_str() + dot + 1, &end, 10);
+        if (end != stem.c_str() + stem.size() || pid <= 0) continue;
+        struct stat st{};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        // A backup still going (ours, or another program's of this user) keeps its archive.
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        std::error_code rm;
+        if (fs::remove(entry.path(), rm) && !rm) ++removed;
+    }
+    return removed;
+}
+
 PrivateRunFolder::PrivateRunFolder(const std::string& base)
 {
     std::string pattern = PrivateDumpRoot(base) + "/" + std::to_string(::getpid()) + "-XXXXXX";

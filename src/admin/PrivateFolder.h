@@ -20,6 +20,10 @@ std::string PrivateDumpRoot(const std::string& base = {});
 // removed when the user's folder does not exist or cannot be trusted.
 int RemoveAbandonedRuns(const std::string& base = {});
 
+// Removes from `folder` the archives a killed backup left half written ("<name>.<pid>.partial",
+// of processes of this user that no longer run); returns how many went.
+int RemoveAbandonedArchives(const std::string& folder);
+
 // A run's own folder, removed with its contents on destruction.
 class PrivateRunFolder {
 public:

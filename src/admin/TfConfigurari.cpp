@@ -45,7 +45,8 @@ const IniSwitch kIniSwitches[] = {
     {"Atentionare", "jcb7", "1", &S::Atentionare},
     {"FluturasImprimat", "jcb18", "0", &S::FluturasImprimat},
     {"PastrezAsig", "jcb19", "0", nullptr},
-    {"NetBrutFaraConcedii", "jcb8", "0", &S::NetBrutFaraConcedii},
+    // as the working state reads it when the key is missing, so a save changes nothing
+    {"NetBrutFaraConcedii", "jcb8", "1", &S::NetBrutFaraConcedii},
     {"InitializarePontaj", "jcb10", "1", &S::InitializarePontaj},
     {"AsiguratUnicLaSomaj", "jcb25", "0", &S::AsiguratUnicLaSomaj},
     {"tarifar_pe_avans", "jcb14", "0", nullptr},

@@ -2,6 +2,7 @@
 
 #include "shell/Dialogs.h"
 
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -25,7 +26,12 @@ bool PagePrinter::startPage(pugi::xml_document& doc)
     }
     if (!ShowPrinterDialog) return true;
     QPrinter& pr = printer();
-    return printDialog ? printDialog(pr) : QPrintDialog(&pr).exec() == QDialog::Accepted;
+    if (printDialog) return printDialog(pr);
+    // As the program's other print dialogs: its texts are the program's Romanian ones (installed
+    // with the dialog service at the start), its numbers and dates in the Romanian locale.
+    QPrintDialog dialog(&pr);
+    dialog.setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace rr::controls

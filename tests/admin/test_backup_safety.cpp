@@ -252,11 +252,34 @@ TEST_F(BackupSafety, AKilledBackupLeavesNoClearDumpAfterTheNextStartAndNoArchive
         EXPECT_TRUE(WIFSIGNALED(status));
         EXPECT_TRUE(archivesIn(lucru()).empty()) << ::testing::PrintToString(filesUnder(lucru()));
 
-        // The next start.
+        // The next start: the run's folder, and a half-written archive of the killed run.
         EXPECT_EQ(RemoveAbandonedRuns(temp().string()), 1);
         EXPECT_TRUE(filesUnder(temp()).empty()) << ::testing::PrintToString(filesUnder(temp()));
-        EXPECT_TRUE(archivesIn(lucru()).empty());
+        RemoveAbandonedArchives((lucru() / "backup").string());
+        EXPECT_TRUE(filesUnder(lucru()).empty()) << ::testing::PrintToString(filesUnder(lucru()));
     }
+}
+
+// Only the half-written archives of processes that no longer run go; a backup still packing
+// and every other file stay.
+TEST(BackupLeftovers, OnlyTheArchivesOfEndedRunsAreRemovedAtTheStart)
+{
+    const fs::path folder = work / "leftovers";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // a process that has ended: a child that exits at once
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::vector<std::string> gone = {"Firma_2026_12.sal7z." + std::to_string(ended) + ".partial"};
+    const std::vector<std::string> kept = {"Firma_2026_11.sal7z." + std::to_string(::getpid()) + ".partial",
+                                           "Firma_2026_10.sal7z", "notes.partial", "Firma.sal7z.x12.partial"};
+    for (const auto& names : {gone, kept})
+        for (const auto& n : names) std::ofstream(folder / n) << "x";
+    EXPECT_EQ(RemoveAbandonedArchives(folder.string()), 1);
+    for (const auto& n : gone) EXPECT_FALSE(fs::exists(folder / n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(fs::exists(folder / n)) << n;
+    fs::remove_all(folder);
 }
 
 TEST_F(BackupSafety, AKilledRestoreLeavesNoClearDumpAfterTheNextStartAndTheCompanyAsItWas)

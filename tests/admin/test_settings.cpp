@@ -96,9 +96,10 @@ TEST_F(SettingsTest, AnIniWithoutTheSectionShowsTheDefaultsAndTheAcceptRewritesT
     writeIni("");
     TfConfigurari f(dm());
     const int result = runModal(f, [&] {
-        // Ticked by default: exactly these three.
-        for (const char* on : {"jcb7", "jcb10", "JvCheckBox16"}) EXPECT_TRUE(box(f, on)->isChecked()) << on;
-        for (const char* off : {"jcb1", "jcb2", "jcb3", "jcb4", "jcb5", "jcb18", "jcb19", "jcb8", "jcb25", "jcb14",
+        // Ticked by default: exactly these four (the net-to-gross search without the leave
+        // amounts as the working state reads a missing key, so an accept changes no pay).
+        for (const char* on : {"jcb7", "jcb10", "jcb8", "JvCheckBox16"}) EXPECT_TRUE(box(f, on)->isChecked()) << on;
+        for (const char* off : {"jcb1", "jcb2", "jcb3", "jcb4", "jcb5", "jcb18", "jcb19", "jcb25", "jcb14",
                                 "JvCheckBox9", "JvCheckBox5", "JvCheckBox6", "JvCheckBox17"})
             EXPECT_FALSE(box(f, off)->isChecked()) << off;
         EXPECT_EQ(f.choice("rg1"), 1);   // "Cod ordine"
@@ -116,7 +117,7 @@ TEST_F(SettingsTest, AnIniWithoutTheSectionShowsTheDefaultsAndTheAcceptRewritesT
     EXPECT_EQ(ini("DetaliiStat"), "1");
     EXPECT_EQ(ini("Atentionare"), "0");
     EXPECT_EQ(ini("DetaliiFluturas"), "0");
-    EXPECT_EQ(ini("NetBrutFaraConcedii"), "0");
+    EXPECT_EQ(ini("NetBrutFaraConcedii"), "1");
     EXPECT_EQ(ini("TarifarPeFluturas"), "1");
     EXPECT_EQ(ini("sortareselectie"), "0");
     EXPECT_EQ(ini("sortareliste"), "1");
@@ -128,7 +129,7 @@ TEST_F(SettingsTest, AnIniWithoutTheSectionShowsTheDefaultsAndTheAcceptRewritesT
     // The working-state copies.
     EXPECT_TRUE(dm().settings.DetaliiStat);
     EXPECT_FALSE(dm().settings.Atentionare);
-    EXPECT_FALSE(dm().settings.NetBrutFaraConcedii);
+    EXPECT_TRUE(dm().settings.NetBrutFaraConcedii);
     EXPECT_EQ(dm().settings.sortareselectie, 0);
     EXPECT_EQ(dm().tPersonal.sortFields(), "nume");
 }

@@ -33,6 +33,7 @@
 #include <QProcess>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
 
     // The clear copies of a company that a killed backup or restore left behind go first.
     rr::admin::RemoveAbandonedRuns();
+    // And the half-written archives of a killed backup in the user's backup folder.
+    rr::admin::RemoveAbandonedArchives((std::filesystem::path(rr::userDataDir()) / "backup").string());
 
     rr::MessageBoxDialogs messages;
     rr::setDialogService(&messages);

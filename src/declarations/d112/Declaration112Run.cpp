@@ -13,6 +13,7 @@
 #include "data/Textra_dm.h"
 #include "preview/ReportTexts.h"
 #include "shell/Dialogs.h"
+#include "shell/Installation.h"
 #include "shell/JsonText.h"
 
 #include <cctype>
@@ -335,7 +336,6 @@ void Declaration112Run::lookBack(RunState& s)
 void Declaration112Run::applyWrites(RunState& s)
 {
     const std::string& p = dm_.prefixSchema;
-    rr::data::Transaction tx(dm_.db);
     dm_.db.exec("update " + p + "punctelucru set impozit = 0, scutire_impozit_constructii = 0, scutire_impozit_div = 0, "
                                 "deducere_impozit_e4 = 0");
     for (const auto& [id, sums] : s.workPoints) {
@@ -345,7 +345,6 @@ void Declaration112Run::applyWrites(RunState& s)
                                           "scutire_impozit_div = $3, deducere_impozit_e4 = $4 where id = $5",
                           {sums.impozit, sums.scutireImpozitConstructii, sums.scutireImpozitDiv, sums.deducereImpozitE4, id});
     }
-    tx.commit();
 }
 
 RunResult Declaration112Run::save(RunState& s)
@@ -371,7 +370,8 @@ RunResult Declaration112Run::save(RunState& s)
     // temporary names.
     const std::string cif = DeclarationDocument::get(s.employer, "cif").value_or("");
     const std::string file = (fs::path(*folder) / DeclarationFileName(cif, s.period)).string();
-    const fs::path work = fs::path(s.exeFolder) / "lucru";
+    // The working copy in the user's own folder: the installation may be shared or read-only.
+    const fs::path work = fs::path(rr::userDataDir()) / "lucru";
     fs::create_directories(work, ec);
     const std::string workingCopy = (work / "DecUnica.xml").string();
     rr::data::StagedFile stagedCopy, stagedFile;
@@ -384,15 +384,18 @@ RunResult Declaration112Run::save(RunState& s)
     if (!stagedFile.write(file, rebuilt.text(), why))
         return fail(RunResult::Outcome::Failed, "Declaratia " + file + " nu a putut fi scrisa (" + why +
                                                     "). Nu s-a modificat nimic; fisierul de dinainte a ramas.", true);
-    // The run's writes, then the names.
+    // The run's writes, then the names, then the writes committed: a file that cannot take its
+    // name leaves the rows as they were.
     try {
+        rr::data::Transaction tx(dm_.db);
         applyWrites(s);
+        if (!stagedCopy.commit(why) || !stagedFile.commit(why))
+            return fail(RunResult::Outcome::Failed, "Declaratia nu a putut primi numele " + file + " (" + why + ").", true);
+        tx.commit();
     } catch (const std::exception& e) {
         return fail(RunResult::Outcome::Failed, "Generarea declaratiei s-a oprit la etapa \"Salvare\":\n" + std::string(e.what()) +
                                                     "\nNu s-a modificat nimic.", true);
     }
-    if (!stagedCopy.commit(why) || !stagedFile.commit(why))
-        return fail(RunResult::Outcome::Failed, "Declaratia nu a putut primi numele " + file + " (" + why + ").", true);
     RunResult r;
     r.outcome = RunResult::Outcome::Saved;
     r.file = file;

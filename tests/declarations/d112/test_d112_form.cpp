@@ -70,6 +70,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_EQ(co().count("cap2", "ld = 3 and ad = 2021"), 1);
         for (const char* c : {"sumad", "nrcazit", "nrppcc", "sumacc", "fambpv", "tsumatt", "tbass_s", "casan_cm", "contr_cm", "impozitzilieri"})
             EXPECT_EQ(a12(c), "0") << c;
+        for (const char* c : {"sub80rec", "sub172res", "sub335rec", "sc85144res"})
+            EXPECT_EQ(co().scalar(std::string("select ") + c + " from :schema.cap2 where ld = 3 and ad = 2021"), "0") << c;
         EXPECT_TRUE(clerk().modules().extra_dm().ta12.isEditing());
         EXPECT_TRUE(clerk().modules().extra_dm().tCap2.isEditing());
         EXPECT_EQ(ui->e_nrcazit->text(), "0");

@@ -11,6 +11,7 @@
 #include "D112Testing.h"
 
 #include "data/Textra_dm.h"
+#include "shell/Installation.h"
 
 #include <pugixml.hpp>
 
@@ -355,7 +356,7 @@ TEST_F(D112Run, TheLookBackAsksForThePreviousMonthsOfTechnicalUnemployment)
     host.choices = {};
     EXPECT_EQ(run().outcome, RunResult::Outcome::Cancelled);
     EXPECT_EQ(workPoint(), "50,0,0,0");
-    EXPECT_EQ(readFile(dm().installationFolder + "/lucru/DecUnica.xml").empty(), false);
+    EXPECT_EQ(readFile(rr::userDataDir() + "/lucru/DecUnica.xml").empty(), false);
     EXPECT_EQ(readFile(std::string(out / "d112_1234567_2021_02.xml")), before);
 }
 
@@ -423,7 +424,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     month(3, 2021);
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
     EXPECT_EQ(workPoint(), "0,0,0,0") << "the run's sums (none are added yet)";
-    EXPECT_EQ(last.workingCopy, dm().installationFolder + "/lucru/DecUnica.xml");
+    // in the user's own folder, nothing in the installation's
+    EXPECT_EQ(last.workingCopy, rr::userDataDir() + "/lucru/DecUnica.xml");
+    EXPECT_FALSE(std::filesystem::exists(dm().installationFolder + "/lucru/DecUnica.xml"));
     EXPECT_EQ(readFile(last.workingCopy), state->built);
     EXPECT_EQ(host.foldersAsked.back(), out.string());
     // the clerk is told what the file lacks before the folder, and where it went

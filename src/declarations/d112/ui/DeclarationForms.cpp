@@ -13,12 +13,12 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
+#include "shell/ui/FileDialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QPointer>
 
 namespace rr::declarations::d112 {
@@ -48,7 +48,7 @@ void RegisterDeclarationForms()
             return index;
         };
         form->askFolder = [form](const std::string& initial) -> std::optional<std::string> {
-            const QString folder = QFileDialog::getExistingDirectory(form, "Alegeti directorul", QString::fromStdString(initial));
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString::fromStdString(initial));
             if (folder.isEmpty()) return std::nullopt;
             return folder.toStdString();
         };
