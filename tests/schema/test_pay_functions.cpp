@@ -394,3 +394,31 @@ TEST_F(PayFunctions, WorkingDaysOfARange)
         EXPECT_EQ(scalar("select salarii0002.zile_lucratoare($1::date, $2::date)", {r.dela, r.panala}),
                   std::to_string(r.zile)) << r.dela << ".." << r.panala;
 }
+
+// The figures the law fixes for a period, as a new month's row takes them: the minimum wages of
+// building works and of higher education held a year in the post, and the construction
+// facility's monthly cap, each at the edges of its periods.
+TEST_F(PayFunctions, TheBuildingAndHigherEducationFiguresFollowTheirPeriods)
+{
+    struct Month { int luna, anul; const char* constructii; const char* studii; const char* plafon; };
+    const Month months[] = {
+        {12, 2018, "0", "0", "0"},           // before the building facility
+        {1, 2019, "3000", "2350", "30000"},
+        {12, 2021, "3000", "2350", "30000"},
+        {1, 2022, "3000", "0", "30000"},     // the general minimum wage for higher education
+        {1, 2023, "4000", "0", "30000"},
+        {1, 2024, "4582", "0", "10000"},
+    };
+    for (const auto& m : months) {
+        SCOPED_TRACE(std::to_string(m.luna) + "/" + std::to_string(m.anul));
+        const auto r = db().execParams("select salminim_constructii::numeric::text, salminim_studii_superioare::numeric::text, "
+                                       "plafon_cam_constructii::numeric::text from salarii0002.parametri_implicite($1, $2)",
+                                       {m.luna, m.anul});
+        ASSERT_EQ(r.rows(), 1);
+        auto whole = [](std::string v) { return v.find('.') == std::string::npos ? v : v.substr(0, v.find('.')); };
+        EXPECT_EQ(whole(r.text(0, 0)), m.constructii);
+        EXPECT_EQ(whole(r.text(0, 1)), m.studii);
+        EXPECT_EQ(whole(r.text(0, 2)), m.plafon);
+        db().execParams("delete from salarii0002.parametri where luna = $1 and anul = $2", {m.luna, m.anul});
+    }
+}
