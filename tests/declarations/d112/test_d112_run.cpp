@@ -784,3 +784,27 @@ TEST_F(D112Persons, TheCorrectiveIdentityComesFromThePersonsOwnCompany)
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
     EXPECT_EQ(personAttribute(savedRoot(), "1800101000003", "cnpAnt"), "");
 }
+
+// A building worker of a company under the construction regime: the saved file carries the
+// person's section A1 with the construction part capped and the rest moved to the other part,
+// every other person's A1 with no construction part, and the format's schema accepts it.
+TEST_F(D112Persons, ABuildingWorkerGetsSectionA1InTheSavedFile)
+{
+    owner().exec("update :schema.parametri set intraoug144 = true where luna = 3 and anul = 2021;"
+                 "update :schema.personal set tip_asigurat = 25, motiv_scutire_impozit = '7' where id = " +
+                 std::to_string(ids[2]) + ";"
+                 "update :schema.salarizare set tarifar = 35000 where idpers = " + std::to_string(ids[2]) + ";");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    EXPECT_EQ(sections(root, "1800101000003", "asiguratA1"), 1);
+    EXPECT_EQ(sections(root, "1800101000004", "asiguratA1"), 1);
+    auto a1 = [&](const std::string& cnp, const char* name) -> std::string {
+        for (pugi::xml_node a : root.children("asigurat"))
+            if (cnp == a.attribute("cnpAsig").value()) return a.child("asiguratA1").attribute(name).value();
+        return "";
+    };
+    EXPECT_EQ(a1("1800101000003", "A_5f"), "30000");
+    EXPECT_NE(a1("1800101000003", "A_5i"), "0");
+    EXPECT_EQ(a1("1800101000004", "A_5f"), "0");
+    EXPECT_EQ(lint(), "");
+}
