@@ -16,10 +16,18 @@
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfUtilizatori.h"
+#include "attendance/AttendanceForms.h"
+#include "attendance/AttendanceSheetForms.h"
+#include "attendance/LeaveBaseForms.h"
+#include "attendance/SickLeaveForms.h"
+#include "attendance/TfPontajPrezenta.h"
+#include "attendance/TfPontajSalarizare.h"
 #include "controls/DbControls.h"
 #include "controls/TVeskoButton.h"
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "data/Tdm.h"
+#include "payroll/PayrollForms.h"
+#include "payroll/TfLichidare.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfPersonal.h"
 #include "reference/ReferenceForms.h"
@@ -154,6 +162,11 @@ public:
             rr::reference::RegisterReferenceForms();
             rr::personnel::RegisterPersonnelForms();
             rr::admin::RegisterAdministrationForms();
+            rr::attendance::RegisterAttendanceForms();
+            rr::attendance::RegisterAttendanceSheetForms();
+            rr::attendance::RegisterLeaveBaseForms();
+            rr::attendance::RegisterSickLeaveForms();
+            rr::payroll::RegisterPayrollForms();
             return true;
         }();
         rr::program().modules.reset(&co.modules());
@@ -764,4 +777,78 @@ TEST_F(AdministratorTest, TheColourDialogOfTheAppearanceShowsOnlyRomanianTexts)
     EXPECT_TRUE(reached);
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     EXPECT_EQ(title, "Alegeti culoarea");
+}
+
+// The pay-run menu as a payroll clerk opens it: the main window's "Lichidare" (button 2).
+class PayrollClerkTest : public ThroughTheMenus {
+protected:
+    PayrollClerkTest() : ThroughTheMenus(rr::test::UserKind::PayrollClerk) {}
+    void SetUp() override
+    {
+        ThroughTheMenus::SetUp();
+        section = co().addSection("ATELIER");
+        co().addEmployees(section, 2);
+        co().addEmployees(co().addSection("BIROU"), 1);
+        for (auto* ds : {static_cast<rr::data::Dataset*>(&dm().tSectii), static_cast<rr::data::Dataset*>(&dm().tPersonal)})
+            ds->refresh();
+        startProgram();
+    }
+    // Runs the steps in the pay-run menu opened from the main window, then closes it.
+    void inThePayRunMenu(const std::function<void(rr::payroll::TfLichidare&)>& steps)
+    {
+        bool reached = false;
+        whenShown<rr::payroll::TfLichidare>([&](rr::payroll::TfLichidare& menu) {
+            reached = true;
+            steps(menu);
+            menu.reject();
+        });
+        program->clickMenuButton(2);
+        EXPECT_TRUE(reached) << "the pay-run menu was not reached";
+    }
+    // The section picker's first row (ATELIER) taken with Enter.
+    static void pickTheFirstSection()
+    {
+        whenShown<rr::reference::TfSelSectie>([](rr::reference::TfSelSectie& pick) {
+            pick.ui()->dbg->setFocus();
+            key(Qt::Key_Return);
+        });
+    }
+    long long section = 0;
+};
+
+// "Pontaj lichidare": the section picked, the timesheet of its people, on the clerk's own login.
+TEST_F(PayrollClerkTest, TheTimesheetOpensFromThePayRunMenuOnTheSectionPicked)
+{
+    bool reached = false;
+    inThePayRunMenu([&](rr::payroll::TfLichidare& menu) {
+        pickTheFirstSection();
+        whenShown<rr::attendance::TfPontajSalarizare>([&](rr::attendance::TfPontajSalarizare& form) {
+            reached = true;
+            EXPECT_EQ(dm().db.exec("select session_user::text").scalar().value_or(""), co().role());
+            // the section's two people, nobody else's
+            std::vector<long long> sections;
+            for (dm().qSalarizare.first(); !dm().qSalarizare.eof(); dm().qSalarizare.next())
+                sections.push_back(dm().qSalarizare.field("idsectie").asLargeInt());
+            EXPECT_EQ(sections, (std::vector<long long>{section, section}));
+            static_cast<QDialog&>(form).reject();
+        });
+        menu.button("1")->ActionExecute();
+    });
+    EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
+}
+
+// "Pontaj prezenta": the section picked, the daily attendance sheet of that section.
+TEST_F(PayrollClerkTest, TheAttendanceSheetOpensFromThePayRunMenuOnTheSectionPicked)
+{
+    bool reached = false;
+    inThePayRunMenu([&](rr::payroll::TfLichidare& menu) {
+        pickTheFirstSection();
+        whenShown<rr::attendance::TfPontajPrezenta>([&](rr::attendance::TfPontajPrezenta& sheet) {
+            reached = true;
+            EXPECT_EQ(dm().tSectii.field("id").asLargeInt(), section);
+            static_cast<QDialog&>(sheet).reject();
+        });
+        menu.button("F")->ActionExecute();
+    });
+    EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
 }
