@@ -12,6 +12,7 @@
 #include "admin/AdminForms.h"
 #include "admin/BackupWindow.h"
 #include "admin/TfAspectTematici.h"
+#include "admin/TfConfigurari.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParametrii.h"
@@ -44,6 +45,7 @@
 #include "shell/ui/TfMain.h"
 #include "ui_TfActualizareLocalitati.h"
 #include "ui_TfAspectTematici.h"
+#include "ui_TfConfigurari.h"
 #include "ui_TfInstalareAplicatie.h"
 #include "ui_TfPersonal.h"
 #include "ui_TfSelSectie.h"
@@ -851,4 +853,63 @@ TEST_F(PayrollClerkTest, TheAttendanceSheetOpensFromThePayRunMenuOnTheSectionPic
         menu.button("F")->ActionExecute();
     });
     EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
+}
+
+// The special-operations menu as a personnel clerk opens it (button 7).
+class PersonnelClerkMenuTest : public ThroughTheMenus {
+protected:
+    PersonnelClerkMenuTest() : ThroughTheMenus(rr::test::UserKind::PersonnelClerk) {}
+    void SetUp() override
+    {
+        ThroughTheMenus::SetUp();
+        startProgram();
+    }
+    void inTheSpecialOperations(const std::function<void(rr::admin::TfOperatiiSpeciale&)>& steps)
+    {
+        bool reached = false;
+        whenShown<rr::admin::TfOperatiiSpeciale>([&](rr::admin::TfOperatiiSpeciale& menu) {
+            reached = true;
+            steps(menu);
+            menu.reject();
+        });
+        program->clickMenuButton(7);
+        EXPECT_TRUE(reached) << "the special operations were not reached";
+    }
+};
+
+// "Date Societate": a telephone typed and saved by the clerk reaches the company row, through
+// the clerk's own login; "Configurari aplicatie" opens for the clerk and its accept writes the
+// workstation's settings.
+TEST_F(PersonnelClerkMenuTest, TheCompanyDataAndTheSettingsAreSavedByTheClerk)
+{
+    const std::string id = dm().idFirma;
+    bool saved = false;
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfInstalareAplicatie>([&](rr::admin::TfInstalareAplicatie& form) {
+            EXPECT_EQ(dm().db.exec("select session_user::text").scalar().value_or(""), co().role());
+            form.ui()->telefon->setFocus();
+            form.ui()->telefon->selectAll();
+            rr::test::type("0268123456");
+            form.ui()->jvx3->click();
+            saved = !form.isVisible();
+            if (form.isVisible()) form.reject();
+        });
+        menu.button("1")->ActionExecute();
+    });
+    EXPECT_TRUE(saved) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select telefon from public.scheme_salarii where id = " + id), "0268123456");
+
+    bool accepted = false;
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
+        whenShown<rr::admin::TfConfigurari>([&](rr::admin::TfConfigurari& settings) {
+            settings.ui()->JvXPButton1->click();
+            accepted = !settings.isVisible();
+            if (settings.isVisible()) settings.reject();
+        });
+        menu.button("A")->ActionExecute();
+    });
+    EXPECT_TRUE(accepted) << ::testing::PrintToString(dialogs.texts());
+    std::ifstream ini(co().folder() + "/app.ini");
+    const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("NetBrutFaraConcedii=1"), std::string::npos) << text;
 }
