@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string absoluteIn(const std::string& folder, const std::string& path)
+// A setting's path from the folder; an empty setting is the default.
+std::string absoluteIn(const std::string& folder, const std::string& path, const char* fallback)
 {
-    const fs::path p(path);
+    const fs::path p(rr::preview::TrimReportWord(path).empty() ? std::string(fallback) : path);
     return p.is_absolute() ? p.string() : (fs::path(folder) / p).string();
 }
 
@@ -91,8 +92,8 @@ ToolSettings ReadToolSettings(const std::string& installationFolder)
     ToolSettings t;
     t.installationFolder = installationFolder;
     const rr::data::IniFile ini((fs::path(installationFolder) / "app.ini").string());
-    t.validator = absoluteIn(installationFolder, ini.readString("Configurari", kValidatorKey, kValidatorDefault));
-    t.pdfTool = absoluteIn(installationFolder, ini.readString("Configurari", kPdfToolKey, kPdfToolDefault));
+    t.validator = absoluteIn(installationFolder, ini.readString("Configurari", kValidatorKey, kValidatorDefault), kValidatorDefault);
+    t.pdfTool = absoluteIn(installationFolder, ini.readString("Configurari", kPdfToolKey, kPdfToolDefault), kPdfToolDefault);
     t.runtimeVersion = ini.readString("Configurari", "Versiune Java", "1.6");
     return t;
 }
