@@ -328,6 +328,7 @@ ValidationOutcome ValidateDeclaration(rr::data::Tdm& dm, const ToolSettings& too
     case Verdict::NoVerdict: {
         std::string m = "Validatorul nu a dat niciun rezultat: fisierul " + result + (lines ? " este gol" : " lipseste") +
                         ".\nDeclaratia nu este validata; fisierul PDF nu se creeaza.";
+        if (run.exitCode != 0) m += "\nValidatorul s-a incheiat cu codul " + std::to_string(run.exitCode) + ".";
         if (const std::string said = rr::preview::TrimReportWord(tail(run.output, 1000)); !said.empty())
             m += "\nValidatorul a afisat:\n" + said;
         rr::dialogs().error(m);

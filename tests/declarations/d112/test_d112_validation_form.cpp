@@ -213,6 +213,7 @@ TEST_F(ValidationWindow, AValidDeclarationBecomesItsPdfAndIsBurntToCd)
         EXPECT_NE(told[0].find("Validatorul nu a dat niciun rezultat"), std::string::npos) << told[0];
         EXPECT_NE(told[0].find((out / "eroare.txt").string() + " lipseste"), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("runtime folder still there"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("s-a incheiat cu codul 2"), std::string::npos) << told[0];
         EXPECT_FALSE(f.ui()->cd->isEnabled());
     });
     EXPECT_TRUE(fs::exists(install / "data" / "odc" / "jre1.8.0_201"));
@@ -269,6 +270,16 @@ TEST_F(ValidationWindow, AnInvalidDeclarationListsItsErrorsByPersonThenAsks)
         EXPECT_EQ(afterSave(), std::vector<std::string>{kLaunchAnyway});
         EXPECT_TRUE(ran("gen_du.sh"));
         EXPECT_EQ(properties(), "urlVersiuni=x\r\nfolder=y\r\ntipDeclaratie=D112\r\n");
+        EXPECT_TRUE(f.ui()->cd->isEnabled());
+        // No again after a PDF: the CD stays on, the properties file as it was.
+        rr::test::d112::writeFile((install / "dist" / "config" / "config.properties").string(), "a=1\r\ntipDeclaratie=D205\r\n");
+        fs::remove_all(install / "rec");
+        dialogs.clear();
+        dialogs.answer({false});
+        generate(f, [](TfErori&) { rr::test::key(Qt::Key_Escape); });
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_FALSE(ran("gen_du.sh"));
+        EXPECT_EQ(properties(), "a=1\r\ntipDeclaratie=D205\r\n");
         EXPECT_TRUE(f.ui()->cd->isEnabled());
         // The burner not installed, then failing.
         dialogs.clear();
