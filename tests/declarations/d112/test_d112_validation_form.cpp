@@ -291,6 +291,13 @@ TEST_F(ValidationWindow, AnInvalidDeclarationListsItsErrorsByPersonThenAsks)
         burnerSetting = (install / "nicaieri").string();
         f.ui()->cd->click();
         EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{kBurnerMissing, kBurnFailed, kBurnFailed}));
+        // Yes with a PDF tool that makes no PDF now: the CD goes off.
+        fs::remove(install / "fake-pdf");
+        dialogs.clear();
+        dialogs.answer({true});
+        generate(f, [](TfErori&) { rr::test::key(Qt::Key_Escape); });
+        EXPECT_TRUE(ran("gen_du.sh"));
+        EXPECT_FALSE(f.ui()->cd->isEnabled());
     });
 }
 

@@ -262,9 +262,11 @@ void TfDeclUnica::JvXPButton1Click()
     // The saved file goes to the tax authority's validator, the controls still off.
     if (last_->outcome == RunResult::Outcome::Saved) {
         validation_ = ValidateDeclaration(dm_, ReadToolSettings(dm_.installationFolder), last_->file, *this);
-        if (validation_->pdfMade) {
-            pdf_ = validation_->pdf;
-            ui_->cd->setEnabled(true);
+        // A PDF tool that made no PDF leaves nothing to burn; without the PDF tool (no
+        // verdict, or No after the errors) the CD stays as it was.
+        if (validation_->pdfToolRan) {
+            pdf_ = validation_->pdfMade ? validation_->pdf : std::string();
+            ui_->cd->setEnabled(validation_->pdfMade);
         }
     }
     // The month's rows stay in edit while the form is open.
