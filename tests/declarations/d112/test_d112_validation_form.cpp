@@ -71,12 +71,13 @@ protected:
         rr::test::d112::writeFile((install / "dist" / "config" / "config.properties").string(),
                                   "urlVersiuni=x\r\ntipDeclaratie=D205\r\nfolder=y\r\n");
         fs::remove_all(install / "rec");
-        for (const char* f : {"fake-verdict", "fake-pdf"}) fs::remove(install / f);
+        for (const char* f : {"fake-verdict", "fake-pdf", "fake-corrupt"}) fs::remove(install / f);
         // The fakes: each writes its arguments and folder, the validator copies the verdict the
         // test asks for (only once the old runtime is gone), the PDF tool makes the PDF when
         // asked, the burner ends with the code asked.
         fake("ver_du.sh", "if [ -d data/odc/jre1.8.0_201 ]; then echo 'runtime folder still there'; exit 2; fi\n"
-                          "[ -f fake-verdict ] && cp fake-verdict \"$1/eroare.txt\"\nexit 0");
+                          "[ -f fake-verdict ] && cp fake-verdict \"$1/eroare.txt\"\n"
+                          "[ -f fake-corrupt ] && printf '<declaratieUnica><asigurat' > \"$1/$2\"\nexit 0");
         fake("gen_du.sh", "[ -f fake-pdf ] && printf '%%PDF-1.4\\n' > \"$1/${2%.xml}.pdf\"\nexit 0");
         burner = install / "CDBurnerXP";
         fs::create_directories(burner);
@@ -343,6 +344,22 @@ TEST_F(ValidationWindow, AStaleVerdictAMissingToolOrNoPdfIsToldAndNeverPassed)
                                " (fisierul nu poate fi scris). Aplicatia MF de generare a fisierului PDF nu a fost pornita.");
         EXPECT_FALSE(ran("gen_du.sh"));
         fs::permissions(props, fs::perms::owner_read | fs::perms::owner_write);
+        // A declaration that cannot be read back for the names: the lines all the same.
+        rr::test::d112::writeFile((install / "fake-verdict").string(), "Erori: 1\nE: [idAsig =1] cnpAsig invalid\n");
+        rr::test::d112::writeFile((install / "fake-corrupt").string(), "");
+        std::vector<std::string> listed;
+        dialogs.clear();
+        dialogs.answer({false});
+        generate(f, [&](TfErori& w) {
+            for (int i = 0; i < w.erori()->count(); ++i) listed.push_back(w.erori()->item(i)->text().toStdString());
+            rr::test::key(Qt::Key_Escape);
+        });
+        fs::remove(install / "fake-corrupt");
+        EXPECT_TRUE(dialogs.allAnswered());
+        ASSERT_EQ(listed.size(), 3u) << ::testing::PrintToString(listed);
+        EXPECT_EQ(listed[0].rfind(std::string(kNamesUnreadable) + declaration().string() + ": ", 0), 0u) << listed[0];
+        EXPECT_EQ(std::vector<std::string>(listed.begin() + 1, listed.end()),
+                  (std::vector<std::string>{"Erori: 1", "E: [idAsig =1] cnpAsig invalid"}));
         // A validator setting that points nowhere: told with its path, nothing else.
         setIni(kValidatorKey, (install / "lipsa" / "ver du.sh").string());
         fs::remove_all(install / "rec");
