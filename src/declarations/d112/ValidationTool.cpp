@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -245,16 +246,22 @@ void CleanToolFolderOnce(rr::data::Tdm& dm, const std::string& installationFolde
     dm.firDeclaratiePornit = true;
     const std::string folder = ToolCleanupFolder(installationFolder);
     std::atomic<bool> done{false};
-    std::thread worker([folder, &done] {
+    auto removal = [folder, &done] {
         std::error_code ec;
         fs::remove_all(folder, ec);   // a missing folder or a file in use: nothing to tell
         done = true;
-    });
+    };
+    std::thread worker;
+    try {
+        worker = std::thread(removal);
+    } catch (const std::system_error&) {
+        removal();   // no thread to be had: the removal on this one
+    }
     while (!done) {
         if (pump) pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    worker.join();
+    if (worker.joinable()) worker.join();
 }
 
 // ------------------------------------------------------------------------ the whole step

@@ -261,7 +261,12 @@ void TfDeclUnica::JvXPButton1Click()
     last_ = run.run(options);
     // The saved file goes to the tax authority's validator, the controls still off.
     if (last_->outcome == RunResult::Outcome::Saved) {
-        validation_ = ValidateDeclaration(dm_, ReadToolSettings(dm_.installationFolder), last_->file, *this);
+        try {
+            validation_ = ValidateDeclaration(dm_, ReadToolSettings(dm_.installationFolder), last_->file, *this);
+        } catch (const std::exception& e) {
+            validation_ = ValidationOutcome{};
+            rr::dialogs().error(std::string("Validarea declaratiei s-a oprit: ") + e.what());
+        }
         // A PDF tool that made no PDF leaves nothing to burn; without the PDF tool (no
         // verdict, or No after the errors) the CD stays as it was.
         if (validation_->pdfToolRan) {
