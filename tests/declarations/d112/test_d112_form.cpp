@@ -77,7 +77,7 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_EQ(ui->e_nrcazit->text(), "0");
         EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
         for (QPushButton* later : {ui->Button2, ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
-                                   ui->JvXPButton3, ui->JvXPButton7})
+                                   ui->JvXPButton3, ui->JvXPButton7})   // the CD until a PDF is made
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
         EXPECT_FALSE(ui->panel->isEnabled());
@@ -346,12 +346,15 @@ TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
 {
     rr::contributions::RegisterContributionsForms();
     RegisterDeclarationForms();
-    int contributions = 0, declaration = 0;
+    int contributions = 0, declaration = 0, errors = 0;
     for (const auto& entry : rr::RegisteredForms()) {
         if (entry.className == "TfViramente") contributions = entry.order;
         if (entry.className == "TfDeclUnica") declaration = entry.order;
+        if (entry.className == "TfErori") errors = entry.order;
     }
     EXPECT_GT(declaration, contributions);
+    EXPECT_GT(errors, 0);
+    EXPECT_LT(errors, declaration) << "the error window exists when the form is given it";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "declarations/d112/ui/TfDeclUnica.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
+#include "declarations/d112/ui/TfErori.h"
 
 #include "admin/AdminForms.h"
 #include "admin/TfConfigurari.h"
@@ -25,6 +26,7 @@ namespace rr::declarations::d112 {
 
 TfDeclUnica* fDeclUnica = nullptr;
 TfDirectoareCumul* fDirectoareCumul = nullptr;
+TfErori* fErori = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -33,9 +35,12 @@ const QString kWaitText = QStringLiteral("Se proceseaza datele ...");
 
 void RegisterDeclarationForms()
 {
+    // the validator's error window, which the declaration form fills
+    RegisterForm(4639, "TfErori", [](QWidget* main) { fErori = new TfErori(main); });
     // after the contributions form, whose button opens it
     RegisterForm(4640, "TfDeclUnica", [](QWidget* main) {
         auto* form = new TfDeclUnica(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        form->errorWindow = fErori;
         form->chooseOption = [](const std::vector<std::string>& options) -> std::optional<int> {
             auto* question = rr::preview::fAltaIntrebare;
             if (!question) return std::nullopt;

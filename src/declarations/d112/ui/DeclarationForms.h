@@ -1,7 +1,8 @@
 #pragma once
 // The form of the monthly declaration, created once at start-up and opened from the
 // contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu),
-// and the cumulation folders editor opened from the settings form's "Directoare Cumul".
+// the validator's error window it fills, and the cumulation folders editor opened from the
+// settings form's "Directoare Cumul".
 
 namespace rr::declarations::d112 {
 
@@ -9,6 +10,8 @@ class TfDeclUnica;
 extern TfDeclUnica* fDeclUnica;
 class TfDirectoareCumul;
 extern TfDirectoareCumul* fDirectoareCumul;
+class TfErori;
+extern TfErori* fErori;
 
 void RegisterDeclarationForms();
 

@@ -4,12 +4,16 @@
 
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
+#include "declarations/d112/ui/TfErori.h"
+#include "controls/UserSettings.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace rr::declarations::d112 {
@@ -64,13 +68,14 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { JvXPButton6Click(); });
     connect(ui_->cb, &QCheckBox::clicked, this, [this] { cbClick(); });
+    connect(ui_->cd, &QPushButton::clicked, this, [this] { cdClick(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
     // Built with their own windows: the obligations' initialisation, the archive, the annex
-    // views, the death-aid breakdown and the CD.
-    for (QPushButton* later : {ui_->Button2, ui_->Button1, ui_->Button3, ui_->cd, ui_->JvXPButton2, ui_->JvXPButton4,
+    // views and the death-aid breakdown.
+    for (QPushButton* later : {ui_->Button2, ui_->Button1, ui_->Button3, ui_->JvXPButton2, ui_->JvXPButton4,
                                ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
@@ -110,6 +115,7 @@ void TfDeclUnica::FormShow()
     for (const Bound& b : boundEdits()) findChild<rr::controls::DbEdit*>(QString::fromStdString(b.edit))->setReadOnly(visitor);
     // 8. to 10.
     ui_->cd->setEnabled(false);
+    pdf_.clear();
     SetObligationEditMode(false);
     ui_->JvXPButton1->setFocus(Qt::OtherFocusReason);
 }
@@ -253,6 +259,21 @@ void TfDeclUnica::JvXPButton1Click()
     options.outputFolder = folder_;
     Declaration112Run run(dm_, extra_, *this);
     last_ = run.run(options);
+    // The saved file goes to the tax authority's validator, the controls still off.
+    if (last_->outcome == RunResult::Outcome::Saved) {
+        try {
+            validation_ = ValidateDeclaration(dm_, ReadToolSettings(dm_.installationFolder), last_->file, *this);
+        } catch (const std::exception& e) {
+            validation_ = ValidationOutcome{};
+            rr::dialogs().error(std::string("Validarea declaratiei s-a oprit: ") + e.what());
+        }
+        // A PDF tool that made no PDF leaves nothing to burn; without the PDF tool (no
+        // verdict, or No after the errors) the CD stays as it was.
+        if (validation_->pdfToolRan) {
+            pdf_ = validation_->pdfMade ? validation_->pdf : std::string();
+            ui_->cd->setEnabled(validation_->pdfMade);
+        }
+    }
     // The month's rows stay in edit while the form is open.
     try {
         holdMonthRows();
@@ -286,6 +307,39 @@ std::optional<std::string> TfDeclUnica::chooseFolder(const std::string& initial)
     const std::optional<std::string> chosen = askFolder ? askFolder(initial) : std::nullopt;
     if (chosen) folder_ = *chosen;
     return chosen;
+}
+
+void TfDeclUnica::pump() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); }
+
+void TfDeclUnica::showErrors(const std::string& caption, const std::vector<std::string>& lines)
+{
+    TfErori* w = errorWindow;
+    if (!w) {
+        if (!ownErrors_) ownErrors_ = new TfErori(this);
+        w = ownErrors_;
+    }
+    w->fill(caption, lines);
+    ShowFormModal(*w);
+}
+
+void TfDeclUnica::cdClick()
+{
+    if (running_ || pdf_.empty()) return;
+    std::string folder;
+    if (burnerFolder) {
+        folder = burnerFolder();
+    } else {
+        const auto settings = rr::controls::userSettingsForKey(kBurnerKey);
+        folder = settings->value(kBurnerValue).toString().toStdString();
+    }
+    setRunning(true);
+    struct Done {
+        TfDeclUnica& f;
+        ~Done() { f.setRunning(false); }
+    } done{*this};
+    ui_->cd->setEnabled(false);
+    BurnPdfToCd(folder, pdf_, [this] { pump(); });
+    ui_->cd->setEnabled(true);
 }
 
 void TfDeclUnica::FormClose()

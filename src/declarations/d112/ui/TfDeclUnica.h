@@ -8,13 +8,18 @@
 // while the form is open; a run posts them first.
 //
 // While a run goes the form's controls are off, so one run at a time. A visitor sees the
-// figures and is refused the run and every edit. The obligations' initialisation, the annex
-// views, the archive, the death-aid breakdown and the CD stay visibly disabled: they come with
-// their own windows.
+// figures and is refused the run and every edit. A saved declaration goes to the tax
+// authority's validator (ValidateDeclaration): a valid one to its PDF tool, an invalid one to the
+// error window "Erori declaratia 112" and, when the clerk asks, to the PDF tool all the same; the
+// tools run with the window drawn and its controls off. "Inscriptioneaza CD" is enabled only
+// once the PDF tool has made the PDF in this showing of the form, and burns it with the per-user
+// burner. The obligations' initialisation, the annex views, the archive and the death-aid
+// breakdown stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
 #include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/ValidationTool.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +32,9 @@ namespace Ui { class TfDeclUnica; }
 
 namespace rr::declarations::d112 {
 
-class TfDeclUnica : public rr::BaseDialog, private RunHost {
+class TfErori;
+
+class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
 public:
     TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent = nullptr);
@@ -43,15 +50,23 @@ public:
     std::function<void(bool shown)> waitWindow;
     std::function<void(const std::string& stage)> waitStage;
 
+    // The error window (the program's long-lived one; a window of the form's own when unset).
+    TfErori* errorWindow = nullptr;
+    // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
+    std::function<std::string()> burnerFolder;
+
     // The output folder of the form's showing (d112Dir, then what the clerk chose).
     const std::string& outputFolder() const { return folder_; }
     // The last run's result (empty before the first).
     const std::optional<RunResult>& lastRun() const { return last_; }
+    // The last validation's outcome (empty before the first).
+    const std::optional<ValidationOutcome>& lastValidation() const { return validation_; }
 
     void JvXPButton1Click();             // "Genereaza Declaratie 112"
     void JvXPButton6Click();             // "Salveaza"
     void SetObligationEditMode(bool editing);
     void cbClick();
+    void cdClick();                      // "Inscriptioneaza CD"
 
     static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
     static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
@@ -75,12 +90,18 @@ private:
     void progress(const std::string& stage) override;
     std::optional<int> choose(const std::vector<std::string>& options) override;
     std::optional<std::string> chooseFolder(const std::string& initial) override;
+    // ValidationHost
+    void pump() override;
+    void showErrors(const std::string& caption, const std::vector<std::string>& lines) override;
 
     rr::data::Tdm& dm_;
     rr::data::Textra_dm& extra_;
     std::unique_ptr<Ui::TfDeclUnica> ui_;
     std::string folder_;
     std::optional<RunResult> last_;
+    std::optional<ValidationOutcome> validation_;
+    std::string pdf_;   // the PDF the CD burns
+    TfErori* ownErrors_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
 };
