@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -354,6 +356,42 @@ TEST_F(PreparedDatabase, ThePublicScriptGivesTheDiseaseCodesTheirFamilies)
         EXPECT_EQ(scalar(c, families), "1:0:175 1:202104:1 2:0:36 3:0:37");
         c.rollback();
     }
+}
+
+// A program administrator made by an earlier version, with the create-role attribute and the
+// ADMIN OPTION on the program's groups, keeps its groups but loses both at the next run; a role
+// that is not one of the program's users keeps its attributes.
+TEST_F(PreparedDatabase, ARunTakesTheCreateRoleRightsFromTheOlderAdministrators)
+{
+    const std::string pid = std::to_string(::getpid());
+    const std::string admin = "rrt_oldadm_" + pid, stranger = "rrt_stranger_" + pid;
+    auto owned = open();
+    auto& c = *owned;
+    for (const std::string& r : {admin, stranger}) {
+        c.exec("DROP ROLE IF EXISTS " + c.quoteIdentifier(r));
+        c.exec("CREATE ROLE " + c.quoteIdentifier(r) + " LOGIN CREATEROLE");
+        c.exec("GRANT varnelt, varneltvizualizare TO " + c.quoteIdentifier(r) + " WITH ADMIN OPTION");
+    }
+    c.execParams("INSERT INTO public.utilizatori (nume, administrare) VALUES ($1, true)", {admin});
+    auto attributes = [&](const std::string& role) {
+        return scalar(c, "SELECT u.rolcreaterole::text || ':' || string_agg(g.rolname || '=' || m.admin_option::text, ',' "
+                         "ORDER BY g.rolname) FROM pg_roles u JOIN pg_auth_members m ON m.member = u.oid "
+                         "JOIN pg_roles g ON g.oid = m.roleid WHERE u.rolname = " + c.quoteLiteral(role) +
+                         " GROUP BY u.rolcreaterole");
+    };
+    ASSERT_EQ(attributes(admin), "true:varnelt=true,varneltvizualizare=true");
+
+    RecordingConsole again;
+    DbSetup second(namedSettings(database->name()), shippedData(), again);
+    EXPECT_EQ(second.run(), 0);
+    EXPECT_EQ(failures(second), std::vector<std::string>{});
+    // (the run's group step gives the administrator every group of the program, none to administer)
+    EXPECT_EQ(attributes(admin), "false:varnelt=false,varneltinserare=false,varneltmodificare=false,"
+                                 "varneltstergere=false,varneltvizualizare=false");
+    EXPECT_EQ(attributes(stranger), "true:varnelt=true,varneltvizualizare=true");
+
+    c.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {admin});
+    for (const std::string& r : {admin, stranger}) c.exec("DROP ROLE IF EXISTS " + c.quoteIdentifier(r));
 }
 
 TEST(TesvandNamedMode, SeedTextsFitTheDatabaseEncoding)
