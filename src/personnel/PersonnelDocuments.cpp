@@ -238,7 +238,7 @@ std::optional<Occupation> FindOccupation(rr::data::Connection& db, const std::st
     const std::string t = trim(code);
     if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
-    auto row = FirstRow(db, "select denumire, cod::bigint::text as cod from public.cor where cod::text ~ '^[0-9]+$' and cod::bigint = $1::bigint limit 1",
+    auto row = FirstRow(db, "select denumire, cod::text as cod from public.cor where cod = $1::int order by id limit 1",
                         {t});
     if (!row) return std::nullopt;
     return Occupation{(*row)["denumire"], (*row)["cod"]};
@@ -468,21 +468,24 @@ int GenerateAddenda(rr::data::Connection& db, const std::string& prefixSchema, i
     } catch (const rr::data::DbError& e) {
         // Everything is rolled back. To name the employee, the same steps run once more one
         // employee at a time, in a transaction that is always rolled back.
-        std::string who;
+        long long stopped = -1;
         try {
             rr::data::Transaction probe(db);
             for (long long id : employees) {
                 try {
                     generateBatch(db, acte, salarizare, luna, anul, "{" + std::to_string(id) + "}", input);
                 } catch (const rr::data::DbError&) {
-                    auto row = FirstRow(db, "select nume, prenume from " + qualified(db, prefixSchema, "personal") +
-                                                " where id = $1",
-                                        {std::to_string(id)});
-                    who = row ? fullName(*row) : std::to_string(id);
+                    stopped = id;
                     break;
                 }
             }
         } catch (const rr::data::DbError&) {
+        }
+        std::string who;
+        if (stopped >= 0) {
+            auto row = FirstRow(db, "select nume, prenume from " + qualified(db, prefixSchema, "personal") + " where id = $1",
+                                {std::to_string(stopped)});
+            who = row ? fullName(*row) : std::to_string(stopped);
         }
         throw GenerationError("Actele aditionale nu au fost generate (nimic nu s-a modificat)" +
                               (who.empty() ? std::string() : ": oprit la " + who) + ".\n" + e.what());
