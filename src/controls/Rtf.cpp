@@ -61,6 +61,13 @@ void appendFallback(std::string& out, unsigned char b)
 
 } // namespace
 
+char16_t Cp1250Char(unsigned char b)
+{
+    if (b < 0x80) return b;
+    const char16_t c = kCp1250[size_t(b - 0x80)];
+    return c ? c : char16_t(b);
+}
+
 unsigned char FallbackByte(char32_t c)
 {
     if (unsigned char b = cp1250Byte(cedillaForm(c))) return b;

@@ -44,6 +44,8 @@ Text Bold(std::string_view utf8);
 // The Windows-1250 byte that stands for a code point in a document (0 when none does, after
 // the cedilla forms and the folding).
 unsigned char FallbackByte(char32_t codePoint);
+// The character of a Windows-1250 byte (the Latin-1 one for a byte the code page leaves empty).
+char16_t Cp1250Char(unsigned char byte);
 
 struct Placeholder {
     std::string name;   // as it stands in the template, "v05"
