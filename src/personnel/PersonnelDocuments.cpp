@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -65,6 +67,14 @@ std::string qualified(rr::data::Connection& db, const std::string& prefixSchema,
     return db.quoteIdentifier(schemaName(prefixSchema)) + "." + table;
 }
 
+// A row of a result; of two columns of one name the first counts.
+Row rowOf(const rr::data::Result& r, int i)
+{
+    std::map<std::string, std::string> row;
+    for (int c = 0; c < r.columns(); ++c) row.emplace(rr::data::lowerAscii(r.columnName(c)), r.text(i, c));
+    return Row(std::move(row));
+}
+
 Placeholder first(const char* name, const std::string& value) { return {name, Escape(value), false}; }
 Placeholder every(const char* name, const std::string& value) { return {name, Escape(value), true}; }
 
@@ -110,12 +120,7 @@ std::optional<Row> FirstRow(rr::data::Connection& db, const std::string& sql, co
     std::vector<rr::data::Value> values(params.begin(), params.end());
     rr::data::Result r = db.execParams(sql, values);
     if (r.rows() == 0) return std::nullopt;
-    std::map<std::string, std::string> row;
-    for (int c = 0; c < r.columns(); ++c) {
-        const std::string name = rr::data::lowerAscii(r.columnName(c));
-        if (!row.count(name)) row[name] = r.text(0, c);
-    }
-    return Row(std::move(row));
+    return rowOf(r, 0);
 }
 
 // ------------------------------------------------------------------ shared texts
@@ -231,6 +236,67 @@ std::string DecisionProblem(const Row& decision)
         if (!whole || norma < 1 || norma > 7) return "Norma redusa trebuie sa fie intre 1 si 7 ore!";
     }
     return {};
+}
+
+void PrepareDecision(Row& decision, int luna, int anul)
+{
+    if (decision["tip"] == kSomajTehnic) return;
+    decision.set("nr_dc", "");
+    decision.set("activitate_suspendata", "");
+    char first[16];
+    std::snprintf(first, sizeof first, "%04d-%02d-01", anul, luna);
+    decision.set("data_dc", first);
+}
+
+std::string DaysOnEntering(const std::string& current, const std::string& isoStart, const std::string& isoEnd)
+{
+    const std::string t = trim(current);
+    if (!t.empty() && t != "0") return current;
+    const int days = PeriodDays(isoStart, isoEnd);
+    return days > 0 ? std::to_string(days) : current;
+}
+
+long long SaveDecision(rr::data::Connection& db, const std::string& prefixSchema, Row decision, int luna, int anul)
+{
+    const std::string problem = DecisionProblem(decision);
+    if (!problem.empty()) throw std::invalid_argument(problem);
+    PrepareDecision(decision, luna, anul);
+    static const char* columns[] = {"idpers", "nr", "data", "tip", "nr_dc", "data_dc", "activitate_suspendata",
+                                    "dela", "panala", "nr_zile", "norma", "brut_redus"};
+    std::vector<rr::data::Value> values;
+    // An empty date or number is stored as null; the texts as they are.
+    const std::set<std::string> texts = {"nr", "tip", "nr_dc", "activitate_suspendata"};
+    for (const char* c : columns) {
+        const std::string& v = decision[c];
+        if (v.empty() && !texts.count(c)) values.emplace_back();
+        else values.emplace_back(v);
+    }
+    const std::string table = qualified(db, prefixSchema, "personal_decizii");
+    const std::string casts = "$1::int, $2::text, $3::date, $4::text, $5::text, $6::date, $7::text, $8::date, $9::date, "
+                              "$10::int, $11::numeric, $12::numeric";
+    if (decision["id"].empty()) {
+        rr::data::Result r = db.execParams("insert into " + table +
+                                               " (idpers, nr, data, tip, nr_dc, data_dc, activitate_suspendata, dela,"
+                                               " panala, nr_zile, norma, brut_redus) values (" + casts + ") returning id",
+                                           values);
+        return std::stoll(r.text(0, 0));
+    }
+    values.push_back(decision["id"]);
+    db.execParams("update " + table +
+                      " set (idpers, nr, data, tip, nr_dc, data_dc, activitate_suspendata, dela, panala, nr_zile,"
+                      " norma, brut_redus) = (" + casts + ") where id = $13::int",
+                  values);
+    return std::stoll(decision["id"]);
+}
+
+std::vector<Row> Decisions(rr::data::Connection& db, const std::string& prefixSchema, long long idpers)
+{
+    rr::data::Result r = db.execParams("select * from " + qualified(db, prefixSchema, "personal_decizii") +
+                                           " where idpers = $1::int order by data, id",
+                                       {std::to_string(idpers)});
+    std::vector<Row> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back(rowOf(r, i));
+    return out;
 }
 
 std::optional<Occupation> FindOccupation(rr::data::Connection& db, const std::string& code)

@@ -68,6 +68,18 @@ const std::vector<std::string>& DecisionKinds();
 // not whole (end before start, or missing; the start alone for a termination), an OUG 132/2020
 // norm outside 1-7.
 std::string DecisionProblem(const Row& decision);
+// The row as it is saved: a decision of another kind than technical unemployment keeps no
+// header of its own (nr_dc and activitate_suspendata empty, data_dc the first day of the
+// working month).
+void PrepareDecision(Row& decision, int luna, int anul);
+// The days field when the user enters it: 0 (or empty) gives the days of the period, any
+// other number stays.
+std::string DaysOnEntering(const std::string& current, const std::string& isoStart, const std::string& isoEnd);
+// Saves a decision (a new one when its id is empty) after the checks above, every value bound;
+// its id. Throws std::invalid_argument with the check's text when it cannot be saved.
+long long SaveDecision(rr::data::Connection& db, const std::string& prefixSchema, Row decision, int luna, int anul);
+// An employee's decisions in the company's own schema, by date.
+std::vector<Row> Decisions(rr::data::Connection& db, const std::string& prefixSchema, long long idpers);
 // Days from start to end, both included (0 when a date is missing or the end is earlier).
 int PeriodDays(const std::string& isoStart, const std::string& isoEnd);
 

@@ -302,3 +302,48 @@ TEST(WorkingFiles, OwnerOnlyInTheUsersFolder)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     std::filesystem::remove(file);
 }
+
+TEST_F(Documents, DecisionsSavedCheckedAndKeptPerCompany)
+{
+    rr::data::Tdm& dm = company().dm();
+    const long long s = company().addSection("ATELIER");
+    const auto ids = company().addEmployees(s, 1);
+    const std::string id = std::to_string(ids[0]);
+    Row suspension(std::map<std::string, std::string>{{"idpers", id}, {"nr", "13"}, {"data", "2020-04-01"},
+                                                     {"tip", "Suspendare"}, {"nr_dc", "12"}, {"dela", "2020-04-01"},
+                                                     {"panala", "2020-04-30"}, {"nr_zile", "0"}});
+    // Entering the days with 0 gives the period's 30; 25 stays.
+    EXPECT_EQ(DaysOnEntering("0", "2020-04-01", "2020-04-30"), "30");
+    EXPECT_EQ(DaysOnEntering("25", "2020-04-01", "2020-04-30"), "25");
+    EXPECT_EQ(DaysOnEntering("0", "2020-04-01", ""), "0");
+    suspension.set("nr_zile", DaysOnEntering(suspension["nr_zile"], suspension["dela"], suspension["panala"]));
+    const long long saved = SaveDecision(db(), prefix(), suspension, dm.lunaCurenta, dm.anulCurent);
+    // A suspension keeps no header of technical unemployment.
+    char first[16];
+    std::snprintf(first, sizeof first, "%04d-%02d-01", dm.anulCurent, dm.lunaCurenta);
+    EXPECT_EQ(company().scalar("select concat_ws('|', nr_dc, data_dc, nr_zile) from :schema.personal_decizii where id = $1", {saved}),
+              std::string("|") + first + "|30");
+    // A typed kind and a half period are refused, nothing written.
+    for (const auto& [tip, panala] : {std::pair<std::string, std::string>{"Somaj", "2020-04-30"}, {"Suspendare", ""}}) {
+        Row bad = suspension;
+        bad.set("tip", tip);
+        bad.set("panala", panala);
+        EXPECT_THROW(SaveDecision(db(), prefix(), bad, dm.lunaCurenta, dm.anulCurent), std::invalid_argument);
+    }
+    Row changed = suspension;
+    changed.set("id", std::to_string(saved));
+    changed.set("tip", "OUG 132/2020");
+    changed.set("norma", "4");
+    changed.set("brut_redus", "1500.50");
+    SaveDecision(db(), prefix(), changed, dm.lunaCurenta, dm.anulCurent);
+    const auto rows = Decisions(db(), prefix(), ids[0]);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["tip"], "OUG 132/2020");
+    EXPECT_EQ(rr::Decimal::parse(rows[0]["brut_redus"]), rr::Decimal::parse("1500.5"));
+
+    // A second company with an employee of the same id shows only its own decisions.
+    rr::test::OpenCompany other("personnel_documents_other");
+    const auto otherIds = other.addEmployees(other.addSection("BIROU"), 1);
+    EXPECT_TRUE(Decisions(other.dm().db, other.prefix(), otherIds[0]).empty());
+    EXPECT_EQ(Decisions(db(), prefix(), ids[0]).size(), 1u);
+}
