@@ -19,6 +19,9 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rr::personnel::documents {
 
@@ -452,19 +455,126 @@ std::filesystem::path WorkFolder()
 
 std::filesystem::path WriteWorkingFile(const std::string& name, const std::string& rtf)
 {
+    // A plain file name of the work folder: never a path out of it.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos)
+        throw std::runtime_error("Nume de fisier de lucru nepermis: " + name);
     const std::filesystem::path file = WorkFolder() / name;
-    const mode_t old = ::umask(077);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    ::umask(old);
-    if (!out) throw std::runtime_error("Nu pot scrie fisierul " + file.string());
-    out << rtf;
-    out.close();
-    if (!out) throw std::runtime_error("Nu pot scrie fisierul " + file.string());
-    std::error_code ec;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    if (ec) throw std::runtime_error("Nu pot restrange drepturile fisierului " + file.string());
+    // Owner-only from its creation; a link in its place is refused, never followed.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("Nu pot scrie fisierul " + file.string());
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < rtf.size();) {
+        const ssize_t n = ::write(fd, rtf.data() + done, rtf.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) throw std::runtime_error("Nu pot scrie fisierul " + file.string());
     return file;
+}
+
+void DeleteDecision(rr::data::Connection& db, const std::string& prefixSchema, long long id)
+{
+    db.execParams("delete from " + qualified(db, prefixSchema, "personal_decizii") + " where id = $1::int",
+                  {std::to_string(id)});
+}
+
+// ------------------------------------------------------------------ addenda typed by hand
+
+std::string AddendumProblem(const Row& addendum)
+{
+    for (const char* c : {"salariuvechi", "salariunou"}) {
+        const std::string t = trim(addendum[c]);
+        if (!t.empty() && !rr::Decimal::parse(t)) return "Introduceti o valoare numerica!!!";
+    }
+    return {};
+}
+
+long long SaveAddendum(rr::data::Connection& db, const std::string& prefixSchema, const Row& addendum)
+{
+    const std::string problem = AddendumProblem(addendum);
+    if (!problem.empty()) throw std::invalid_argument(problem);
+    std::vector<rr::data::Value> values;
+    for (const char* c : {"idpers", "data", "dela", "salariuvechi", "salariunou"}) {
+        const std::string v = trim(addendum[c]);
+        if (v.empty()) values.emplace_back();
+        else values.emplace_back(v);
+    }
+    values.emplace_back(addendum["conformcu"]);
+    values.emplace_back(addendum["altemodificari"]);
+    const std::string table = qualified(db, prefixSchema, "personal_acte_aditionale");
+    const std::string casts = "$1::int, $2::date, $3::date, $4::numeric, $5::numeric, $6::text, $7::text";
+    if (addendum["id"].empty()) {
+        rr::data::Result r = db.execParams("insert into " + table +
+                                               " (idpers, data, dela, salariuvechi, salariunou, conformcu,"
+                                               " altemodificari) values (" + casts + ") returning id",
+                                           values);
+        return std::stoll(r.text(0, 0));
+    }
+    values.emplace_back(addendum["id"]);
+    db.execParams("update " + table +
+                      " set (idpers, data, dela, salariuvechi, salariunou, conformcu, altemodificari) = (" + casts +
+                      ") where id = $8::int",
+                  values);
+    return std::stoll(addendum["id"]);
+}
+
+void DeleteAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long id)
+{
+    db.execParams("delete from " + qualified(db, prefixSchema, "personal_acte_aditionale") + " where id = $1::int",
+                  {std::to_string(id)});
+}
+
+std::vector<Row> SectionPayLines(rr::data::Connection& db, const std::string& prefixSchema, long long idsectie,
+                                 int luna, int anul)
+{
+    const std::string personal = qualified(db, prefixSchema, "personal");
+    const std::string salarizare = qualified(db, prefixSchema, "salarizare");
+    const std::string acte = qualified(db, prefixSchema, "personal_acte_aditionale");
+    rr::data::Result r = db.execParams(
+        "select p.*, s.tarifar, (select a.data from " + acte +
+            " a where a.idpers = p.id and a.multiplu = 1 and a.luna = $1::int and a.anul = $2::int"
+            " order by a.id limit 1) as data_act from " + personal + " p join " + salarizare +
+            " s on s.idpers = p.id and s.luna = $1::int and s.anul = $2::int where p.idsectie = $3::int"
+            " order by p.nume, p.prenume, p.id",
+        {std::to_string(luna), std::to_string(anul), std::to_string(idsectie)});
+    std::vector<Row> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back(rowOf(r, i));
+    return out;
+}
+
+std::string GeneratorLine(const Row& employee)
+{
+    const std::string& act = employee["data_act"];
+    const std::string date = act.size() >= 4 && std::atoi(act.substr(0, 4).c_str()) > 2000 ? DateText(act) : " ";
+    char line[512];
+    std::snprintf(line, sizeof line, "%-40s %13s %10s", fullName(employee).c_str(), employee["cnp"].c_str(),
+                  date.c_str());
+    return line;
+}
+
+std::optional<Row> GeneratedAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long idpers,
+                                     int luna, int anul)
+{
+    return FirstRow(db,
+                    "select * from " + qualified(db, prefixSchema, "personal_acte_aditionale") +
+                        " where idpers = $1::int and luna = $2::int and anul = $3::int and multiplu = 1 order by id",
+                    {std::to_string(idpers), std::to_string(luna), std::to_string(anul)});
+}
+
+bool PaidTheOldSalary(const std::string& tarifar, const std::string& typed)
+{
+    const std::string t = trim(typed);
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string digits = negative ? t.substr(1) : t;
+    if (digits.empty() || digits.size() > 12 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    auto pay = rr::Decimal::parse(trim(tarifar));
+    if (!pay) return false;
+    return pay->round(0).toString() == (negative ? "-" : "") + std::to_string(std::stoll(digits));
 }
 
 // ------------------------------------------------------------------ generation

@@ -80,6 +80,32 @@ std::string DaysOnEntering(const std::string& current, const std::string& isoSta
 long long SaveDecision(rr::data::Connection& db, const std::string& prefixSchema, Row decision, int luna, int anul);
 // An employee's decisions in the company's own schema, by date.
 std::vector<Row> Decisions(rr::data::Connection& db, const std::string& prefixSchema, long long idpers);
+// Deletes one decision of the company (bound id).
+void DeleteDecision(rr::data::Connection& db, const std::string& prefixSchema, long long id);
+
+// Why an addendum cannot be saved ("" when it can): the salaries, when filled, are numbers.
+std::string AddendumProblem(const Row& addendum);
+// Saves an addendum typed by hand (a new one when its id is empty), every value bound; the
+// month, year and generated mark of a stored row stay as they are. Its id; throws
+// std::invalid_argument with the check's text.
+long long SaveAddendum(rr::data::Connection& db, const std::string& prefixSchema, const Row& addendum);
+void DeleteAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long id);
+
+// The employees of a section with a pay line in the month, by name: every column of personal,
+// the pay line's tarifar and data_act, the date of the month's generated addendum ("" without
+// one).
+std::vector<Row> SectionPayLines(rr::data::Connection& db, const std::string& prefixSchema, long long idsectie,
+                                 int luna, int anul);
+// The line of the generator's list: "%-40s %13s %10s" of the name, the CNP and the generated
+// addendum's date (a blank without one, or for a date not after 2000).
+std::string GeneratorLine(const Row& employee);
+// The generated addendum of an employee in the month, nullopt without one.
+std::optional<Row> GeneratedAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long idpers,
+                                     int luna, int anul);
+// Whether a base pay, rounded to a whole number (half up), equals the whole number typed
+// (blanks around it ignored); false when the text is not a whole number.
+bool PaidTheOldSalary(const std::string& tarifar, const std::string& typed);
+
 // Days from start to end, both included (0 when a date is missing or the end is earlier).
 int PeriodDays(const std::string& isoStart, const std::string& isoEnd);
 

@@ -23,6 +23,10 @@ class TfSelPersoane;
 class TfProgramDeLucru;
 class TfNomenclator5;
 class Tfdetasati;
+class TfFisa;
+class TfPersonalDecizii;
+class TfActe_aditionale;
+class TfActeAditionale2;
 
 struct PersonnelForms {
     TfPersonal* fPersonal = nullptr;
@@ -42,6 +46,10 @@ struct PersonnelForms {
     TfProgramDeLucru* fProgramDeLucru = nullptr;
     TfNomenclator5* fNomenclator5 = nullptr;
     Tfdetasati* fdetasati = nullptr;
+    TfFisa* fFisa = nullptr;
+    TfPersonalDecizii* fPersonalDecizii = nullptr;
+    TfActe_aditionale* fActe_aditionale = nullptr;
+    TfActeAditionale2* fActeAditionale2 = nullptr;
 };
 
 PersonnelForms& personnelForms();
