@@ -7,6 +7,7 @@
 #include "preview/ui/PreviewForms.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <fstream>
@@ -30,7 +31,8 @@ std::string readWhole(const std::filesystem::path& file)
 TfFisa& ReviewForm()
 {
     PersonnelForms& f = personnelForms();
-    if (!f.fFisa) f.fFisa = new TfFisa(QApplication::activeWindow());
+    // Without the start-up (tools, tests): a window of its own, living to the end.
+    if (!f.fFisa) f.fFisa = new TfFisa(nullptr);
     return *f.fFisa;
 }
 
@@ -44,6 +46,15 @@ bool PrintDocument(const std::string& filledRtf, const std::string& workingFile,
                    bool withHeader)
 {
     const std::filesystem::path file = documents::WriteWorkingFile(workingFile, filledRtf);
+    // The window that printed is in front again afterwards.
+    QPointer<QWidget> caller = QApplication::activeWindow();
+    struct Back {
+        QPointer<QWidget>& w;
+        ~Back()
+        {
+            if (w && w->isVisible()) w->activateWindow();
+        }
+    } back{caller};
     TfFisa& review = ReviewForm();
     rr::controls::rtf::ReadInto(readWhole(file), *review.fisa()->document());
     review.fisa()->moveCursor(QTextCursor::Start);

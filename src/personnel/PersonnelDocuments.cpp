@@ -527,6 +527,12 @@ void DeleteAddendum(rr::data::Connection& db, const std::string& prefixSchema, l
                   {std::to_string(id)});
 }
 
+std::optional<Row> MonthParameters(rr::data::Connection& db, const std::string& prefixSchema, int luna, int anul)
+{
+    return FirstRow(db, "select * from " + qualified(db, prefixSchema, "parametri") + " where luna = $1::int and anul = $2::int",
+                    {std::to_string(luna), std::to_string(anul)});
+}
+
 std::vector<Row> SectionPayLines(rr::data::Connection& db, const std::string& prefixSchema, long long idsectie,
                                  int luna, int anul)
 {
@@ -549,10 +555,11 @@ std::string GeneratorLine(const Row& employee)
 {
     const std::string& act = employee["data_act"];
     const std::string date = act.size() >= 4 && std::atoi(act.substr(0, 4).c_str()) > 2000 ? DateText(act) : " ";
-    char line[512];
-    std::snprintf(line, sizeof line, "%-40s %13s %10s", fullName(employee).c_str(), employee["cnp"].c_str(),
-                  date.c_str());
-    return line;
+    // Padded by characters, not bytes: a name with diacritics lines up with the others.
+    const QString name = QString::fromStdString(fullName(employee)).leftJustified(40);
+    const QString cnp = QString::fromStdString(employee["cnp"]).rightJustified(13);
+    const QString when = QString::fromStdString(date).rightJustified(10);
+    return (name + " " + cnp + " " + when).toStdString();
 }
 
 std::optional<Row> GeneratedAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long idpers,

@@ -91,6 +91,9 @@ std::string AddendumProblem(const Row& addendum);
 long long SaveAddendum(rr::data::Connection& db, const std::string& prefixSchema, const Row& addendum);
 void DeleteAddendum(rr::data::Connection& db, const std::string& prefixSchema, long long id);
 
+// The month's parameters row (parametri), nullopt without one.
+std::optional<Row> MonthParameters(rr::data::Connection& db, const std::string& prefixSchema, int luna, int anul);
+
 // The employees of a section with a pay line in the month, by name: every column of personal,
 // the pay line's tarifar and data_act, the date of the month's generated addendum ("" without
 // one).

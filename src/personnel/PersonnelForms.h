@@ -4,6 +4,8 @@
 // button 3, the per-employee window behind F11 (of the main window and of the menus), and the
 // employee record and money rights behind the maintenance menu.
 
+namespace rr::data { class Tdm; }
+
 namespace rr::personnel {
 
 class TfPersonal;
@@ -63,5 +65,12 @@ void OpenEmployeesOfSection();
 // "Personal drepturi banesti": the projects switch of app.ini, the section picker, the money
 // rights of that section's pay lines.
 void OpenMoneyRightsOfSection();
+// The "Personal" menu's documents: "Decizii" (the section picker, then the decisions of that
+// section's people, the filter taken off afterwards in every case), "Acte aditionale" (the
+// addenda of the employee list as it stands), "Acte aditionale multiple" (the section picker,
+// then the new-salary addenda of that section).
+void OpenDecisionsOfSection(rr::data::Tdm& dm);
+void OpenContractAddenda();
+void OpenAddendaGenerator();
 
 } // namespace rr::personnel

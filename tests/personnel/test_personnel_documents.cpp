@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,30 @@ TEST(DocumentTexts, DatesAmountsAndDecisionChecks)
     for (const Case& c : cases) EXPECT_EQ(DecisionProblem(Row(c.row)).empty(), c.ok) << c.row.at("tip");
     EXPECT_TRUE(ValidNewSalary(" 2080 "));
     for (const char* bad : {"0", "abc", "", "-5", "20.5"}) EXPECT_FALSE(ValidNewSalary(bad)) << bad;
+}
+
+TEST(DocumentTexts, TheGeneratorsLinesAndSelection)
+{
+    // Name, CNP and the generated addendum's date; the columns line up whatever the letters.
+    const std::string a = GeneratorLine(Row({{"nume", "\xc8\x98TEF\xc4\x82NESCU"}, {"prenume", "Ana"},
+                                             {"cnp", "1800101020011"}, {"data_act", "2021-01-01"}}));
+    const std::string b = GeneratorLine(Row({{"nume", "POP"}, {"prenume", "Dan"}, {"cnp", "1800101020012"}}));
+    EXPECT_EQ(QString::fromStdString(a).size(), 40 + 1 + 13 + 1 + 10);
+    EXPECT_EQ(QString::fromStdString(a).size(), QString::fromStdString(b).size());
+    EXPECT_EQ(a.substr(a.size() - 10), "  1/1/2021");
+    EXPECT_EQ(b.substr(b.size() - 10), std::string(10, ' '));
+    EXPECT_EQ(GeneratorLine(Row(std::map<std::string, std::string>{{"nume", "X"}, {"data_act", "1999-05-01"}})).back(), ' ');   // not after 2000
+    struct Case {
+        const char* tarifar;
+        const char* typed;
+        bool ticked;
+    };
+    const Case cases[] = {{"1900", "1900", true},     {"1900.4", "1900", true}, {"1900.6", "1900", false},
+                          {"1900.5", "1901", true},   {"1900", " 1900 ", true}, {"1900", "19x0", false},
+                          {"1900", "", false},        {"", "0", false},         {"2100", "1900", false}};
+    for (const Case& c : cases) EXPECT_EQ(PaidTheOldSalary(c.tarifar, c.typed), c.ticked) << c.tarifar << " " << c.typed;
+    EXPECT_EQ(AddendumProblem(Row({{"salariuvechi", "1900"}, {"salariunou", ""}})), "");
+    EXPECT_EQ(AddendumProblem(Row(std::map<std::string, std::string>{{"salariunou", "2o80"}})), "Introduceti o valoare numerica!!!");
 }
 
 TEST_F(Documents, DecisionsOfEveryKindReadBackIntact)
