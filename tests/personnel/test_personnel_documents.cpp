@@ -4,8 +4,10 @@
 
 #include "personnel/PersonnelDocuments.h"
 
+#include "data/Connection.h"
 #include "data/Tdm.h"
 #include "support/CompanyFixture.h"
+#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +374,78 @@ TEST_F(Documents, DecisionsSavedCheckedAndKeptPerCompany)
     const auto otherIds = other.addEmployees(other.addSection("BIROU"), 1);
     EXPECT_TRUE(Decisions(other.dm().db, other.prefix(), otherIds[0]).empty());
     EXPECT_EQ(Decisions(db(), prefix(), ids[0]).size(), 1u);
+}
+
+namespace {
+
+// A login role of the groups a user kind has (as the set-up tool gives them), for this test
+// program only.
+std::string roleNamed(const std::string& kind) { return "rrt_pdoc_" + std::to_string(::getpid()) + "_" + kind; }
+
+void makeRole(rr::data::Connection& admin, const std::string& kind, const std::string& groups)
+{
+    const std::string role = admin.quoteIdentifier(roleNamed(kind));
+    admin.exec("DROP ROLE IF EXISTS " + role);
+    admin.exec("CREATE ROLE " + role + " LOGIN");
+    admin.exec("GRANT " + groups + " TO " + role);
+}
+
+void dropRole(rr::data::Connection& admin, const std::string& kind)
+{
+    const std::string role = admin.quoteIdentifier(roleNamed(kind));
+    try {
+        admin.exec("DROP OWNED BY " + role);
+    } catch (const std::exception&) {
+    }
+    admin.exec("DROP ROLE IF EXISTS " + role);
+}
+
+} // namespace
+
+// The server checks the rights: a visitor's role reads the documents but every write of the
+// documents is refused (nothing changes); a personnel clerk's role records and generates.
+TEST_F(Documents, AVisitorsRoleReadsAndNeverWritesAPersonnelClerksRoleWrites)
+{
+    const long long section = company().addSection("ATELIER");
+    const auto ids = company().addEmployees(section, 2);
+    makeRole(db(), "vizitator", "varneltvizualizare");
+    makeRole(db(), "personal", "varneltvizualizare, varneltinserare, varneltmodificare, varneltstergere");
+    const int luna = company().dm().lunaCurenta, anul = company().dm().anulCurent;
+    const Row suspension(std::map<std::string, std::string>{{"idpers", std::to_string(ids[0])}, {"nr", "1"},
+                                                            {"tip", kSuspendare}, {"dela", "2020-04-01"},
+                                                            {"panala", "2020-04-30"}});
+    const long long stored = SaveDecision(db(), prefix(), suspension, luna, anul);
+    GenerationInput input{"2021-01-01", "2021-01-01", "2300", "H.G. 937/2018", true};
+    {
+        rr::data::Connection visitor;
+        auto p = rr::test::serverParams(company().scalar("select current_database()"));
+        p.user = roleNamed("vizitator");
+        visitor.open(p);
+        EXPECT_EQ(Decisions(visitor, prefix(), ids[0]).size(), 1u);
+        EXPECT_EQ(SectionPayLines(visitor, prefix(), section, luna, anul).size(), 2u);
+        EXPECT_ANY_THROW(SaveDecision(visitor, prefix(), suspension, luna, anul));
+        EXPECT_ANY_THROW(DeleteDecision(visitor, prefix(), stored));
+        EXPECT_ANY_THROW(SaveAddendum(visitor, prefix(), Row(std::map<std::string, std::string>{
+                                                             {"idpers", std::to_string(ids[0])}, {"salariunou", "1"}})));
+        EXPECT_THROW(GenerateAddenda(visitor, prefix(), luna, anul, ids, input), GenerationError);
+    }
+    EXPECT_EQ(company().count("personal_decizii"), 1);
+    EXPECT_EQ(company().count("personal_acte_aditionale"), 0);
+    {
+        rr::data::Connection clerk;
+        auto p = rr::test::serverParams(company().scalar("select current_database()"));
+        p.user = roleNamed("personal");
+        clerk.open(p);
+        SaveDecision(clerk, prefix(), suspension, luna, anul);
+        const long long addendum = SaveAddendum(clerk, prefix(), Row(std::map<std::string, std::string>{
+                                                                     {"idpers", std::to_string(ids[1])},
+                                                                     {"data", "2020-01-10"}, {"salariunou", "2080"}}));
+        EXPECT_EQ(GenerateAddenda(clerk, prefix(), luna, anul, ids, input), 2);
+        DeleteAddendum(clerk, prefix(), addendum);
+        DeleteDecision(clerk, prefix(), stored);
+    }
+    EXPECT_EQ(company().count("personal_decizii"), 1);
+    EXPECT_EQ(company().count("personal_acte_aditionale"), 2);
+    dropRole(db(), "vizitator");
+    dropRole(db(), "personal");
 }
