@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,7 @@ TfPersonalDecizii::TfPersonalDecizii(rr::data::Tdm& dm, QWidget* parent)
     : DocumentListWindow(dm, dm.qDecizii, dm.sqDecizii, "fPersonalDecizii", "Listare decizii", parent)
 {
     documents()->setDataSource(&dm.sqDecizii, {{"nr", "Numar", 70}, {"data", "Data", 90}, {"tip", "Tip", 130}});
+    documents()->horizontalHeader()->setVisible(false);   // no title row
 
     auto* head = new QFormLayout;
     nr_ = new QLineEdit(panel());

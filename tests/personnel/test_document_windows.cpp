@@ -359,9 +359,30 @@ TEST_F(DocumentWindowsTest, EveryKindOfDecisionIsRecordedCheckedAndPrinted)
         dm().tPersonal.locate("id", {Value(people_[0])});
         rr::test::settle();
         EXPECT_EQ(dm().qDecizii.recordCount(), 4);
-        // Delete after the question.
+        // The keys: Enter in the employees goes to the decisions; there Enter changes, Ins
+        // adds, Esc in the panel cancels, Esc goes back to the employees.
+        w.dbg()->setFocus();
+        rr::test::settle();
+        key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w.documents());
+        key(Qt::Key_Return);
+        EXPECT_TRUE(w.editing());
+        EXPECT_EQ(QApplication::focusWidget(), w.nr());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w.editing());
+        w.documents()->setFocus();
+        key(Qt::Key_Insert);
+        EXPECT_TRUE(w.editing());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w.editing());
+        w.documents()->setFocus();
+        key(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), w.dbg());
+        EXPECT_EQ(count("personal_decizii"), 4);
+        // Delete after the question (Del in the decisions).
         dialogs.answer({true});
-        w.Sterge();
+        w.documents()->setFocus();
+        key(Qt::Key_Delete);
         EXPECT_EQ(count("personal_decizii"), 3);
         w.dbg()->setFocus();
         key(Qt::Key_Escape);
