@@ -14,7 +14,7 @@ PACKAGES=(
   libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip bzip2
   # tests and benchmarks (python3-dbfread reads back the dBASE files the program writes,
   # python3-openpyxl and python3-odf the spreadsheets of the data exports)
-  libgtest-dev libgmock-dev googletest libbenchmark-dev python3-dbfread python3-openpyxl python3-odf
+  libgtest-dev libgmock-dev googletest libbenchmark-dev python3-dbfread python3-openpyxl python3-odf unrtf
   # the end-to-end test of the windowed program
   xvfb xdotool x11-utils poppler-utils
 )

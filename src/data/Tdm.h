@@ -321,9 +321,9 @@ public:
         "select * from :schema.tichete as tic where (tic.idsalarizare = :id and tic.de_avans=cast(:tip as boolean)) "
         "order by tic.id", 1);
     DataSource& sqTichete = dataSource("sqTichete", qTichete);
-    Query& qDecizii = query("qDecizii", "select * from personal_decizii where idpers=:id", 1);
+    Query& qDecizii = query("qDecizii", "select * from :schema.personal_decizii where idpers = :id order by data, id", 1);
     DataSource& sqDecizii = dataSource("sqDecizii", qDecizii);
-    Query& qActe_aditionale = query("qActe_aditionale", "select * from personal_acte_aditionale where idpers=:id", 1);
+    Query& qActe_aditionale = query("qActe_aditionale", "select * from :schema.personal_acte_aditionale where idpers = :id order by data, id", 1);
     DataSource& sqActe_aditionale = dataSource("sqActe_aditionale", qActe_aditionale);
     Query& qdetasat = query("qdetasat", "select * from :schema.detasat where idpers = :idpers ", 1);
     DataSource& sqdetasat = dataSource("sqdetasat", qdetasat);

@@ -2,17 +2,21 @@
 
 #include "data/Settings.h"
 #include "data/Tdm.h"
+#include "personnel/TfActeAditionale2.h"
+#include "personnel/TfActe_aditionale.h"
 #include "personnel/TfAlteDrepturi.h"
 #include "personnel/TfArataPersoana.h"
 #include "personnel/TfCV.h"
 #include "personnel/TfContBancar.h"
 #include "personnel/TfEPersonal.h"
+#include "personnel/TfFisa.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "personnel/TfMinim.h"
 #include "personnel/TfNomenclator5.h"
 #include "personnel/TfOreSporuri.h"
 #include "personnel/TfPersoanaRetineri.h"
 #include "personnel/TfPersonal.h"
+#include "personnel/TfPersonalDecizii.h"
 #include "personnel/TfPersonalDrepturiBanesti.h"
 #include "personnel/TfPrime.h"
 #include "personnel/TfProgramDeLucru.h"
@@ -49,10 +53,9 @@ rr::data::Tdm& dm() { return rr::program().dm(); }
 // The employees of the section just chosen, for the duration of a form; the filter goes in
 // every case.
 template <class Show>
-void withSectionPeople(Show show)
+void withSectionPeople(rr::data::Tdm& d, Show show)
 {
     auto& r = rr::reference::referenceForms();
-    rr::data::Tdm& d = dm();
     struct Unfilter {
         rr::data::Tdm& d;
         ~Unfilter()
@@ -91,7 +94,7 @@ void OpenEmployeesOfSection()
 {
     PersonnelForms& f = personnelForms();
     if (!f.fPersonal) return;
-    withSectionPeople([&f] {
+    withSectionPeople(dm(), [&f] {
         f.fPersonal->prepareJobLookup();
         ShowFormModal(*f.fPersonal);
         f.fPersonal->resetJobLookup();
@@ -104,7 +107,29 @@ void OpenMoneyRightsOfSection()
     if (!f.fPersonalDrepturiBanesti) return;
     const rr::data::IniFile appIni((std::filesystem::path(rr::program().installationFolder) / "app.ini").string());
     f.fPersonalDrepturiBanesti->ProiectePeIntervale = appIni.readString("Configurari", "ProiectePeIntervale", "0") == "1";
-    withSectionPeople([&f] { ShowFormModal(*f.fPersonalDrepturiBanesti); });
+    withSectionPeople(dm(), [&f] { ShowFormModal(*f.fPersonalDrepturiBanesti); });
+}
+
+void OpenDecisionsOfSection(rr::data::Tdm& d)
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fPersonalDecizii) return;
+    withSectionPeople(d, [&f] { ShowFormModal(*f.fPersonalDecizii); });
+}
+
+void OpenContractAddenda()
+{
+    PersonnelForms& f = personnelForms();
+    if (f.fActe_aditionale) ShowFormModal(*f.fActe_aditionale);
+}
+
+void OpenAddendaGenerator()
+{
+    PersonnelForms& f = personnelForms();
+    auto& r = rr::reference::referenceForms();
+    if (!f.fActeAditionale2 || !r.fSelSectie) return;
+    if (ShowFormModal(*r.fSelSectie) != QDialog::Accepted) return;
+    ShowFormModal(*f.fActeAditionale2);
 }
 
 void RegisterPersonnelForms()
@@ -171,9 +196,19 @@ void RegisterPersonnelForms()
         o.retineri = [&f] { ShowFormModal(*f.fPersoanaRetineri); };
         f.fMeniuPersonal->UpdateItems();
     });
+    // The personnel documents: the review dialog and the three document windows.
+    RegisterForm(4276, "TfFisa", [&f](QWidget* main) { f.fFisa = new TfFisa(main); });
+    RegisterForm(4277, "TfPersonalDecizii", [&f](QWidget* main) { f.fPersonalDecizii = new TfPersonalDecizii(dm(), main); });
+    RegisterForm(4278, "TfActe_aditionale", [&f](QWidget* main) { f.fActe_aditionale = new TfActe_aditionale(dm(), main); });
+    RegisterForm(4279, "TfActeAditionale2", [&f](QWidget* main) { f.fActeAditionale2 = new TfActeAditionale2(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
+        TfEPersonal::Openers& o = f.fEPersonal->openers;
+        o.decizii = [] { OpenDecisionsOfSection(dm()); };
+        o.acteAditionale = OpenContractAddenda;
+        o.acteAditionaleMultiple = OpenAddendaGenerator;
+        f.fEPersonal->openersChanged();
     });
     // What the other menus open of these forms.
     r.openSalariati = OpenEmployeesOfSection;

@@ -4,6 +4,8 @@
 // button 3, the per-employee window behind F11 (of the main window and of the menus), and the
 // employee record and money rights behind the maintenance menu.
 
+namespace rr::data { class Tdm; }
+
 namespace rr::personnel {
 
 class TfPersonal;
@@ -23,6 +25,10 @@ class TfSelPersoane;
 class TfProgramDeLucru;
 class TfNomenclator5;
 class Tfdetasati;
+class TfFisa;
+class TfPersonalDecizii;
+class TfActe_aditionale;
+class TfActeAditionale2;
 
 struct PersonnelForms {
     TfPersonal* fPersonal = nullptr;
@@ -42,6 +48,10 @@ struct PersonnelForms {
     TfProgramDeLucru* fProgramDeLucru = nullptr;
     TfNomenclator5* fNomenclator5 = nullptr;
     Tfdetasati* fdetasati = nullptr;
+    TfFisa* fFisa = nullptr;
+    TfPersonalDecizii* fPersonalDecizii = nullptr;
+    TfActe_aditionale* fActe_aditionale = nullptr;
+    TfActeAditionale2* fActeAditionale2 = nullptr;
 };
 
 PersonnelForms& personnelForms();
@@ -55,5 +65,12 @@ void OpenEmployeesOfSection();
 // "Personal drepturi banesti": the projects switch of app.ini, the section picker, the money
 // rights of that section's pay lines.
 void OpenMoneyRightsOfSection();
+// The "Personal" menu's documents: "Decizii" (the section picker, then the decisions of that
+// section's people, the filter taken off afterwards in every case), "Acte aditionale" (the
+// addenda of the employee list as it stands), "Acte aditionale multiple" (the section picker,
+// then the new-salary addenda of that section).
+void OpenDecisionsOfSection(rr::data::Tdm& dm);
+void OpenContractAddenda();
+void OpenAddendaGenerator();
 
 } // namespace rr::personnel

@@ -1,5 +1,7 @@
 #include "personnel/TfEPersonal.h"
 
+#include "controls/TVeskoButton.h"
+
 namespace rr::personnel {
 
 TfEPersonal::TfEPersonal(rr::data::Tdm&, QWidget* parent) : MenuForm("Personal", 3, parent)
@@ -14,6 +16,16 @@ TfEPersonal::TfEPersonal(rr::data::Tdm&, QWidget* parent) : MenuForm("Personal",
     onF11 = [this] {
         if (openMeniuPersonal) openMeniuPersonal();
     };
+}
+
+void TfEPersonal::openersChanged()
+{
+    auto wire = [this](const char* key, const std::function<void()>& open) {
+        setAction(button(key), open ? std::function<void()>([open] { open(); }) : std::function<void()>());
+    };
+    wire("6", openers.decizii);
+    wire("7", openers.acteAditionale);
+    wire("9", openers.acteAditionaleMultiple);
 }
 
 } // namespace rr::personnel

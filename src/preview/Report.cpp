@@ -136,6 +136,13 @@ Element& Band::image(std::string name, Rect r, QImage picture)
     return add(std::move(e));
 }
 
+Element& Band::richText(std::string name, Rect r, std::shared_ptr<QTextDocument> document)
+{
+    auto e = std::make_unique<Element>(Element::Kind::RichText, std::move(name), r);
+    e->richText = std::move(document);
+    return add(std::move(e));
+}
+
 Band& Band::child(double height, std::string name)
 {
     if (!child_) child_ = std::make_unique<Band>(BandKind::Child, height, std::move(name));

@@ -35,6 +35,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QTextDocument;
+
 namespace rr::preview {
 
 class Report;
@@ -108,7 +110,7 @@ using Condition = std::function<bool(Context&)>;
 
 class Element {
 public:
-    enum class Kind { Label, Field, Expression, Aggregate, PageNumber, PrintDate, Line, Box, Image };
+    enum class Kind { Label, Field, Expression, Aggregate, PageNumber, PrintDate, Line, Box, Image, RichText };
 
     Element(Kind kind, std::string name, Rect rect) : kind(kind), name(std::move(name)), rect(rect) {}
 
@@ -130,8 +132,11 @@ public:
     Format format;                  // Field, Expression, Aggregate
     double penWidth = 0.2;          // Line, Box (mm)
     QImage image;                   // Image: drawn into the rectangle keeping its proportions
+    // RichText: a document as wide as the element; the band stretches with it and goes on to
+    // the next page between two lines of it.
+    std::shared_ptr<QTextDocument> richText;
 
-    bool isText() const { return kind != Kind::Line && kind != Kind::Box && kind != Kind::Image; }
+    bool isText() const { return kind != Kind::Line && kind != Kind::Box && kind != Kind::Image && kind != Kind::RichText; }
 
     // Builder helpers (each returns the element).
     Element& setText(std::string caption)
@@ -247,6 +252,7 @@ public:
     Element& vline(double x, double y, double height, double pen = 0.2);
     Element& box(Rect r, double pen = 0.2);
     Element& image(std::string name, Rect r, QImage picture = {});
+    Element& richText(std::string name, Rect r, std::shared_ptr<QTextDocument> document);
 
     // The band printed right after this one whenever this one prints (created on first call).
     Band& child(double height, std::string name = {});

@@ -1,5 +1,11 @@
 #include "preview/ReportLayout.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 #include "preview/ReportRenderer.h"
 
 #include <QFontMetricsF>
@@ -111,6 +117,7 @@ private:
     void build(Band& b, double& height);
     void emitItems(double y);
     void place(Band& b, bool body);
+    void placeRichText(Band& b, Element& e, bool body);
     void placeDetail();
     void placeFooter();
     void startPage();
@@ -223,6 +230,7 @@ void Layout::build(Band& b, double& height)
         case Element::Kind::PrintDate: it.text = printDate_; break;
         case Element::Kind::Line: it.kind = DrawItem::Kind::Line; break;
         case Element::Kind::Box: it.kind = DrawItem::Kind::Box; break;
+        case Element::Kind::RichText: continue;   // laid out by placeRichText
         case Element::Kind::Image:
             if (bi.images[k] < 0) continue;
             it.kind = DrawItem::Kind::Image;
@@ -268,9 +276,113 @@ void Layout::emitItems(double y)
     scratch_.clear();
 }
 
+void RichTextLayout::prepare(QTextDocument& doc, double widthMm, std::vector<double>& lineBottoms,
+                             std::vector<char>& startsPage)
+{
+    doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&measureDevice()));
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(widthMm * kDotsPerMm);
+    lineBottoms.clear();
+    startsPage.clear();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* tl = block.layout();
+        const QRectF br = doc.documentLayout()->blockBoundingRect(block);
+        const bool breakBefore = block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            double bottom = (br.top() + line.y() + line.height()) / kDotsPerMm;
+            if (i == tl->lineCount() - 1) bottom = br.bottom() / kDotsPerMm;
+            lineBottoms.push_back(bottom);
+            startsPage.push_back(char(i == 0 && breakBefore && !lineBottoms.empty() && lineBottoms.size() > 1));
+        }
+    }
+}
+
+void RichTextLayout::draw(QPainter& painter, QTextDocument& doc, double topMm, double heightMm, const QRectF& target,
+                          double scale)
+{
+    painter.save();
+    painter.translate(target.topLeft());
+    const double k = scale / kDotsPerMm;
+    painter.scale(k, k);
+    const double top = topMm * kDotsPerMm, bottom = (topMm + heightMm) * kDotsPerMm;
+    painter.translate(0, -top);
+    painter.setPen(Qt::black);
+    // Line by line: a line belongs to the piece that holds its middle, so that no line prints
+    // twice (a clip would hide it on paper, not in the file's text).
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QRectF br = layout->blockBoundingRect(block);
+        if (br.bottom() < top || br.top() > bottom) continue;
+        const QTextLayout* tl = block.layout();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double middle = br.top() + line.y() + line.height() / 2;
+            if (middle >= top && middle < bottom) line.draw(&painter, br.topLeft());
+        }
+    }
+    painter.restore();
+}
+
+void Layout::placeRichText(Band& b, Element& e, bool body)
+{
+    auto& docs = out_->documents;
+    short index = -1;
+    for (size_t i = 0; i < docs.size(); ++i)
+        if (docs[i] == e.richText) index = short(i);
+    if (index < 0) {
+        docs.push_back(e.richText);
+        index = short(docs.size() - 1);
+    }
+    std::vector<double> bottoms;
+    std::vector<char> startsPage;
+    RichTextLayout::prepare(*e.richText, e.rect.w, bottoms, startsPage);
+    const double x0 = r_.page().marginLeft;
+    const double startY = y_;
+    double top = 0;
+    size_t line = 0;
+    bool fresh = false;   // on a page begun for this document
+    while (line < bottoms.size()) {
+        const double room = bottom_ - y_ - e.rect.y;
+        size_t last = line;
+        if (!(startsPage[line] && line > 0 && !fresh))
+            while (last < bottoms.size() && bottoms[last] - top <= room + 1e-6 && (last == line || !startsPage[last]))
+                ++last;
+        if (last == line && fresh) ++last;   // a line taller than a whole page: it overflows
+        if (last > line) {
+            const double end = bottoms[last - 1];
+            DrawItem it;
+            it.kind = DrawItem::Kind::RichText;
+            it.document = index;
+            it.sliceTop = top;
+            it.rect = QRectF(x0 + e.rect.x, y_ + e.rect.y, e.rect.w, end - top);
+            out_->pages.back().items.push_back(std::move(it));
+            y_ += e.rect.y + (end - top);
+            top = end;
+            line = last;
+            if (body) body_ = true;
+            if (line >= bottoms.size()) break;
+        }
+        // The rest goes on to the next page (also from within the page frame: a title band).
+        const bool saved = inPageFrame_;
+        inPageFrame_ = false;
+        endPage(false);
+        startPage();
+        inPageFrame_ = saved;
+        fresh = true;
+    }
+    if (bottoms.empty() || y_ < startY + b.height) y_ = std::max(y_, startY + b.height);
+}
+
 void Layout::place(Band& b, bool body)
 {
     if (!shows(b)) return;
+    for (const auto& e : b.elements())
+        if (e->kind == Element::Kind::RichText && e->visible && e->richText) {
+            placeRichText(b, *e, body);
+            if (Band* c = b.childBand()) place(*c, body);
+            return;
+        }
     if (body && b.forceNewPage && body_) newPage();
     double h;
     build(b, h);

@@ -9,18 +9,24 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class QPainter;
+class QTextDocument;
 
 namespace rr::preview {
 
 struct DrawItem {
-    enum class Kind : unsigned char { Text, Line, Box, Image };
+    enum class Kind : unsigned char { Text, Line, Box, Image, RichText };
     Kind kind = Kind::Text;
     Align align = Align::Left;
     bool pageNumbers = false;   // the text holds %1 (page) and %2 (page count)
     bool lines = false;         // the text holds line breaks, drawn one line under the other
     short font = 0;             // index into PreparedReport::fonts
     short image = -1;           // index into PreparedReport::images
+    short document = -1;        // RichText: index into PreparedReport::documents
+    double sliceTop = 0;        // RichText: mm from the document's top to the top of this piece
     Frame frame;
     double pen = 0.2;
     QRectF rect;                // mm; a line runs from the top left to the bottom right corner
@@ -41,6 +47,7 @@ public:
     PageSetup page;
     std::vector<PreparedFont> fonts;
     std::vector<QImage> images;
+    std::vector<std::shared_ptr<QTextDocument>> documents;   // laid out by RichTextLayout
     std::vector<PreparedPage> pages;
 
     int pageCount() const { return int(pages.size()); }
@@ -56,6 +63,19 @@ public:
 // estimates from the point size.
 double lineHeightMm(const FontSpec& font);
 std::vector<QString> breakLines(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
+
+// The layout of a rich-text element's document: laid out for a fixed resolution (so that the
+// pages and the drawing agree on every device), at the element's width.
+struct RichTextLayout {
+    static constexpr double kDotsPerMm = 1200 / 25.4;
+    // Lays the document out at widthMm; the bottom of each line in mm from its top, and the
+    // lines that start a page (a paragraph with a page break before it).
+    static void prepare(QTextDocument& doc, double widthMm, std::vector<double>& lineBottoms,
+                        std::vector<char>& startsPage);
+    // Draws the part from topMm, heightMm high, into target (device pixels).
+    static void draw(QPainter& painter, QTextDocument& doc, double topMm, double heightMm, const QRectF& target,
+                     double scale);
+};
 
 // Lays a report out into pages (Report::prepare calls it).
 std::unique_ptr<PreparedReport> layoutReport(Report& report);

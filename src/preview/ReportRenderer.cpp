@@ -127,6 +127,10 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
         case DrawItem::Kind::Box:
             drawFrame(painter, r, it.frame.any() ? it.frame : Frame::all(it.pen), scale);
             break;
+        case DrawItem::Kind::RichText:
+            RichTextLayout::draw(painter, *report.documents.at(size_t(it.document)), it.sliceTop, it.rect.height(), r,
+                                 scale);
+            break;
         case DrawItem::Kind::Image: {
             const QImage& img = report.images.at(size_t(it.image));
             QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);

@@ -31,7 +31,8 @@ TEST(PersonnelWiring, TheFormsStandBehindTheMainWindowAndTheMenus)
     for (const char* form : {"TfPersonal", "TfCV", "TfPersonalDrepturiBanesti", "TfContBancar", "TfPrime",
                              "TfAlteDrepturi", "TfSchimbaSectia", "TfPersoanaRetineri", "TfOreSporuri", "TfMinim",
                              "TfEPersonal", "TfMeniuPersonal", "TfArataPersoana", "TfSelPersoane", "TfProgramDeLucru",
-                             "TfNomenclator5", "Tfdetasati"})
+                             "TfNomenclator5", "Tfdetasati", "TfFisa", "TfPersonalDecizii", "TfActe_aditionale",
+                             "TfActeAditionale2"})
         EXPECT_TRUE(rr::IsRegistered(form)) << form;
 }
 
