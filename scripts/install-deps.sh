@@ -8,8 +8,8 @@ PACKAGES=(
   g++ cmake make pkg-config git
   # database: client library, server for the local cluster and the tests, dump tools
   libpq-dev postgresql-15 postgresql-client-15 postgresql-plperl-15
-  # windows, printing
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  # windows, printing; DejaVu Sans is the hint window's font where "Arial" has no outlines
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev fonts-dejavu-core
   # file formats
   libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip bzip2
   # tests and benchmarks (python3-dbfread reads back the dBASE files the program writes,

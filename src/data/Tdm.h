@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rr::data {
@@ -401,6 +402,9 @@ public:
     void tSporuriAfterInsert(Dataset& ds);
     void tSporuriAfterScroll(Dataset& ds);
     void tSporuriBeforeDelete(Dataset& ds);
+    // Why the current bonus (deduction) kind cannot be deleted: it is used in a closed month.
+    std::optional<std::string> tSporuriDeleteRefusal();
+    std::optional<std::string> tRetineriDeleteRefusal();
     void tRetineriAfterInsert(Dataset& ds);
     void tRetineriBeforePost(Dataset& ds);
     void tRetineriAfterPost(Dataset& ds);

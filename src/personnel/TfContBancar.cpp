@@ -98,9 +98,11 @@ void TfContBancar::beforePost()
         ui_->ODBAutoCompletitionEdit1->setFocus(Qt::OtherFocusReason);
         throw rr::data::Abort();
     }
-    // The bank files carry the symbol as the person's account: it is required, and one that is
-    // not an IBAN is saved only when the clerk says so.
-    const std::string simbol = QString::fromStdString(t.field("simbol").asString()).trimmed().toStdString();
+    // The bank files carry the symbol as the person's account: it is stored in its electronic
+    // form (no blanks, capitals), it is required, and one that is not an IBAN is saved only
+    // when the clerk says so.
+    const std::string simbol = rr::NormalizeIban(t.field("simbol").asString());
+    if (simbol != t.field("simbol").asString()) t.field("simbol") = simbol;
     if (simbol.empty()) {
         rr::dialogs().information(kSymbolRequired);
         ui_->DBEdit1->setFocus(Qt::OtherFocusReason);

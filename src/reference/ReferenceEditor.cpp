@@ -39,6 +39,7 @@ ReferenceEditor::ReferenceEditor(rr::data::Tdm& dm, Dataset& dataset, std::strin
         if (!nameField_.empty() && dataset_.hasField(nameField_))
             nameText_ = QString::fromStdString(dataset_.field(nameField_).asString());
     };
+    nav_->OnDeleteRefused = [this](TNav&) { return deleteRefusal(); };
     nav_->OnConfirmDelete = [this](TNav&) { return confirmDelete(); };
     nav_->OnAfterPost = [this](TNav&) { afterPost(); };
     nav_->OnAfterAction = [this](QAbstractButton* b) {

@@ -78,6 +78,8 @@ protected:
     virtual void beforeAction(QAbstractButton*) {}       // after the panel was enabled
     virtual void afterEditStart(QAbstractButton*) {}
     virtual void beforePost() {}                         // defaults of empty fields; may throw
+    // Why the current row cannot be deleted, told before any question; nullopt lets the delete ask.
+    virtual std::optional<std::string> deleteRefusal() { return std::nullopt; }
     virtual bool confirmDelete() { return true; }
     virtual void afterPost() {}
     virtual void afterAction(QAbstractButton*) {}        // after the panel was disabled

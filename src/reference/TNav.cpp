@@ -125,6 +125,11 @@ void TNav::ButtonClick(int k)
         case Sterge:
             // A delete that fails keeps the row and still ends as a delete does (browsing).
             try {
+                if (OnDeleteRefused)
+                    if (const auto why = OnDeleteRefused(*this)) {
+                        rr::dialogs().error(*why);
+                        break;
+                    }
                 if (rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!") &&
                     rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) {
                     if (!OnConfirmDelete || OnConfirmDelete(*this)) {

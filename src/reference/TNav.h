@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rr::data { class Tdm; }
@@ -51,6 +52,8 @@ public:
     std::function<void(QAbstractButton*)> OnBeforeAction;    // before Adauga, Sterge, Modifica; on a failed post
     std::function<void(QAbstractButton*)> OnAfterEditStart;  // after Adauga or Modifica
     std::function<void(TNav&)> OnBeforePost;                 // an error (or rr::data::Abort) stops the post
+    // Before the delete's questions: a reason the row cannot go, shown instead, nothing asked.
+    std::function<std::optional<std::string>(TNav&)> OnDeleteRefused;
     std::function<bool(TNav&)> OnConfirmDelete;              // after both confirmations; false keeps the row
     std::function<bool(TNav&)> OnConfirmCancel;              // before "Renunta" gives the change up; false keeps it
     std::function<void(TNav&)> OnAfterPost;

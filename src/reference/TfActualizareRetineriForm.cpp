@@ -52,6 +52,9 @@ bool TfActualizareRetineriForm::eventFilter(QObject* watched, QEvent* event)
     return ReferenceEditor::eventFilter(watched, event);
 }
 
+// A kind used in a closed month is refused before the delete asks anything.
+std::optional<std::string> TfActualizareRetineriForm::deleteRefusal() { return dm().tRetineriDeleteRefusal(); }
+
 void TfActualizareRetineriForm::hideEvent(QHideEvent* event)
 {
     ReferenceEditor::hideEvent(event);

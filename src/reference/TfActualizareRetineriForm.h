@@ -24,6 +24,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    std::optional<std::string> deleteRefusal() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -125,6 +125,21 @@ void TfActualizareSectii::afterPost()
     oug144AtStart_ = oug144Posted_;
 }
 
+// People of the section with rows of a closed month cannot be deleted, and whether they are
+// kept or not the section then stays: the refusal comes before any question.
+std::optional<std::string> TfActualizareSectii::deleteRefusal()
+{
+    auto& ds = dataset();
+    if (!ds.active() || ds.isEmpty()) return std::nullopt;
+    const std::string p = dm().prefixSchema;
+    if (const auto use = rr::data::FindClosedMonthUse(dm(), rr::data::PersonMonthTables(),
+                                                       "idpers in (select id from " + p + "personal where idsectie = $1)",
+                                                       {Value(ds.field("id").asLargeInt())}))
+        return "Persoanele sectiei \"" + ds.field("denumire").asString() + "\" nu pot fi sterse: au date in lunile inchise, " +
+               use->account() + " Sectia si persoanele ei raman.";
+    return std::nullopt;
+}
+
 bool TfActualizareSectii::confirmDelete()
 {
     auto& ds = dataset();
@@ -138,16 +153,8 @@ bool TfActualizareSectii::confirmDelete()
         const bool withPeople = std::stoll(people.scalar().value_or("0")) > 0;
         if (withPeople && rr::dialogs().askYesNo(kKeepPeopleQuestion, "ATENTIE!"))
             return false;   // the people are kept, and so is their section
-        // People with rows in a closed month are not deleted: those months are not changed.
-        if (withPeople)
-            if (const auto use = rr::data::FindClosedMonthUse(dm(), rr::data::PersonMonthTables(),
-                                                               "idpers in (select id from " + p + "personal where idsectie = $1)",
-                                                               {Value(id)})) {
-                rr::dialogs().error("Persoanele sectiei \"" + ds.field("denumire").asString() +
-                                    "\" nu pot fi sterse: au date in lunile inchise, " + use->account() +
-                                    " Sectia si persoanele ei raman.");
-                return false;
-            }
+        // Rows of a closed month were refused before the questions (deleteRefusal); one
+        // written since then is refused by the server and nothing goes.
         // The people with all their rows and the section go together, or nothing goes.
         rr::data::Transaction tx(db);
         dm().DeleteEmployees("idsectie = $1", {Value(id)});

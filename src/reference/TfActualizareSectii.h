@@ -36,6 +36,7 @@ protected:
     void beforeAction(QAbstractButton*) override;
     void afterEditStart(QAbstractButton*) override;
     void beforePost() override;
+    std::optional<std::string> deleteRefusal() override;
     bool confirmDelete() override;
     void afterPost() override;
     void onShow() override;

@@ -96,6 +96,9 @@ void TfActualizareSporuri::ODBAutoCompletitionEdit1NotInListSource()
     AddMissingEntry(*ui_->ODBAutoCompletitionEdit1, *bases_, this);
 }
 
+// A kind given in a closed month is refused before the delete asks anything.
+std::optional<std::string> TfActualizareSporuri::deleteRefusal() { return dm().tSporuriDeleteRefusal(); }
+
 void TfActualizareSporuri::onShow()
 {
     ui_->DBCheckBox9->setVisible(dm().Corvela);

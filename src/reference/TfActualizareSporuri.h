@@ -38,6 +38,7 @@ public:
 
 protected:
     void onShow() override;
+    std::optional<std::string> deleteRefusal() override;
     bool fieldEnter(QWidget* w) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

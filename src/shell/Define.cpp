@@ -459,6 +459,27 @@ bool CheckFiscalCode(std::string_view text)
     return false;
 }
 
+std::string NormalizeIban(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (blank(c)) continue;
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        out += c;
+    }
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool iban = out.size() >= 15 && out.size() <= 34 && letter(out[0]) && letter(out[1]) && digit(out[2]) &&
+                      digit(out[3]) && std::all_of(out.begin(), out.end(), [&](char c) { return letter(c) || digit(c); });
+    if (iban) return out;
+    std::size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    return std::string(text.substr(b, e - b));
+}
+
 bool CheckIban(std::string_view text)
 {
     std::string iban;

@@ -94,6 +94,13 @@ bool CheckFiscalCode(std::string_view text);
 // digits only (letters and digits, 15 to 34 in all).
 bool CheckIban(std::string_view text);
 
+// An account symbol as the bank files carry it. A text that, its blanks taken out, has the
+// shape of an IBAN (two letters, two digits, then only letters and digits, 15 to 34 in all,
+// small letters allowed) is given in its electronic form (ISO 13616): no blanks (the groups
+// of four of the printed form, tabs, line ends) and capitals, whether its check digits are
+// right or not. Any other text is only trimmed of the blanks at its ends.
+std::string NormalizeIban(std::string_view text);
+
 // ---- Files and sockets ---------------------------------------------------------------------
 
 // The system's temporary folder with a trailing separator. When the system cannot give one,

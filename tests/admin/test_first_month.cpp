@@ -256,6 +256,65 @@ TEST(NewCompany, HasTheBanksHousesAndCountiesAndOffersTheCounties)
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
+// A county picked in the locality editor and in the company data is stored, the locality's by
+// the county's id and the company's by its name, and each window shows it again when opened.
+TEST(NewCompany, ACountyPickedIsStoredAndReadBack)
+{
+    auto& co = rr::test::company();
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    auto pick = [](QComboBox* combo, const QString& text) {
+        combo->setFocus();
+        const int at = combo->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        combo->setCurrentIndex(at);
+        emit combo->activated(at);
+    };
+
+    co.exec("delete from :schema.localitati where nume = 'HOREZU'");
+    co.dm().tLocalitati.active() ? co.dm().tLocalitati.refresh() : co.dm().tLocalitati.open();
+    {
+        rr::reference::TfActualizareLocalitati localities(co.dm());
+        rr::test::showInFront(localities);
+        rr::test::key(Qt::Key_Insert);
+        rr::test::type("horezu");
+        rr::test::key(Qt::Key_Return);
+        pick(localities.ui()->DBLookupComboBox1, QString::fromUtf8("Vâlcea"));
+        rr::test::key(Qt::Key_Return);   // the last field confirms the row
+        EXPECT_EQ(co.dm().tLocalitati.state(), rr::data::DatasetState::Browse);
+        localities.hide();
+    }
+    EXPECT_EQ(co.scalar("select j.nume || '/' || j.cod from :schema.localitati l join :schema.judete j on j.id = l.idjudet "
+                        "where l.nume = 'HOREZU'"),
+              "Vâlcea/VL");
+    {
+        rr::reference::TfActualizareLocalitati localities(co.dm());
+        rr::test::showInFront(localities);
+        ASSERT_TRUE(co.dm().tLocalitati.locate("nume", {Value("HOREZU")}));
+        rr::test::settle();
+        EXPECT_EQ(localities.ui()->DBLookupComboBox1->currentText().toStdString(), "Vâlcea");
+        rr::test::screenshot(localities, "localitati_judet");
+        localities.hide();
+    }
+
+    {
+        rr::admin::TfInstalareAplicatie company(co.dm());
+        rr::test::runModal(company, [&] {
+            pick(company.ui()->judet, QStringLiteral("Cluj"));
+            company.jvx3Click();
+        });
+    }
+    EXPECT_EQ(co.scalar("select judet from public.scheme_salarii where id = $1", {Value(co.dm().idFirma)}), "Cluj");
+    {
+        rr::admin::TfInstalareAplicatie company(co.dm());
+        rr::test::runModal(company, [&] {
+            EXPECT_EQ(company.ui()->judet->currentText().toStdString(), "Cluj");
+            company.reject();
+        });
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+}
+
 class FirstMonthTest : public rr::test::CompanyWindowTest {};
 
 namespace {

@@ -11,10 +11,12 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "exchange/TfModule.h"
+#include "personnel/TfContBancar.h"
 #include "support/WindowTesting.h"
 
 #include "ui_TfCareLaBanca.h"
 #include "ui_TfCeTransfera.h"
+#include "ui_TfContBancar.h"
 
 #include "shell/Define.h"
 
@@ -350,6 +352,84 @@ TEST_F(BankWindows, EveryLayoutSavedFromTheWindowCarriesItsSettings)
     EXPECT_EQ(dialogs.texts().size(), 1u);
     EXPECT_TRUE(fs::is_empty(folder));
     fs::remove_all(folder);
+}
+
+// An IBAN typed in the account window in its printed form (groups of four, small letters) is
+// stored in its electronic form, and the bank file carries it so, without a blank.
+TEST_F(BankWindows, AnAccountTypedWithBlanksIsStoredAndSentWithout)
+{
+    namespace fs = std::filesystem;
+    const std::string bank = id(pay.banks[0]);
+    co().exec("update :schema.conturilabanci set sumalichidare = 1000 + idpers where idbanca = " + bank);
+    // every account a valid IBAN, so that the save asks nothing about them
+    const auto people = co().scalar("select string_agg(idpers::text, ',' order by idpers) from :schema.conturilabanci "
+                                    "where idbanca = " + bank);
+    std::vector<long long> ids;
+    for (std::stringstream in(people); in.good();) {
+        std::string v;
+        std::getline(in, v, ',');
+        ids.push_back(std::stoll(v));
+    }
+    ASSERT_GE(ids.size(), 1u);
+    for (long long who : ids) {
+        char rest[17];
+        std::snprintf(rest, sizeof rest, "%016lld", who);
+        co().exec("update :schema.conturilabanci set simbol = '" + Iban("BACX", rest) + "' where idpers = " + id(who));
+    }
+    const long long person = ids[0];
+    const std::string iban = Iban("BRDE", "0000000000004242");
+    ASSERT_FALSE(iban.empty());
+    std::string typed;   // "ro.. brde 0000 ..."
+    for (size_t i = 0; i < iban.size(); ++i) {
+        if (i && i % 4 == 0) typed += ' ';
+        typed += char(std::tolower(static_cast<unsigned char>(iban[i])));
+    }
+    typed = " " + typed + " ";
+
+    rr::personnel::TfContBancar accounts(dm());
+    accounts.SetPerson(person);
+    runModal(accounts, [&] {
+        ASSERT_EQ(dm().tConturiLaBanci.recordCount(), 1);
+        accounts.nav().PressButton(rr::reference::TNav::Modifica);
+        auto* edit = accounts.ui()->DBEdit1;
+        edit->setFocus();
+        edit->selectAll();
+        rr::test::type(QString::fromStdString(typed));
+        accounts.nav().ClickPost();
+        EXPECT_EQ(dm().tConturiLaBanci.state(), rr::data::DatasetState::Browse);
+        accounts.reject();
+    });
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select simbol from :schema.conturilabanci where idpers = $1 and idbanca = $2",
+                          {person, pay.banks[0]}),
+              iban);
+
+    // the text layout of tab-separated columns, its bytes read back
+    co().exec("update :schema.banci set tip_raportare = 1 where id = " + bank);
+    auto& extra = co().modules().extra_dm();
+    TfCareLaBanca form(dm(), extra);
+    form.templatesFolder = (fs::path(RIRADUR_BINARY_DIR) / "dist" / "data").string();
+    const fs::path folder = fs::temp_directory_path() / ("bkc-blanks-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    form.askName = [](const std::string&) -> std::optional<std::string> { return std::string("plata"); };
+    form.askFolder = [&]() -> std::optional<std::string> { return folder.string(); };
+    form.choose = [](const std::string&, const std::vector<std::string>&) -> std::optional<int> { return 0; };
+    dialogs.clear();
+    runModal(form, [&] {
+        ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
+        form.ui()->b2->click();
+        form.ui()->j4->click();
+    });
+    std::string bytes;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) bytes += FileText(e.path());
+    fs::remove_all(folder);
+    ASSERT_FALSE(bytes.empty()) << ::testing::PrintToString(dialogs.texts());
+    // the person's account as stored, between the payer's account and the amount
+    EXPECT_NE(bytes.find("\t" + iban + "\t" + std::to_string(1000 + person) + "\t"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("brde"), std::string::npos);
+    EXPECT_EQ(bytes.find(iban.substr(0, 4) + " "), std::string::npos);
 }
 
 TEST_F(BankWindows, CardsMenuAndTheModulesMenusCarduri)

@@ -9,6 +9,7 @@
 #include "data/TdmFluturas.h"
 #include "shell/Decimal.h"
 #include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
 #include "support/PreparedServer.h"
 #include "support/TestServer.h"
@@ -164,8 +165,9 @@ TEST_F(PayslipFormsTest, OnePagePerEmployeeWithTheServersAmounts)
                                Amount{"REST DE PLATA", "restplata"}, Amount{"Ajutor deces", "ajutordeces"},
                                Amount{"din care card", "restplata_cu_card"},
                                Amount{"din care numerar", "restplata_numerar"},
-                               Amount{"Avansuri", "avans+avansco+avanscoluni+primaneta+stimulente_nete+"
-                                                  "primavacantaacordata+salariul13net"}})
+                               Amount{"Avansuri", "avans+avansco+avanscoluni"},
+                               Amount{"Prima platita separat", "primaneta"},
+                               Amount{"Tichete de masa", "valoare_tichete"}})
             EXPECT_EQ(valueAfter(text, std::string(a.label) + "  "),
                       serverValue("select to_char(coalesce(" + std::string(a.column) + ", 0), 'FM999999990.00') from " + row))
                 << a.label << "\n" << text;
@@ -225,6 +227,90 @@ TEST_F(PayslipFormsTest, CommandAsksFirst)
     messages.answer({true});
     EXPECT_EQ(forms->Print({1, 2}), PayslipForms::Outcome::Printed);
     EXPECT_EQ(names(), (std::vector<std::string>{"Albu Dan", "Ionescu Maria", "Stan Elena"}));
+}
+
+// On the company of the pay-run tests, with a bonus paid to the card apart, the incentives,
+// the holiday bonus and the thirteenth salary paid on their own statements, meal tickets and
+// advances: every amount printed is the pay calculation's own column and the printed lines
+// reach the rest to pay (net - advances - bonus paid apart - deductions + death grant).
+TEST(PayslipFormsPayCompany, ThePrintedLinesAddUpToTheRest)
+{
+    rr::test::OpenCompany co("fluturaspay", "[Configurari]\nfirma=1\nid_firma=0\nFluturasImprimat=1\n",
+                             rr::test::UserKind::PayrollClerk);
+    const rr::test::PayCompany pay = co.addPayCompany({.sections = 1, .perSection = 10});
+    rr::data::Tdm& dm = co.dm();
+    co.exec("update :schema.salarizare set stimulente_nete = 210.55, primavacantaacordata = 320.10, "
+            "salariul13net = 430.25, avanscoluni = case when idpers % 2 = 0 then 150 else 0 end "
+            "where luna = " + std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent));
+    const std::string rows = "(select * from " + dm.prefixSchema + "calcul_stat(" + std::to_string(pay.sections[0]) +
+                             ", " + std::to_string(dm.lunaCurenta) + ", " + std::to_string(dm.anulCurent) + ", 0, 0, 1)) c";
+    // the cases this test stands on are there
+    EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where primaneta <> 0 and avans <> 0")), 0);
+    EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where valoare_tichete <> 0")), 0);
+    EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where retineri <> 0")), 0);
+
+    const fs::path dir = fs::temp_directory_path() / ("fluturasipay-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    rr::test::PdfPrinter pdf{"unused.pdf"};
+    PayslipForms forms(dm, co.modules().dmFluturas());
+    forms.fluturas.setPrinter(&pdf.printer);
+    pdf.printer.setOutputFileName(QString::fromStdString((dir / "page.pdf").string()));
+    std::vector<std::string> texts;
+    forms.afterPage = [&](int) {
+        texts.push_back(rr::test::pdfText(dir / "page.pdf"));
+        fs::remove(dir / "page.pdf");
+    };
+    rr::ScriptedDialogs messages;
+    rr::DialogServiceGuard guard{&messages};
+    const long long company = std::stoll(co.scalar("select min(id) from public.scheme_salarii"));
+    ASSERT_EQ(forms.PrintSection(company, pay.sections[0]), 10);
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_TRUE(messages.texts().empty());
+    fs::remove_all(dir);
+
+    auto after = [](const std::string& text, const std::string& label) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(label + (label == "Marca" ? " " : "  "));
+            if (at == std::string::npos) continue;
+            std::istringstream rest(line.substr(at + label.size()));
+            std::string value;
+            rest >> value;
+            return value;
+        }
+        return std::string("<absent>");
+    };
+    int withBonus = 0;
+    for (const std::string& text : texts) {
+        const std::string marca = after(text, "Marca");
+        ASSERT_NE(marca, "<absent>") << text;
+        const std::string row = rows + " where marca = '" + marca + "'";
+        struct Line {
+            const char* label;
+            const char* column;
+        };
+        const Line lines[] = {{"Salariu net", "salnet"},
+                              {"Avansuri", "avans + avansco + avanscoluni"},
+                              {"Prima platita separat", "primaneta"},
+                              {"Retineri", "retineri"},
+                              {"Ajutor deces", "ajutordeces"},
+                              {"REST DE PLATA", "restplata"},
+                              {"din care card", "restplata_cu_card"},
+                              {"din care numerar", "restplata_numerar"},
+                              {"Tichete de masa", "valoare_tichete"}};
+        for (const Line& l : lines)
+            EXPECT_EQ(after(text, l.label),
+                      co.scalar("select to_char(" + std::string(l.column) + ", 'FM999999990.00') from " + row))
+                << l.label << " of " << marca << "\n" << text;
+        auto amount = [&](const char* label) { return rr::Decimal::parse(after(text, label)).value_or(rr::Decimal()); };
+        EXPECT_EQ(amount("Salariu net") - amount("Avansuri") - amount("Prima platita separat") - amount("Retineri") +
+                      amount("Ajutor deces"),
+                  amount("REST DE PLATA"))
+            << text;
+        EXPECT_EQ(amount("din care card") + amount("din care numerar"), amount("REST DE PLATA")) << text;
+        if (amount("Prima platita separat") != rr::Decimal()) ++withBonus;
+    }
+    EXPECT_GT(withBonus, 0);
 }
 
 } // namespace

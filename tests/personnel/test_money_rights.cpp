@@ -372,6 +372,11 @@ TEST_F(MoneyRightsTest, AccountSymbolIsRequiredAndCheckedAsAnIban)
         accounts.nav().ClickPost();
         EXPECT_EQ(dialogs.texts().size(), asked);
         EXPECT_EQ(stored(), 2);
+        // stored as the bank files carry it: no blanks, capitals; a symbol that is no IBAN in
+        // shape keeps its inner blanks
+        EXPECT_EQ(co().scalar("select string_agg(simbol, '|' order by id) from :schema.conturilabanci where idpers = " +
+                              who(0)),
+                  "Card salariu|RO66BACX0000001234567890");
         accounts.reject();
     });
 }

@@ -4,6 +4,7 @@
 // carry-over) and the bonus-type picker (Enter, Esc, Ins). Both editors start with their fields
 // closed until the user asks to edit.
 
+#include "support/MonthCloseTesting.h"
 #include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
@@ -202,24 +203,24 @@ TEST_F(BonusTypesTest, ADeleteAndItsCascadeFinishWholeOrNotAtAll)
     EXPECT_EQ(dm().tSporuri.recordCount(), 1);
 }
 
-// In a company that works in a month after a closed one: a type given in a closed month is not
-// deleted, and the refusal names it and the first such month; one used only in the working
-// month goes.
+// In a company whose month 2/2021 the month close has closed: a type given in a closed month
+// is refused before the delete asks anything, the refusal naming it and the first such month;
+// one used only in the working month goes after the two questions.
 TEST_F(BonusTypesTest, ATypeGivenInAClosedMonthIsNotDeleted)
 {
     const long long s = addType("SPOR VECHI");
     const long long fresh = addType("SPOR NOU");
     co().exec("insert into :schema.persoanesporuri (idpers, luna, anul, idspor) values (1, 11, 2020, " + std::to_string(s) +
-              "), (1, 2, 2021, " + std::to_string(s) + "), (1, 3, 2021, " + std::to_string(fresh) + ")");
-    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
+              "), (1, 2, 2021, " + std::to_string(s) + ")");
+    rr::test::CloseMonthOf(co(), 2, 2021);
+    ASSERT_EQ(dm().lunaCurenta, 3);
+    co().exec("insert into :schema.persoanesporuri (idpers, luna, anul, idspor) values (1, 3, 2021, " +
+              std::to_string(fresh) + ")");
     reread();
     rr::test::showInFront(*editor);
     ASSERT_TRUE(dm().tSporuri.locate("id", {s}));
-    dialogs.answer({true, true});
     editor->nav().PressButton(TNav::Sterge);
-    EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
-                                   "Doriti stergerea inregistrarii curente?", "SIGUR ?",
                                    "Sporul \"SPOR VECHI\" nu poate fi sters: este acordat in lunile inchise, din luna 11/2020 "
                                    "(2 inregistrari), iar firma lucreaza in luna 3/2021. Lunile inchise nu se modifica."}));
     EXPECT_EQ(co().count("sporuri"), 2);
@@ -371,15 +372,15 @@ TEST_F(DeductionTypesTest, ATypeUsedInAClosedMonthIsNotDeleted)
     co().exec("insert into :schema.persoaneretineri (idpers, luna, anul, idretinere) values (1, 1, 2021, " +
               std::to_string(r) + ")");
     co().exec("insert into :schema.obligatii (nume, id_retinere) values ('CHIRIE', " + std::to_string(r) + ")");
-    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
+    rr::test::CloseMonthOf(co(), 2, 2021);
+    ASSERT_EQ(dm().lunaCurenta, 3);
     dm().tRetineri.active() ? dm().tRetineri.refresh() : dm().tRetineri.open();
     rr::test::showInFront(*editor);
     ASSERT_TRUE(dm().tRetineri.locate("id", {r}));
-    dialogs.answer({true, true});
+    // refused before anything is asked
     editor->nav().PressButton(TNav::Sterge);
-    EXPECT_TRUE(dialogs.allAnswered());
-    ASSERT_EQ(dialogs.texts().size(), 3u) << ::testing::PrintToString(dialogs.texts());
-    EXPECT_EQ(dialogs.texts()[2], "Retinerea \"CHIRIE\" nu poate fi stearsa: este folosita in lunile inchise, din luna 1/2021 "
+    ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts()[0], "Retinerea \"CHIRIE\" nu poate fi stearsa: este folosita in lunile inchise, din luna 1/2021 "
                                   "(1 inregistrare), iar firma lucreaza in luna 3/2021. Lunile inchise nu se modifica.");
     EXPECT_EQ(co().count("retineri", "id = $1", {r}), 1);
     EXPECT_EQ(co().count("persoaneretineri"), 1);

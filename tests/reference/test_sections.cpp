@@ -3,6 +3,7 @@
 // after a post, a section refused without a kind, the 10% taxation box by kind, and the
 // duplicate name.
 
+#include "support/MonthCloseTesting.h"
 #include "support/WindowTesting.h"
 
 #include "controls/DbControls.h"
@@ -155,8 +156,9 @@ TEST_F(SectionsTest, NotKeepingThePeopleDeletesThemWithAllTheirRowsAndTheSection
     EXPECT_EQ(dm().db.transactionDepth(), 0);
 }
 
-// In a company that works in a month after a closed one: people with rows of the closed months
-// are not deleted with their section, and the refusal says why before anything is written.
+// In a company whose month 2/2021 the month close has closed: people with rows of the closed
+// months are not deleted with their section, and the refusal says why before anything is asked
+// or written.
 TEST_F(SectionsTest, PeopleWithRowsOfAClosedMonthAreNotDeletedWithTheirSection)
 {
     twoSections();   // rows of 11/2020 and 1/2021
@@ -166,11 +168,12 @@ TEST_F(SectionsTest, PeopleWithRowsOfAClosedMonthAreNotDeletedWithTheirSection)
     for (const auto& table : rr::data::PersonMonthTables())
         co().exec("delete from :schema." + table + " where idpers = " + std::to_string(peopleC[0]));
     co().exec("insert into :schema.salarizare (idpers, luna, anul) values (" + std::to_string(peopleC[0]) + ", 3, 2021)");
+    rr::test::CloseMonthOf(co(), 2, 2021);
+    ASSERT_EQ(dm().lunaCurenta, 3);
+    dm().tSectii.refresh();
     const auto before = rowsOf(peopleA);
-    dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2021 where id = $1", {dm().idFirma});
-    deleteSection(a, {true, true, false});
-    EXPECT_TRUE(dialogs.allAnswered());
-    ASSERT_EQ(dialogs.texts().size(), 4u) << ::testing::PrintToString(dialogs.texts());
+    deleteSection(a, {});
+    ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
     const std::string refusal = dialogs.texts().back();
     EXPECT_EQ(refusal.rfind("Persoanele sectiei \"A\" nu pot fi sterse: au date in lunile inchise, din luna 11/2020 (", 0), 0u)
         << refusal;

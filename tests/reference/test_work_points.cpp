@@ -120,6 +120,43 @@ TEST_F(WorkPointsTest, EnterThroughTheFieldsStoresTheAmounts)
     editor->nav().PressButton(TNav::Renunta);
 }
 
+// Amounts with bani: typed through the fields, stored to the ban, shown again by the fields;
+// the tax the declaration writes (`impozit`, not shown) keeps its bani when the row is edited.
+TEST_F(WorkPointsTest, AmountsWithBaniAreStoredAndShownAgain)
+{
+    co().exec("insert into :schema.punctelucru (denumire, codfiscal, impozit, impozitzilieri) "
+              "values ('SEDIU', '18547290', 1234.56, 10)");
+    dm().tPuncteLucru.refresh();
+    rr::test::showInFront(*editor);
+    ASSERT_TRUE(dm().tPuncteLucru.locate("denumire", {rr::data::Value("SEDIU")}));
+    key(Qt::Key_Return);   // Enter in the list edits the row
+    ASSERT_EQ(dm().tPuncteLucru.state(), DatasetState::Edit);
+    auto* ui = editor->ui();
+    ui->DBEdit3->setFocus();
+    const QString amounts[] = {"150.25", "20.5", "35.01", "0.99", "1055.75"};
+    rr::controls::DbEdit* edits[] = {ui->DBEdit3, ui->DBEdit4, ui->DBEdit5, ui->DBEdit6, ui->DBEdit7};
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        ASSERT_EQ(focus(), edits[i]);   // Enter moves from one amount to the next
+        edits[i]->selectAll();
+        typeNumber(amounts[i]);
+        key(Qt::Key_Return);
+    }
+    EXPECT_EQ(dm().tPuncteLucru.state(), DatasetState::Browse);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select impozitzilieri || '|' || deducere_impozit_sportivi || '|' || scutire_impozit_constructii || "
+                          "'|' || scutire_impozit_div || '|' || deducere_impozit_e4 || '|' || impozit "
+                          "from :schema.punctelucru where denumire = 'SEDIU'"),
+              "150.25|20.5|35.01|0.99|1055.75|1234.56");
+    // read again from the server, the fields show what was typed
+    dm().tPuncteLucru.refresh();
+    ASSERT_TRUE(dm().tPuncteLucru.locate("denumire", {rr::data::Value("SEDIU")}));
+    rr::test::settle();
+    for (std::size_t i = 0; i < std::size(edits); ++i)
+        EXPECT_EQ(edits[i]->text().toDouble(), amounts[i].toDouble()) << edits[i]->text().toStdString();
+    EXPECT_EQ(dm().tPuncteLucru.field("impozit").asString(), "1234.56");
+    rr::test::screenshot(*editor, "punctelucru-bani");
+}
+
 TEST_F(WorkPointsTest, TheAddModeOfTheSectionsLookupReturnsThePostedNameOrTheGivenOne)
 {
     co().exec("insert into :schema.punctelucru (denumire, codfiscal) values ('ZALAU', '18547290'), ('ARAD', '14399840')");

@@ -279,6 +279,29 @@ TEST(CheckIban, RomanianAndForeignCheckDigits)
     for (const auto& c : cases) EXPECT_EQ(rr::CheckIban(c.iban), c.valid) << "«" << c.iban << "»";
 }
 
+TEST(NormalizeIban, TheElectronicFormOfWhatHasTheShapeOfAnIban)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"RO49AAAA1B31007593840000", "RO49AAAA1B31007593840000"},
+        {"RO49 AAAA 1B31 0075 9384 0000", "RO49AAAA1B31007593840000"},
+        {" ro49 aaaa 1b31 0075 9384 0000 ", "RO49AAAA1B31007593840000"},
+        {"RO49\tAAAA1B31007593840000\n", "RO49AAAA1B31007593840000"},
+        {"ro48 aaaa 1b31 0075 9384 0000", "RO48AAAA1B31007593840000"},   // wrong check digits: still its form
+        {"gb82 west 1234 5698 7654 32", "GB82WEST12345698765432"},
+        {"  Card salariu ", "Card salariu"},                              // no IBAN: trimmed only
+        {"1234 5678 90", "1234 5678 90"},
+        {"RO49-AAAA-1B31-0075-9384-0000", "RO49-AAAA-1B31-0075-9384-0000"},
+        {"RO49 AAAA", "RO49 AAAA"},                                       // too short for one
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rr::NormalizeIban(c.typed), c.stored) << "«" << c.typed << "»";
+}
+
 // Points TMPDIR somewhere for one test and puts it back afterwards.
 class TmpDirGuard {
 public:

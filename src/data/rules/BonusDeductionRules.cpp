@@ -30,14 +30,22 @@ void Tdm::tSporuriAfterScroll(Dataset&)
     for (const char* edit : {"DBEdit1.Visible", "DBEdit2.Visible", "DBEdit3.Visible"}) forms.call("fOreSporuri", edit, {found});
 }
 
+std::optional<std::string> Tdm::tSporuriDeleteRefusal()
+{
+    const auto id = currentId(tSporuri);
+    if (!id) return std::nullopt;
+    // A kind given in a closed month stays: those months are not changed.
+    if (const auto use = FindClosedMonthUse(*this, {"persoanesporuri"}, "idspor = $1", {Value(*id)}))
+        return "Sporul \"" + tSporuri.field("denumire").asString() + "\" nu poate fi sters: este acordat in lunile inchise, " +
+               use->account();
+    return std::nullopt;
+}
+
 void Tdm::tSporuriBeforeDelete(Dataset&)
 {
     const auto id = currentId(tSporuri);
     if (!id) return;
-    // A kind given in a closed month stays: those months are not changed.
-    if (const auto use = FindClosedMonthUse(*this, {"persoanesporuri"}, "idspor = $1", {Value(*id)}))
-        throw std::runtime_error("Sporul \"" + tSporuri.field("denumire").asString() +
-                                 "\" nu poate fi sters: este acordat in lunile inchise, " + use->account());
+    if (const auto why = tSporuriDeleteRefusal()) throw std::runtime_error(*why);
     // Out of every base and every person's month, with the kind itself.
     Transaction tx(db);
     deleteWhere(db, prefixSchema, "bazelasporuri", "idspor", *id);
@@ -89,13 +97,21 @@ void Tdm::tRetineriBeforeCancel(Dataset& ds)
     if (holdsRowTransaction(ds)) abandonRowTransaction(ds, false);
 }
 
+std::optional<std::string> Tdm::tRetineriDeleteRefusal()
+{
+    const auto id = currentId(tRetineri);
+    if (!id) return std::nullopt;
+    if (const auto use = FindClosedMonthUse(*this, {"persoaneretineri"}, "idretinere = $1", {Value(*id)}))
+        return "Retinerea \"" + tRetineri.field("denumire").asString() +
+               "\" nu poate fi stearsa: este folosita in lunile inchise, " + use->account();
+    return std::nullopt;
+}
+
 void Tdm::tRetineriBeforeDelete(Dataset&)
 {
     const auto id = currentId(tRetineri);
     if (!id) return;
-    if (const auto use = FindClosedMonthUse(*this, {"persoaneretineri"}, "idretinere = $1", {Value(*id)}))
-        throw std::runtime_error("Retinerea \"" + tRetineri.field("denumire").asString() +
-                                 "\" nu poate fi stearsa: este folosita in lunile inchise, " + use->account());
+    if (const auto why = tRetineriDeleteRefusal()) throw std::runtime_error(*why);
     Transaction tx(db);
     deleteWhere(db, prefixSchema, "persoaneretineri", "idretinere", *id);
     deleteWhere(db, prefixSchema, "obligatii", "id_retinere", *id);
