@@ -4,6 +4,7 @@
 #include "lists/ListCommands.h"
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
+#include "lists/TfCereSporuri.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
@@ -30,6 +31,7 @@ void RegisterListsForms()
 {
     ListsForms& f = listsForms();
     RegisterForm(4700, "TfNumarMediu", [&f](QWidget* main) { f.fNumarMediu = new TfNumarMediu(rr::program().modules->dm(), main); });
+    RegisterForm(4705, "TfCereSporuri", [&f](QWidget* main) { f.fCereSporuri = new TfCereSporuri(rr::program().modules->dm(), main); });
     RegisterForm(4710, "TfListe", [&f](QWidget* main) {
         rr::data::DataModules& m = *rr::program().modules;
         static std::unique_ptr<ListCommands> run;

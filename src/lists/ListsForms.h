@@ -8,10 +8,12 @@ namespace rr::lists {
 class ListCommands;
 class TfListe;
 class TfNumarMediu;
+class TfCereSporuri;
 
 struct ListsForms {
     TfListe* fListe = nullptr;
     TfNumarMediu* fNumarMediu = nullptr;
+    TfCereSporuri* fCereSporuri = nullptr;   // the bonus-type chooser of the staffing lists
     ListCommands* run = nullptr;
 };
 

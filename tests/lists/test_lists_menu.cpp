@@ -10,6 +10,7 @@
 #include "lists/ListsForms.h"
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
+#include "lists/TfCereSporuri.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
@@ -22,6 +23,8 @@
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -255,6 +258,45 @@ TEST_F(ListsMenuTest, TheListsOpenThroughTheMenuAndTheChoosersAndShowTheirPrevie
     });
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+TEST_F(ListsMenuTest, TheBonusTypeChooserGivesTheTickedTypesAndWritesNothing)
+{
+    rr::lists::TfCereSporuri& chooser = *rr::lists::listsForms().fCereSporuri;
+    const long long types = co().count("sporuri");
+    ASSERT_GT(types, 1);
+    co().exec("update :schema.sporuri set selectat = true where id = (select min(id) from :schema.sporuri)");
+    auto selectedNow = [&] { return co().scalar("select string_agg(id::text, ',' order by id) from :schema.sporuri where selectat"); };
+    const std::string before = selectedNow();
+    // Esc: nothing chosen.
+    int result = rr::test::runModal(chooser, [&] {
+        EXPECT_EQ(chooser.windowTitle(), "Selectare sporuri din baza");
+        EXPECT_EQ(chooser.list()->count(), types);
+        EXPECT_EQ(chooser.findChild<QLabel*>("hint")->text(), "(* / - ) selectare / deselectare totala");
+        for (int i = 0; i < chooser.list()->count(); ++i) EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Unchecked);
+        rr::test::screenshot(chooser, "TfCereSporuri");
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(chooser.chosenIds().empty());
+    // The keypad's * ticks all, - clears all; Enter ticks the focused one and closes.
+    result = rr::test::runModal(chooser, [&] {
+        rr::test::key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+        for (int i = 0; i < chooser.list()->count(); ++i) EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Checked);
+        rr::test::key(Qt::Key_Minus, "-", Qt::KeypadModifier);
+        EXPECT_EQ(chooser.list()->item(1)->checkState(), Qt::Unchecked);
+        rr::test::key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+        rr::test::key(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    const auto all = co().scalar("select string_agg(id::text, ',' order by denumire) from :schema.sporuri");
+    std::string got;
+    for (long long id : chooser.chosenIds()) got += (got.empty() ? "" : ",") + std::to_string(id);
+    EXPECT_EQ(got, all);
+    result = rr::test::runModal(chooser, [&] { rr::test::key(Qt::Key_Return); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(chooser.chosenIds().size(), 1u);
+    EXPECT_EQ(selectedNow(), before);   // nothing written
 }
 
 } // namespace
