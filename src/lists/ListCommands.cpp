@@ -1,6 +1,7 @@
 #include "lists/ListCommands.h"
 
 #include "attendance/LeaveReports.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
@@ -75,10 +76,10 @@ std::string ListCommands::LeaveRowsSql(const std::string& p)
            " sum(coalesce(s.zilecmbfunass, 0)) as zilecmbfunass, sum(coalesce(s.zilecmfambp, 0)) as zilecmfambp,"
            " sum(coalesce(s.zileconeefectuat, 0)) as zileconeefectuat, sum(coalesce(s.zilecfs, 0)) as zilecfs,"
            " sum(coalesce(s.orenemotivate, 0)) as zilenem from " + p +
-           "salarizare as s where s.anul = :anul and s.idpers = any(:persoane::integer[]) group by s.idpers, s.luna),"
+           "salarizare as s join pers as o on o.id = s.idpers where s.anul = :anul group by s.idpers, s.luna),"
            " certificate as (select m.luna, k.idpers, sum(k.zilecmu) as zilecmu, sum(k.zilecma) as zilecma, sum(k.zilecmr) as zilecmr"
-           " from generate_series(1, 12) as m(luna) cross join lateral " + p +
-           "concedii_lunii(m.luna, :anul) as k where k.idpers = any(:persoane::integer[]) group by m.luna, k.idpers),"
+           " from (select distinct luna from linii) as m cross join lateral " + p +
+           "concedii_lunii(m.luna, :anul) as k join pers as o on o.id = k.idpers group by m.luna, k.idpers),"
            " luni as (select li.idpers, li.luna, li.zileco, coalesce(c.zilecmu, li.zilecmu) as zilecmu,"
            " coalesce(c.zilecma, li.zilecmbfunass) as zilecmbfunass, coalesce(c.zilecmr, li.zilecmfambp) as zilecmfambp,"
            " li.zileconeefectuat, li.zilecfs, li.zilenem from linii as li left join certificate as c"
@@ -165,7 +166,14 @@ void ListCommands::ListaConcedii()
     ClosedAfter closed{rows};
     rows.paramByName("persoane") = Value(IdArray(*persons));
     bindMonth(rows, dm_);
-    waiting([&] { rows.open(); });
+    waiting([&] {
+        // The twelve months of certificates give the plan a cost at which the server would
+        // compile it first: seconds of compiling for a statement read once.
+        rr::data::Transaction tx(dm_.db);
+        dm_.db.execParams("set local jit = off", {});
+        rows.open();
+        tx.commit();
+    });
     rr::statements::TqListaConcedii r(dm_, &rows);
     r.label("an").text = std::to_string(dm_.anulCurent);
     r.DaysFromPresence = prompts.yesNo && prompts.yesNo(kPresenceQuestion);
