@@ -440,7 +440,15 @@ TEST_F(ListCommandsTest, TheSickPaySheetAsksWhichLeaveAndGivesTheQueryItsTextBac
         EXPECT_FALSE(q.active());
         EXPECT_EQ(shown[0].labels["QRLabel26"], dm().numeLuni.at(std::size_t(dm().lunaCurenta)));
         EXPECT_EQ(shown[0].labels["QRLabel27"], "- " + std::to_string(dm().anulCurent));
+        EXPECT_FALSE(shown[0].translated);
     }
+    // The company's switch of its lists offers the English labels for the sheet's preview.
+    co().exec("insert into :schema.alteconfigurari (nume, valoare) values ('comutatorLimbaRapoarte', '1')");
+    shown.clear();
+    run->ConcediiMedicale();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].translated);
+    co().exec("delete from :schema.alteconfigurari where nume = 'comutatorLimbaRapoarte'");
 }
 
 TEST_F(ListCommandsTest, TheHeadCountTakesTheSavedFiguresAndComputesTheOthersFromThePayLines)
