@@ -7,6 +7,8 @@
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
+#include "lists/ListCommands.h"
+#include "preview/Report.h"
 #include "lists/ListsForms.h"
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
@@ -22,6 +24,7 @@
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
+#include "ui_TfCereSectii.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -297,6 +300,38 @@ TEST_F(ListsMenuTest, TheBonusTypeChooserGivesTheTickedTypesAndWritesNothing)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(chooser.chosenIds().size(), 1u);
     EXPECT_EQ(selectedNow(), before);   // nothing written
+}
+
+TEST_F(ListsMenuTest, ThePersonnelListActsOnTheSectionsTickedInTheChooserOnly)
+{
+    // A and C are listed, B (passive) is not; only C ticked: the list holds C's people alone.
+    co().exec("update :schema.sectii set denumire = 'A', tip = 1 where id = " + std::to_string(pay.sections[0]));
+    co().exec("update :schema.sectii set denumire = 'C', tip = 1 where id = " + std::to_string(pay.sections[1]));
+    co().exec("insert into :schema.sectii (denumire, tip) values ('B', 0)");
+    dm().tSectii.refresh();
+    rr::lists::ListCommands& run = *rr::lists::listsForms().run;
+    std::vector<long long> sections;
+    auto kept = run.preview;
+    run.preview = [&](rr::preview::Report& r) {
+        for (r.dataset()->first(); !r.dataset()->eof(); r.dataset()->next())
+            sections.push_back(r.dataset()->field("idsectie").asLargeInt());
+        return 1;
+    };
+    inMenu([&](TfListe& menu) {
+        rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii& c) {
+            QListWidget& list = *c.ui()->jclb;
+            ASSERT_EQ(list.count(), 2);
+            EXPECT_EQ(list.item(0)->text(), "A");
+            EXPECT_EQ(list.item(1)->text(), "C");
+            list.setCurrentRow(1);
+            rr::test::key(Qt::Key_Return);   // ticks C and closes
+        });
+        menu.button("1")->ActionExecute();
+        settle();
+    });
+    run.preview = kept;
+    ASSERT_FALSE(sections.empty());
+    for (long long s : sections) EXPECT_EQ(s, pay.sections[1]);
 }
 
 } // namespace
