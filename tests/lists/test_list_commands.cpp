@@ -300,6 +300,27 @@ TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedic
     EXPECT_EQ(shown[0].rows.size(), 1u);
 }
 
+TEST_F(ListCommandsTest, AFailingLeaveStatementLeavesNoFilterNoTransactionAndNoOpenQuery)
+{
+    // The engine's split of the certificates missing: the statement fails on the server.
+    co().exec("alter function :schema.concedii_lunii(integer, integer) rename to concedii_lunii_x");
+    struct Back {
+        rr::test::OpenCompany& co;
+        ~Back() { co.exec("alter function :schema.concedii_lunii_x(integer, integer) rename to concedii_lunii"); }
+    } back{co()};
+    for (const auto& sections : {std::vector<long long>{pay.sections[0]}, std::vector<long long>{pay.sections[0], pay.sections[1]}}) {
+        ticked = sections;
+        persons = std::vector<long long>{pay.people[0]};
+        EXPECT_ANY_THROW(run->ListaConcedii());
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(dm().tPersonal.filtered());
+        EXPECT_EQ(dm().tPersonal.filter(), "");
+        // The connection is usable and outside any transaction.
+        EXPECT_EQ(query("select current_setting('jit')").text(0, 0), co().scalar("select current_setting('jit')"));
+        EXPECT_EQ(query("select count(*) from :schema.sectii").rows(), 1);
+    }
+}
+
 TEST_F(ListCommandsTest, TheDaysDueFollowTheOwnCountTheHiringAndThePresence)
 {
     using rr::statements::LeaveDaysDue;
