@@ -5,6 +5,7 @@
 #include "attendance/TfConcediiMedicale.h"
 #include "attendance/TqrStagiuCotizare.h"
 #include "data/UsageLog.h"
+#include "shell/Define.h"
 #include "preview/ui/PreviewForms.h"
 
 #include "controls/DbControls.h"
@@ -228,9 +229,7 @@ void TfPontajSalarizare::applyShow()
         ui_->Label_ajutorunitate->setText("Com. publicitate");
     }
     // The caption of the parental-leave days by the working period.
-    ui_->Label_zile_lg192020->setText(y > 2021 || (y == 2021 && m > 9)   ? "OUG 110/2021 -> zile:"
-                                      : y > 2020 || (y == 2020 && m > 9) ? "OUG 147/2020 -> zile:"
-                                                                         : "L19/2020 -> zile:");
+    ui_->Label_zile_lg192020->setText(QString::fromStdString(rr::ParentLeaveAct(m, y) + " -> zile:"));
     UpdateButtons();
 }
 

@@ -57,8 +57,9 @@ void connectRun(AdvanceRun& run)
     p.holidayDay = []() -> std::optional<long long> {
         TfCereValoare* prompt = payrunOperationForms().fCereValoare;
         if (!prompt) return std::nullopt;
-        prompt->StartWithWorkingDays = false;
-        prompt->RefuseAboveWorkingDays = false;
+        prompt->WorkedDaysMode = false;
+        prompt->LeaveDaysMode = 0;
+        prompt->MonthMode = 0;
         prompt->ui()->Label1->setText(QStringLiteral("Ziua acordarii avans odihna"));
         if (ShowFormModal(*prompt) != QDialog::Accepted) return std::nullopt;
         return prompt->value();

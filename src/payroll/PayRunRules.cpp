@@ -146,9 +146,14 @@ std::optional<std::string> SecondCompanySchema(rr::data::Connection& db, const s
 
 bool ReportsTranslated(rr::data::Tdm& dm)
 {
-    auto r = dm.db.execParams("select valoare from " + dm.prefixSchema + "alteconfigurari where nume = $1 limit 1",
-                              {std::string("traducereRapoarte")});
-    return r.rows() > 0 && trimmed(r.text(0, 0)) == "1";
+    // The pay run's own switch, or the company's switch of its lists: either one offers the
+    // English labels.
+    auto r = dm.db.execParams("select valoare from " + dm.prefixSchema +
+                                  "alteconfigurari where nume = any($1::text[])",
+                              {std::string("{traducereRapoarte,comutatorLimbaRapoarte}")});
+    for (int i = 0; i < r.rows(); ++i)
+        if (trimmed(r.text(i, 0)) == "1") return true;
+    return false;
 }
 
 std::string CompanyRowText(rr::data::Tdm& dm, const std::string& column)

@@ -67,8 +67,8 @@ std::optional<std::string> EmptyTimesheetWarning(rr::data::Tdm& dm, long long se
 // of a company of the company list (public.scheme_salarii) and a company schema name.
 std::optional<std::string> SecondCompanySchema(rr::data::Connection& db, const std::string& schemacealalta);
 
-// Whether the open company's reports are offered in English too (its setting
-// traducereRapoarte, "1" = yes).
+// Whether the open company's reports are offered in English too: its setting traducereRapoarte
+// of the pay run or comutatorLimbaRapoarte of its lists is "1".
 bool ReportsTranslated(rr::data::Tdm& dm);
 
 // A column of the open company's row of the company list (public.scheme_salarii), "" when the

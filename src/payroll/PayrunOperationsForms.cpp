@@ -145,17 +145,17 @@ void RunTimesheetInitialisation(Tdm& dm, QWidget* parent)
     }
     TimesheetInitialisation in;
     auto& prompt = valuePrompt(dm, parent);
-    prompt.StartWithWorkingDays = true;
-    prompt.RefuseAboveWorkingDays = true;
-    prompt.ui()->Label1->setText(QStringLiteral("Numar zile lucrate"));
+    prompt.WorkedDaysMode = true;
+    prompt.LeaveDaysMode = 0;
+    prompt.MonthMode = 0;
     if (ShowFormModal(prompt) != QDialog::Accepted) return;
     in.days = prompt.value();
 
     if (HolidayQuestionApplies(dm) &&
         d.askYesNo("Initializati si zile de concediu de odihna pentru personalul didactic?", "ATENTIE!")) {
-        prompt.StartWithWorkingDays = false;
-        prompt.RefuseAboveWorkingDays = true;
-        prompt.ui()->Label1->setText(QStringLiteral("Numar zile concediu odihna"));
+        prompt.WorkedDaysMode = false;
+        prompt.LeaveDaysMode = 1;
+        prompt.MonthMode = 0;
         if (ShowFormModal(prompt) == QDialog::Accepted) in.holidayDays = prompt.value();
     }
     if (auto sections = ChooseSections(dm, parent)) {
@@ -172,7 +172,7 @@ void RunBonusCalculation(Tdm& dm, QWidget* parent)
     auto& f = payrunOperationForms();
     if (!f.fCerePerioada) f.fCerePerioada = new TfCerePerioada(dm, parent);
     TfCerePerioada& period = *f.fCerePerioada;
-    period.faraProcent = false;
+    period.HidePercent = false;
     if (ShowFormModal(period) != QDialog::Accepted) return;
     BonusCalculation in;
     in.fromMonth = period.fromMonth();

@@ -33,7 +33,7 @@ void TfCerePerioada::showEvent(QShowEvent* event)
             combo->addItem(QString::fromStdString(dm_.numeLuni[m]));
         combo->setCurrentIndex(combo->count() - 1);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->Label3, ui_->procent, ui_->Label4}) w->setVisible(!faraProcent);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->Label3, ui_->procent, ui_->Label4}) w->setVisible(!HidePercent);
     ui_->luna1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -43,7 +43,7 @@ void TfCerePerioada::confirm()
         ui_->luna1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!faraProcent && !ParsePercent(percent().toStdString())) {
+    if (!HidePercent && !ParsePercent(percent().toStdString())) {
         rr::dialogs().information(kNotANumberText);
         ui_->procent->setFocus(Qt::OtherFocusReason);
         return;

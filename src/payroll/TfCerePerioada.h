@@ -2,7 +2,7 @@
 // The period prompt "Calcul prime": the combos `luna1` ("De la luna") and `luna2` ("Pana la
 // luna"), both listing the months from January to the working month and both set to the working
 // month when shown, and the edit `procent` ("Procent", designed "2", followed by "%"). The
-// switch faraProcent hides the percent, its label and its sign while it is true. "&De acord"
+// switch HidePercent hides the percent, its label and its sign while it is true. "&De acord"
 // gives OK only for a period whose last month is not before the first (else the focus goes to
 // "De la luna") and, with the percent shown, a percent that is a decimal number (else
 // "Introduceti o valoare numerica!" and the focus on it); "Re&nunta" and Esc give Cancel;
@@ -23,7 +23,7 @@ public:
     explicit TfCerePerioada(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfCerePerioada() override;
 
-    bool faraProcent = false;
+    bool HidePercent = false;
 
     int fromMonth() const;
     int toMonth() const;

@@ -3,6 +3,7 @@
 #include "ui_TfCereValoare.h"
 
 #include "payroll/PayrunOperations.h"
+#include "data/Tdm.h"
 #include "shell/Dialogs.h"
 
 #include <QKeyEvent>
@@ -24,11 +25,18 @@ void TfCereValoare::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     workingDays_ = 0;
     try {
-        if (StartWithWorkingDays || RefuseAboveWorkingDays) workingDays_ = MonthWorkingDays(dm_);
+        if (WorkedDaysMode || LeaveDaysMode == 1) workingDays_ = MonthWorkingDays(dm_);
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
-    ui_->Edit1->setText(StartWithWorkingDays ? QString::number(workingDays_) : QStringLiteral("0"));
+    ui_->Edit1->setText(WorkedDaysMode ? QString::number(workingDays_) : QStringLiteral("0"));
+    if (MonthMode == 1) {
+        ui_->Label1->setText(kMonthPrompt);
+        if (dm_.lunaCurenta >= 2) ui_->Edit1->setText(QString::number(dm_.lunaCurenta - 1));
+    } else {
+        if (LeaveDaysMode == 1) ui_->Label1->setText(kLeaveDaysPrompt);
+        if (WorkedDaysMode) ui_->Label1->setText(kWorkedDaysPrompt);
+    }
     ui_->Edit1->selectAll();
     ui_->Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -44,20 +52,24 @@ void TfCereValoare::keyPressEvent(QKeyEvent* event)
 
 void TfCereValoare::accept()
 {
+    value_ = -1;
     bool whole = false;
     const int v = ui_->Edit1->text().trimmed().toInt(&whole);
-    if (!whole) {
-        rr::dialogs().information(kNotANumberText);
-        ui_->Edit1->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (v < 0) return;   // ignored: the prompt stays open
-    if ((StartWithWorkingDays || RefuseAboveWorkingDays) && v > workingDays_) {
+    if (!whole) rr::dialogs().information(kNotANumberText);
+    else value_ = v;
+    bool refused = !whole || value_ < 0;
+    if (!refused && (LeaveDaysMode == 1 || WorkedDaysMode) && value_ > workingDays_) {
         rr::dialogs().information(kBadValueText);
+        refused = true;
+    }
+    if (MonthMode == 1 && (value_ < 1 || value_ > 12)) {
+        rr::dialogs().information(kBadValueText);
+        refused = true;
+    }
+    if (refused) {
         ui_->Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    value_ = v;
     done(QDialog::Accepted);
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// The one-number prompt: the label `Label1` (its text set by the caller) over the edit `Edit1`.
-// Enter is OK, Esc is Cancel. OK accepts a whole number from 0 up: a text that is not a whole
-// number shows "Introduceti o valoare numerica!" and a negative number is ignored, the prompt
-// staying open in both cases. The caller sets the switches before showing it: with
-// StartWithWorkingDays the edit starts with the working days of the month's parameters (else
-// with "0"); with either switch on, a value above those working days is refused with
-// "Valoare incorecta!". value() gives the number after OK.
+// The one-number prompt: the label `Label1` over the edit `Edit1`. Enter is OK, Esc is Cancel.
+// The caller sets every mode it relies on before showing it (the modes stay as the last caller
+// left them):
+//   LeaveDaysMode (1 = on)  "Numar zile concediu odihna": at most the month's working days;
+//   MonthMode (1 = on)      "Luna pana la care se face preluare": a month 1..12, starting at
+//                           the working month - 1 (from February on);
+//   WorkedDaysMode          "Numar zile lucrate": starting at the month's working days, at most
+//                           those days (its prompt wins over the leave days' when both are on).
+// With no mode on, the label keeps the caller's text and the edit starts at "0". OK takes a
+// whole number from 0 up; the checks and their messages in this order: a text that is not a
+// whole number "Introduceti o valoare numerica!"; a negative number refused without a message
+// of its own; above the working days (leave or worked days) "Valoare incorecta!"; in month mode
+// outside 1..12 "Valoare incorecta!" (after the first message for a text that is no number).
+// value() gives the number after OK (-1 after a refused text).
 
 #include "shell/ui/BaseDialog.h"
 
@@ -22,8 +29,13 @@ public:
     explicit TfCereValoare(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfCereValoare() override;
 
-    bool StartWithWorkingDays = false;
-    bool RefuseAboveWorkingDays = false;
+    int LeaveDaysMode = 0;
+    int MonthMode = 0;
+    bool WorkedDaysMode = false;
+
+    static constexpr const char* kLeaveDaysPrompt = "Numar zile concediu odihna";
+    static constexpr const char* kMonthPrompt = "Luna pana la care se face preluare";
+    static constexpr const char* kWorkedDaysPrompt = "Numar zile lucrate";
 
     int value() const { return value_; }
     Ui::TfCereValoare* ui() const { return ui_.get(); }

@@ -603,4 +603,11 @@ std::size_t SocketSendAll(int socket, const void* buffer, std::size_t n)
     return n;
 }
 
+std::string ParentLeaveAct(int luna, int anul)
+{
+    if (anul > 2021 || (anul == 2021 && luna >= 10)) return "OUG 110/2021";
+    if (anul > 2020 || (anul == 2020 && luna >= 10)) return "OUG 147/2020";
+    return "L19/2020";
+}
+
 } // namespace rr

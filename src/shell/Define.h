@@ -118,4 +118,10 @@ std::string TempFileName();
 std::size_t SocketReceiveAll(int socket, void* buffer, std::size_t n);
 std::size_t SocketSendAll(int socket, const void* buffer, std::size_t n);
 
+// The act that governs the parental-leave allowance paid through the pay lines in a working
+// period: "L19/2020" before October 2020, "OUG 147/2020" from October 2020 to September 2021,
+// "OUG 110/2021" from October 2021 on. The lists menu, the pay register and the timesheet name
+// the period by it.
+std::string ParentLeaveAct(int luna, int anul);
+
 } // namespace rr

@@ -1,5 +1,7 @@
 #include "statements/StatementLayouts.h"
 
+#include "shell/Define.h"
+
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
 #include "preview/SignatureBlock.h"
@@ -15,9 +17,9 @@ using rr::data::Value;
 
 std::string ParentLeaveCaption(int luna, int anul)
 {
-    if ((luna >= 10 && anul == 2021) || anul > 2021) return "110/2021 z/brt/net";
-    if ((luna >= 10 && anul == 2020) || anul > 2020) return "147/2020 z/brt/net";
-    return "L19/2020 z/brt/net";
+    std::string act = rr::ParentLeaveAct(luna, anul);
+    if (act.rfind("OUG ", 0) == 0) act.erase(0, 4);
+    return act + " z/brt/net";
 }
 
 std::string CompanyNameOf(rr::data::Tdm& dm)
@@ -366,6 +368,11 @@ PayRegister::PayRegister(std::string name, rr::data::Tdm& dm, rr::data::Dataset*
     width_ = page().usableWidth();
     layOut();
     beforePrint = [this](Report&) { beforeLayout(); };
+}
+
+Element& AddPrintDate(Band& band, Rect r)
+{
+    return band.expression("Datal", r, printDateText).size(7).right();
 }
 
 void PayRegister::addPrintDate(Band& band, Rect r)

@@ -228,6 +228,9 @@ protected:
     double width_ = 0;
 };
 
+// The print date `Datal` ("Listat la " and the date and time) of the lists, right-aligned.
+rr::preview::Element& AddPrintDate(rr::preview::Band& band, rr::preview::Rect r);
+
 // Runs `more` after the report's own preparation of its labels, at every layout.
 void ChainBeforePrint(Report& report, std::function<void()> more);
 

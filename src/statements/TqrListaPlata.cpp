@@ -4,6 +4,7 @@
 
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
+#include "preview/SignatureBlock.h"
 
 namespace rr::statements {
 
@@ -22,39 +23,49 @@ TqrListaPlata::TqrListaPlata(rr::data::Tdm& dm, rr::data::Dataset* rows) : Repor
 
     const FontSpec font{"Arial", 8};
     const Columns cols({
-        {"Nr.crt.", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
-        {"Nume si prenume", "numetot", 60, Align::Left, {},
+        {"Nr.crt", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Nume", "numetot", 55, Align::Left, {},
          [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
-        {"Functia", "functia", 38},
-        {"CNP", "cnp", 30},
-        {"Rest plata", "restplata_numerar", 25, Align::Right, Format::number(0)},
-        {"Semnatura", "semnatura", 25, Align::Left, {}, [](Context&) { return Value(std::string()); }},
+        {"CNP", "cnp", 28},
+        {"Functie", "functia", 37},
+        {"Rest de plata", "restplata_numerar", 26, Align::Right, Format::number(0)},
+        {"Semnatura", "semnatura", 32, Align::Center, {}, [](Context&) { return Value(std::string(".................."));
+         }},
     });
-    cols.titles(columnHeader(7), 0, -1, font);
+    FontSpec head = font;
+    head.bold = true;
+    cols.titles(columnHeader(7), 0, -1, head);
     cols.cells(detail(6), 0, -1, font);
 
     Group& g = group("sectie", "idsectie");
     g.keepTogether = false;
-    g.header(8).expression("sectia", {0, 1.5, w, 5}, [this](Context& c) {
+    Band& h = g.header(8);
+    h.expression("sectia", {0, 1.5, w, 5}, [this](Context& c) {
         auto it = sections_.find(c.integer("idsectie"));
         return Value(it == sections_.end() ? std::string() : it->second);
     }).size(9).bold();
+    h.hline(0, 7, w);
     sum("restSectie", "restplata_numerar").perGroup("sectie");
-    Band& f = g.footer(7);
-    f.label("totalSectie", {0, 1, 100, 5}, "Total sectie").size(8).bold();
-    f.aggregate("restSectie", cols.rectOf("restplata_numerar", 1, 5), Format::number(0)).size(8).right().bold();
+    Band& f = g.footer(8);
+    f.hline(0, 0.5, w);
+    f.label("totalSectie", {0, 1.5, 100, 5}, "TOTAL").size(8).bold();
+    f.aggregate("restSectie", cols.rectOf("restplata_numerar", 1.5, 5), Format::number(0)).size(8).right().bold();
 
     sum("restTotal", "restplata_numerar");
-    Band& s = summary(9);
+    Band& s = summary(12 + SignatureBlockHeight(8));
+    s.hline(0, 1, w);
     s.label("totalGeneral", {0, 2, 100, 5}, "Total general").size(9).bold();
     s.aggregate("restTotal", cols.rectOf("restplata_numerar", 2, 5), Format::number(0)).size(9).right().bold();
-    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1 din %2").size(7).right();
+    AddSignatureBlock(s, 10, w, 8);
+    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina: %1").size(7).italic().center();
 
     beforePrint = [this](Report&) {
         sections_.clear();
         auto r = dm_.db.execParams("select id, denumire from " + dm_.prefixSchema + "sectii", {});
         for (int i = 0; i < r.rows(); ++i) sections_[std::stoll(r.text(i, 0))] = r.text(i, 1);
         FillCompanyName(*this, dm_);
+        // The cash list's block: 90 characters, the last signer always "Intocmit".
+        FillSignatureBlock(*this, SignatureBlockOf(dm_, kSignatureWidth));
     };
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // "LISTA PLATA CASIERIE": the persons of the working month paid at the cashier's desk, grouped
-// by section (the section's name from the company's sections), each with the name, the post,
-// the personal code, the amount paid in cash (the rest to pay less its card part) and a place
-// to sign; the section's sum and the grand sum of the amounts. Labels filled by the caller: luna (the month's name) and anul (" - " and the
+// by section (the section's name from the company's sections), numbered over the whole list,
+// each with the name, the personal code, the post, the amount paid in cash (the rest to pay
+// less its card part, in whole lei) and a dotted line to sign on; "TOTAL" of each
+// section, "Total general" and the signature block (90 characters wide, the last signer
+// "Intocmit"). Labels filled by the caller: luna (the month's name) and anul (" - " and the
 // year).
 
 #include "preview/Report.h"
@@ -28,6 +30,9 @@ public:
     // month hold nothing to be paid (no row, or a sum of sumalichidare of 0), with the rest to
     // pay as the pay calculation gives it. Parameters :luna, :anul.
     static std::string sqlUniversity(const std::string& prefixSchema);
+
+    // The width of the signature block, in characters.
+    static constexpr int kSignatureWidth = 90;
 
 private:
     rr::data::Tdm& dm_;

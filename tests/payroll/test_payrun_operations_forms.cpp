@@ -111,47 +111,59 @@ protected:
 TEST_F(PayrunOperationFormsTest, ValuePromptAcceptsWholeNumbersWithinTheMonth)
 {
     TfCereValoare form(dm());
+    const int luna = dm().lunaCurenta;
     struct Case {
-        bool start, bound;
-        const char* shown;      // the edit's text when shown
+        int leave, month;
+        bool worked;
+        int luna;                 // the working month while it shows
+        const char* prompt;       // Label1 when shown
+        const char* shown;        // the edit's text when shown
         const char* typed;
         bool accepted;
-        const char* message;    // "" for none
+        std::vector<std::string> messages;
         int value;
     };
-    const Case cases[] = {
-        {true, true, "21", "5", true, "", 5},
-        {true, true, "21", "21", true, "", 21},
-        {true, true, "21", "22", false, kBadValueText, 0},
-        {false, true, "0", "22", false, kBadValueText, 0},
-        {false, false, "0", "40", true, "", 40},
-        {false, false, "0", "abc", false, kNotANumberText, 0},
-        {false, false, "0", "-1", false, "", 0},   // ignored, the prompt stays open
+    const std::vector<Case> cases = {
+        {0, 0, true, luna, "Numar zile lucrate", "21", "21", true, {}, 21},
+        {0, 0, true, luna, "Numar zile lucrate", "21", "5", true, {}, 5},
+        {0, 0, true, luna, "Numar zile lucrate", "21", "22", false, {kBadValueText}, 0},
+        {1, 0, false, luna, "Numar zile concediu odihna", "0", "22", false, {kBadValueText}, 0},
+        {1, 0, true, luna, "Numar zile lucrate", "21", "21", true, {}, 21},   // the worked days' prompt wins
+        {1, 0, false, luna, "Numar zile concediu odihna", "0", "abc", false, {kNotANumberText}, 0},
+        {1, 0, false, luna, "Numar zile concediu odihna", "0", "-3", false, {}, 0},   // refused silently
+        {0, 1, false, 7, "Luna pana la care se face preluare", "6", "12", true, {}, 12},
+        {0, 1, false, 7, "Luna pana la care se face preluare", "6", "0", false, {kBadValueText}, 0},
+        {0, 1, false, 7, "Luna pana la care se face preluare", "6", "13", false, {kBadValueText}, 0},
+        {0, 1, false, 1, "Luna pana la care se face preluare", "0", "x", false, {kNotANumberText, kBadValueText}, 0},
+        {0, 0, false, luna, "Ziua", "0", "0", true, {}, 0},   // no mode: any number from 0
+        {0, 0, false, luna, "Ziua", "0", "40", true, {}, 40},
     };
     int shot = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.prompt) + " " + c.typed);
         dialogs.clear();
-        form.StartWithWorkingDays = c.start;
-        form.RefuseAboveWorkingDays = c.bound;
+        form.LeaveDaysMode = c.leave;
+        form.MonthMode = c.month;
+        form.WorkedDaysMode = c.worked;
+        form.ui()->Label1->setText("Ziua");
+        dm().lunaCurenta = c.luna;
         bool stayed = false;
         const int result = runModal(form, [&] {
+            EXPECT_EQ(form.ui()->Label1->text(), QString(c.prompt));
             EXPECT_EQ(form.ui()->Edit1->text(), QString(c.shown));
-            if (shot++ == 0) {
-                form.ui()->Label1->setText("Numar zile lucrate");
-                screenshot(form, "TfCereValoare");
-            }
+            if (shot++ == 0) screenshot(form, "TfCereValoare");
             typeInto(form.ui()->Edit1, c.typed);
             key(Qt::Key_Return);
             stayed = form.isVisible();
             if (stayed) key(Qt::Key_Escape);
         });
+        dm().lunaCurenta = luna;
         EXPECT_EQ(result == QDialog::Accepted, c.accepted);
         EXPECT_EQ(stayed, !c.accepted);
         if (c.accepted) {
             EXPECT_EQ(form.value(), c.value);
         }
-        EXPECT_EQ(dialogs.texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(dialogs.texts(), c.messages);
     }
 }
 
@@ -189,8 +201,33 @@ TEST_F(PayrunOperationFormsTest, PeriodPromptListsTheMonthsUpToTheWorkingOne)
     EXPECT_EQ(form.percent(), "12.5");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kNotANumberText});
 
+    // January: one month in each list. March: March to February refused, March to March taken.
+    dm().lunaCurenta = 1;
+    form.HidePercent = true;
+    result = runModal(form, [&] {
+        EXPECT_EQ(ui.luna1->count(), 1);
+        EXPECT_EQ(ui.luna2->count(), 1);
+        EXPECT_EQ(ui.luna1->itemText(0).toStdString(), dm().numeLuni[1]);
+        ui.JvXPButton1->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(form.fromMonth(), 1);
+    dm().lunaCurenta = 3;
+    result = runModal(form, [&] {
+        ui.luna2->setCurrentIndex(1);
+        ui.JvXPButton1->click();
+        settle();
+        EXPECT_TRUE(form.isVisible());
+        ui.luna2->setCurrentIndex(2);
+        ui.JvXPButton1->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(form.fromMonth(), 3);
+    EXPECT_EQ(form.toMonth(), 3);
+    dm().lunaCurenta = 6;
+
     // Without the percent, and with Esc.
-    form.faraProcent = true;
+    form.HidePercent = true;
     result = runModal(form, [&] {
         EXPECT_FALSE(ui.procent->isVisible());
         EXPECT_FALSE(ui.Label3->isVisible());

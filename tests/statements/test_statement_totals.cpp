@@ -509,7 +509,9 @@ TEST_F(StatementTotals, TheCashListsPayWhatThePayLinesLeaveInCash)
             for (const auto& line : textLines)
                 if (line.find(whole) != std::string::npos) {
                     std::stringstream words(line);
-                    for (std::string w; words >> w;) amount = w;   // the amount ends the line
+                    // the amount ends the line, before the dotted line to sign on
+                    for (std::string w; words >> w;)
+                        if (w.find_first_not_of('.') != std::string::npos) amount = w;
                 }
             got += (got.empty() ? "" : ",") + nume + "=" + amount;
         }

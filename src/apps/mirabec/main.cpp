@@ -26,6 +26,7 @@
 #include "contributions/ContributionsForms.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "exchange/ExchangeForms.h"
+#include "lists/ListsForms.h"
 #include "payschemes/TicketForms.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     rr::payroll::RegisterPayrunOperationForms();
     rr::payroll::RegisterAdvanceForms();
     rr::payroll::RegisterMonthCloseForms();
+    rr::lists::RegisterListsForms();
     rr::exchange::RegisterExchangeForms();
     rr::payschemes::RegisterTicketForms();
     rr::bank::RegisterBankForms();

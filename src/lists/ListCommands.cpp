@@ -1,0 +1,255 @@
+#include "lists/ListCommands.h"
+
+#include "attendance/LeaveReports.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "payroll/PayRunRules.h"
+#include "payroll/RunSupport.h"
+#include "statements/ListReports.h"
+#include "statements/StatementLayouts.h"
+
+#include <set>
+
+namespace rr::lists {
+
+using rr::data::Query;
+using rr::data::Value;
+using rr::payroll::BoundQuery;
+using rr::payroll::ClosedAfter;
+using rr::payroll::IdArray;
+using rr::payroll::SectionFilter;
+
+namespace {
+
+void bindMonth(Query& q, const rr::data::Tdm& dm)
+{
+    q.paramByName("luna") = Value(dm.lunaCurenta);
+    q.paramByName("anul") = Value(dm.anulCurent);
+}
+
+std::vector<long long> sectionIds(rr::data::Tdm& dm, const std::vector<long long>& chosen)
+{
+    std::vector<long long> ids;
+    for (const auto& s : rr::payroll::SectionsOfRun(dm, chosen)) ids.push_back(s.id);
+    return ids;
+}
+
+} // namespace
+
+ListCommands::ListCommands(rr::data::Tdm& dm, rr::data::Textra_dm& extra) : dm_(dm), extra_(extra) {}
+
+void ListCommands::show(rr::preview::Report& report)
+{
+    if (preview) preview(report);
+}
+
+void ListCommands::waiting(const std::function<void()>& step)
+{
+    if (underWaitWindow) underWaitWindow(step);
+    else step();
+}
+
+int ListCommands::ListOrdering(int sortareliste) { return sortareliste != 0 ? 1 : 0; }
+
+std::string ListCommands::PersonnelSql(const std::string& p)
+{
+    return "select c.* from unnest(:sectii::integer[]) with ordinality as s(id, n) cross join lateral " + p +
+           "calcul_stat(s.id, :luna, :anul, 0, :ordonare, 1) with ordinality as c order by s.n, c.ordinality";
+}
+
+std::string ListCommands::LeaveRowsSql(const std::string& p)
+{
+    // The pay lines of the year by person and month, the certificates of each month as the pay
+    // engine splits them (concedii_lunii), and one row per person with the months side by side.
+    std::string months;
+    for (int m = 1; m <= 12; ++m) {
+        const std::string n = std::to_string(m);
+        for (const auto& k : rr::statements::kLeaveKinds)
+            months += ", coalesce(sum(l." + std::string(k.column) + ") filter (where l.luna = " + n + "), 0)::integer as " +
+                      k.column + n;
+    }
+    return "with pers as (select pe.*, o.n from unnest(:persoane::integer[]) with ordinality as o(id, n) join " + p +
+           "personal as pe on pe.id = o.id),"
+           " linii as (select s.idpers, s.luna, sum(coalesce(s.zileco, 0)) as zileco, sum(coalesce(s.zilecmu, 0)) as zilecmu,"
+           " sum(coalesce(s.zilecmbfunass, 0)) as zilecmbfunass, sum(coalesce(s.zilecmfambp, 0)) as zilecmfambp,"
+           " sum(coalesce(s.zileconeefectuat, 0)) as zileconeefectuat, sum(coalesce(s.zilecfs, 0)) as zilecfs,"
+           " sum(coalesce(s.orenemotivate, 0)) as zilenem from " + p +
+           "salarizare as s join pers as o on o.id = s.idpers where s.anul = :anul group by s.idpers, s.luna),"
+           " certificate as (select m.luna, k.idpers, sum(k.zilecmu) as zilecmu, sum(k.zilecma) as zilecma, sum(k.zilecmr) as zilecmr"
+           " from (select distinct luna from linii) as m cross join lateral " + p +
+           "concedii_lunii(m.luna, :anul) as k join pers as o on o.id = k.idpers group by m.luna, k.idpers),"
+           " luni as (select li.idpers, li.luna, li.zileco, coalesce(c.zilecmu, li.zilecmu) as zilecmu,"
+           " coalesce(c.zilecma, li.zilecmbfunass) as zilecmbfunass, coalesce(c.zilecmr, li.zilecmfambp) as zilecmfambp,"
+           " li.zileconeefectuat, li.zilecfs, li.zilenem from linii as li left join certificate as c"
+           " on c.idpers = li.idpers and c.luna = li.luna)"
+           " select pe.id as idpers, pe.dataangajarii, pe.orepezi, pe.vechime_aa, pe.vechime_ll,"
+           " coalesce(pe.nume, '') || '  ' || coalesce(pe.prenume, '') as pers,"
+           " greatest(coalesce(pe.zilecocuvenite, 0), 0) as zilecocuvenite,"
+           " (select coalesce(sum(pa.zilelucratoare), 0)::integer from " + p +
+           "parametri as pa where pa.anul = :anul and pa.luna <= :luna and pa.luna >= case when extract(year from pe.dataangajarii) = :anul"
+           " then extract(month from pe.dataangajarii) else 1 end) as zilelucratoare_an" + months +
+           " from pers as pe left join luni as l on l.idpers = pe.id group by pe.id, pe.n, pe.dataangajarii, pe.orepezi,"
+           " pe.vechime_aa, pe.vechime_ll, pe.nume, pe.prenume, pe.zilecocuvenite order by pe.n";
+}
+
+std::string ListCommands::DependantsSql(const std::string& p)
+{
+    return "select * from (select p.nume||' '||p.prenume as denumire, p.cnp, p.marca, i.nume||' '||i.prenume as intretinut,"
+           " i.cnp as cnpi, i.startintretinere, (case when i.tip = 1 then 'Sot/Sotie' when i.tip = 2 then 'Copii'"
+           " when i.tip = 0 then 'Alti intretinuti' end) as stip from " + p + "personal as p, " + p +
+           "coasigurati as i where p.idsectie in (select id from " + p +
+           "sectii where tip > 0) and i.idpers = p.id and i.esteinintretinere = 't' order by p.nume, p.prenume) as foo"
+           " order by denumire";
+}
+
+// ---- "Lista personal"
+
+void ListCommands::ListaPersonal()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const std::vector<long long> sections = sectionIds(dm_, *ticked);
+    BoundQuery q(extra_, extra_.qCalcul, dm_, PersonnelSql(dm_.prefixSchema));
+    q->paramByName("sectii") = Value(IdArray(sections));
+    bindMonth(*q, dm_);
+    q->paramByName("ordonare") = Value(ListOrdering(dm_.settings.sortareliste));
+    waiting([&] { q->open(); });
+    rr::statements::TqListaPersonal r(dm_, &*q);
+    r.label("QRLabel2").text = rr::payroll::monthName(dm_);
+    r.label("QRLabel13").text = "- " + std::to_string(dm_.anulCurent);
+    if (rr::payroll::ReportsTranslated(dm_)) dm_.comutatorLimba = true;
+    show(r);
+}
+
+// ---- "Lista concedii efectuate"
+
+std::optional<std::vector<long long>> ListCommands::leavePersons()
+{
+    if (!prompts.sections) return std::nullopt;
+    const auto ticked = prompts.sections();
+    if (!ticked) return std::nullopt;
+    const std::vector<long long> sections = sectionIds(dm_, *ticked);
+    std::vector<long long> persons;
+    if (sections.size() == 1) {
+        std::optional<std::vector<long long>> chosen;
+        {
+            SectionFilter filter(dm_);
+            filter.set(sections.front());
+            if (prompts.persons) chosen = prompts.persons();
+        }
+        if (!chosen) return std::nullopt;
+        // The ticked persons of the section, by name.
+        auto r = dm_.db.execParams("select id from " + dm_.prefixSchema +
+                                       "personal where id = any($1::integer[]) and idsectie = $2 order by nume, prenume, id",
+                                   {Value(IdArray(*chosen)), Value(sections.front())});
+        for (int i = 0; i < r.rows(); ++i) persons.push_back(std::stoll(r.text(i, 0)));
+        return persons;
+    }
+    // Every person of each section, section by section, in the order of the employees' list.
+    for (long long section : sections) {
+        SectionFilter filter(dm_);
+        filter.set(section);
+        for (dm_.tPersonal.first(); !dm_.tPersonal.eof(); dm_.tPersonal.next())
+            persons.push_back(dm_.tPersonal.field("id").asLargeInt());
+    }
+    return persons;
+}
+
+void ListCommands::ListaConcedii()
+{
+    const auto persons = leavePersons();
+    if (!persons) return;
+    Query rows(&dm_.db, "qListaConcediiRanduri", LeaveRowsSql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    rows.paramByName("persoane") = Value(IdArray(*persons));
+    bindMonth(rows, dm_);
+    waiting([&] {
+        // The twelve months of certificates give the plan a cost at which the server would
+        // compile it first: seconds of compiling for a statement read once.
+        rr::data::Transaction tx(dm_.db);
+        dm_.db.execParams("set local jit = off", {});
+        rows.open();
+        tx.commit();
+    });
+    rr::statements::TqListaConcedii r(dm_, &rows);
+    r.label("an").text = std::to_string(dm_.anulCurent);
+    r.DaysFromPresence = prompts.yesNo && prompts.yesNo(kPresenceQuestion);
+    show(r);
+}
+
+// ---- "Concedii medicale asigurari"
+
+void ListCommands::ConcediiMedicale()
+{
+    if (rr::payroll::ReportsTranslated(dm_)) dm_.comutatorLimba = true;
+    const bool insuranceOnly = prompts.yesNo && prompts.yesNo(rr::attendance::kOnlyInsuranceQuestion);
+    waiting([&] {
+        rr::attendance::PrintSickPaySheet(dm_, extra_, insuranceOnly, [this](rr::preview::Report& r) {
+            return preview ? preview(r) : 0;
+        });
+    });
+}
+
+// ---- "Persoane angajate/plecate"
+
+void ListCommands::AngajatiPlecati()
+{
+    Query& q = dm_.qManevra;
+    ClosedAfter closed{q};
+    q.close();
+    q.setSql(rr::statements::TqrAngajatiPlecati::sql(dm_.prefixSchema));
+    bindMonth(q, dm_);
+    q.open();
+    rr::statements::TqrAngajatiPlecati r(dm_, &q);
+    show(r);
+}
+
+// ---- "Persoane in intretinere"
+
+void ListCommands::Intretinuti()
+{
+    Query& q = dm_.qManevra;
+    ClosedAfter closed{q};
+    q.close();
+    q.setSql(DependantsSql(dm_.prefixSchema));
+    q.open();
+    rr::statements::TqrIntretinuti r(dm_, &q);
+    r.label("QRLabel2").text = rr::statements::CompanyNameOf(dm_);
+    r.label("QRLabel3").text = rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+    r.NextNumber = 1;
+    show(r);
+}
+
+// ---- the average head count
+
+HeadCount ReadHeadCount(rr::data::Tdm& dm)
+{
+    const std::string& p = dm.prefixSchema;
+    auto r = dm.db.execParams(
+        "select m.luna, coalesce(pa.nr_mediu, 0) >= 1 as salvat, coalesce(pa.nr_mediu, 0) as nr_mediu,"
+        " coalesce((select round(sum(least(1, " + p + "zile_lucratoare(greatest(make_date($2, m.luna, 1), pe.dataangajarii),"
+        " least((make_date($2, m.luna, 1) + interval '1 month - 1 day')::date, pe.dataplecarii))::numeric"
+        " / nullif(pa.zilelucratoare, 0)) * least(1, coalesce(pe.orepezi, 0) / nullif(pe.orenormale, 0))), 2)"
+        " from " + p + "salarizare as s join " + p + "personal as pe on pe.id = s.idpers"
+        " where s.luna = m.luna and s.anul = $2), 0) as calculat"
+        " from generate_series(1, $1::integer) as m(luna) left join " + p +
+        "parametri as pa on pa.luna = m.luna and pa.anul = $2 order by m.luna",
+        {Value(dm.lunaCurenta), Value(dm.anulCurent)});
+    HeadCount out;
+    rr::Decimal total;
+    for (int i = 0; i < r.rows(); ++i) {
+        HeadCountMonth m;
+        m.luna = std::stoi(r.text(i, 0));
+        m.saved = r.text(i, 1) == "t";
+        m.value = rr::Decimal::parse(r.text(i, m.saved ? 2 : 3)).value_or(rr::Decimal{});
+        total += m.value;
+        out.months.push_back(m);
+    }
+    if (!out.months.empty()) out.average = (total / rr::Decimal::fromInt(static_cast<std::int64_t>(out.months.size()))).round(2);
+    return out;
+}
+
+} // namespace rr::lists

@@ -1,0 +1,104 @@
+#pragma once
+// The commands of the lists menu over the working month, without windows: each asks its
+// questions through `prompts` (the menu gives them its dialogs; a test answers them), opens its
+// rows with every value bound, fills the report's labels and hands it to `preview`. Every
+// figure is the pay engine's: the rows of calcul_stat, the pay lines and the month's
+// certificates as calcul_stat counts them. The shared queries end closed, those of the report
+// module with their bound texts again; the section filter of tPersonal goes on every way out.
+
+#include "shell/Decimal.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr::data {
+class Tdm;
+class Textra_dm;
+}
+namespace rr::preview {
+class Report;
+}
+
+namespace rr::lists {
+
+struct ListPrompts {
+    // The multi-section chooser: the ids ticked.
+    std::function<std::optional<std::vector<long long>>()> sections;
+    // The multi-person chooser over tPersonal as filtered to the section: the ids ticked.
+    std::function<std::optional<std::vector<long long>>()> persons;
+    // A Yes/No question: true for Yes.
+    std::function<bool(const std::string& question)> yesNo;
+};
+
+inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
+
+// One month of the average head count: the saved nr_mediu, or the figure of its pay lines.
+struct HeadCountMonth {
+    int luna = 0;
+    rr::Decimal value;
+    bool saved = false;
+};
+struct HeadCount {
+    std::vector<HeadCountMonth> months;   // January to the working month
+    rr::Decimal average;                  // their mean, two decimals
+};
+inline constexpr const char* kSavedMark = " << salvata";
+inline constexpr const char* kComputedMark = " = determinata";
+// Each month from January to the working month: nr_mediu of its parameters when at least 1,
+// else the sum over its pay lines of the share of the month's working days (zilelucratoare of
+// its parameters) the person was employed, from the hiring to the leaving date, both included,
+// as the pay engine counts them, times the share of a full-time norm (orepezi / orenormale, at
+// most 1; 0 without a norm), to two decimals.
+HeadCount ReadHeadCount(rr::data::Tdm& dm);
+
+class ListCommands {
+public:
+    ListCommands(rr::data::Tdm& dm, rr::data::Textra_dm& extra);
+
+    ListPrompts prompts;
+    // Shows one prepared report (the program's preview; a test looks at the report instead).
+    std::function<int(rr::preview::Report&)> preview;
+    // The wait window around a long step (nothing shown when unset).
+    std::function<void(const std::function<void()>&)> underWaitWindow;
+
+    // "Lista personal": the chosen sections' pay of the month (calcul_stat per section).
+    void ListaPersonal();
+    // "Lista concedii efectuate": the chosen persons' leave of the working year.
+    void ListaConcedii();
+    // "Concedii medicale asigurari": the sick-pay sheet, all leave or the insurance's only.
+    void ConcediiMedicale();
+    // "Persoane angajate/plecate".
+    void AngajatiPlecati();
+    // "Persoane in intretinere".
+    void Intretinuti();
+
+    // The personnel list's rows: calcul_stat(section, :luna, :anul, 0, :ordonare, 1) for each
+    // section of :sectii (an integer array) in its order, each section's rows in the order the
+    // function gives them.
+    static std::string PersonnelSql(const std::string& prefixSchema);
+    // The ordering argument of the lists: 1 when sortareliste is not 0, else 0.
+    static int ListOrdering(int sortareliste);
+    // The leave list's rows, one per person of :persoane (an integer array) in its order: the
+    // person's columns and, for each month m of :anul, zileco<m>, zilecmu<m>, zilecmbfunass<m>,
+    // zilecmfambp<m>, zileconeefectuat<m>, zilecfs<m> and zilenem<m> (the month's pay lines
+    // added up; the medical days from the month's certificates when it has any, else from its
+    // pay lines, as calcul_stat counts them), and zilelucratoare_an, the working days from
+    // January (or the month of a hiring in the year) to :luna.
+    static std::string LeaveRowsSql(const std::string& prefixSchema);
+    // The dependants: every co-insured person marked as a dependant of an employee of a section
+    // of kind above 0, by employee name.
+    static std::string DependantsSql(const std::string& prefixSchema);
+
+private:
+    void show(rr::preview::Report& report);
+    void waiting(const std::function<void()>& step);
+    // The persons of the leave list: after the chooser(s), in their order (nullopt: cancelled).
+    std::optional<std::vector<long long>> leavePersons();
+
+    rr::data::Tdm& dm_;
+    rr::data::Textra_dm& extra_;
+};
+
+} // namespace rr::lists

@@ -1,0 +1,69 @@
+#include "lists/ListsForms.h"
+
+#include "data/DataModules.h"
+#include "lists/ListCommands.h"
+#include "lists/TfListe.h"
+#include "lists/TfNumarMediu.h"
+#include "lists/TfCereSporuri.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfMeniuPersonal.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAsteptati.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfCereSalariat.h"
+#include "reference/TfCereSectii.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <memory>
+
+namespace rr::lists {
+
+ListsForms& listsForms()
+{
+    static ListsForms forms;
+    return forms;
+}
+
+void RegisterListsForms()
+{
+    ListsForms& f = listsForms();
+    RegisterForm(4700, "TfNumarMediu", [&f](QWidget* main) { f.fNumarMediu = new TfNumarMediu(rr::program().modules->dm(), main); });
+    RegisterForm(4705, "TfCereSporuri", [&f](QWidget* main) { f.fCereSporuri = new TfCereSporuri(rr::program().modules->dm(), main); });
+    RegisterForm(4710, "TfListe", [&f](QWidget* main) {
+        rr::data::DataModules& m = *rr::program().modules;
+        static std::unique_ptr<ListCommands> run;
+        run = std::make_unique<ListCommands>(m.dm(), m.createExtra());
+        f.run = run.get();
+        auto& r = rr::reference::referenceForms();
+        auto accepted = [](QDialog* form) { return form && ShowFormModal(*form) == QDialog::Accepted; };
+        ListPrompts& p = run->prompts;
+        p.sections = [&r, accepted]() -> std::optional<std::vector<long long>> {
+            if (!accepted(r.fCereSectii)) return std::nullopt;
+            return r.fCereSectii->chosenIds();
+        };
+        p.persons = [&r, accepted]() -> std::optional<std::vector<long long>> {
+            if (!r.fCereSalariat) return std::nullopt;
+            r.fCereSalariat->DeclarationMode = false;
+            if (!accepted(r.fCereSalariat)) return std::nullopt;
+            return r.fCereSalariat->chosenIds();
+        };
+        p.yesNo = [](const std::string& question) { return rr::dialogs().askYesNo(question); };
+        run->preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
+        run->underWaitWindow = [](const std::function<void()>& step) {
+            rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
+            step();
+        };
+        TfListe::Openers o;
+        o.run = f.run;
+        if (f.fNumarMediu) o.numarMediu = [&f] { ShowFormModal(*f.fNumarMediu); };
+        auto& pf = rr::personnel::personnelForms();
+        if (pf.fMeniuPersonal) o.meniuPersonal = [&pf] { ShowFormModal(*pf.fMeniuPersonal); };
+        f.fListe = new TfListe(m.dm(), std::move(o), main);
+    });
+    RegisterMainMenu(6, [&f]() -> QDialog* { return f.fListe; });
+}
+
+} // namespace rr::lists

@@ -1,0 +1,56 @@
+#include "lists/TfListe.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "lists/ListCommands.h"
+#include "shell/Define.h"
+
+namespace rr::lists {
+
+TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
+    : MenuForm("Liste Aplicatie", 4, parent), dm_(dm), open_(std::move(openers))
+{
+    setObjectName("fListe");
+    auto command = [this](void (ListCommands::*step)()) -> std::function<void()> {
+        if (!open_.run) return {};
+        return [this, step] { (open_.run->*step)(); };
+    };
+    addButton("1", "Lista personal", command(&ListCommands::ListaPersonal));
+    addButton("2", "Lista concedii efectuate", command(&ListCommands::ListaConcedii));
+    addButton("3", "Concedii medicale asigurari", command(&ListCommands::ConcediiMedicale));
+    addButton("4", "Lista drepturi nete", {});
+    addButton("5", "Stat prime", {});
+    addButton("6", "Fluturasi prime", {});
+    addButton("7", "Centralizator prime", {});
+    addButton("8", "Lista sporuri modificate", {});
+    addButton("9", "Stat stimulente", {});
+    addButton("A", "Fluturasi stimulente", {});
+    addButton("B", "Centralizator stimulente", {});
+    addButton("C", "Centralizator concedii medicale", {});
+    addButton("D", "Stat prime de vacanta", {});
+    addButton("E", "Stat - diferenta", {});
+    addButton("F", "Persoane angajate/plecate", command(&ListCommands::AngajatiPlecati));
+    addButton("G", "Lista stat defalcat", {});
+    addButton("H", "Persoane in intretinere", command(&ListCommands::Intretinuti));
+    addButton("I", "Evolutie/Modificari salarii", {});
+    addButton("J", "Numar efectiv salariati", open_.numarMediu);
+    addButton("K", "Stat prime neimpozabile", {});
+    addButton("L", "Lista detasati constructori", {});
+    addButton("M", BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent), {});
+    addButton("N", "Lista beneficiari OUG30/2020", {});
+    addButton("O", "Lista beneficiari OUG 132/2020", {});
+    onF11 = open_.meniuPersonal;
+}
+
+QString TfListe::BeneficiariesCaption(int luna, int anul)
+{
+    return QString::fromStdString("Lista beneficiari " + rr::ParentLeaveAct(luna, anul));
+}
+
+void TfListe::showEvent(QShowEvent* event)
+{
+    button("M")->setCaption(BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent));
+    MenuForm::showEvent(event);
+}
+
+} // namespace rr::lists

@@ -1,0 +1,552 @@
+// The commands of the lists menu over the shared pay company, as a payroll clerk: the rows each
+// list receives against the pay engine's own figures (calcul_stat, the pay lines, the month's
+// certificates), the totals printed in the PDFs read back with pdftotext, the questions asked,
+// and the shared queries and the employees' filter left as they were.
+
+#include "lists/ListCommands.h"
+
+#include "data/DataModule.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "payroll/OtherStatements.h"
+#include "preview/Report.h"
+#include "preview/SignatureBlock.h"
+#include "shell/Decimal.h"
+#include "shell/Startup.h"
+#include "statements/ListReports.h"
+#include "statements/TqrListaPlata.h"
+#include "support/PdfReadBack.h"
+#include "support/WindowTesting.h"
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <map>
+
+#include <unistd.h>
+
+using namespace rr::lists;
+using rr::data::Value;
+
+namespace {
+
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+struct Shown {
+    std::string form;
+    std::vector<std::map<std::string, std::string>> rows;
+    std::map<std::string, std::string> labels;
+    std::string pdf;
+    bool translated = false;
+
+    rr::Decimal total(const std::string& column) const
+    {
+        rr::Decimal t;
+        for (const auto& r : rows) t += rr::Decimal::parse(r.at(column)).value_or(rr::Decimal{});
+        return t;
+    }
+    std::vector<std::string> column(const std::string& name) const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.at(name));
+        return out;
+    }
+};
+
+std::string PdfOf(rr::preview::Report& r)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("lst-" + std::to_string(::getpid()) + "-" + r.name() + ".pdf")).string();
+    r.writePdf(path);
+    const std::string text = rr::test::pdfText(path);
+    if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
+        rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path + "' '" + shots.toStdString() + "/list-" +
+                             r.name() + "'");
+    std::filesystem::remove(path);
+    return text;
+}
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+class ListCommandsTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        pay = co().addPayCompany();
+        dm().tSectii.refresh();
+        dm().tPersonal.refresh();
+        run = std::make_unique<ListCommands>(dm(), co().modules().extra_dm());
+        run->preview = [this](rr::preview::Report& r) {
+            Shown s;
+            s.form = r.name();
+            s.translated = dm().comutatorLimba;
+            if (rr::data::Dataset* ds = r.dataset(); ds && ds->active())
+                for (ds->first(); !ds->eof(); ds->next()) {
+                    std::map<std::string, std::string> row;
+                    for (int i = 0; i < ds->fieldCount(); ++i) row[ds->fieldDefs()[std::size_t(i)].name] = ds->field(i).asString();
+                    s.rows.push_back(std::move(row));
+                }
+            for (rr::preview::Element* e : r.labels()) s.labels[e->name] = e->text;
+            if (wantPdf) s.pdf = PdfOf(r);
+            shown.push_back(std::move(s));
+            dm().comutatorLimba = false;   // as the preview does when it closes
+            return 1;
+        };
+        run->prompts.sections = [this] {
+            ++asked["sections"];
+            return ticked;
+        };
+        run->prompts.persons = [this] {
+            ++asked["persons"];
+            EXPECT_TRUE(dm().tPersonal.filtered());
+            return persons;
+        };
+        run->prompts.yesNo = [this](const std::string& q) {
+            questions.push_back(q);
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        dm().settings = {};
+        dm().comutatorLimba = false;
+        run.reset();
+        CompanyWindowTest::TearDown();
+    }
+    rr::data::Result query(const std::string& sql, const std::vector<Value>& params = {})
+    {
+        std::string s = sql;
+        for (std::size_t at; (at = s.find(":schema.")) != std::string::npos;) s.replace(at, 8, co().prefix());
+        return dm().db.execParams(s, params);
+    }
+    bool boundTextBack(rr::data::Query& q)
+    {
+        auto& extra = co().modules().extra_dm();
+        auto kept = extra.keptTexts.find(&q);
+        return !q.active() && kept != extra.keptTexts.end() && q.sql() == rr::data::BindText(kept->second, dm().binding());
+    }
+    Value month() { return Value(dm().lunaCurenta); }
+    Value year() { return Value(dm().anulCurent); }
+
+    rr::test::PayCompany pay;
+    std::unique_ptr<ListCommands> run;
+    std::vector<Shown> shown;
+    std::map<std::string, int> asked;
+    std::optional<std::vector<long long>> ticked, persons;
+    std::vector<std::string> questions;
+    bool answer = false;
+    bool wantPdf = false;
+};
+
+TEST_F(ListCommandsTest, ThePersonnelListPrintsTheEngineRowsOfTheTickedSectionsWithTheirTotals)
+{
+    // A passive section ticked with the others adds nothing; the sections in the order of the
+    // sections' list (by name), whatever order the ticks came in.
+    co().exec("insert into :schema.sectii (denumire, tip) values ('B PASIVA', 0)");
+    const std::string passive = co().scalar("select id from :schema.sectii where denumire = 'B PASIVA'");
+    ticked = std::vector<long long>{pay.sections[2], std::stoll(passive), pay.sections[0]};
+    struct Case {
+        int sortareliste, ordering;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}}) {
+        shown.clear();
+        dm().settings.sortareliste = c.sortareliste;
+        wantPdf = c.sortareliste == 1;
+        run->ListaPersonal();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].form, "qListaPersonal");
+        std::vector<std::string> want;
+        for (long long s : {pay.sections[0], pay.sections[2]}) {
+            auto r = query("select idpers from :schema.calcul_stat($1, $2, $3, 0, $4, 1)",
+                           {Value(s), month(), year(), Value(c.ordering)});
+            for (int i = 0; i < r.rows(); ++i) want.push_back(r.text(i, 0));
+        }
+        EXPECT_EQ(shown[0].column("idpers"), want) << c.sortareliste;
+        EXPECT_EQ(ListCommands::ListOrdering(c.sortareliste), c.ordering);
+        EXPECT_EQ(shown[0].labels["QRLabel2"], dm().numeLuni.at(std::size_t(dm().lunaCurenta)));
+        EXPECT_EQ(shown[0].labels["QRLabel13"], "- " + std::to_string(dm().anulCurent));
+        EXPECT_FALSE(shown[0].translated);
+        EXPECT_TRUE(boundTextBack(co().modules().extra_dm().qCalcul));
+    }
+    // The printed totals are the sums of the rows behind them.
+    dm().settings.sortareliste = 1;
+    wantPdf = true;
+    shown.clear();
+    run->ListaPersonal();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& pdf = shown[0].pdf;
+    EXPECT_TRUE(Has(pdf, "LISTA PERSONAL"));
+    EXPECT_TRUE(Has(pdf, "Total general"));
+    EXPECT_TRUE(Has(pdf, shown[0].total("salbrut").toString(0))) << shown[0].total("salbrut").toString(0);
+    EXPECT_TRUE(Has(pdf, shown[0].total("salnet").toString(0)));
+    EXPECT_TRUE(Has(pdf, shown[0].total("tarifar").toString(0)));
+
+    // The company's switch of its lists offers the English labels for this preview.
+    co().exec("insert into :schema.alteconfigurari (nume, valoare) values ('comutatorLimbaRapoarte', '1')");
+    shown.clear();
+    wantPdf = false;
+    run->ListaPersonal();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].translated);
+    co().exec("delete from :schema.alteconfigurari where nume = 'comutatorLimbaRapoarte'");
+
+    // Cancelled: nothing shown, the query as bound.
+    shown.clear();
+    ticked = std::nullopt;
+    run->ListaPersonal();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boundTextBack(co().modules().extra_dm().qCalcul));
+}
+
+TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedicalDaysAsTheEngineCountsThem)
+{
+    // Working month March: the months of January and February have their parameters and pay lines.
+    const int luna0 = dm().lunaCurenta, anul = dm().anulCurent;
+    ASSERT_EQ(luna0, 1);
+    for (int m : {2, 3}) rr::shell::MakeMonthParameters(dm(), m, anul);
+    struct MonthBack {
+        rr::data::Tdm& dm;
+        int luna, anul;
+        ~MonthBack() { dm.setWorkingMonth(luna, anul); }
+    } back{dm(), luna0, anul};
+    dm().setWorkingMonth(3, anul);
+    const int luna = 3;
+    const long long avram = pay.people[1], pop = pay.people[0];
+    const std::string y = std::to_string(anul), popId = std::to_string(pop);
+    co().exec("update :schema.personal set nume = 'POP', zilecocuvenite = -3 where id = " + popId);
+    co().exec("update :schema.personal set nume = 'AVRAM', zilecocuvenite = 25 where id = " + std::to_string(avram));
+    // Pop: rest leave 2, 0 and 5; medical days on the lines of February (1) and March (9 and 9),
+    // and a certificate of March of 3 days from the employer and 4 from the fund, which stands
+    // for the month instead of its line.
+    co().exec("update :schema.salarizare set zileco = 2 where idpers = " + popId + " and luna = 1 and anul = " + y);
+    co().exec("insert into :schema.salarizare (idpers, luna, anul, zileco, zilecmu, zilecmbfunass, zilecfs, orenemotivate) values (" +
+              popId + ", 2, " + y + ", 0, 1, 0, 1, 4), (" + popId + ", 3, " + y + ", 5, 9, 9, 0, 0)");
+    co().exec("insert into :schema.concediimedicale (idpers, luna, anul, cod, zilecmu, zilecma, zilecmr, zilecmru, dela, panala, nrzile)"
+              " values (" + popId + ", 3, " + y + ", '01', 3, 4, 0, 0, '" + y + "-03-02', '" + y + "-03-08', 7)");
+    dm().tPersonal.refresh();
+
+    ticked = std::vector<long long>{pay.sections[0]};
+    persons = std::vector<long long>{pop, avram, pay.people[5]};   // one of another section adds nothing
+    answer = false;
+    wantPdf = true;
+    run->ListaConcedii();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(asked["persons"], 1);
+    EXPECT_FALSE(dm().tPersonal.filtered());
+    EXPECT_EQ(questions, std::vector<std::string>{kPresenceQuestion});
+    const Shown& s = shown[0];
+    ASSERT_EQ(s.rows.size(), 2u);
+    EXPECT_EQ(s.rows[0].at("idpers"), std::to_string(avram));   // by name: Avram before Pop
+    EXPECT_EQ(s.rows[1].at("idpers"), std::to_string(pop));
+    EXPECT_EQ(s.rows[0].at("zilecocuvenite"), "25");
+    EXPECT_EQ(s.rows[1].at("zilecocuvenite"), "0");   // negative: none of his own
+    const auto& p = s.rows[1];
+    EXPECT_EQ(p.at("zileco1"), "2");
+    EXPECT_EQ(p.at("zileco2"), "0");
+    EXPECT_EQ(p.at("zileco3"), "5");
+    EXPECT_EQ(p.at("zilecmu2"), "1");
+    EXPECT_EQ(p.at("zilecmu3"), "3");
+    EXPECT_EQ(p.at("zilecmbfunass3"), "4");
+    EXPECT_EQ(p.at("zilecfs2"), "1");
+    EXPECT_EQ(p.at("zilenem2"), "4");
+    for (int m = luna + 1; m <= 12; ++m)
+        for (const auto& k : rr::statements::kLeaveKinds) EXPECT_EQ(p.at(k.column + std::to_string(m)), "0") << m;
+    // The working days from January to March of the parameters.
+    EXPECT_EQ(p.at("zilelucratoare_an"),
+              co().scalar("select sum(zilelucratoare)::integer from :schema.parametri where anul = " + y + " and luna <= 3"));
+    // Every month's medical days as calcul_stat counts them: certificates, else the pay line.
+    for (int m = 1; m <= 3; ++m) {
+        auto r = query("select zilecmu, zilecmbfunass, zilecmfambp from :schema.calcul_stat(-1, $1, $2, $3, 0, 1)",
+                       {Value(m), year(), Value(pop)});
+        ASSERT_EQ(r.rows(), 1);
+        const std::string n = std::to_string(m);
+        EXPECT_EQ(rr::Decimal::parse(p.at("zilecmu" + n)), rr::Decimal::parse(r.text(0, 0))) << m;
+        EXPECT_EQ(rr::Decimal::parse(p.at("zilecmbfunass" + n)), rr::Decimal::parse(r.text(0, 1))) << m;
+        EXPECT_EQ(rr::Decimal::parse(p.at("zilecmfambp" + n)), rr::Decimal::parse(r.text(0, 2))) << m;
+    }
+    EXPECT_TRUE(Has(s.pdf, "Concedii efectuate in anul"));
+    EXPECT_TRUE(Has(s.pdf, "ZileCO cuvenite"));
+    EXPECT_TRUE(Has(s.pdf, "Zile medical asigurari"));
+    EXPECT_TRUE(Has(s.pdf, "POP"));
+
+    // Two sections: everyone of both, section by section; nobody is asked for.
+    shown.clear();
+    asked.clear();
+    ticked = std::vector<long long>{pay.sections[0], pay.sections[1]};
+    wantPdf = false;
+    run->ListaConcedii();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(asked["persons"], 0);
+    const long long both = co().count("personal", "idsectie in (" + std::to_string(pay.sections[0]) + "," +
+                                                              std::to_string(pay.sections[1]) + ")");
+    EXPECT_EQ(static_cast<long long>(shown[0].rows.size()), both);
+
+    // Cancelled at either chooser: nothing shown, no filter left; a second run works the same.
+    for (int cancel : {0, 1}) {
+        shown.clear();
+        ticked = cancel == 0 ? std::nullopt : std::optional<std::vector<long long>>(std::vector<long long>{pay.sections[0]});
+        persons = std::nullopt;
+        run->ListaConcedii();
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(dm().tPersonal.filtered());
+        EXPECT_EQ(dm().tPersonal.filter(), "");
+    }
+    shown.clear();
+    ticked = std::vector<long long>{pay.sections[0]};
+    persons = std::vector<long long>{pop};
+    run->ListaConcedii();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rows.size(), 1u);
+}
+
+TEST_F(ListCommandsTest, AFailingLeaveStatementLeavesNoFilterNoTransactionAndNoOpenQuery)
+{
+    // The engine's split of the certificates missing: the statement fails on the server.
+    co().exec("alter function :schema.concedii_lunii(integer, integer) rename to concedii_lunii_x");
+    struct Back {
+        rr::test::OpenCompany& co;
+        ~Back() { co.exec("alter function :schema.concedii_lunii_x(integer, integer) rename to concedii_lunii"); }
+    } back{co()};
+    for (const auto& sections : {std::vector<long long>{pay.sections[0]}, std::vector<long long>{pay.sections[0], pay.sections[1]}}) {
+        ticked = sections;
+        persons = std::vector<long long>{pay.people[0]};
+        EXPECT_ANY_THROW(run->ListaConcedii());
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(dm().tPersonal.filtered());
+        EXPECT_EQ(dm().tPersonal.filter(), "");
+        // The connection is usable and outside any transaction.
+        EXPECT_EQ(query("select current_setting('jit')").text(0, 0), co().scalar("select current_setting('jit')"));
+        EXPECT_EQ(query("select count(*) from :schema.sectii").rows(), 1);
+    }
+}
+
+TEST_F(ListCommandsTest, TheDaysDueFollowTheOwnCountTheHiringAndThePresence)
+{
+    using rr::statements::LeaveDaysDue;
+    using rr::statements::LeaveDaysFacts;
+    struct Case {
+        int own;
+        std::optional<int> hireYear, hireMonth;
+        int workingDays;
+        double unpaid, unexcusedHours;
+        bool presence;
+        int want;
+    };
+    const Case cases[] = {
+        {0, 2015, 3, 250, 0, 0, false, 20},     // the legal minimum, a whole year
+        {25, 2015, 3, 250, 0, 0, false, 25},    // the own count
+        {-3, std::nullopt, std::nullopt, 250, 0, 0, false, 20},
+        {0, 2022, 7, 120, 0, 0, false, 10},     // hired in July: six months
+        {24, 2022, 7, 120, 0, 0, false, 12},
+        {0, 2015, 3, 100, 10, 16, true, 18},    // 88 of 100 days worked: 17.6
+        {0, 2015, 3, 100, 0, 0, true, 20},      // medical leave counts as worked
+        {0, 2022, 7, 100, 50, 0, true, 5},      // hired in July and half the days absent
+        {0, 2015, 3, 0, 0, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        LeaveDaysFacts f;
+        f.zilecocuvenite = c.own;
+        f.hireYear = c.hireYear;
+        f.hireMonth = c.hireMonth;
+        f.anul = 2022;
+        f.workingDaysToDate = c.workingDays;
+        f.unpaidDays = c.unpaid;
+        f.unexcusedHours = c.unexcusedHours;
+        EXPECT_EQ(LeaveDaysDue(f, c.presence), c.want) << c.own << " " << c.workingDays;
+    }
+}
+
+TEST_F(ListCommandsTest, TheHiredAndDepartedListShowsBothGroupsAndKeepsThoseWithoutSectionOrJob)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    const std::string first = std::to_string(anul) + "-" + std::to_string(luna) + "-";
+    auto set = [&](long long id, const std::string& sql) {
+        co().exec("update :schema.personal set " + sql + " where id = " + std::to_string(id));
+    };
+    // Nobody else comes or goes in the month.
+    co().exec("update :schema.personal set dataangajarii = '2010-01-01', dataplecarii = null");
+    set(pay.people[0], "nume = 'ALFA', dataangajarii = '" + first + "02', dataplecarii = '" + first + "20'");
+    set(pay.people[1], "nume = 'BETA', dataplecarii = '" + first + "10'");
+    set(pay.people[2], "nume = 'GAMA', dataangajarii = '" + first + "05', id_functie = null, idsectie = 999999");
+    wantPdf = true;
+    run->AngajatiPlecati();
+    ASSERT_EQ(shown.size(), 1u);
+    const Shown& s = shown[0];
+    EXPECT_EQ(s.column("nume"), (std::vector<std::string>{"ALFA", "GAMA", "ALFA", "BETA"}));
+    EXPECT_EQ(s.column("angajat"), (std::vector<std::string>{std::to_string(luna), std::to_string(luna),
+                                                               std::to_string(luna - 1), std::to_string(luna - 1)}));
+    EXPECT_EQ(s.rows[1].at("sectie"), "");
+    EXPECT_EQ(s.rows[1].at("denumire"), "");
+    EXPECT_EQ(s.rows[0].at("dataplecarii"), "");
+    EXPECT_EQ(s.rows[2].at("dataangajarii"), "");
+    for (const char* t : {"Persoane angajate/plecate in luna curenta", "Persoane angajate", "Total persoane angajate:",
+                          "Persoane plecate", "Total persoane plecate:", "TOTAL GENERAL", "Data angajarii"})
+        EXPECT_TRUE(Has(s.pdf, t)) << t;
+    EXPECT_FALSE(Has(s.pdf, "Listat la"));
+    EXPECT_FALSE(dm().qManevra.active());
+
+    // Only departures, in January, with the print date.
+    co().exec("update :schema.personal set dataangajarii = '2010-01-01'");
+    co().exec("update :schema.personal set dataplecarii = null");
+    dm().setWorkingMonth(1, anul);
+    set(pay.people[3], "dataplecarii = '" + std::to_string(anul) + "-01-15'");
+    dm().settings.DataPeListe = true;
+    shown.clear();
+    run->AngajatiPlecati();
+    dm().setWorkingMonth(luna, anul);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].rows.size(), 1u);
+    EXPECT_EQ(shown[0].rows[0].at("angajat"), "0");
+    EXPECT_TRUE(Has(shown[0].pdf, "Total persoane plecate:"));
+    EXPECT_FALSE(Has(shown[0].pdf, "Total persoane angajate:"));
+    EXPECT_TRUE(Has(shown[0].pdf, "Listat la"));
+}
+
+TEST_F(ListCommandsTest, TheDependantsListNumbersTheEmployeesFromOneAtEveryPrint)
+{
+    const long long a = pay.people[0], b = pay.people[1];
+    co().exec("update :schema.personal set nume = 'AAA', prenume = 'UNU' where id = " + std::to_string(a));
+    co().exec("update :schema.personal set nume = 'BBB', prenume = 'DOI' where id = " + std::to_string(b));
+    co().exec("insert into :schema.sectii (denumire, tip) values ('PASIVA', 0)");
+    const std::string passive = co().scalar("select id from :schema.sectii where denumire = 'PASIVA'");
+    co().exec("update :schema.personal set idsectie = " + passive + " where id = " + std::to_string(pay.people[2]));
+    const std::string ins = "insert into :schema.coasigurati (idpers, tip, esteinintretinere, nume, prenume, cnp) values ";
+    co().exec(ins + "(" + std::to_string(a) + ", 2, true, 'AAA', 'COPIL', '5150310123456'), (" + std::to_string(a) +
+              ", 1, true, 'AAA', 'SOTIE', '2800101123456'), (" + std::to_string(a) +
+              ", 0, false, 'AAA', 'NU', '1700101123456'), (" + std::to_string(b) + ", 0, true, 'BBB', 'MAMA', '2500101123456'), (" +
+              std::to_string(pay.people[2]) + ", 2, true, 'PAS', 'IV', '5100101123456')");
+    wantPdf = true;
+    for (int print = 0; print < 2; ++print) {
+        shown.clear();
+        run->Intretinuti();
+        ASSERT_EQ(shown.size(), 1u);
+        const Shown& s = shown[0];
+        EXPECT_EQ(s.column("intretinut"), (std::vector<std::string>{"AAA COPIL", "AAA SOTIE", "BBB MAMA"})) << print;
+        EXPECT_EQ(s.column("stip"), (std::vector<std::string>{"Copii", "Sot/Sotie", "Alti intretinuti"}));
+        EXPECT_EQ(s.labels.at("QRLabel3"), dm().numeLuni.at(std::size_t(dm().lunaCurenta)) + " " + std::to_string(dm().anulCurent));
+        // AAA is 1, BBB is 2, each once.
+        EXPECT_TRUE(Has(s.pdf, "1 AAA UNU")) << s.pdf;
+        EXPECT_TRUE(Has(s.pdf, "2 BBB DOI"));
+        EXPECT_FALSE(Has(s.pdf, "3 "));
+    }
+    using rr::statements::AgeFromCnp;
+    struct Case {
+        const char* cnp;
+        int luna, anul;
+        int years, months;
+    };
+    for (const Case c : {Case{"5150310123456", 2, 2025, 9, 11}, Case{"5150310123456", 3, 2025, 10, 0},
+                         Case{"2800101123456", 12, 2024, 44, 11}, Case{"1991231123456", 1, 2000, 0, 1}}) {
+        const auto age = AgeFromCnp(c.cnp, c.luna, c.anul);
+        ASSERT_TRUE(age) << c.cnp;
+        EXPECT_EQ(age->years, c.years) << c.cnp << " " << c.luna;
+        EXPECT_EQ(age->months, c.months) << c.cnp << " " << c.luna;
+    }
+    EXPECT_FALSE(AgeFromCnp("abc", 1, 2020));
+}
+
+TEST_F(ListCommandsTest, TheSickPaySheetAsksWhichLeaveAndGivesTheQueryItsTextBack)
+{
+    auto& q = co().modules().extra_dm().qCalculStatMedicale;
+    const std::string before = q.sql();
+    for (bool yes : {true, false}) {
+        shown.clear();
+        questions.clear();
+        answer = yes;
+        run->ConcediiMedicale();
+        EXPECT_EQ(questions, std::vector<std::string>{"Doriti doar concediile suportate din asigurari?"});
+        ASSERT_EQ(shown.size(), 1u) << yes;
+        EXPECT_EQ(q.sql(), before);
+        EXPECT_FALSE(q.active());
+        EXPECT_EQ(shown[0].labels["QRLabel26"], dm().numeLuni.at(std::size_t(dm().lunaCurenta)));
+        EXPECT_EQ(shown[0].labels["QRLabel27"], "- " + std::to_string(dm().anulCurent));
+        EXPECT_FALSE(shown[0].translated);
+    }
+    // The company's switch of its lists offers the English labels for the sheet's preview.
+    co().exec("insert into :schema.alteconfigurari (nume, valoare) values ('comutatorLimbaRapoarte', '1')");
+    shown.clear();
+    run->ConcediiMedicale();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].translated);
+    co().exec("delete from :schema.alteconfigurari where nume = 'comutatorLimbaRapoarte'");
+}
+
+TEST_F(ListCommandsTest, TheHeadCountTakesTheSavedFiguresAndComputesTheOthersFromThePayLines)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    // The working month as its pay lines give it: each person's share of the month employed
+    // times his share of a full-time norm.
+    co().exec("update :schema.parametri set nr_mediu = null where anul = " + std::to_string(anul));
+    auto want = query("select round(sum(least(1, :schema.zile_lucratoare(greatest(make_date($2, $1, 1), pe.dataangajarii),"
+                      " least((make_date($2, $1, 1) + interval '1 month - 1 day')::date, pe.dataplecarii))::numeric"
+                      " / pa.zilelucratoare) * least(1, pe.orepezi / pe.orenormale)), 2)"
+                      " from :schema.salarizare s join :schema.personal pe on pe.id = s.idpers"
+                      " join :schema.parametri pa on pa.luna = s.luna and pa.anul = s.anul where s.luna = $1 and s.anul = $2",
+                      {month(), year()});
+    HeadCount c = ReadHeadCount(dm());
+    ASSERT_EQ(c.months.size(), std::size_t(luna));
+    EXPECT_FALSE(c.months.back().saved);
+    EXPECT_EQ(c.months.back().value, *rr::Decimal::parse(want.text(0, 0)));
+    // A part-time contract counts its share only.
+    EXPECT_LT(c.months.back().value, rr::Decimal::fromInt(co().count("salarizare", "luna = " + std::to_string(luna) +
+                                                                                           " and anul = " + std::to_string(anul))));
+    // A saved figure stands as saved.
+    co().exec("update :schema.parametri set nr_mediu = 7 where luna = " + std::to_string(luna) + " and anul = " + std::to_string(anul));
+    c = ReadHeadCount(dm());
+    EXPECT_TRUE(c.months.back().saved);
+    EXPECT_EQ(c.months.back().value.toString(2), "7.00");
+    rr::Decimal sum;
+    for (const auto& m : c.months) sum += m.value;
+    EXPECT_EQ(c.average, (sum / rr::Decimal::fromInt(luna)).round(2));
+}
+
+TEST_F(ListCommandsTest, TheCashListPrintsItsHeadingsTotalsAndTheSignatureBlockOfNinetyCharacters)
+{
+    // Every rest paid in cash: no card accounts.
+    co().exec("delete from :schema.conturilabanci");
+    rr::payroll::OtherStatements other(dm(), co().modules().extra_dm());
+    std::vector<std::string> pdfs;
+    std::vector<std::size_t> rows;
+    other.preview = [&](rr::preview::Report& r) {
+        pdfs.push_back(PdfOf(r));
+        std::size_t n = 0;
+        for (r.dataset()->first(); !r.dataset()->eof(); r.dataset()->next()) ++n;
+        rows.push_back(n);
+        return 1;
+    };
+    // Three and two persons in two sections.
+    co().exec("update :schema.personal set idsectie = " + std::to_string(pay.sections[2]) + " where id in (" +
+              std::to_string(pay.people[0]) + "," + std::to_string(pay.people[4]) + "," + std::to_string(pay.people[5]) + ")");
+    other.prompts.sections = [&] { return std::optional<std::vector<long long>>(std::vector<long long>{pay.sections[0], pay.sections[1]}); };
+    // The signers: three, then four.
+    for (int signers : {3, 4}) {
+        co().exec("delete from :schema.responsabili");
+        for (int i = 0; i < signers; ++i)
+            co().exec("insert into :schema.responsabili (idpers, declaratie) values (" + std::to_string(pay.people[std::size_t(4 + i)]) +
+                      ", 0)");
+        dm().tresponsabili.refresh();
+        other.ListaLichidare();
+    }
+    ASSERT_EQ(pdfs.size(), 2u);
+    const std::string& pdf = pdfs[0];
+    for (const char* t : {"LISTA PLATA CASIERIE", "Nr.crt", "Nume", "CNP", "Functie", "Rest de plata", "Semnatura", "TOTAL",
+                          "Total general", "Pagina:", "..................", "Intocmit",
+                          "Certificam corectitudinea si exactitatea datelor,"})
+        EXPECT_TRUE(Has(pdf, t)) << t;
+    EXPECT_EQ(rows[0], 5u);
+    std::size_t totals = 0;
+    for (std::size_t at = 0; (at = pdf.find("TOTAL", at)) != std::string::npos; ++at) ++totals;
+    EXPECT_EQ(totals, 2u);
+    // The block from the signers: columns of 90 / 3 = 30 and 90 / 4 = 22 characters.
+    auto composed = [&] {
+        return rr::preview::SignatureBlockOf(dm(), rr::statements::TqrListaPlata::kSignatureWidth).names.size();
+    };
+    EXPECT_EQ(composed(), 88u);
+    co().exec("delete from :schema.responsabili where idpers = " + std::to_string(pay.people[7]));
+    dm().tresponsabili.refresh();
+    EXPECT_EQ(composed(), 90u);
+    EXPECT_TRUE(Has(pdfs[1], "Intocmit"));
+}
+
+} // namespace

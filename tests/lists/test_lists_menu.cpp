@@ -1,0 +1,337 @@
+// The lists menu reached through the main window's button "Liste" as a payroll clerk's own
+// server role, offscreen: the commands built and those left for later, the caption of M by the
+// working period, the hot keys (the keypad digits too), F11 and Esc; the lists opened through
+// the menu and the reference choosers, each preview and the head-count window photographed.
+
+#include "support/WindowTesting.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "lists/ListCommands.h"
+#include "preview/Report.h"
+#include "lists/ListsForms.h"
+#include "lists/TfListe.h"
+#include "lists/TfNumarMediu.h"
+#include "lists/TfCereSporuri.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfMeniuPersonal.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfVeskoPreview.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfCereSalariat.h"
+#include "reference/TfCereSectii.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/TfMain.h"
+#include "ui_TfCereSectii.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+using rr::lists::TfListe;
+using rr::test::settle;
+
+namespace {
+
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+// The program as its start-up leaves it over the test company: its data modules, the long-lived
+// forms behind the main window, the menus registered.
+class RunningProgram {
+public:
+    explicit RunningProgram(rr::test::OpenCompany& co)
+    {
+        [[maybe_unused]] static const bool registered = [] {
+            rr::preview::RegisterPreviewForms();
+            rr::reference::RegisterReferenceForms();
+            rr::personnel::RegisterPersonnelForms();
+            rr::lists::RegisterListsForms();
+            return true;
+        }();
+        rr::program().modules.reset(&co.modules());
+        savedFolder_ = rr::program().installationFolder;
+        rr::program().installationFolder = co.folder();
+        main_ = std::make_unique<rr::TfMain>();
+        rr::program().fMain = main_.get();
+        rr::CreateAllForms(main_.get(), {});
+        main_->afterCompanyOpen();
+    }
+    ~RunningProgram()
+    {
+        main_.reset();
+        rr::program().fMain = nullptr;
+        rr::program().installationFolder = savedFolder_;
+        [[maybe_unused]] auto* lent = rr::program().modules.release();
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    rr::TVeskoButton* mainButton(int button) { return main_->buttons[std::size_t(button - 1)]; }
+    // A click on the main window's button; returns once its menu has closed.
+    void click(int button)
+    {
+        rr::TVeskoButton* b = mainButton(button);
+        const QPointF at = b->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(b, &release);
+    }
+
+private:
+    std::unique_ptr<rr::TfMain> main_;
+    std::string savedFolder_;
+};
+
+std::string states(rr::MenuForm& m)
+{
+    std::string s;
+    for (rr::TVeskoButton* b : m.buttons()) s += b->firstCaption().toStdString() + (b->isEnabled() ? "+ " : "- ");
+    return s;
+}
+
+class ListsMenuTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        pay = co().addPayCompany({2, 3});
+        dm().tSectii.refresh();
+        dm().tPersonal.refresh();
+        program = std::make_unique<RunningProgram>(co());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        CompanyWindowTest::TearDown();
+    }
+    // Opens the menu from the main window and runs the steps on it; Esc closes it afterwards.
+    void inMenu(const std::function<void(TfListe&)>& steps)
+    {
+        bool ran = false;
+        rr::test::whenShown<TfListe>([&](TfListe& menu) {
+            steps(menu);
+            ran = true;
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        });
+        program->click(6);
+        settle();
+        EXPECT_TRUE(ran);
+    }
+    // The preview of the next list: photographed, then closed.
+    void photographPreview(const std::string& name, bool* shown)
+    {
+        rr::test::whenShown<rr::preview::TfVeskoPreview>([name, shown](rr::preview::TfVeskoPreview& p) {
+            rr::test::screenshot(p, name);
+            *shown = true;
+            p.reject();
+        });
+    }
+
+    rr::test::PayCompany pay;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
+{
+    EXPECT_TRUE(program->mainButton(6)->isEnabled());
+    inMenu([&](TfListe& menu) {
+        rr::test::screenshot(menu, "liste");
+        EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
+        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4- 5- 6- 7- 8- 9- A- B- C- D- E- F+ G- H+ I- J+ K- L- M- N- O- ");
+        EXPECT_EQ(menu.button("A")->caption(), "Fluturasi stimulente");
+        EXPECT_EQ(menu.button("A")->toolTip(), rr::MenuForm::kNotBuilt);
+        EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
+        // Four columns: 1 and 5 one above the other, 1 to 4 on one row.
+        EXPECT_EQ(menu.button("1")->x(), menu.button("5")->x());
+        EXPECT_EQ(menu.button("1")->y(), menu.button("4")->y());
+        EXPECT_GT(menu.button("O")->y(), menu.button("K")->y());
+        // 1 and the keypad 1 ask for the sections; A does nothing while it is not built.
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+            bool asked = false;
+            rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii& c) {
+                asked = true;
+                c.reject();
+            });
+            menu.activateWindow();
+            settle();
+            QTest::keyClick(&menu, Qt::Key_1, mods);
+            settle();
+            EXPECT_TRUE(asked) << int(mods);
+            EXPECT_TRUE(menu.isVisible());
+        }
+        menu.activateWindow();
+        settle();
+        QTest::keyClick(&menu, Qt::Key_A);
+        EXPECT_EQ(QApplication::activeModalWidget(), &menu);
+        // F11 opens the employee window over the menu, which stays open.
+        bool employee = false;
+        rr::test::whenShown<rr::personnel::TfMeniuPersonal>([&](rr::personnel::TfMeniuPersonal& w) {
+            employee = true;
+            w.reject();
+        });
+        menu.activateWindow();
+        settle();
+        QTest::keyClick(&menu, Qt::Key_F11);
+        settle();
+        EXPECT_TRUE(employee);
+        EXPECT_TRUE(menu.isVisible());
+    });
+    EXPECT_FALSE(rr::lists::listsForms().fListe->isVisible());
+}
+
+TEST_F(ListsMenuTest, TheCaptionOfMNamesTheActOfTheWorkingPeriodAtEveryShow)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    struct Case {
+        int luna, anul;
+        const char* caption;
+    };
+    for (const Case& c : {Case{9, 2020, "Lista beneficiari L19/2020"}, Case{10, 2020, "Lista beneficiari OUG 147/2020"},
+                          Case{9, 2021, "Lista beneficiari OUG 147/2020"}, Case{10, 2021, "Lista beneficiari OUG 110/2021"},
+                          Case{4, 2022, "Lista beneficiari OUG 110/2021"}, Case{6, 2019, "Lista beneficiari L19/2020"}}) {
+        dm().setWorkingMonth(c.luna, c.anul);
+        inMenu([&](TfListe& menu) { EXPECT_EQ(menu.button("M")->caption(), c.caption) << c.luna << "/" << c.anul; });
+    }
+    dm().setWorkingMonth(luna, anul);
+    EXPECT_EQ(TfListe::BeneficiariesCaption(1, 2021), "Lista beneficiari OUG 147/2020");
+}
+
+TEST_F(ListsMenuTest, TheListsOpenThroughTheMenuAndTheChoosersAndShowTheirPreviews)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    // Someone hired in the month and a dependant, so that those lists have rows.
+    const std::string first = std::to_string(dm().anulCurent) + "-" + std::to_string(dm().lunaCurenta) + "-03";
+    co().exec("update :schema.personal set dataangajarii = '" + first + "' where id = " + std::to_string(pay.people[0]));
+    co().exec("insert into :schema.coasigurati (idpers, tip, esteinintretinere, nume, prenume, cnp) values (" +
+              std::to_string(pay.people[1]) + ", 2, true, 'COPIL', 'UNU', '5150310123456')");
+    inMenu([&](TfListe& menu) {
+        // "Lista personal": Enter ticks the focused section and closes the chooser.
+        bool shown = false;
+        rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii&) { rr::test::key(Qt::Key_Return); });
+        photographPreview("lista_personal", &shown);
+        menu.button("1")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+
+        // "Lista concedii efectuate": a section, one person, the presence question answered No.
+        shown = false;
+        dialogs.answer({false});
+        rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii&) {
+            rr::test::whenShown<rr::reference::TfCereSalariat>([](rr::reference::TfCereSalariat&) { rr::test::key(Qt::Key_Return); });
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("lista_concedii", &shown);
+        menu.button("2")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(dm().tPersonal.filtered());
+
+        // The sick-pay sheet, all leave; the hired and departed persons; the dependants.
+        for (const auto& [hotKey, name, answers] :
+             std::vector<std::tuple<QString, std::string, bool>>{{"3", "concedii_medicale", true},
+                                                                 {"F", "angajati_plecati", false},
+                                                                 {"H", "intretinuti", false}}) {
+            shown = false;
+            if (answers) dialogs.answer({false});
+            photographPreview(name, &shown);
+            menu.button(hotKey)->ActionExecute();
+            settle();
+            EXPECT_TRUE(shown) << name;
+        }
+
+        // "Numar efectiv salariati": January to the working month, then the mean.
+        bool counted = false;
+        rr::test::whenShown<rr::lists::TfNumarMediu>([&](rr::lists::TfNumarMediu& w) {
+            counted = true;
+            rr::test::screenshot(w, "numar_mediu");
+            EXPECT_EQ(w.grid()->rowCount(), dm().lunaCurenta + 1);
+            EXPECT_EQ(w.grid()->item(0, 2)->text(), " = determinata");
+            EXPECT_EQ(w.grid()->item(w.grid()->rowCount() - 1, 0)->text(), "Numar mediu salariati");
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        menu.button("J")->ActionExecute();
+        settle();
+        EXPECT_TRUE(counted);
+    });
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+TEST_F(ListsMenuTest, TheBonusTypeChooserGivesTheTickedTypesAndWritesNothing)
+{
+    rr::lists::TfCereSporuri& chooser = *rr::lists::listsForms().fCereSporuri;
+    const long long types = co().count("sporuri");
+    ASSERT_GT(types, 1);
+    co().exec("update :schema.sporuri set selectat = true where id = (select min(id) from :schema.sporuri)");
+    auto selectedNow = [&] { return co().scalar("select string_agg(id::text, ',' order by id) from :schema.sporuri where selectat"); };
+    const std::string before = selectedNow();
+    // Esc: nothing chosen.
+    int result = rr::test::runModal(chooser, [&] {
+        EXPECT_EQ(chooser.windowTitle(), "Selectare sporuri din baza");
+        EXPECT_EQ(chooser.list()->count(), types);
+        EXPECT_EQ(chooser.findChild<QLabel*>("hint")->text(), "(* / - ) selectare / deselectare totala");
+        for (int i = 0; i < chooser.list()->count(); ++i) EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Unchecked);
+        rr::test::screenshot(chooser, "TfCereSporuri");
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(chooser.chosenIds().empty());
+    // The keypad's * ticks all, - clears all; Enter ticks the focused one and closes.
+    result = rr::test::runModal(chooser, [&] {
+        rr::test::key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+        for (int i = 0; i < chooser.list()->count(); ++i) EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Checked);
+        rr::test::key(Qt::Key_Minus, "-", Qt::KeypadModifier);
+        EXPECT_EQ(chooser.list()->item(1)->checkState(), Qt::Unchecked);
+        rr::test::key(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+        rr::test::key(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    const auto all = co().scalar("select string_agg(id::text, ',' order by denumire) from :schema.sporuri");
+    std::string got;
+    for (long long id : chooser.chosenIds()) got += (got.empty() ? "" : ",") + std::to_string(id);
+    EXPECT_EQ(got, all);
+    result = rr::test::runModal(chooser, [&] { rr::test::key(Qt::Key_Return); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(chooser.chosenIds().size(), 1u);
+    EXPECT_EQ(selectedNow(), before);   // nothing written
+}
+
+TEST_F(ListsMenuTest, ThePersonnelListActsOnTheSectionsTickedInTheChooserOnly)
+{
+    // A and C are listed, B (passive) is not; only C ticked: the list holds C's people alone.
+    co().exec("update :schema.sectii set denumire = 'A', tip = 1 where id = " + std::to_string(pay.sections[0]));
+    co().exec("update :schema.sectii set denumire = 'C', tip = 1 where id = " + std::to_string(pay.sections[1]));
+    co().exec("insert into :schema.sectii (denumire, tip) values ('B', 0)");
+    dm().tSectii.refresh();
+    rr::lists::ListCommands& run = *rr::lists::listsForms().run;
+    std::vector<long long> sections;
+    auto kept = run.preview;
+    run.preview = [&](rr::preview::Report& r) {
+        for (r.dataset()->first(); !r.dataset()->eof(); r.dataset()->next())
+            sections.push_back(r.dataset()->field("idsectie").asLargeInt());
+        return 1;
+    };
+    inMenu([&](TfListe& menu) {
+        rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii& c) {
+            QListWidget& list = *c.ui()->jclb;
+            ASSERT_EQ(list.count(), 2);
+            EXPECT_EQ(list.item(0)->text(), "A");
+            EXPECT_EQ(list.item(1)->text(), "C");
+            list.setCurrentRow(1);
+            rr::test::key(Qt::Key_Return);   // ticks C and closes
+        });
+        menu.button("1")->ActionExecute();
+        settle();
+    });
+    run.preview = kept;
+    ASSERT_FALSE(sections.empty());
+    for (long long s : sections) EXPECT_EQ(s, pay.sections[1]);
+}
+
+} // namespace
