@@ -7,6 +7,7 @@
 // employee record, the company data and the backup are reached through the main window's menus,
 // as a personnel clerk's or the administrator's own server role.
 
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
 #include "admin/AdminForms.h"
@@ -154,56 +155,17 @@ void whenShown(std::function<void(W&)> steps)
     poll->start();
 }
 
-// The program running on a company as its start-up leaves it: the company's data modules are
-// the program's, the long-lived forms created behind the main window, the menus registered.
-class RunningProgram {
-public:
-    explicit RunningProgram(rr::test::OpenCompany& co)
-    {
-        [[maybe_unused]] static const bool registered = [] {
-            rr::reference::RegisterReferenceForms();
-            rr::personnel::RegisterPersonnelForms();
-            rr::admin::RegisterAdministrationForms();
-            rr::attendance::RegisterAttendanceForms();
-            rr::attendance::RegisterAttendanceSheetForms();
-            rr::attendance::RegisterLeaveBaseForms();
-            rr::attendance::RegisterSickLeaveForms();
-            rr::payroll::RegisterPayrollForms();
-            return true;
-        }();
-        rr::program().modules.reset(&co.modules());
-        savedFolder_ = rr::program().installationFolder;
-        rr::program().installationFolder = co.folder();
-        main_ = std::make_unique<rr::TfMain>();
-        rr::program().fMain = main_.get();
-        rr::CreateAllForms(main_.get(), {});
-        main_->afterCompanyOpen();
-    }
-    ~RunningProgram()
-    {
-        main_.reset();
-        rr::program().fMain = nullptr;
-        rr::program().installationFolder = savedFolder_;
-        [[maybe_unused]] auto* lent = rr::program().modules.release();
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    // A click on the main window's menu button (1..9); returns once its menu has closed.
-    void clickMenuButton(int button)
-    {
-        rr::TVeskoButton* b = main_->buttons[std::size_t(button - 1)];
-        const QPointF at = b->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(b, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
-        QApplication::sendEvent(b, &release);
-    }
-
-private:
-    std::unique_ptr<rr::TfMain> main_;
-    std::string savedFolder_;
-};
+void RegisterForms()
+{
+    rr::reference::RegisterReferenceForms();
+    rr::personnel::RegisterPersonnelForms();
+    rr::admin::RegisterAdministrationForms();
+    rr::attendance::RegisterAttendanceForms();
+    rr::attendance::RegisterAttendanceSheetForms();
+    rr::attendance::RegisterLeaveBaseForms();
+    rr::attendance::RegisterSickLeaveForms();
+    rr::payroll::RegisterPayrollForms();
+}
 
 // The companies of the test program opened as a login role of a kind, each made on first use and
 // dropped at the end, before the application goes.
@@ -474,10 +436,27 @@ protected:
     }
     rr::test::OpenCompany& co() { return companyAs(kind_); }
     rr::data::Tdm& dm() { return co().dm(); }
-    void startProgram() { program = std::make_unique<RunningProgram>(co()); }
+    void startProgram() { program = std::make_unique<rr::test::RunningProgram>(co(), RegisterForms); }
+    // Runs the steps in the menu of class Menu that the main window's button opens, then closes it.
+    template <class Menu>
+    void inTheMenu(int button, const std::function<void(Menu&)>& steps)
+    {
+        bool reached = false;
+        whenShown<Menu>([&](Menu& menu) {
+            reached = true;
+            steps(menu);
+            menu.reject();
+        });
+        program->clickMenuButton(button);
+        EXPECT_TRUE(reached) << Menu::staticMetaObject.className() << " was not reached";
+    }
+    void inTheSpecialOperations(const std::function<void(rr::admin::TfOperatiiSpeciale&)>& steps)
+    {
+        inTheMenu<rr::admin::TfOperatiiSpeciale>(7, steps);
+    }
 
     rr::ScriptedDialogs dialogs;
-    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<rr::test::RunningProgram> program;
 
 private:
     rr::test::UserKind kind_;
@@ -684,18 +663,6 @@ protected:
         dm().tMonitor.refresh();
         dm().tMonitor.locate("id", {Value(id_)});
     }
-    // Runs the steps in the special-operations menu opened from the main window, then closes it.
-    void inTheSpecialOperations(const std::function<void(rr::admin::TfOperatiiSpeciale&)>& steps)
-    {
-        bool reached = false;
-        whenShown<rr::admin::TfOperatiiSpeciale>([&](rr::admin::TfOperatiiSpeciale& menu) {
-            reached = true;
-            steps(menu);
-            menu.reject();
-        });
-        program->clickMenuButton(7);
-        EXPECT_TRUE(reached) << "the special operations were not reached";
-    }
 
     int luna_ = 1, anul_ = 2009;
     long long id_ = 0;
@@ -854,17 +821,9 @@ protected:
             ds->refresh();
         startProgram();
     }
-    // Runs the steps in the pay-run menu opened from the main window, then closes it.
     void inThePayRunMenu(const std::function<void(rr::payroll::TfLichidare&)>& steps)
     {
-        bool reached = false;
-        whenShown<rr::payroll::TfLichidare>([&](rr::payroll::TfLichidare& menu) {
-            reached = true;
-            steps(menu);
-            menu.reject();
-        });
-        program->clickMenuButton(2);
-        EXPECT_TRUE(reached) << "the pay-run menu was not reached";
+        inTheMenu<rr::payroll::TfLichidare>(2, steps);
     }
     // The section picker's first row (ATELIER) taken with Enter.
     static void pickTheFirstSection()
@@ -922,17 +881,6 @@ protected:
     {
         ThroughTheMenus::SetUp();
         startProgram();
-    }
-    void inTheSpecialOperations(const std::function<void(rr::admin::TfOperatiiSpeciale&)>& steps)
-    {
-        bool reached = false;
-        whenShown<rr::admin::TfOperatiiSpeciale>([&](rr::admin::TfOperatiiSpeciale& menu) {
-            reached = true;
-            steps(menu);
-            menu.reject();
-        });
-        program->clickMenuButton(7);
-        EXPECT_TRUE(reached) << "the special operations were not reached";
     }
 };
 

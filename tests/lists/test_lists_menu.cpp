@@ -3,6 +3,7 @@
 // working period, the hot keys (the keypad digits too), F11 and Esc; the lists opened through
 // the menu and the reference choosers, each preview and the head-count window photographed.
 
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
@@ -39,53 +40,13 @@ namespace {
 
 [[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
 
-// The program as its start-up leaves it over the test company: its data modules, the long-lived
-// forms behind the main window, the menus registered.
-class RunningProgram {
-public:
-    explicit RunningProgram(rr::test::OpenCompany& co)
-    {
-        [[maybe_unused]] static const bool registered = [] {
-            rr::preview::RegisterPreviewForms();
-            rr::reference::RegisterReferenceForms();
-            rr::personnel::RegisterPersonnelForms();
-            rr::lists::RegisterListsForms();
-            return true;
-        }();
-        rr::program().modules.reset(&co.modules());
-        savedFolder_ = rr::program().installationFolder;
-        rr::program().installationFolder = co.folder();
-        main_ = std::make_unique<rr::TfMain>();
-        rr::program().fMain = main_.get();
-        rr::CreateAllForms(main_.get(), {});
-        main_->afterCompanyOpen();
-    }
-    ~RunningProgram()
-    {
-        main_.reset();
-        rr::program().fMain = nullptr;
-        rr::program().installationFolder = savedFolder_;
-        [[maybe_unused]] auto* lent = rr::program().modules.release();
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    rr::TVeskoButton* mainButton(int button) { return main_->buttons[std::size_t(button - 1)]; }
-    // A click on the main window's button; returns once its menu has closed.
-    void click(int button)
-    {
-        rr::TVeskoButton* b = mainButton(button);
-        const QPointF at = b->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(b, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
-        QApplication::sendEvent(b, &release);
-    }
-
-private:
-    std::unique_ptr<rr::TfMain> main_;
-    std::string savedFolder_;
-};
+void RegisterForms()
+{
+    rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+    rr::personnel::RegisterPersonnelForms();
+    rr::lists::RegisterListsForms();
+}
 
 std::string states(rr::MenuForm& m)
 {
@@ -102,7 +63,7 @@ protected:
         pay = co().addPayCompany({2, 3});
         dm().tSectii.refresh();
         dm().tPersonal.refresh();
-        program = std::make_unique<RunningProgram>(co());
+        program = std::make_unique<rr::test::RunningProgram>(co(), RegisterForms);
     }
     void TearDown() override
     {
@@ -118,7 +79,7 @@ protected:
             ran = true;
             QTest::keyClick(&menu, Qt::Key_Escape);
         });
-        program->click(6);
+        program->clickMenuButton(6);
         settle();
         EXPECT_TRUE(ran);
     }
@@ -133,7 +94,7 @@ protected:
     }
 
     rr::test::PayCompany pay;
-    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<rr::test::RunningProgram> program;
 };
 
 TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
