@@ -436,6 +436,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
+    // the B sections are written: the warning names only the special regimes' figures in them
+    EXPECT_NE(texts[0].find("cifrele regimurilor in sectiunile B1, B4 si B41"), std::string::npos) << texts[0];
+    for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
     EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
     // a folder that does not exist is made with its parents
     const fs::path deep = out / "a" / "b";
