@@ -826,6 +826,7 @@ pugi::xml_node section(pugi::xml_node root, const std::string& cnp, const char* 
 TEST_F(D112Persons, APersonWithTwoContractsASickLeaveAndHardConditionsOnceWithTheBSections)
 {
     const std::string person = std::to_string(ids[0]);
+    owner().exec("update :schema.parametri set intraoug144 = false where luna = 3 and anul = 2021;");
     // the base contract in work group 1; a certificate of the month, a continuation whose
     // initial certificate (of another month, blanks around its series) gives Data_CMI, a code 03
     // that is not declared and one carried from another month
@@ -857,11 +858,14 @@ TEST_F(D112Persons, APersonWithTwoContractsASickLeaveAndHardConditionsOnceWithTh
     pugi::xml_node b2 = section(root, code, "asiguratB2");
     EXPECT_TRUE(b2.attribute("B2_4")) << "the base contract's work group 1";
     EXPECT_TRUE(b2.attribute("B2_2")) << "the other contract's normal conditions, kept";
-    EXPECT_LE(b2.attribute("B2_4").as_llong() + b2.attribute("B2_2").as_llong(), 21);
+    // 23 working days in March 2021: the base contract's 21 days capped by its 9 days of leave,
+    // the other contract's capped by those and the base contract's
+    EXPECT_EQ(std::string(b2.attribute("B2_4").value()), "14");
+    EXPECT_EQ(std::string(b2.attribute("B2_2").value()), "0");
     pugi::xml_node b4 = section(root, code, "asiguratB4");
     EXPECT_EQ(std::string(b4.attribute("B4_8").value()),
               std::to_string(std::stoll(lines.text(0, 4)) + std::stoll(lines.text(1, 4))));
-    EXPECT_LE(b4.attribute("B4_1").as_llong(), 21);
+    EXPECT_EQ(std::string(b4.attribute("B4_1").value()), "14");
     pugi::xml_node d = section(root, code, "asiguratD");
     EXPECT_EQ(std::string(d.attribute("Data_CMI").value()), "22.02.2021");
     EXPECT_EQ(std::string(d.attribute("D_1").value()), "CD");
@@ -874,6 +878,10 @@ TEST_F(D112Persons, APersonWithTwoContractsASickLeaveAndHardConditionsOnceWithTh
     EXPECT_EQ(state->totals.leaveCertificateTotals[Leave1], (LeaveCertificateSums{1, 5, 0, 5, 0, 450}));
     EXPECT_EQ(state->totals.leaveCertificateTotals[Leave2], LeaveCertificateSums{}) << "the one of another month";
     EXPECT_EQ(lint(), "");
+    // the whole saved file, byte for byte
+    const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/d112_persons_2021_03.xml";
+    if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+    EXPECT_EQ(readFile(last.file), readFile(golden));
 }
 
 TEST_F(D112Persons, ACertificateCodeThatIsNoWholeNumberStopsTheRunWithNothingWritten)
