@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -790,6 +792,43 @@ TEST(D112BSections, ACertificateCodeThatIsNoWholeNumberStopsNamingThePersonAndTh
         EXPECT_NE(m.find("CC 9"), std::string::npos) << m;
         EXPECT_NE(m.find("\"0A\""), std::string::npos) << m;
     }
+}
+
+
+TEST(D112BSections, ADayOfZeroHoursCountsZero)
+{
+    const Written w = write({3, 2021}, {with(plain(), {{"orepezi", "0"}, {"orenemotivate", "8"}, {"oreinvoire", "8"}})}, twoContracts());
+    EXPECT_EQ(attr(w, "asiguratB1", 0, "B1_15"), "0");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_2"), "0");
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_1"), "0");
+}
+
+// Every golden person, inside a declaration with the employer's header, is one the format's
+// schema accepts.
+TEST(D112BSections, EveryGoldenPersonPassesTheFormatsSchema)
+{
+    const std::string dir = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/";
+    std::string xsd = readFile(dir + "d112.xsd");
+    const std::string ns = "mfp:anaf:dgti:declaratie_unica:declaratie:v6";
+    for (std::size_t at; (at = xsd.find("@NAMESPACE@")) != std::string::npos;) xsd.replace(at, 11, ns);
+    const std::string tmp = ::testing::TempDir();
+    const std::string schema = tmp + "d112-lines-v6.xsd", file = tmp + "d112-lines-person.xml";
+    std::ofstream(schema, std::ios::binary) << xsd;
+    std::string header = readFile(dir + "golden/d112_2021_03.xml");
+    header.erase(header.rfind("</declaratieUnica>"));
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "golden/asigurat")) {
+        std::ofstream(file, std::ios::binary) << header << readFile(entry.path().string()) << "</declaratieUnica>\n";
+        const std::string command = "xmllint --noout --schema '" + schema + "' '" + file + "' 2>&1";
+        std::string out;
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        EXPECT_EQ(::pclose(p), 0) << entry.path().filename() << "\n" << out;
+        ++checked;
+    }
+    EXPECT_GE(checked, 30);
 }
 
 
