@@ -4,7 +4,7 @@
 // its secondments and co-insured dependants, and the section the line adds: C (insured type 19
 // before October 2017), A (a single plain contract) and, under the construction regime from
 // July 2019, A1. A later line of a person whose first line was reported in A turns that A into
-// B1, B2 and B4. The lines of the B branch get their sections with their own routine.
+// B1, B2 and B4. The lines of the B branch get their sections from InsuredBSections.
 //
 // Everything here works on the document and the run totals; what the database says of the
 // person (another contract, the month's medical leave, the house, the corrective identity, the
