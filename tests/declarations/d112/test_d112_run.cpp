@@ -122,7 +122,7 @@ protected:
         state = std::make_unique<Snapshot>(Snapshot{r.state().period, r.state().prevStMonths, r.state().prevStSecondOnly,
                                                     r.state().uncappedContributions, r.state().CamConstr225,
                                                     r.state().constructionRegime, r.state().document.text(),
-                                                    r.state().totals});
+                                                    r.state().totals, r.state().omitCasBaseInB4_3});
         // every saved file is one the format's schema accepts
         if (last.outcome == RunResult::Outcome::Saved && checkSchema) {
             EXPECT_EQ(lint(), "") << last.file;
@@ -151,6 +151,7 @@ protected:
         bool prevStSecondOnly, uncapped, camConstr225, construction;
         std::string built;
         RunTotals totals;
+        bool omitCasBaseInB4_3;
     };
     rr::ScriptedDialogs dialogs;
     ScriptedHost host;
@@ -381,6 +382,22 @@ TEST_F(D112Run, AprilTwoThousandSixteenAsksForCappedContributionsWhenTheCompanyW
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
     EXPECT_EQ(dialogs.unanswered(), 0);
     owner().exec("delete from :schema.alteconfigurari where nume = 'askCappedContributions';");
+}
+
+TEST_F(D112Run, TheWorkAccidentBaseOutOfB43IsTheCompanysSettingOffUnlessSet)
+{
+    month(3, 2021);
+    owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_FALSE(state->omitCasBaseInB4_3);
+    for (const auto& [value, on] : std::vector<std::pair<const char*, bool>>{{"1", true}, {"0", false}, {" 1 ", true}}) {
+        owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+        owner().dm().db.execParams("insert into " + owner().prefix() + "alteconfigurari (nume, valoare) values ('omitCasBaseInB4_3', $1)",
+                                   {std::string(value)});
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(state->omitCasBaseInB4_3, on) << value;
+    }
+    owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
 }
 
 TEST_F(D112Run, OnlyExactlyOneTurnsOnCamConstr225)
