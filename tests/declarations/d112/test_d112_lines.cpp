@@ -503,6 +503,13 @@ TEST(D112BSections, ExemptBasesNestedUnderTheirLine)
     EXPECT_EQ(attr(old, "asiguratB11", 0, "B11_42"), "3000");
     EXPECT_EQ(attr(old, "asiguratB11", 0, "B11_72"), "0");
     EXPECT_EQ(old.totals.exemptBaseByGroup[1], 3000 + 1200);
+    // work group 1 before 2018: B11_43 and B11_73, kept through the rebuild
+    const Written one = write({9, 2017}, {with(exempt, {{"grupamunca", "1"}})});
+    golden("exempt_bases_group1_2017_09", one.text);
+    EXPECT_EQ(attr(one, "asiguratB11", 0, "B11_43"), "3000");
+    EXPECT_EQ(attr(one, "asiguratB11", 0, "B11_73"), "0");
+    EXPECT_EQ(attr(one, "asiguratB11", 1, "B11_43"), "1200");
+    EXPECT_EQ(one.totals.exemptBaseByGroup[0], 3000 + 1200);
 }
 
 TEST(D112BSections, AWholeMonthOfWorkAccidentLeave)
