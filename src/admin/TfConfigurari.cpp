@@ -297,6 +297,10 @@ void TfConfigurari::FormShow()
                                              "alteconfigurari where nume = $1 order by id limit 1",
                                          {"askCappedContributions"});
         ui.askCappedContributions->setChecked(r.rows() > 0 && r.text(0, 0) == "1");
+        const auto omit = dm_.db.execParams("select valoare from " + dm_.prefixSchema +
+                                                "alteconfigurari where nume = $1 order by id limit 1",
+                                            {"omitCasBaseInB4_3"});
+        ui.omitCasBaseInB4_3->setChecked(omit.rows() > 0 && omit.text(0, 0) == "1");
     }
     // The company's own wording of the paid leave hours.
     ui.cbOreLiberePlatite->setChecked(dm_.oreLiberePlatite);
@@ -374,6 +378,7 @@ void TfConfigurari::JvXPButton1Click()
     t.post();
     rowHeld_ = false;
     dm_.SetSetting("askCappedContributions", ui.askCappedContributions->isChecked() ? "1" : "0");
+    dm_.SetSetting("omitCasBaseInB4_3", ui.omitCasBaseInB4_3->isChecked() ? "1" : "0");
     // The company's setting of the paid leave hours' name (the timesheet's caption).
     const bool paidFree = ui.cbOreLiberePlatite->isChecked();
     if (paidFree != dm_.oreLiberePlatite) {

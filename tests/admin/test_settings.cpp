@@ -603,5 +603,21 @@ TEST_F(SettingsTest, TheCappedContributionsQuestionIsACompanySettingOffUnlessSet
     EXPECT_EQ(co().count("alteconfigurari", "nume = 'askCappedContributions'"), 1);
 }
 
+TEST_F(SettingsTest, TheWorkAccidentBaseOutOfB43IsACompanySettingOffUnlessSet)
+{
+    co().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+    auto stored = [&] { return co().scalar("select valoare from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3'"); };
+    for (const bool tick : {true, false}) {
+        TfConfigurari f(dm());
+        runModal(f, [&] {
+            EXPECT_EQ(f.ui()->omitCasBaseInB4_3->isChecked(), !tick) << "shown as stored (off when never set)";
+            f.ui()->omitCasBaseInB4_3->setChecked(tick);
+            f.ui()->JvXPButton1->click();
+        });
+        EXPECT_EQ(stored(), tick ? "1" : "0");
+    }
+    EXPECT_EQ(co().count("alteconfigurari", "nume = 'omitCasBaseInB4_3'"), 1);
+}
+
 } // namespace
 } // namespace rr::test

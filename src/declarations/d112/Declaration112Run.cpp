@@ -70,8 +70,8 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         {"Contoare", "", at(&Declaration112Run::counters)},
         {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
         {"Asigurati",
-         "la asiguratii cu mai multe contracte, cu concedii medicale sau in conditii speciale: sectiunile B1, B11, B2, B3, "
-         "B4, B41 si D; la toti asiguratii: sectiunile de venit E1, E2, E3 si E4",
+         "la asiguratii cu regimuri speciale (Legea 19/2020, somaj tehnic din lunile precedente, OUG 132/2020): cifrele "
+         "regimurilor in sectiunile B1, B4 si B41; la toti asiguratii: sectiunile de venit E1, E2, E3 si E4",
          at(&Declaration112Run::persons)},
         {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
         {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},
@@ -217,6 +217,8 @@ void Declaration112Run::monthParameters(RunState& s)
     m.suspendare_nemotivate = flag("suspendare_nemotivate");
     m.indemnizatiifarafambp = flag("indemnizatiifarafambp");
     m.procentgarantare = s.procentgarantare;
+    m.salmediu = s.salmediu;
+    m.intraOUG144 = flag("intraoug144");
     m.procentcassangajat = s.procentcassangajat;
     if (f.rows()) {
         m.salminim_constructii = Rounded(rr::Decimal::parse(f.text(0, 0)).value_or(rr::Decimal()));
@@ -224,6 +226,9 @@ void Declaration112Run::monthParameters(RunState& s)
         m.plafon_cam_constructii = Rounded(rr::Decimal::parse(f.text(0, 2)).value_or(rr::Decimal()));
     }
     s.schemaPrefixes = {dm_.prefixSchema};
+    const rr::data::Result omit = dm_.db.execParams(
+        "select valoare from " + dm_.prefixSchema + "alteconfigurari where nume = $1 order by id limit 1", {"omitCasBaseInB4_3"});
+    s.omitCasBaseInB4_3 = omit.rows() > 0 && trimmed(omit.text(0, 0)) == "1";
     // Every work point's sums start at zero; the stages add to them.
     s.workPoints.clear();
     const rr::data::Result w = dm_.db.exec("select id from " + dm_.prefixSchema + "punctelucru order by id");

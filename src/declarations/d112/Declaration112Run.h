@@ -72,6 +72,8 @@ struct RunState {
     std::string runtimeVersion = "1.6";
     bool CamConstr225 = false;
     bool uncappedContributions = true;
+    // the company setting: a whole month of work-accident leave keeps its base out of B4_3
+    bool omitCasBaseInB4_3 = false;
     Period previousPeriod;
     bool constructionRegime = false;
     int nextIdAsig = 1;

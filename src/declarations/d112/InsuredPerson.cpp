@@ -1,5 +1,7 @@
 #include "declarations/d112/InsuredPerson.h"
 
+#include "declarations/d112/InsuredBSections.h"
+
 #include "preview/ReportTexts.h"
 
 #include <cstdio>
@@ -156,6 +158,11 @@ void turnAIntoB(InsuredRun& run, pugi::xml_node a, const PayLine& l)
     copy(b4, "B4_7", "A_13");
     copy(b4, "B4_8", "A_14");
     copy(b4, "B4_14", "A_5");
+    // the pension base and contribution of the whole month, which the later lines add to
+    if (run.period.from(2020, 10)) {
+        copy(b4, "B4_29", "A_13");
+        copy(b4, "B4_30", "A_14");
+    }
     run.document.removeChild(a, "asiguratA");
 }
 
@@ -202,6 +209,8 @@ LineSections WriteInsuredLine(InsuredRun& run, const PayLine& l, const WorkingVa
     } else if (out.reportsSectionA) {
         WriteSectionA(run, out.insured, l, v, out);
         if (run.period.from(2019, 7) && run.constructionRegime) WriteSectionA1(run, out.insured, l, v, special);
+    } else {
+        WriteBSections(run, out.insured, l, v, special, f);
     }
     return out;
 }

@@ -4,7 +4,7 @@
 // its secondments and co-insured dependants, and the section the line adds: C (insured type 19
 // before October 2017), A (a single plain contract) and, under the construction regime from
 // July 2019, A1. A later line of a person whose first line was reported in A turns that A into
-// B1, B2 and B4. The lines of the B branch get their sections with their own routine.
+// B1, B2 and B4. The lines of the B branch get their sections from InsuredBSections.
 //
 // Everything here works on the document and the run totals; what the database says of the
 // person (another contract, the month's medical leave, the house, the corrective identity, the
@@ -39,6 +39,18 @@ struct CoInsured {
     bool reported = false;                  // `seraporteazalacass`
 };
 
+// A medical-leave certificate of the month (`concediimedicale`, not carried from another month).
+struct LeaveCertificate {
+    long long id = 0;
+    std::string cod, serie, numar, seriei, numari, cnp_copil, loc_pres, codurgent, codcontag, nr_aviz, cod_diagnostic;
+    std::optional<DeclarationDate> data_cmi, data_acord, dela, panala;
+    // the first day of the initial certificate a continuation names (same person, series and
+    // number trimmed), when found
+    std::optional<DeclarationDate> initialStart;
+    std::int64_t nrzile = 0, zilecma = 0, sumacma = 0, zilecmu = 0, sumacmu = 0, baza_calc = 0, zi_bz_calc = 0;
+    rr::Decimal medie;
+};
+
 struct PersonFacts {
     bool otherContract = false;             // another contract in this schema or a later one
     bool monthMedicalLeave = false;         // certificates of the month not carried from another
@@ -48,6 +60,7 @@ struct PersonFacts {
     std::int64_t lastMonthNet = 0;          // their net pay
     std::vector<Secondment> secondments;    // overlapping the month, in their order
     std::vector<CoInsured> coInsured;       // by name
+    std::vector<LeaveCertificate> certificates;   // of the month, by id
 };
 
 // What a line leaves for the sections that follow it.
@@ -69,6 +82,8 @@ struct InsuredRun {
     std::vector<std::string>& unemploymentCodes;   // the codes of the new unemployment-insured persons
     std::unordered_map<std::string, pugi::xml_node>& byCode;   // the `asigurat` of each trimmed code
     std::function<void(const std::string&)> warn;
+    // the company setting: a whole month of work-accident leave keeps its base out of B4_3
+    bool omitCasBaseInB4_3 = false;
 };
 
 LineSections WriteInsuredLine(InsuredRun& run, const PayLine& line, const WorkingValues& values,

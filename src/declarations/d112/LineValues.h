@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace rr::declarations::d112 {
 
@@ -27,7 +28,18 @@ struct MonthParameters {
     // the minimum wages of the insured types 25 (building works) and 26 (higher education), 0
     // where the general one holds; the monthly cap of the construction work-insurance base
     std::int64_t salminim_constructii = 0, salminim_studii_superioare = 0, plafon_cam_constructii = 0;
+    // the average gross wage; the switch of the construction shares
+    std::int64_t salmediu = 0;
+    bool intraOUG144 = false;
 };
+
+// The medical-leave certificates counted by category (employer's section C2): 1, 1.1, 2, 2.1,
+// 3, 4 and 5, each with the count and the sums of the days and amounts.
+struct LeaveCertificateSums {
+    std::int64_t count = 0, nrzile = 0, zilecmu = 0, zilecma = 0, sumacmu = 0, sumacma = 0;
+    friend bool operator==(const LeaveCertificateSums&, const LeaveCertificateSums&) = default;
+};
+enum LeaveCategory { Leave1, Leave11, Leave2, Leave21, Leave3, Leave4, Leave5, LeaveCategories };
 
 // The run totals, under their names; every pay line of every schema adds to them.
 struct RunTotals {
@@ -39,6 +51,13 @@ struct RunTotals {
     // written by the sections
     std::int64_t guaranteeBaseTotal = 0, camBaseTotal = 0, camConstructionBaseTotal = 0, exemptCassTotal = 0,
                  unemploymentBaseTotal = 0, individualUnemploymentTotal = 0;
+    // written by the B sections: the exempt bases by work group (1, 2, any other), the
+    // technical-unemployment base, the exempt unemployment, health and work-accident bases, the
+    // fund's medical-leave days, the certificates by category
+    std::array<std::int64_t, 3> exemptBaseByGroup{};
+    std::int64_t stBaseTotal = 0, exemptUnemploymentBaseTotal = 0, exemptCassBaseTotal = 0, exemptFambpBaseTotal = 0,
+                 fundLeaveDaysTotal = 0;
+    std::array<LeaveCertificateSums, LeaveCategories> leaveCertificateTotals{};
     std::int64_t contractorFambpBaseTotal = 0, contractorUnemploymentBaseTotal = 0, contractorUnemploymentCount = 0,
                  contractorCasBaseTotal = 0, contractorCasCount = 0, contractorCciCount = 0, contractorCciBaseTotal = 0,
                  contractorCount = 0;
@@ -46,10 +65,16 @@ struct RunTotals {
 };
 
 // The special regimes of a line (Law 19/2020, the `_sts` regime, technical unemployment of
-// earlier months, OUG 132/2020): empty until those regimes are read.
+// earlier months, OUG 132/2020): empty until those regimes are read. The amounts of the
+// earlier months' technical unemployment are their totals.
 struct SpecialRegimes {
     bool hasLaw19 = false, hasSts = false, hasPrevSt = false, hasOug132 = false;
     std::int64_t law19Gross = 0, stsGross = 0, prevStTax0 = 0;
+    std::int64_t law19Cas = 0, law19Days = 0, law19Hours = 0;
+    std::int64_t stsCas = 0, stsDays = 0, stsHours = 0;
+    std::int64_t prevStGross = 0, prevStCas = 0, prevStCass = 0;
+    std::int64_t oug132Gross = 0, oug132Cas = 0, oug132Days = 0, oug132Hours = 0;
+    std::string oug132NormLabel;
 };
 
 // What the run looked up for the line in its schema.

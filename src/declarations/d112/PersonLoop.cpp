@@ -57,6 +57,7 @@ struct SchemaFacts {
     std::unordered_map<long long, std::int64_t> courtSumTax;
     std::unordered_map<std::string, std::vector<long long>> contracts;   // trimmed code: the ids outside sections of kind 0
     std::unordered_set<long long> medicalLeave;
+    std::unordered_map<long long, std::vector<LeaveCertificate>> certificates;
     std::unordered_map<long long, std::vector<Secondment>> secondments;
     std::unordered_map<long long, std::vector<CoInsured>> coInsured;
     struct Rectification {
@@ -94,6 +95,53 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
                                            "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false",
                                        month);
         for (int i = 0; i < r.rows(); ++i) f.medicalLeave.insert(idOf(r, i, 0));
+    }
+    {
+        // the month's certificates, each with the first day of the initial certificate a
+        // continuation names (the same person's, series and number trimmed; the first by id)
+        const Result r = db.execParams(
+            "select cm.id, cm.idpers, cm.cod, cm.serie, cm.numar, cm.seriei, cm.numari, cm.cnp_copil, cm.loc_pres, cm.codurgent, "
+            "cm.codcontag, cm.nr_aviz, cm.cod_diagnostic, cm.data_cmi, cm.data_acord, cm.dela, cm.panala, cm.nrzile, cm.zilecma, "
+            "cm.sumacma, cm.zilecmu, cm.sumacmu, cm.baza_calc, cm.zi_bz_calc, cm.medie, "
+            "(select i.dela from " + q + "concediimedicale i where i.idpers = cm.idpers and trim(cm.seriei) <> '' "
+            "and trim(i.serie) = trim(cm.seriei) and trim(i.numar) = trim(cm.numari) order by i.id limit 1) "
+            "from " + q + "concediimedicale cm where cm.luna = $1 and cm.anul = $2 and cm.dinaltaluna = false "
+            "order by cm.idpers, cm.id",
+            month);
+        auto text = [&](int i, int col) { return r.isNull(i, col) ? std::string() : r.text(i, col); };
+        auto date = [&](int i, int col) -> std::optional<DeclarationDate> {
+            if (r.isNull(i, col)) return std::nullopt;
+            return dateOf(r.text(i, col));
+        };
+        for (int i = 0; i < r.rows(); ++i) {
+            LeaveCertificate c;
+            c.id = idOf(r, i, 0);
+            c.cod = text(i, 2);
+            c.serie = text(i, 3);
+            c.numar = text(i, 4);
+            c.seriei = text(i, 5);
+            c.numari = text(i, 6);
+            c.cnp_copil = text(i, 7);
+            c.loc_pres = text(i, 8);
+            c.codurgent = text(i, 9);
+            c.codcontag = text(i, 10);
+            c.nr_aviz = text(i, 11);
+            c.cod_diagnostic = text(i, 12);
+            c.data_cmi = date(i, 13);
+            c.data_acord = date(i, 14);
+            c.dela = date(i, 15);
+            c.panala = date(i, 16);
+            c.nrzile = wholeOf(r, i, 17);
+            c.zilecma = wholeOf(r, i, 18);
+            c.sumacma = wholeOf(r, i, 19);
+            c.zilecmu = wholeOf(r, i, 20);
+            c.sumacmu = wholeOf(r, i, 21);
+            c.baza_calc = wholeOf(r, i, 22);
+            c.zi_bz_calc = wholeOf(r, i, 23);
+            c.medie = r.isNull(i, 24) ? rr::Decimal() : rr::Decimal::parse(r.text(i, 24)).value_or(rr::Decimal());
+            c.initialStart = date(i, 25);
+            f.certificates[idOf(r, i, 1)].push_back(std::move(c));
+        }
     }
     if (period.from(2019, 10)) {
         const Result r = db.execParams(
@@ -219,7 +267,8 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
     const std::unordered_map<std::string, std::int64_t> previous = lastMonthNet(db, open, s.previousPeriod);
 
     InsuredRun run{s.document,     s.period,  s.pay,   corrective, s.constructionRegime, s.nextIdAsig, s.totals,
-                   s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().warning(m); }};
+                   s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().warning(m); },
+                   s.omitCasBaseInB4_3};
     for (std::size_t k = 0; k < prefixes.size(); ++k) {
         const Result& r = lines[k];
         const SchemaFacts& f = facts[k];
@@ -255,6 +304,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
                     if (later != k || other != id) pf.otherContract = true;
             }
             pf.monthMedicalLeave = f.medicalLeave.count(id) > 0;
+            if (const auto at = f.certificates.find(id); at != f.certificates.end()) pf.certificates = at->second;
             if (const auto h = f.houses.find(line.whole("idcasaasigurari")); h != f.houses.end()) pf.house = h->second;
             if (const auto at = f.rectifications.find(id); at != f.rectifications.end()) {
                 pf.cnpvechi = at->second.cnp;

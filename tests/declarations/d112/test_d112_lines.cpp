@@ -5,6 +5,7 @@
 // sections A, A1 and C compared byte for byte.
 
 #include "declarations/d112/DeclarationDocument.h"
+#include "declarations/d112/InsuredBSections.h"
 #include "declarations/d112/InsuredPerson.h"
 #include "declarations/d112/InsuredSections.h"
 #include "declarations/d112/LineValues.h"
@@ -16,10 +17,13 @@
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace rr::declarations::d112;
@@ -239,7 +243,8 @@ struct Written {
 
 // The lines through the person writer into a document of the period, then rebuilt as saved.
 Written write(const Period& period, const std::vector<Values>& lines, const PersonFacts& facts = {},
-              std::function<void(MonthParameters&)> change = {}, bool construction = false)
+              std::function<void(MonthParameters&)> change = {}, bool construction = false,
+              const std::vector<SpecialRegimes>& specials = {}, bool omitCasBaseInB4_3 = false)
 {
     DeclarationDocument doc;
     doc.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>\n");
@@ -249,13 +254,14 @@ Written write(const Period& period, const std::vector<Values>& lines, const Pers
     Written w;
     std::unordered_map<std::string, pugi::xml_node> byCode;
     InsuredRun run{doc, period, m, false, construction, next, w.totals, w.unemploymentCodes, byCode,
-                   [&](const std::string& s) { w.warnings.push_back(s); }};
-    for (const Values& v : lines) {
-        const PayLine line(v);
-        const WorkingValues values = ComputeLineValues(line, m, period, {}, {}, w.totals);
+                   [&](const std::string& s) { w.warnings.push_back(s); }, omitCasBaseInB4_3};
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const PayLine line(lines[k]);
+        const SpecialRegimes special = k < specials.size() ? specials[k] : SpecialRegimes{};
+        const WorkingValues values = ComputeLineValues(line, m, period, {}, special, w.totals);
         PersonFacts f = facts;
         f.house = "CASMB";
-        WriteInsuredLine(run, line, values, {}, f);
+        WriteInsuredLine(run, line, values, special, f);
     }
     DeclarationDocument rebuilt;
     MergeInsuredSections(doc, rebuilt, period);
@@ -413,5 +419,424 @@ TEST(D112Persons, SectionA1SplitsTheConstructionIncome)
     EXPECT_EQ(write({6, 2019}, {builder}, {}, {}, true).text.find("asiguratA1"), std::string::npos);
     EXPECT_EQ(write({3, 2021}, {builder}, {}, {}, false).text.find("asiguratA1"), std::string::npos);
 }
+
+// ------------------------------------------------------------------- the B sections
+
+// The elements of that name in the written text, in their order (nested ones included).
+std::vector<pugi::xml_node> elements(pugi::xml_document& doc, const std::string& text, const char* name)
+{
+    doc.load_string(text.c_str());
+    std::vector<pugi::xml_node> out;
+    for (const pugi::xpath_node& n : doc.select_nodes((std::string("//") + name).c_str())) out.push_back(n.node());
+    return out;
+}
+
+// The attribute's text of the k-th element of that name, "-" when there is none.
+std::string attr(const Written& w, const char* element, std::size_t k, const char* name)
+{
+    pugi::xml_document doc;
+    const auto all = elements(doc, w.text, element);
+    if (k >= all.size()) return "no " + std::string(element);
+    const pugi::xml_attribute a = all[k].attribute(name);
+    return a ? a.value() : "-";
+}
+
+std::size_t count(const Written& w, const char* element)
+{
+    pugi::xml_document doc;
+    return elements(doc, w.text, element).size();
+}
+
+PersonFacts twoContracts()
+{
+    PersonFacts f;
+    f.otherContract = true;
+    return f;
+}
+
+auto minimum(std::int64_t wage) { return [wage](MonthParameters& m) { m.salminim = wage; }; }
+
+TEST(D112BSections, TheNormText)
+{
+    for (const auto& [hours, norm, text] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"8", "8", "N"}, {"4", "8", "P4"}, {"0.5", "8", "P1"}, {"6", "6", "N"}})
+        EXPECT_EQ(NormText(PayLine({{"orepezi", hours}, {"orenorma", norm}})), text) << hours;
+}
+
+TEST(D112BSections, TechnicalUnemploymentBefore2020AndFrom2020)
+{
+    const Values st = with(plain(), {{"zile_st", "3"}, {"orelucrate", "144"}, {"norma_somaj", "144"}, {"baza_somaj", "2600"}});
+    const Written w19 = write({5, 2019}, {st}, {}, minimum(2080));
+    golden("technical_unemployment_2019_05", w19.text);
+    EXPECT_EQ(attr(w19, "asiguratB1", 0, "B1_8"), "24");
+    EXPECT_EQ(attr(w19, "asiguratB1", 0, "B1_9"), "3");
+    EXPECT_EQ(attr(w19, "asiguratB1", 0, "B1_10"), "297");
+    EXPECT_EQ(attr(w19, "asiguratB11", 0, "B11_1"), "1");
+    for (const char* a : {"B11_3", "B11_5", "B11_6"}) EXPECT_EQ(attr(w19, "asiguratB11", 0, a), "297") << a;
+    EXPECT_EQ(w19.totals.stBaseTotal, 297);
+    const Written w20 = write({5, 2020}, {st}, {}, minimum(2080));
+    golden("technical_unemployment_2020_05", w20.text);
+    EXPECT_EQ(attr(w20, "asiguratB1", 0, "B1_8"), "-");
+    EXPECT_EQ(attr(w20, "asiguratB1", 0, "B1_10"), "2600");
+    EXPECT_EQ(count(w20, "asiguratB11"), 0u);
+    EXPECT_EQ(w20.totals.stBaseTotal, 0);
+}
+
+TEST(D112BSections, ExemptBasesNestedUnderTheirLine)
+{
+    // tasca 2 with an exempt work-accident base: kinds 2 and 3; group 3 from 2018 has B11_71 and no B11_41
+    const Values exempt = with(plain(), {{"tasca", "2"}, {"scutireog6", "1200"}});
+    const Written w = write({3, 2021}, {exempt});
+    golden("exempt_bases_2021_03", w.text);
+    EXPECT_EQ(attr(w, "asiguratB11", 0, "B11_1"), "2");
+    EXPECT_EQ(attr(w, "asiguratB11", 0, "B11_71"), "0");
+    EXPECT_EQ(attr(w, "asiguratB11", 0, "B11_41"), "-");
+    EXPECT_EQ(attr(w, "asiguratB11", 1, "B11_1"), "3");
+    EXPECT_EQ(attr(w, "asiguratB11", 1, "B11_41"), "1200");
+    EXPECT_EQ(w.totals.exemptUnemploymentBaseTotal, 3000);
+    EXPECT_EQ(w.totals.exemptCassBaseTotal, 3000);
+    EXPECT_EQ(w.totals.exemptFambpBaseTotal, 1200);
+    EXPECT_EQ(w.totals.exemptBaseByGroup[2], 1200);
+    // before 2018, work group 2: B11_2, B11_42, B11_5 and B11_72 too
+    const Written old = write({9, 2017}, {with(exempt, {{"grupamunca", "2"}})});
+    golden("exempt_bases_group2_2017_09", old.text);
+    EXPECT_EQ(attr(old, "asiguratB11", 0, "B11_42"), "3000");
+    EXPECT_EQ(attr(old, "asiguratB11", 0, "B11_72"), "0");
+    EXPECT_EQ(old.totals.exemptBaseByGroup[1], 3000 + 1200);
+    // work group 1 before 2018: B11_43 and B11_73, kept through the rebuild
+    const Written one = write({9, 2017}, {with(exempt, {{"grupamunca", "1"}})});
+    golden("exempt_bases_group1_2017_09", one.text);
+    EXPECT_EQ(attr(one, "asiguratB11", 0, "B11_43"), "3000");
+    EXPECT_EQ(attr(one, "asiguratB11", 0, "B11_73"), "0");
+    EXPECT_EQ(attr(one, "asiguratB11", 1, "B11_43"), "1200");
+    EXPECT_EQ(one.totals.exemptBaseByGroup[0], 3000 + 1200);
+}
+
+TEST(D112BSections, AWholeMonthOfWorkAccidentLeave)
+{
+    const Values accident = with(plain(), {{"orelucrate", "0"}, {"norma_somaj", "0"}, {"zilecmbfunass", "21"}, {"tasca", "2"}});
+    const Written w = write({3, 2021}, {accident});
+    golden("work_accident_month_2021_03", w.text);
+    EXPECT_EQ(count(w, "asiguratB1"), 2u);
+    pugi::xml_document doc;
+    const auto lines = elements(doc, w.text, "asiguratB1");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].child("asiguratB11"));
+    EXPECT_TRUE(lines[1].child("asiguratB11")) << "the B11 goes under the second line";
+    EXPECT_EQ(std::string(lines[1].attribute("B1_10").value()), "3000");
+    // the base counts in B4_3 unless the company setting keeps it out
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_3"), "6000");
+    EXPECT_EQ(attr(write({3, 2021}, {accident}, {}, {}, false, {}, true), "asiguratB4", 0, "B4_3"), "3000");
+    // insured type 25: one line only
+    EXPECT_EQ(count(write({3, 2021}, {with(accident, {{"tip_asigurat", "25"}})}), "asiguratB1"), 1u);
+}
+
+SpecialRegimes allFour()
+{
+    SpecialRegimes s;
+    s.hasLaw19 = s.hasSts = s.hasPrevSt = s.hasOug132 = true;
+    s.law19Gross = 400, s.law19Cas = 100, s.law19Days = 3, s.law19Hours = 24;
+    s.stsGross = 300, s.stsCas = 75, s.stsDays = 2, s.stsHours = 16;
+    s.prevStGross = 500, s.prevStCas = 125, s.prevStCass = 50;
+    s.oug132Gross = 200, s.oug132Cas = 50, s.oug132Days = 1, s.oug132Hours = 8, s.oug132NormLabel = "N";
+    return s;
+}
+
+TEST(D112BSections, OneLinePerSpecialRegime)
+{
+    const Written w = write({11, 2020}, {plain()}, {}, {}, false, {allFour()});
+    golden("special_regimes_2020_11", w.text);
+    EXPECT_EQ(count(w, "asiguratB1"), 5u);
+    for (const auto& [k, type] : std::vector<std::pair<std::size_t, const char*>>{{1, "39"}, {2, "33"}, {3, "32"}, {4, "37"}})
+        EXPECT_EQ(attr(w, "asiguratB1", k, "B1_1"), type);
+    // the regimes' figures in B4 from October 2020
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_23"), "400");
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_21"), "300");
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_17"), "500");
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_22"), "200");
+    // with the whole month of work-accident leave: six lines
+    const Values accident = with(plain(), {{"orelucrate", "0"}, {"zilecmbfunass", "21"}});
+    EXPECT_EQ(count(write({11, 2020}, {accident}, {}, {}, false, {allFour()}), "asiguratB1"), 6u);
+    // a regime's amounts above the base give a negative B2 amount, written with its sign
+    SpecialRegimes big;
+    big.hasLaw19 = true;
+    big.law19Gross = 3500;
+    EXPECT_EQ(attr(write({11, 2020}, {plain()}, {}, {}, false, {big}), "asiguratB2", 0, "B2_5"), "-500");
+}
+
+TEST(D112BSections, TwoContractsOneB2AndOneB4HoldingTheSums)
+{
+    const Values first = with(plain(), {{"orelucrate", "160"}, {"zileco", "1"}});
+    const Values second = with(plain(), {{"orelucrate", "80"}, {"zilecmu", "3"}, {"suma_cmu", "300"}, {"salbrut", "1500"},
+                                         {"baza_somaj", "1500"}, {"cas", "375"}, {"cass", "150"}});
+    const Written one = write({3, 2021}, {first}, twoContracts());
+    EXPECT_EQ(attr(one, "asiguratB2", 0, "B2_2"), "21");
+    EXPECT_EQ(attr(one, "asiguratB2", 0, "B2_5"), "3000");
+    const Written w = write({3, 2021}, {first, second}, twoContracts());
+    golden("two_contracts_leave_2021_03", w.text);
+    EXPECT_EQ(count(w, "asiguratB1"), 2u);
+    EXPECT_EQ(count(w, "asiguratB2"), 1u);
+    EXPECT_EQ(count(w, "asiguratB4"), 1u);
+    EXPECT_EQ(count(w, "asiguratB3"), 1u);
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_2"), "18") << "21 - 3, not 21 + 10";
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_1"), "18") << "capped after the first line's days";
+    EXPECT_EQ(w.totals.fundLeaveDaysTotal, 3);
+}
+
+TEST(D112BSections, AnotherWorkGroupKeepsTheEarlierGroupsFigures)
+{
+    const Values normal = with(plain(), {{"orelucrate", "80"}});
+    const Values hard = with(plain(), {{"orelucrate", "40"}, {"grupamunca", "1"}, {"indcs", "7"}, {"salbrut", "1000"}});
+    const Written w = write({3, 2021}, {normal, hard}, twoContracts());
+    EXPECT_EQ(count(w, "asiguratB2"), 1u);
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_2"), "10");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_5"), "3000");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_1"), "7");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_4"), "5");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_7"), "1000");
+    // the cap counts the other group's days: 21 working days, 18 declared in normal conditions
+    const Written capped = write({3, 2021}, {with(normal, {{"orelucrate", "144"}}), hard}, twoContracts());
+    EXPECT_EQ(attr(capped, "asiguratB2", 0, "B2_4"), "3");
+}
+
+TEST(D112BSections, WorkGroupOneUnderTheConstructionRegime)
+{
+    const Values hard = with(plain(), {{"grupamunca", "1"}, {"indcs", "7"}, {"suma_st", "100"},
+                                       {"myjson", "{\"A_13i\":\"2000\",\"A_13f\":\"1000\",\"A_11i\":\"2000\",\"A_11f\":\"1000\","
+                                                  "\"SalBrut_A\":\"3000\"}"}});
+    const Written w = write({8, 2019}, {hard}, twoContracts(), [](MonthParameters& m) { m.intraOUG144 = true; }, true);
+    golden("group1_construction_2019_08", w.text);
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_7i"), "1900");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_7f"), "1000");
+    EXPECT_EQ(attr(w, "asiguratB41", 0, "B4_14i"), "3000");
+    EXPECT_EQ(attr(w, "asiguratB41", 0, "B4_14f"), "0");
+    // June 2019: no i and f parts, no B41
+    const Written june = write({6, 2019}, {hard}, twoContracts(), [](MonthParameters& m) { m.intraOUG144 = true; }, true);
+    EXPECT_EQ(attr(june, "asiguratB2", 0, "B2_7i"), "-");
+    EXPECT_EQ(count(june, "asiguratB41"), 0u);
+    // two lines of another type than 25: B4_14i holds both incomes
+    const Written two = write({8, 2019}, {hard, with(hard, {{"salbrut", "1000"}})}, twoContracts(),
+                              [](MonthParameters& m) { m.intraOUG144 = true; }, true);
+    EXPECT_EQ(attr(two, "asiguratB41", 0, "B4_14i"), "4000");
+    EXPECT_EQ(count(two, "asiguratB41"), 1u);
+}
+
+TEST(D112BSections, TheUnexcusedHoursAndTheirSuspension)
+{
+    const Values line = with(plain(), {{"orelucrate", "120"}, {"orenemotivate", "20"}});
+    EXPECT_EQ(attr(write({3, 2021}, {line}, twoContracts()), "asiguratB2", 0, "B2_2"), "17");
+    EXPECT_EQ(attr(write({3, 2021}, {line}, twoContracts(), [](MonthParameters& m) { m.suspendare_nemotivate = true; }),
+                   "asiguratB2", 0, "B2_2"),
+              "15");
+}
+
+TEST(D112BSections, TheMedicalLeaveLines)
+{
+    // a certificate of the month without amounts: a line of zeros
+    PersonFacts leave = twoContracts();
+    leave.monthMedicalLeave = true;
+    const Written empty = write({3, 2021}, {plain()}, leave);
+    EXPECT_EQ(count(empty, "asiguratB3"), 1u);
+    EXPECT_EQ(attr(empty, "asiguratB3", 0, "B3_1"), "0");
+    EXPECT_EQ(count(write({3, 2021}, {plain()}, twoContracts()), "asiguratB3"), 0u);
+    // the days under the work group's attribute
+    const Values sick = with(plain(), {{"orelucrate", "144"}, {"zilecmu", "3"}, {"suma_cmu", "300"}, {"suma_cma", "200"},
+                                       {"zilecmbfunass", "0"}});
+    EXPECT_EQ(attr(write({3, 2021}, {sick}, twoContracts()), "asiguratB3", 0, "B3_1"), "3");
+    EXPECT_EQ(attr(write({3, 2021}, {with(sick, {{"grupamunca", "2"}})}, twoContracts()), "asiguratB3", 0, "B3_2"), "3");
+    EXPECT_EQ(attr(write({3, 2021}, {with(sick, {{"grupamunca", "1"}})}, twoContracts()), "asiguratB3", 0, "B3_3"), "3");
+    // B3_11 holds the medical-leave base in December 2017, not in January 2018
+    const Values risk = with(sick, {{"suma_cmr", "50"}, {"suma_cmru", "40"}, {"plusbazacas", "700"}});
+    const Written dec = write({12, 2017}, {risk}, twoContracts());
+    golden("medical_leave_2017_12", dec.text);
+    EXPECT_EQ(attr(dec, "asiguratB3", 0, "B3_11"), "790");
+    EXPECT_EQ(attr(write({1, 2018}, {risk}, twoContracts()), "asiguratB3", 0, "B3_11"), "90");
+    // two lines with leave: two B3; B2 capped by both, B4 by the second only
+    const Values second = with(sick, {{"orelucrate", "160"}, {"zilecmu", "2"}});
+    const Written two = write({3, 2021}, {sick, second}, twoContracts());
+    golden("two_lines_with_leave_2021_03", two.text);
+    EXPECT_EQ(count(two, "asiguratB3"), 2u);
+    EXPECT_EQ(attr(two, "asiguratB2", 0, "B2_2"), "16");
+    EXPECT_EQ(attr(two, "asiguratB4", 0, "B4_1"), "19");
+}
+
+TEST(D112BSections, TheContributionsLine)
+{
+    // before 2018 B4_4; from 2018 not
+    EXPECT_EQ(attr(write({9, 2017}, {plain()}, twoContracts()), "asiguratB4", 0, "B4_4"), "15");
+    EXPECT_EQ(attr(write({3, 2021}, {plain()}, twoContracts()), "asiguratB4", 0, "B4_4"), "-");
+    // five average wages cap the pension base in January 2017, not in February
+    auto wage = [](MonthParameters& m) { m.salmediu = 500; };
+    EXPECT_EQ(attr(write({1, 2017}, {plain()}, twoContracts(), wage), "asiguratB4", 0, "B4_7"), "2500");
+    EXPECT_EQ(attr(write({2, 2017}, {plain()}, twoContracts(), wage), "asiguratB4", 0, "B4_7"), "3000");
+    // Law 19: December 2020 lowers B4_29 and B4_30 only, January 2021 B4_7 and B4_8 too
+    SpecialRegimes law19;
+    law19.hasLaw19 = true;
+    law19.law19Gross = 400;
+    law19.law19Cas = 100;
+    const Written dec = write({12, 2020}, {plain()}, {}, {}, false, {law19});
+    EXPECT_EQ(attr(dec, "asiguratB4", 0, "B4_7"), "3000");
+    EXPECT_EQ(attr(dec, "asiguratB4", 0, "B4_8"), "750");
+    EXPECT_EQ(attr(dec, "asiguratB4", 0, "B4_29"), "2600");
+    EXPECT_EQ(attr(dec, "asiguratB4", 0, "B4_30"), "650");
+    const Written jan = write({1, 2021}, {plain()}, {}, {}, false, {law19});
+    EXPECT_EQ(attr(jan, "asiguratB4", 0, "B4_7"), "2600");
+    EXPECT_EQ(attr(jan, "asiguratB4", 0, "B4_8"), "650");
+    EXPECT_EQ(attr(jan, "asiguratB4", 0, "B4_29"), "2600");
+    EXPECT_EQ(attr(jan, "asiguratB4", 0, "B4_30"), "650");
+    // the zero case writes "0" and still carries the earlier line's regime amounts
+    SpecialRegimes prevSt;
+    prevSt.hasPrevSt = true;
+    prevSt.prevStGross = 500;
+    prevSt.prevStCas = 125;
+    const Written zero = write({3, 2021}, {plain(), with(plain(), {{"tip_contract", "5"}})}, twoContracts(), {}, false, {prevSt});
+    golden("zero_case_carry_2021_03", zero.text);
+    EXPECT_EQ(attr(zero, "asiguratB4", 0, "B4_7"), "0");
+    EXPECT_EQ(attr(zero, "asiguratB4", 0, "B4_17"), "500");
+    EXPECT_EQ(attr(zero, "asiguratB4", 0, "B4_19"), "125");
+}
+
+TEST(D112BSections, TheConstructionSplitAtTheCap)
+{
+    const Values builder = with(plain(), {{"tip_asigurat", "25"}, {"motiv_scutire_impozit", "7"},
+                                          {"myjson", "{\"tcpl\":\"100\",\"condConstr1\":\"t\"}"}});
+    auto oug144 = [](MonthParameters& m) { m.intraOUG144 = true; };
+    const Written at = write({3, 2021}, {with(builder, {{"salbrut", "30000"}})}, twoContracts(), oug144, true);
+    EXPECT_EQ(attr(at, "asiguratB41", 0, "B4_14f"), "29900");
+    EXPECT_EQ(attr(at, "asiguratB41", 0, "B4_14i"), "100");
+    const Written above = write({3, 2021}, {with(builder, {{"salbrut", "30001"}})}, twoContracts(), oug144, true);
+    golden("construction_cap_2021_03", above.text);
+    EXPECT_EQ(attr(above, "asiguratB41", 0, "B4_14f"), "30000");
+    EXPECT_EQ(attr(above, "asiguratB41", 0, "B4_14i"), "1");
+}
+
+LeaveCertificate certificate(const char* cod, const char* serie, const char* numar)
+{
+    LeaveCertificate c;
+    c.cod = cod;
+    c.serie = serie;
+    c.numar = numar;
+    c.loc_pres = "1";
+    c.data_acord = DeclarationDate{2, 11, 2020};
+    c.dela = DeclarationDate{2, 11, 2020};
+    c.panala = DeclarationDate{6, 11, 2020};
+    c.nrzile = 5;
+    c.zilecmu = 3;
+    c.zilecma = 2;
+    c.sumacmu = 300;
+    c.sumacma = 200;
+    c.baza_calc = 9000;
+    c.zi_bz_calc = 180;
+    c.medie = *rr::Decimal::parse("50");
+    c.cod_diagnostic = "123";
+    return c;
+}
+
+TEST(D112BSections, OneLinePerCertificateAndTheTotalsByCategory)
+{
+    PersonFacts f = twoContracts();
+    f.certificates = {certificate("03", "AA", "1"), certificate("3", "AA", "2"), certificate("07", "AA", "3"),
+                      certificate("10", "AA", "4"), certificate("05", "AA", "5"), certificate("05", "AA", "6"),
+                      certificate("51", "AA", "7"), certificate("51", "AA", "8"), certificate("91", "AA", "9"),
+                      certificate("15", "AA", "10"), certificate("08", "AA", "11")};
+    f.certificates[4].codcontag = "35";
+    f.certificates[6].data_acord = DeclarationDate{29, 10, 2020};
+    f.certificates[7].data_acord = DeclarationDate{30, 10, 2020};
+    f.certificates[1].medie = *rr::Decimal::parse("123.456");
+    f.certificates[2].cnp_copil = "5100101000013";
+    const Written w = write({11, 2020}, {plain()}, f);
+    golden("certificates_2020_11", w.text);
+    EXPECT_EQ(count(w, "asiguratD"), 10u) << "03 skipped, 3 kept";
+    EXPECT_EQ(attr(w, "asiguratD", 0, "D_9"), "3");
+    EXPECT_EQ(attr(w, "asiguratD", 0, "D_19"), "123.46");
+    EXPECT_EQ(attr(w, "asiguratD", 2, "D_15"), "0") << "code 10";
+    EXPECT_EQ(attr(w, "asiguratD", 2, "D_16"), "0");
+    EXPECT_EQ(attr(w, "asiguratD", 8, "D_23"), "RM");
+    const auto& t = w.totals.leaveCertificateTotals;
+    auto sums = [](std::int64_t n) { return LeaveCertificateSums{n, 5 * n, 3 * n, 2 * n, 300 * n, 200 * n}; };
+    EXPECT_EQ(t[Leave1], sums(5)) << "3, 05 twice, 51 twice";
+    EXPECT_EQ(t[Leave11], sums(2)) << "05 with 35, 51 of 30 October 2020";
+    EXPECT_EQ(t[Leave2], (LeaveCertificateSums{2, 5, 6, 2, 600, 400})) << "07 and 10 (no days of 10)";
+    EXPECT_EQ(t[Leave21], sums(1));
+    EXPECT_EQ(t[Leave3], sums(1));
+    EXPECT_EQ(t[Leave4], sums(1));
+    EXPECT_EQ(t[Leave5], sums(1));
+    // before February 2011 the average is as stored; before 2018 no D_23
+    const Written old = write({1, 2011}, {plain()}, f);
+    EXPECT_EQ(attr(old, "asiguratD", 0, "D_19"), "123.456");
+    EXPECT_EQ(attr(old, "asiguratD", 0, "D_23"), "-");
+    // a person without certificates gets none
+    EXPECT_EQ(count(write({11, 2020}, {plain()}, twoContracts()), "asiguratD"), 0u);
+}
+
+TEST(D112BSections, TheInitialCertificatesDate)
+{
+    PersonFacts f = twoContracts();
+    LeaveCertificate c = certificate("01", "BB", "77");
+    c.seriei = "  AB ";
+    c.numari = " 123";
+    c.initialStart = DeclarationDate{5, 3, 2019};
+    f.certificates = {c};
+    const Written w = write({4, 2019}, {plain()}, f);
+    EXPECT_EQ(attr(w, "asiguratD", 0, "Data_CMI"), "05.03.2019");
+    EXPECT_EQ(attr(w, "asiguratD", 0, "D_3"), "AB");
+    EXPECT_EQ(attr(w, "asiguratD", 0, "D_4"), "123");
+    EXPECT_EQ(attr(write({4, 2018}, {plain()}, f), "asiguratD", 0, "Data_CMI"), "-");
+    f.certificates[0].data_cmi = DeclarationDate{1, 2, 2019};
+    EXPECT_EQ(attr(write({4, 2019}, {plain()}, f), "asiguratD", 0, "Data_CMI"), "01.02.2019");
+}
+
+TEST(D112BSections, ACertificateCodeThatIsNoWholeNumberStopsNamingThePersonAndTheCertificate)
+{
+    PersonFacts f = twoContracts();
+    f.certificates = {certificate("0A", "CC", "9")};
+    try {
+        write({3, 2021}, {plain()}, f);
+        FAIL() << "no stop";
+    } catch (const PayLineError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("POPESCU ION"), std::string::npos) << m;
+        EXPECT_NE(m.find("CC 9"), std::string::npos) << m;
+        EXPECT_NE(m.find("\"0A\""), std::string::npos) << m;
+    }
+}
+
+
+TEST(D112BSections, ADayOfZeroHoursCountsZero)
+{
+    const Written w = write({3, 2021}, {with(plain(), {{"orepezi", "0"}, {"orenemotivate", "8"}, {"oreinvoire", "8"}})}, twoContracts());
+    EXPECT_EQ(attr(w, "asiguratB1", 0, "B1_15"), "0");
+    EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_2"), "0");
+    EXPECT_EQ(attr(w, "asiguratB4", 0, "B4_1"), "0");
+}
+
+// Every golden person, inside a declaration with the employer's header, is one the format's
+// schema accepts.
+TEST(D112BSections, EveryGoldenPersonPassesTheFormatsSchema)
+{
+    const std::string dir = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/";
+    std::string xsd = readFile(dir + "d112.xsd");
+    const std::string ns = "mfp:anaf:dgti:declaratie_unica:declaratie:v6";
+    for (std::size_t at; (at = xsd.find("@NAMESPACE@")) != std::string::npos;) xsd.replace(at, 11, ns);
+    const std::string tmp = ::testing::TempDir();
+    const std::string schema = tmp + "d112-lines-v6.xsd", file = tmp + "d112-lines-person.xml";
+    std::ofstream(schema, std::ios::binary) << xsd;
+    std::string header = readFile(dir + "golden/d112_2021_03.xml");
+    header.erase(header.rfind("</declaratieUnica>"));
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "golden/asigurat")) {
+        std::ofstream(file, std::ios::binary) << header << readFile(entry.path().string()) << "</declaratieUnica>\n";
+        const std::string command = "xmllint --noout --schema '" + schema + "' '" + file + "' 2>&1";
+        std::string out;
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        EXPECT_EQ(::pclose(p), 0) << entry.path().filename() << "\n" << out;
+        ++checked;
+    }
+    EXPECT_GE(checked, 30);
+}
+
 
 } // namespace

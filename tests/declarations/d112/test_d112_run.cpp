@@ -121,7 +121,8 @@ protected:
         last = r.run(o);
         state = std::make_unique<Snapshot>(Snapshot{r.state().period, r.state().prevStMonths, r.state().prevStSecondOnly,
                                                     r.state().uncappedContributions, r.state().CamConstr225,
-                                                    r.state().constructionRegime, r.state().document.text()});
+                                                    r.state().constructionRegime, r.state().document.text(),
+                                                    r.state().totals, r.state().omitCasBaseInB4_3});
         // every saved file is one the format's schema accepts
         if (last.outcome == RunResult::Outcome::Saved && checkSchema) {
             EXPECT_EQ(lint(), "") << last.file;
@@ -149,6 +150,8 @@ protected:
         int prevStMonths;
         bool prevStSecondOnly, uncapped, camConstr225, construction;
         std::string built;
+        RunTotals totals;
+        bool omitCasBaseInB4_3;
     };
     rr::ScriptedDialogs dialogs;
     ScriptedHost host;
@@ -381,6 +384,22 @@ TEST_F(D112Run, AprilTwoThousandSixteenAsksForCappedContributionsWhenTheCompanyW
     owner().exec("delete from :schema.alteconfigurari where nume = 'askCappedContributions';");
 }
 
+TEST_F(D112Run, TheWorkAccidentBaseOutOfB43IsTheCompanysSettingOffUnlessSet)
+{
+    month(3, 2021);
+    owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_FALSE(state->omitCasBaseInB4_3);
+    for (const auto& [value, on] : std::vector<std::pair<const char*, bool>>{{"1", true}, {"0", false}, {" 1 ", true}}) {
+        owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+        owner().dm().db.execParams("insert into " + owner().prefix() + "alteconfigurari (nume, valoare) values ('omitCasBaseInB4_3', $1)",
+                                   {std::string(value)});
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(state->omitCasBaseInB4_3, on) << value;
+    }
+    owner().exec("delete from :schema.alteconfigurari where nume = 'omitCasBaseInB4_3';");
+}
+
 TEST_F(D112Run, OnlyExactlyOneTurnsOnCamConstr225)
 {
     month(3, 2021);
@@ -434,6 +453,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
+    // the B sections are written: the warning names only the special regimes' figures in them
+    EXPECT_NE(texts[0].find("cifrele regimurilor in sectiunile B1, B4 si B41"), std::string::npos) << texts[0];
+    for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
     EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
     // a folder that does not exist is made with its parents
     const fs::path deep = out / "a" / "b";
@@ -806,5 +828,113 @@ TEST_F(D112Persons, ABuildingWorkerGetsSectionA1InTheSavedFile)
     EXPECT_EQ(a1("1800101000003", "A_5f"), "30000");
     EXPECT_NE(a1("1800101000003", "A_5i"), "0");
     EXPECT_EQ(a1("1800101000004", "A_5f"), "0");
+    EXPECT_EQ(lint(), "");
+}
+
+// The person's first section of a name in the saved file (an empty node when there is none), and
+// all of them.
+pugi::xml_node section(pugi::xml_node root, const std::string& cnp, const char* name)
+{
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (cnp == a.attribute("cnpAsig").value()) return a.child(name);
+    return {};
+}
+
+TEST_F(D112Persons, APersonWithTwoContractsASickLeaveAndHardConditionsOnceWithTheBSections)
+{
+    const std::string person = std::to_string(ids[0]);
+    owner().exec("update :schema.parametri set intraoug144 = false where luna = 3 and anul = 2021;");
+    // the base contract in work group 1; a certificate of the month, a continuation whose
+    // initial certificate (of another month, blanks around its series) gives Data_CMI, a code 03
+    // that is not declared and one carried from another month
+    owner().exec("update :schema.personal set grupamunca = 1 where id = " + person + ";"
+                 "insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, dinaltaluna, data_acord, dela, panala, "
+                 "nrzile, zilecmu, sumacmu, zilecma, sumacma, baza_calc, zi_bz_calc, medie, loc_pres, cod_diagnostic, seriei, numari) "
+                 "values (" + person + ", 2, 2021, ' AB ', '123', '01', false, '2021-02-20', '2021-02-22', '2021-02-26', 5, 5, 500, 0, 0, "
+                 "15000, 90, 166.6666, 1, '001', '', ''),"
+                 "(" + person + ", 3, 2021, 'CD', '77', '01', false, '2021-03-01', '2021-03-01', '2021-03-05', 5, 0, 0, 5, 450, "
+                 "15000, 90, 123.456, 1, '002', 'AB', ' 123 '),"
+                 "(" + person + ", 3, 2021, 'EF', '78', '03', false, '2021-03-08', '2021-03-08', '2021-03-09', 2, 2, 100, 0, 0, "
+                 "15000, 90, 50, 1, '003', '', ''),"
+                 "(" + person + ", 3, 2021, 'GH', '79', '07', true, '2021-03-10', '2021-03-10', '2021-03-11', 2, 0, 0, 2, 100, "
+                 "15000, 90, 50, 1, '004', '', '');");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    const std::string code = "1800101000001";
+    EXPECT_EQ(sections(root, code, "asiguratA"), 0);
+    EXPECT_EQ(sections(root, code, "asiguratB1"), 2) << "a line per contract";
+    EXPECT_EQ(sections(root, code, "asiguratB2"), 1);
+    EXPECT_EQ(sections(root, code, "asiguratB4"), 1);
+    EXPECT_EQ(sections(root, code, "asiguratB3"), 1) << "the base contract's line: its person has a certificate of the month";
+    EXPECT_EQ(sections(root, code, "asiguratD"), 1) << "03 and the certificate of another month are not declared";
+    // the figures of the pay engine's lines
+    const rr::data::Result lines = owner().dm().db.exec(
+        "select grupamunca, orelucrate, orepezi, baza_cas, cas, zilecmu from " + owner().prefix() +
+        "calcul_stat(0, 3, 2021, 0, 0, 0) where trim(cnp) = '" + code + "' order by arefunctiedebaza desc");
+    ASSERT_EQ(lines.rows(), 2);
+    pugi::xml_node b2 = section(root, code, "asiguratB2");
+    EXPECT_TRUE(b2.attribute("B2_4")) << "the base contract's work group 1";
+    EXPECT_TRUE(b2.attribute("B2_2")) << "the other contract's normal conditions, kept";
+    // 23 working days in March 2021: the base contract's 21 days capped by its 9 days of leave,
+    // the other contract's capped by those and the base contract's
+    EXPECT_EQ(std::string(b2.attribute("B2_4").value()), "14");
+    EXPECT_EQ(std::string(b2.attribute("B2_2").value()), "0");
+    pugi::xml_node b4 = section(root, code, "asiguratB4");
+    EXPECT_EQ(std::string(b4.attribute("B4_8").value()),
+              std::to_string(std::stoll(lines.text(0, 4)) + std::stoll(lines.text(1, 4))));
+    EXPECT_EQ(std::string(b4.attribute("B4_1").value()), "14");
+    pugi::xml_node d = section(root, code, "asiguratD");
+    EXPECT_EQ(std::string(d.attribute("Data_CMI").value()), "22.02.2021");
+    EXPECT_EQ(std::string(d.attribute("D_1").value()), "CD");
+    EXPECT_EQ(std::string(d.attribute("D_3").value()), "AB");
+    EXPECT_EQ(std::string(d.attribute("D_4").value()), "123");
+    EXPECT_EQ(std::string(d.attribute("D_19").value()), "123.46");
+    EXPECT_EQ(std::string(d.attribute("D_21").value()), "450");
+    EXPECT_EQ(std::string(d.attribute("D_23").value()), "002");
+    // the category totals against the certificates entered
+    EXPECT_EQ(state->totals.leaveCertificateTotals[Leave1], (LeaveCertificateSums{1, 5, 0, 5, 0, 450}));
+    EXPECT_EQ(state->totals.leaveCertificateTotals[Leave2], LeaveCertificateSums{}) << "the one of another month";
+    EXPECT_EQ(lint(), "");
+    // the whole saved file, byte for byte
+    const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/d112_persons_2021_03.xml";
+    if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+    EXPECT_EQ(readFile(last.file), readFile(golden));
+}
+
+TEST_F(D112Persons, ACertificateCodeThatIsNoWholeNumberStopsTheRunWithNothingWritten)
+{
+    owner().exec("update :schema.punctelucru set impozit = 50 where id = 1;"
+                 "insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, dinaltaluna) values (" +
+                 std::to_string(ids[2]) + ", 3, 2021, 'XY', '5', '1A', false);");
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Failed);
+    EXPECT_NE(last.message.find("NUME3 PRENUME3"), std::string::npos) << last.message;
+    EXPECT_NE(last.message.find("XY 5"), std::string::npos) << last.message;
+    EXPECT_EQ(workPoint(), "50,7,8,9");
+    EXPECT_FALSE(fs::exists(out / "d112_1234567_2021_03.xml"));
+}
+
+TEST_F(D112Persons, ExemptBasesNestedUnderTheirLineInTheSavedFile)
+{
+    // the fourth person exempt (tasca 2) with an exempt work-accident base; the third with days
+    // of technical unemployment
+    owner().exec("update :schema.personal set tasca = 2 where id = " + std::to_string(ids[3]) + ";"
+                 "update :schema.salarizare set scutireog6 = 1000 where idpers = " + std::to_string(ids[3]) + ";"
+                 "update :schema.salarizare set zile_st = 3, orelucrate = 144 where idpers = " + std::to_string(ids[2]) + ";");
+    folders({});
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    pugi::xml_node b1 = section(root, "1800101000004", "asiguratB1");
+    ASSERT_TRUE(b1);
+    std::vector<std::string> kinds;
+    for (pugi::xml_node b11 : b1.children("asiguratB11")) kinds.push_back(b11.attribute("B11_1").value());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(std::string(b1.last_child().attribute("B11_41").value()), "1000");
+    EXPECT_EQ(state->totals.exemptFambpBaseTotal, 1000);
+    // from 2020 the technical unemployment has no B11 line; its days are in B4_2 from the line
+    pugi::xml_node st = section(root, "1800101000003", "asiguratB1");
+    ASSERT_TRUE(st);
+    EXPECT_FALSE(st.child("asiguratB11"));
+    EXPECT_EQ(std::string(section(root, "1800101000003", "asiguratB4").attribute("B4_2").value()), "0")
+        << "from March 2020 the regimes' days, not zile_st";
     EXPECT_EQ(lint(), "");
 }

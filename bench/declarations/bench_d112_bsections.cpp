@@ -1,0 +1,88 @@
+// The B sections of the monthly declaration: 10,000 employees of whom 2,000 have a second
+// contract (12,000 pay lines, all 2,000 persons on the B path with two contract lines, one B2 and
+// one B4 each) and 1,000 a medical-leave certificate of the month (on the B path too, with their
+// B3 and D). The persons' stage is set against reading the same pay lines and certificates
+// alone, in the same run. Target: within 3 times, under 15 s. Needs the test server
+// (RIRADUR_TEST_PGPORT).
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/PersonLoop.h"
+
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "support/CompanyFixture.h"
+
+#include <chrono>
+#include <cstdio>
+
+using Clock = std::chrono::steady_clock;
+using namespace rr::declarations::d112;
+
+namespace {
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+} // namespace
+
+int main()
+{
+    rr::test::OpenCompany co("benchd112b");
+    const int m = co.dm().lunaCurenta, y = co.dm().anulCurent;
+    const auto t0 = Clock::now();
+    co.addPayCompany({.sections = 10, .perSection = 1000});
+    rr::data::Connection& db = co.dm().db;
+    const std::string q = co.prefix();
+    // a second contract for the first 2,000, a certificate of the month for the next 1,000
+    db.exec("insert into " + q + "personal (nume, prenume, marca, idsectie, cnp, idcompartiment, idformatie, arefunctiedebaza, "
+            "dataangajarii, orepezi, idcasaasigurari) select nume, prenume, 'B' || marca, idsectie, cnp, idcompartiment, idformatie, "
+            "false, dataangajarii, 4, idcasaasigurari from " + q + "personal p order by p.id limit 2000");
+    db.execParams("insert into " + q + "salarizare (idpers, luna, anul, tarifar, orelucrate) select id, $1, $2, 2000, 84 from " + q +
+                      "personal where marca like 'B%'",
+                  {m, y});
+    db.execParams("insert into " + q + "concediimedicale (idpers, luna, anul, serie, numar, cod, dinaltaluna, data_acord, dela, panala, "
+                      "nrzile, zilecmu, sumacmu, zilecma, sumacma, baza_calc, zi_bz_calc, medie, loc_pres, cod_diagnostic, seriei, numari) "
+                      "select p.id, $1, $2, 'AB', p.id::text, '01', false, make_date($2, $1, 2), make_date($2, $1, 2), make_date($2, $1, 6), "
+                      "5, 5, 500, 0, 0, 15000, 90, 166.6666, 1, '001', ' AB ', (p.id - 1)::text from " + q +
+                      "personal p where arefunctiedebaza order by p.id offset 2000 limit 1000",
+                  {m, y});
+    db.exec("analyze");
+    std::printf("a company of 10,000 employees, 2,000 second contracts and 1,000 certificates made in %.0f ms\n", ms(t0, Clock::now()));
+    std::fflush(stdout);
+
+    // The pay lines and the certificates alone.
+    const auto r0 = Clock::now();
+    const long long lines = db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                                                "platestesomaj desc, plateste_cci desc",
+                                          {m, y})
+                                .rows();
+    const long long certificates =
+        db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false", {m, y}).rows();
+    const auto r1 = Clock::now();
+
+    // The persons' stage.
+    RunState s;
+    s.period = {m, y};
+    s.previousPeriod = s.period.back(1);
+    s.pay.zilelucratoare = 21;
+    s.pay.salminim = 2300;
+    s.schemaPrefixes = {q};
+    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+    s.root = s.document.root();
+    const auto p0 = Clock::now();
+    ReadPersons(db, s, false);
+    const auto p1 = Clock::now();
+    int persons = 0, twoLines = 0, withD = 0;
+    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+        ++persons;
+        int b1 = 0;
+        for (pugi::xml_node b = a.child("asiguratB1"); b; b = b.next_sibling("asiguratB1")) ++b1;
+        if (b1 == 2) ++twoLines;
+        if (a.child("asiguratD")) ++withD;
+    }
+    const double stage = ms(p0, p1), alone = ms(r0, r1);
+    std::printf("pay lines: %lld (read by the stage: %d), certificates: %lld, persons: %d, with two contract lines: %d, "
+                "with a certificate line: %d\n",
+                lines, s.payLines, certificates, persons, twoLines, withD);
+    std::printf("the persons' stage: %.0f ms\nthe pay lines and certificates alone: %.0f ms\nratio: %.2f (target within 3, under 15000 ms)\n",
+                stage, alone, stage / alone);
+    return persons == 10000 && twoLines == 2000 && withD == 1000 && s.payLines == lines && stage <= 3 * alone && stage < 15000 ? 0 : 2;
+}
