@@ -7,6 +7,7 @@
 #include "admin/TfConfigurari.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfParametrii.h"
+#include "admin/TfNoteTavrel.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
@@ -55,6 +56,7 @@ void RegisterAdministrationForms()
         a.fParametrii = new TfParametrii(rr::program().dm(), rr::program().modules->extra_dm(), main);
         a.fParametrii->setSectionPicker(rr::reference::referenceForms().fSelSectie);
     });
+    RegisterForm(4340, "TfNoteTavrel", [&a](QWidget* main) { a.fNoteTavrel = new TfNoteTavrel(rr::program().dm(), main); });
     RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
         TfOperatiiSpeciale::Openers o;
         o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };

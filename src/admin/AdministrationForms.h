@@ -14,6 +14,7 @@ class TfActualizareUtilizatori;
 class TfConfigurari;
 class TfAspectTematici;
 class TfParametrii;
+class TfNoteTavrel;
 
 struct AdministrationForms {
     TfInstalareAplicatie* fInstalareAplicatie = nullptr;
@@ -24,6 +25,7 @@ struct AdministrationForms {
     TfConfigurari* fConfigurari = nullptr;
     TfAspectTematici* fAspectTematici = nullptr;
     TfParametrii* fParametrii = nullptr;
+    TfNoteTavrel* fNoteTavrel = nullptr;
 };
 
 } // namespace rr::admin

@@ -5,6 +5,7 @@
 #include "admin/TfActualizareUtilizatori.h"
 #include "admin/TfAspectTematici.h"
 #include "admin/TfConfigurari.h"
+#include "admin/TfNoteTavrel.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfUtilizatori.h"
 #include "controls/TVeskoButton.h"
@@ -75,7 +76,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     addButton("C", "Restaurare banca date", openers_.restore);
     addButton("D", "Indexare salarii", {});
     addButton("E", "Clase salarizare", shows(forms_.fClase));
-    addButton("F", "Tipuri note contabile", {});
+    addButton("F", "Tipuri note contabile", shows(admin_.fNoteTavrel));
     addButton("G", "Validare sporuri nete", {});
     addButton("H", "Optimizare memorie", [this] { VeskoButton18Click(); });
     // Position 5, 3 stays empty: the public holidays come after it.

@@ -1,5 +1,6 @@
 #include "contributions/ContributionsForms.h"
 
+#include "contributions/TfExportNoteContabile.h"
 #include "contributions/TfViramente.h"
 #include "data/DataModules.h"
 #include "payroll/PayrollForms.h"
@@ -37,6 +38,14 @@ void RegisterContributionsForms()
             return at3000;
         };
         form->askFolder = [form] { return AskFolder(form); };
+        auto* exportDialog = new TfExportNoteContabile(main);
+        contributionsForms().fExportNoteContabile = exportDialog;
+        form->askNoteExport = [exportDialog](const std::string& code) -> std::optional<TfViramente::NoteExport> {
+            exportDialog->Prepare(code);
+            if (ShowFormModal(*exportDialog) != QDialog::Accepted) return std::nullopt;
+            const QDate d = exportDialog->date();
+            return TfViramente::NoteExport{exportDialog->companyCode(), d.day(), d.month(), d.year()};
+        };
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });

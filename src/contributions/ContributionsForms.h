@@ -7,9 +7,11 @@ namespace rr::payroll { class TfLichidare; }
 namespace rr::contributions {
 
 class TfViramente;
+class TfExportNoteContabile;
 
 struct ContributionsForms {
     TfViramente* fViramente = nullptr;
+    TfExportNoteContabile* fExportNoteContabile = nullptr;
 };
 ContributionsForms& contributionsForms();
 
