@@ -1,0 +1,135 @@
+// The note types of the accounting note ("Tipuri note contabile" of the special-operations
+// menu) as an administrator on the test server: a save gives the type one note line per
+// obligation once (when the month's notes are split), a failing line refuses the save, a
+// delete takes the persons' shares, their intervals and the type's lines with it.
+
+#include "support/WindowTesting.h"
+
+#include "admin/AdministrationForms.h"
+#include "admin/NoteSetup.h"
+#include "admin/TfNoteTavrel.h"
+#include "admin/TfOperatiiSpeciale.h"
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "reference/ReferenceForms.h"
+#include "ui_TfNoteTavrel.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+
+using namespace rr::admin;
+
+namespace {
+
+[[maybe_unused]] const bool kAsAdministrator = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
+
+class NoteTypes : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        co().exec("delete from :schema.obligatii; delete from :schema.note_cont; delete from :schema.note;"
+                  "delete from :schema.persoane_note; delete from :schema.proiecte_intervale;"
+                  "insert into :schema.obligatii (nume, id_retinere, identificator, contd, contc) values"
+                  " ('Fond salarii brute', -1, 1, '641', '421'), ('Impozit salarii', -1, 4, '421', '444'),"
+                  " ('C.A.M.', -1, 13, '646', '436')");
+        split(true);
+        admin.fNoteTavrel = new TfNoteTavrel(dm(), &owner);
+    }
+    void split(bool on)
+    {
+        co().exec(std::string("update :schema.parametri set notedefalcate = ") + (on ? "true" : "false") +
+                  " where luna = " + std::to_string(dm().lunaCurenta) + " and anul = " + std::to_string(dm().anulCurent));
+    }
+    std::string lines(const std::string& type)
+    {
+        return co().scalar("select string_agg(o.nume || ':' || n.contd || '/' || n.contc || '=' || n.suma, ',' order by o.id)"
+                           " from :schema.note_cont n join :schema.obligatii o on o.id = n.id_oblig join :schema.note t on"
+                           " t.id = n.id_sectie where t.cod = $1", {type});
+    }
+    // Opens the note types through the menu's "F" and runs the steps on the form.
+    void throughMenu(const std::function<void(TfNoteTavrel&)>& steps)
+    {
+        TfOperatiiSpeciale menu(dm(), ref, admin, {});
+        rr::test::showInFront(menu);
+        ASSERT_TRUE(menu.button("F")->isEnabled());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            rr::test::settle();
+            shown = admin.fNoteTavrel->isVisible();
+            steps(*admin.fNoteTavrel);
+            admin.fNoteTavrel->reject();
+        });
+        QTest::keyClick(&menu, Qt::Key_F);
+        EXPECT_TRUE(shown);
+        menu.hide();
+    }
+    void add(TfNoteTavrel& f, const QString& cod, const QString& denumire)
+    {
+        f.ui()->jx1->click();
+        EXPECT_TRUE(f.editing());
+        f.ui()->DBEdit1->setText(cod);
+        f.ui()->DBEdit2->setText(denumire);
+        f.ui()->j1->click();
+    }
+    QWidget owner;
+    rr::reference::ReferenceForms ref;
+    AdministrationForms admin;
+};
+
+TEST_F(NoteTypes, ASaveGivesTheTypeItsLinesOnceAndADeleteTakesWhatHangsOnIt)
+{
+    throughMenu([&](TfNoteTavrel& f) {
+        add(f, "P1", QString::fromUtf8("Proiect ș 'unu'"));
+        EXPECT_FALSE(f.editing());
+        rr::test::screenshot(f, "TfNoteTavrel");
+        // Saving it again (Modifica, De acord) adds no line.
+        f.ui()->jx2->click();
+        f.ui()->DBEdit2->setText("Proiect unu");
+        f.ui()->j1->click();
+        // With the notes not split a new type gets no lines.
+        split(false);
+        add(f, "P2", "Proiect doi");
+        split(true);
+    });
+    EXPECT_EQ(lines("P1"), "Fond salarii brute:641/421=0,Impozit salarii:421/444=0,C.A.M.:646/436=0");
+    EXPECT_EQ(co().scalar("select denumire from :schema.note where cod = 'P1'"), "Proiect unu");
+    EXPECT_EQ(lines("P2"), "");
+    EXPECT_EQ(co().count("note_cont"), 3);
+
+    // A failing line refuses the whole save with the server's message.
+    co().exec("create function :schema.note_fault() returns trigger language plpgsql as $$ begin "
+              "if new.contd = '421' then raise exception 'linie refuzata'; end if; return new; end $$;"
+              "create trigger note_fault before insert on :schema.note_cont for each row execute function :schema.note_fault()");
+    throughMenu([&](TfNoteTavrel& f) {
+        add(f, "P3", "Proiect trei");
+        EXPECT_TRUE(f.editing()) << "the change stays to be mended";
+        f.ui()->j2->click();
+    });
+    co().exec("drop trigger note_fault on :schema.note_cont; drop function :schema.note_fault()");
+    EXPECT_EQ(co().count("note", "cod = 'P3'"), 0);
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_NE(dialogs.texts().back().find("linie refuzata"), std::string::npos) << dialogs.texts().back();
+
+    // The delete: shares, their intervals and the lines of P1 go; P2's share stays.
+    const std::string p1 = co().scalar("select id from :schema.note where cod = 'P1'");
+    const std::string p2 = co().scalar("select id from :schema.note where cod = 'P2'");
+    co().exec("insert into :schema.persoane_note (idpers, idnota, procent) values (1, " + p1 + ", 60), (1, " + p2 + ", 40);"
+              "insert into :schema.proiecte_intervale (id_persoane_note, dela, panala, procent) select id, date '2021-01-01',"
+              " date '2021-01-15', 60 from :schema.persoane_note");
+    dialogs.clear();
+    dialogs.answer({true});
+    throughMenu([&](TfNoteTavrel& f) {
+        ASSERT_TRUE(dm().tNoteTavrel.locate("id", {std::stoll(p1)}));
+        f.ui()->jx3->click();
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Stergeti ?"});
+    EXPECT_EQ(co().count("note", "id = " + p1), 0);
+    EXPECT_EQ(co().count("persoane_note"), 1);
+    EXPECT_EQ(co().count("proiecte_intervale"), 1);
+    EXPECT_EQ(co().count("note_cont"), 0);
+    EXPECT_EQ(dm().db.transactionDepth(), 0);
+}
+
+} // namespace
