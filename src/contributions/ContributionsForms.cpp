@@ -1,10 +1,14 @@
 #include "contributions/ContributionsForms.h"
 
 #include "contributions/TfExportNoteContabile.h"
+#include "contributions/TfProiecteIntervale.h"
+#include "contributions/TfRepartizareNote.h"
 #include "contributions/TfViramente.h"
 #include "data/DataModules.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/TfLichidare.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfPersonalDrepturiBanesti.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "shell/ui/FormRegistry.h"
@@ -49,6 +53,26 @@ void RegisterContributionsForms()
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });
+    // A person's shares in the note types, opened by the pay-rights window (created before).
+    RegisterForm(4635, "TfRepartizareNote", [](QWidget* main) {
+        auto* shares = new TfRepartizareNote(rr::program().dm(), main);
+        auto* intervals = new TfProiecteIntervale(rr::program().dm(), main);
+        contributionsForms().fRepartizareNote = shares;
+        contributionsForms().fProiecteIntervale = intervals;
+        if (auto* rights = rr::personnel::personnelForms().fPersonalDrepturiBanesti) PutBehindPayRights(*shares, *intervals, *rights);
+    });
+}
+
+void PutBehindPayRights(TfRepartizareNote& shares, TfProiecteIntervale& intervals,
+                        rr::personnel::TfPersonalDrepturiBanesti& rights)
+{
+    QPointer<TfRepartizareNote> s = &shares;
+    QPointer<TfProiecteIntervale> i = &intervals;
+    rights.openRepartizareNote = [s](rr::Decimal bound, bool modificare) { return s && s->Edit(bound, modificare); };
+    rights.openProiecteIntervale = [i](rr::Decimal bound, bool adaugare) { return i && i->Edit(bound, adaugare); };
+    rights.saveIntervals = [i](long long id) {
+        if (i) i->SaveIntervals(id);
+    };
 }
 
 void PutBehindPayRunMenu(TfViramente& form, rr::payroll::TfLichidare& menu)
