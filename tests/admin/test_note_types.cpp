@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace rr::admin;
 
 namespace {
@@ -129,6 +132,117 @@ TEST_F(NoteTypes, ASaveGivesTheTypeItsLinesOnceAndADeleteTakesWhatHangsOnIt)
     EXPECT_EQ(co().count("persoane_note"), 1);
     EXPECT_EQ(co().count("proiecte_intervale"), 1);
     EXPECT_EQ(co().count("note_cont"), 0);
+    EXPECT_EQ(dm().db.transactionDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class NoteInit : public NoteTypes {
+protected:
+    void SetUp() override
+    {
+        NoteTypes::SetUp();
+        co().exec("delete from :schema.obligatii; delete from :schema.note_bugetare");
+        for (int i = 1; i <= 10; ++i)
+            co().exec("insert into :schema.obligatii (nume, id_retinere, identificator, contd, contc) values ('O" +
+                      std::to_string(i) + "', -1, " + std::to_string(i) + ", '6" + std::to_string(i) + "', '4" +
+                      std::to_string(i) + "')");
+        regime(0);
+    }
+    void regime(int r)
+    {
+        co().exec("update :schema.parametri set tipsalarizare = " + std::to_string(r) + " where luna = " +
+                  std::to_string(dm().lunaCurenta) + " and anul = " + std::to_string(dm().anulCurent));
+    }
+    // "Initializare note contabile" of the menu, answered yes.
+    void initialise()
+    {
+        TfOperatiiSpeciale menu(dm(), ref, admin, {});
+        rr::test::showInFront(menu);
+        ASSERT_TRUE(menu.button("8")->isEnabled());
+        dialogs.answer({true});
+        menu.button("8")->ActionExecute();
+        menu.hide();
+    }
+    std::string byKey()
+    {
+        return co().scalar("select string_agg(id_sectie || 'x' || n, ',' order by id_sectie) from (select id_sectie, "
+                           "count(*) n from :schema.note_cont group by id_sectie) c");
+    }
+};
+
+TEST_F(NoteInit, OneLinePerObligationOrPerNoteTypeAndObligation)
+{
+    split(false);
+    initialise();
+    EXPECT_EQ(byKey(), "-1x10");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kAskInitialiseNotes});
+    split(true);
+    co().exec("insert into :schema.note (cod, denumire) values ('A', 'A'), ('B', 'B'), ('C', 'C')");
+    initialise();
+    EXPECT_EQ(co().count("note_cont"), 30);
+    EXPECT_EQ(co().count("note_cont", "id_sectie = -1"), 0);
+    EXPECT_EQ(co().count("note_cont", "suma <> 0"), 0);
+    // Refused at the question: nothing changes.
+    TfOperatiiSpeciale menu(dm(), ref, admin, {});
+    rr::test::showInFront(menu);
+    dialogs.answer({false});
+    menu.button("8")->ActionExecute();
+    EXPECT_EQ(co().count("note_cont"), 30);
+}
+
+TEST_F(NoteInit, AVatPayerKeepsItsBudgetLinesAndTheScriptsPlaceholders)
+{
+    co().exec("insert into :schema.note_bugetare (denumire_capitol) values ('pastrat')");
+    co().exec("update :schema.parametri set neplatitor_tva = false where luna = " + std::to_string(dm().lunaCurenta) +
+              " and anul = " + std::to_string(dm().anulCurent));
+    initialise();
+    EXPECT_EQ(co().count("note_bugetare"), 1);
+    EXPECT_EQ(NoteCarLine("select :schema,abc from :schema.t where luna = :luna and anul = :anul", "salarii0001", 3, 2021),
+              "select salarii0001abc from salarii0001.t where luna = 3 and anul = 2021");
+}
+
+TEST_F(NoteInit, AMutualAidFundGetsItsDeductionsObligationsOnceAndEachEmployeeOneShare)
+{
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(RIRADUR_BINARY_DIR) / "dist" / "note_car.sql", fs::path(dm().installationFolder) / "note_car.sql",
+                  fs::copy_options::overwrite_existing);
+    regime(9);
+    co().exec("delete from :schema.obligatii; delete from :schema.retineri;"
+              "insert into :schema.obligatii (nume, id_retinere, identificator, contd, contc) values ('Avans', -1, 19, '421', '425')");
+    const long long ra = std::stoll(co().scalar("insert into :schema.retineri (denumire) values ('A') returning id"));
+    const long long rb = std::stoll(co().scalar("insert into :schema.retineri (denumire) values ('B') returning id"));
+    const long long kind2 = co().addSection("INDEMNIZATII", 2), kind1 = co().addSection("CAR", 1);
+    const long long e2 = co().addEmployees(kind2, 1).at(0), e1 = co().addEmployees(kind1, 1).at(0);
+    initialise();
+    EXPECT_EQ(co().scalar("select string_agg(identificator || ':' || nume || ':' || contd || '/' || contc, ',' order by "
+                          "identificator) from :schema.obligatii where id_retinere in ($1, $2)", {ra, rb}),
+              "20:A:421/4282,21:B:421/4282");
+    EXPECT_EQ(co().scalar("select string_agg(o.identificator || '@' || n.id_sectie, ',' order by o.identificator, n.id_sectie) "
+                          "from :schema.note_cont n join :schema.obligatii o on o.id = n.id_oblig where o.id_retinere > 0"),
+              "20@1,20@2,21@1,21@2");
+    EXPECT_EQ(co().scalar("select idnota || ':' || procent || ':' || baza from :schema.persoane_note where idpers = $1", {e2}),
+              "2:100:true");
+    EXPECT_EQ(co().scalar("select idnota || ':' || procent from :schema.persoane_note where idpers = $1", {e1}), "1:100");
+    const long long obligations = co().count("obligatii"), shares = co().count("persoane_note"), lines = co().count("note_cont");
+    // A second run adds nothing.
+    initialise();
+    EXPECT_EQ(co().count("obligatii"), obligations);
+    EXPECT_EQ(co().count("persoane_note"), shares);
+    EXPECT_EQ(co().count("note_cont"), lines);
+    EXPECT_EQ(co().count("persoane_note", "procent > 100"), 0);
+
+    // A failing line rolls everything back, naming it.
+    std::ofstream(fs::path(dm().installationFolder) / "note_car.sql")
+        << "-- prima linie\ndelete from :schema.persoane_note\nselect * from :schema.nu_exista\n";
+    dialogs.clear();
+    initialise();
+    EXPECT_EQ(co().count("persoane_note"), shares);
+    EXPECT_EQ(co().count("note_cont"), lines);
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_NE(dialogs.texts()[1].find("note_car.sql, linia 3"), std::string::npos) << dialogs.texts()[1];
     EXPECT_EQ(dm().db.transactionDepth(), 0);
 }
 
