@@ -8,6 +8,8 @@
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfNoteTavrel.h"
+#include "admin/TfObligatii.h"
+#include "shell/ui/ShowForm.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
@@ -57,6 +59,13 @@ void RegisterAdministrationForms()
         a.fParametrii->setSectionPicker(rr::reference::referenceForms().fSelSectie);
     });
     RegisterForm(4340, "TfNoteTavrel", [&a](QWidget* main) { a.fNoteTavrel = new TfNoteTavrel(rr::program().dm(), main); });
+    RegisterForm(4345, "TfObligatii", [&a](QWidget* main) {
+        a.fObligatii = new TfObligatii(rr::program().dm(), main);
+        if (a.fConfigurari) {
+            TfObligatii* form = a.fObligatii;
+            a.fConfigurari->setOpenObligations([form] { rr::ShowFormModal(*form); });
+        }
+    });
     RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
         TfOperatiiSpeciale::Openers o;
         o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };

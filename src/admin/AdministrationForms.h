@@ -15,6 +15,7 @@ class TfConfigurari;
 class TfAspectTematici;
 class TfParametrii;
 class TfNoteTavrel;
+class TfObligatii;
 
 struct AdministrationForms {
     TfInstalareAplicatie* fInstalareAplicatie = nullptr;
@@ -26,6 +27,7 @@ struct AdministrationForms {
     TfAspectTematici* fAspectTematici = nullptr;
     TfParametrii* fParametrii = nullptr;
     TfNoteTavrel* fNoteTavrel = nullptr;
+    TfObligatii* fObligatii = nullptr;
 };
 
 } // namespace rr::admin

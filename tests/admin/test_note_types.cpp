@@ -7,7 +7,12 @@
 
 #include "admin/AdministrationForms.h"
 #include "admin/NoteSetup.h"
+#include "admin/TfConfigurari.h"
 #include "admin/TfNoteTavrel.h"
+#include "admin/TfObligatii.h"
+#include "shell/ui/ShowForm.h"
+#include "ui_TfConfigurari.h"
+#include "ui_TfObligatii.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -244,6 +249,42 @@ TEST_F(NoteInit, AMutualAidFundGetsItsDeductionsObligationsOnceAndEachEmployeeOn
     ASSERT_EQ(dialogs.texts().size(), 2u);
     EXPECT_NE(dialogs.texts()[1].find("note_car.sql, linia 3"), std::string::npos) << dialogs.texts()[1];
     EXPECT_EQ(dm().db.transactionDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// "Conturi - note" of the settings: only the accounts of an obligation change.
+TEST_F(NoteTypes, TheObligationsAccountsChangeFromTheSettings)
+{
+    TfConfigurari settings(dm());
+    TfObligatii obligations(dm());
+    settings.setOpenObligations([&] { rr::ShowFormModal(obligations); });
+    rr::test::runModal(settings, [&] {
+        ASSERT_TRUE(settings.ui()->JvXPButton4->isEnabled());
+        rr::test::whenShown<TfObligatii>([&](TfObligatii& f) {
+            EXPECT_EQ(f.windowTitle(), "Obligatii");
+            ASSERT_TRUE(dm().tObligatii.locate("nume", {std::string("Impozit salarii")}));
+            f.StartEdit();
+            EXPECT_TRUE(f.editing());
+            f.ui()->DBEdit1->setText("4211");
+            f.ui()->DBEdit2->setText("4441");
+            rr::test::screenshot(f, "TfObligatii");
+            f.jx1Click();
+            EXPECT_FALSE(f.editing());
+            // Renunta keeps what is stored.
+            f.StartEdit();
+            f.ui()->DBEdit1->setText("999");
+            f.jx2Click();
+            f.reject();
+        });
+        settings.ui()->JvXPButton4->click();
+        settings.reject();
+    });
+    EXPECT_EQ(co().scalar("select contd || '/' || contc || ' ' || nume from :schema.obligatii where identificator = 4"),
+              "4211/4441 Impozit salarii");
+    EXPECT_EQ(co().count("obligatii"), 3);
 }
 
 } // namespace
