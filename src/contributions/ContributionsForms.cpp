@@ -1,6 +1,10 @@
 #include "contributions/ContributionsForms.h"
 
 #include "contributions/TfExportNoteContabile.h"
+#include "contributions/TfNote.h"
+#include "admin/AdminForms.h"
+#include "admin/TfOperatiiSpeciale.h"
+#include "controls/TVeskoButton.h"
 #include "contributions/TfProiecteIntervale.h"
 #include "contributions/TfRepartizareNote.h"
 #include "contributions/TfViramente.h"
@@ -53,6 +57,12 @@ void RegisterContributionsForms()
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });
+    // "Configurare note contabile" of the special-operations menu (created before).
+    RegisterForm(4640, "TfNote", [](QWidget* main) {
+        auto* form = new TfNote(rr::program().dm(), main);
+        contributionsForms().fNote = form;
+        if (rr::admin::TfOperatiiSpeciale* menu = rr::admin::fOperatiiSpeciale()) PutBehindSpecialOperations(*form, *menu);
+    });
     // A person's shares in the note types, opened by the pay-rights window (created before).
     RegisterForm(4635, "TfRepartizareNote", [](QWidget* main) {
         auto* shares = new TfRepartizareNote(rr::program().dm(), main);
@@ -73,6 +83,16 @@ void PutBehindPayRights(TfRepartizareNote& shares, TfProiecteIntervale& interval
     rights.saveIntervals = [i](long long id) {
         if (i) i->SaveIntervals(id);
     };
+}
+
+void PutBehindSpecialOperations(TfNote& form, rr::admin::TfOperatiiSpeciale& menu)
+{
+    QPointer<TfNote> f = &form;
+    menu.setAction(menu.button("9"), [f] {
+        if (!f) return;
+        if (!rr::BaseDialog::Guard([f] { f->Prepare(); })) return;
+        ShowFormModal(*f);
+    });
 }
 
 void PutBehindPayRunMenu(TfViramente& form, rr::payroll::TfLichidare& menu)

@@ -8,6 +8,9 @@
 #include "admin/AdministrationForms.h"
 #include "admin/NoteSetup.h"
 #include "admin/TfConfigurari.h"
+#include "contributions/ContributionsForms.h"
+#include "contributions/TfNote.h"
+#include "ui_TfNote.h"
 #include "admin/TfNoteTavrel.h"
 #include "admin/TfObligatii.h"
 #include "shell/ui/ShowForm.h"
@@ -285,6 +288,63 @@ TEST_F(NoteTypes, TheObligationsAccountsChangeFromTheSettings)
     EXPECT_EQ(co().scalar("select contd || '/' || contc || ' ' || nume from :schema.obligatii where identificator = 4"),
               "4211/4441 Impozit salarii");
     EXPECT_EQ(co().count("obligatii"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// "Configurare note contabile": the split view names a line after its obligation and note type,
+// and a line added there gets the note type chosen on its panel; the plain view lists the lines
+// of the company and those without a key.
+TEST_F(NoteTypes, TheNoteLinesAreEditedInTheirView)
+{
+    const long long a = *SaveNoteType(dm(), std::nullopt, "P1", "Proiect A");
+    const long long b = *SaveNoteType(dm(), std::nullopt, "P2", "Proiect B");
+    co().exec("insert into :schema.note_cont (id_oblig, id_sectie, contd, contc, suma) select id, -1, contd, contc, 5 "
+              "from :schema.obligatii");
+    rr::contributions::TfNote editor(dm());
+    TfOperatiiSpeciale menu(dm(), ref, admin, {});
+    rr::contributions::PutBehindSpecialOperations(editor, menu);
+    rr::test::showInFront(menu);
+    ASSERT_TRUE(menu.button("9")->isEnabled());
+    QTimer::singleShot(0, [&] {
+        rr::test::settle();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(editor.split());
+        EXPECT_EQ(dm().qNote.recordCount(), 6);
+        EXPECT_EQ(dm().qNote.field("den_nota").asString(), "Fond salarii brute Proiect A");
+        rr::test::screenshot(editor, "TfNote");
+        editor.Adauga();
+        editor.ui()->cb->setCurrentIndex(editor.ui()->cb->findText("C.A.M."));
+        editor.ObligationChosen();
+        editor.ui()->cbTip->setCurrentIndex(editor.ui()->cbTip->findData(QVariant(b)));
+        editor.ui()->DBEdit3->setText("12,5");
+        editor.DeAcord();
+        EXPECT_FALSE(editor.editing());
+        EXPECT_EQ(dm().qNote.recordCount(), 7);
+        editor.reject();
+    });
+    menu.button("9")->ActionExecute();
+    EXPECT_EQ(co().scalar("select n.contd || '/' || n.contc || '=' || n.suma from :schema.note_cont n join :schema.obligatii o on "
+                          "o.id = n.id_oblig where o.nume = 'C.A.M.' and id_sectie = $1 order by n.id desc limit 1", {b}),
+              "646/436=12.5");
+    EXPECT_EQ(co().count("note_cont", "id_sectie = $1", {a}), 3);
+    // The plain view: the company's three lines; deleting one asks twice.
+    split(false);
+    dialogs.answer({true, true});
+    QTimer::singleShot(0, [&] {
+        rr::test::settle();
+        EXPECT_FALSE(editor.split());
+        EXPECT_EQ(dm().qNote.recordCount(), 3);
+        editor.Sterge();
+        EXPECT_EQ(dm().qNote.recordCount(), 2);
+        editor.reject();
+    });
+    menu.button("9")->ActionExecute();
+    EXPECT_EQ(co().count("note_cont", "id_sectie = -1"), 2);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Doriti stergerea inregistrarii curente?", "SIGUR ?"}));
+    menu.hide();
 }
 
 } // namespace
