@@ -90,6 +90,7 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        std::ofstream(fs::path(dm().installationFolder) / "app.ini") << rr::test::kDefaultAppIni;
         pay = co().addPayCompany({.sections = 2, .perSection = 3});
         luna = dm().lunaCurenta;
         anul = dm().anulCurent;
@@ -348,10 +349,8 @@ TEST_F(AccountingNote, TheNoteButtonsOfTheContributionsFormShowAndExportTheNote)
         Share(p, b, 30);
     }
     const fs::path carFolder = TempFolder("car"), csvFolder = TempFolder("csv");
-    {
-        std::ofstream ini(fs::path(dm().installationFolder) / "app.ini", std::ios::app);
-        ini << "\n[Configurari]\nFolderNoteCar=" << carFolder.string() << "\ncodfirma=2000\n";
-    }
+    std::ofstream(fs::path(dm().installationFolder) / "app.ini")
+        << rr::test::kDefaultAppIni << "FolderNoteCar=" << carFolder.string() << "\ncodfirma=2000\n";
     TfViramente form(dm(), co().modules().extra_dm());
     rr::payroll::PayRun run(dm(), co().modules().extra_dm(), &co().modules().dmFluturas());
     rr::payroll::TfLichidare menu(dm(), run, {});
@@ -418,6 +417,43 @@ TEST_F(AccountingNote, TheNoteButtonsOfTheContributionsFormShowAndExportTheNote)
     for (const NoteRow& r : rows) EXPECT_NE(text.find(r.suma), std::string::npos) << r.suma;
     fs::remove_all(carFolder);
     fs::remove_all(csvFolder);
+}
+
+} // namespace
+
+namespace {
+
+// A visitor sees the note as last computed: nothing is computed or written.
+TEST_F(AccountingNote, AVisitorPreviewsTheNoteAsLastComputed)
+{
+    co().exec("update :schema.parametri set notedefalcate = false where luna = " + month);
+    const long long gross = Obligation(1, -1, "Fond salarii brute");
+    Lines(-1);
+    co().exec("update :schema.note_cont set suma = 7");
+    const fs::path carFolder = TempFolder("visitor");
+    std::ofstream(fs::path(dm().installationFolder) / "app.ini")
+        << rr::test::kDefaultAppIni << "FolderNoteCar=" << carFolder.string() << "\n";
+    TfViramente form(dm(), co().modules().extra_dm());
+    std::vector<std::string> amounts;
+    form.preview = [&](rr::preview::Report& report) {
+        report.prepare();
+        amounts.push_back(report.dataset()->field("suma").asDecimal().toString());
+    };
+    const bool guest = dm().guest, administrare = dm().administrare, salarizare = dm().salarizare;
+    dm().guest = true;
+    dm().administrare = dm().salarizare = false;
+    rr::test::runModal(form, [&] {
+        form.ui()->j3->click();
+        form.reject();
+    });
+    dm().guest = guest;
+    dm().administrare = administrare;
+    dm().salarizare = salarizare;
+    EXPECT_EQ(amounts, std::vector<std::string>{"7"});
+    EXPECT_EQ(Suma(gross, -1), "7");
+    EXPECT_EQ(Bytes(carFolder / "notecar.txt"), "          421         4281            7\r\n");
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    fs::remove_all(carFolder);
 }
 
 } // namespace
