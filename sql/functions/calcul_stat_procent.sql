@@ -13,17 +13,20 @@ DECLARE
     rot text;
 BEGIN
     SELECT mod_rotunjire INTO rot FROM :schema.parametri WHERE luna = p_luna AND anul = p_anul;
+    -- The record is built once per row in a lateral call: a composite's (...).* in the select
+    -- list would build it again for every column.
     RETURN QUERY
-    SELECT (jsonb_populate_record(CAST(NULL AS :schema.calcul_stat_rand),
+    SELECT r.*
+    FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
+    JOIN :schema.persoane_note pn ON pn.idpers = c.idpers AND pn.idnota = p_idnota
+    CROSS JOIN LATERAL jsonb_populate_record(CAST(NULL AS :schema.calcul_stat_rand),
                 (SELECT jsonb_object_agg(e.key,
                             CASE WHEN jsonb_typeof(e.value) <> 'number' OR e.key = ANY (neschimbate) THEN e.value
                                  WHEN e.key ~ '^(ore|zile|zlp|min_|numartichete)' THEN
                                      to_jsonb(round((e.value #>> '{}')::numeric * pn.procent / 100, 2))
                                  ELSE to_jsonb(:schema.rotunjire_lei((e.value #>> '{}')::numeric * pn.procent / 100, rot))
                             END)
-                 FROM jsonb_each(to_jsonb(c)) AS e))).*
-    FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
-    JOIN :schema.persoane_note pn ON pn.idpers = c.idpers AND pn.idnota = p_idnota
+                 FROM jsonb_each(to_jsonb(c)) AS e)) AS r
     ORDER BY c.idsectie, c.nume, c.prenume, c.idpers;
 END
 $$;
