@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,6 +51,18 @@ int main(int argc, char** argv)
     const double statMs = ms(a, Clock::now());
     std::printf("one calcul_stat of the whole month: %s rows in %.0f ms\n", whole.text(0, 0).c_str(), statMs);
 
+    // The two server calls of one note type, alone.
+    {
+        const long long first = std::stoll(dm.db.execParams("select min(id) from " + dm.prefixSchema + "note", {}).text(0, 0));
+        const auto s0 = Clock::now();
+        dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_stat_procent($1, $2, $3)",
+                         {first, dm.lunaCurenta, dm.anulCurent});
+        const auto s1 = Clock::now();
+        dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_total_retineri_nota($1, $2, $3)",
+                         {dm.lunaCurenta, dm.anulCurent, first});
+        const auto s2 = Clock::now();
+        std::printf("one note type: calcul_stat_procent %.0f ms, calcul_total_retineri_nota %.0f ms\n", ms(s0, s1), ms(s1, s2));
+    }
     const auto b = Clock::now();
     const rr::contributions::NoteByTypesResult r = rr::contributions::ComputeByNotes(dm);
     const double noteMs = ms(b, Clock::now());

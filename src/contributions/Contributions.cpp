@@ -69,16 +69,7 @@ const std::vector<std::string> kFlags = {
 const std::vector<std::string> kTexts = {"motiv_scutire_impozit", "myjson"};
 
 
-// What the computation reads beside the pay lines: the tax of the persons' other sums of kind
-// 10 (the first row of each person) and, from 2020, the month's incentives by the contributions
-// they carry (those carrying CAM are in the pay line's CAM base already).
-struct Incentives {
-    Decimal cas, cass;
-};
-struct SideInputs {
-    std::map<long long, Decimal> otherTax;
-    std::map<long long, Incentives> incentives;
-};
+} // namespace
 
 SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul)
 {
@@ -101,6 +92,8 @@ SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul)
     }
     return out;
 }
+
+namespace {
 
 // An amount scaled by a share in percent, whole lei as the server scales the pay lines.
 Decimal Scaled(Decimal v, Decimal percent) { return (v * percent / D(100)).round(0); }
@@ -669,7 +662,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
     return out;
 }
 
-ContributionResult ComputeNoteType(rr::data::Tdm& dm, long long idnota, const MonthRates& rates)
+ContributionResult ComputeNoteType(rr::data::Tdm& dm, long long idnota, const MonthRates& rates, const SideInputs* given)
 {
     ContributionResult out;
     out.rates = rates;
@@ -694,10 +687,10 @@ ContributionResult ComputeNoteType(rr::data::Tdm& dm, long long idnota, const Mo
         for (int i = 0; i < s.rows(); ++i)
             shares.emplace(std::stoll(s.text(i, 0)), Decimal::parse(s.text(i, 1)).value_or(Decimal{}));
     }
-    const SideInputs side = ReadSideInputs(dm, luna, anul);
+    const SideInputs side = given ? SideInputs{} : ReadSideInputs(dm, luna, anul);
     const rr::data::Result rows = dm.db.execParams(
         "select * from " + px + "calcul_stat_procent($1, $2, $3)", {idnota, luna, anul});
-    AddRows(out.bases, rows, -1, 0, side, out.rates, &shares, &tipOf);
+    AddRows(out.bases, rows, -1, 0, given ? *given : side, out.rates, &shares, &tipOf);
     out.amounts = ComputeAmounts(out.bases, out.rates);
     out.computed = true;
     return out;

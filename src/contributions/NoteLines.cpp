@@ -152,10 +152,11 @@ NoteByTypesResult ComputeByNotes(rr::data::Tdm& dm, bool handicapAt3000)
         const ContributionResult company = ComputeTransfers(dm, all, 0, handicapAt3000);
         if (company.computed) handicap = HandicapFundOwed(company);
     }
+    const SideInputs side = ReadSideInputs(dm, luna, anul);
     const rr::data::Result types = dm.db.execParams("select id from " + prefix + "note order by id", {});
     for (int t = 0; t < types.rows(); ++t) {
         const long long idnota = std::stoll(types.text(t, 0));
-        const ContributionResult r = ComputeNoteType(dm, idnota, rates);
+        const ContributionResult r = ComputeNoteType(dm, idnota, rates, &side);
         const std::map<long long, Decimal> deductions = DeductionTotals(dm.db.execParams(
             "select idspor, sumastat from " + prefix + "calcul_total_retineri_nota($1, $2, $3)", {luna, anul, idnota}));
         out.written += WriteLines(dm, r, idnota, deductions, t == 0 ? handicap : Decimal{});
