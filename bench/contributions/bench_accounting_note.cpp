@@ -61,7 +61,29 @@ int main(int argc, char** argv)
         dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_total_retineri_nota($1, $2, $3)",
                          {dm.lunaCurenta, dm.anulCurent, first});
         const auto s2 = Clock::now();
-        std::printf("one note type: calcul_stat_procent %.0f ms, calcul_total_retineri_nota %.0f ms\n", ms(s0, s1), ms(s1, s2));
+        const rr::contributions::SideInputs side = rr::contributions::ReadSideInputs(dm, dm.lunaCurenta, dm.anulCurent);
+        const auto s3 = Clock::now();
+        rr::contributions::ComputeNoteType(dm, first, rr::contributions::ReadMonthRates(dm, dm.lunaCurenta, dm.anulCurent), &side);
+        const auto s4 = Clock::now();
+        std::printf("one note type: calcul_stat_procent %.0f ms, calcul_total_retineri_nota %.0f ms, the other inputs "
+                    "%.0f ms, the computation of the type %.0f ms\n", ms(s0, s1), ms(s1, s2), ms(s2, s3), ms(s3, s4));
+    }
+    {
+        const rr::contributions::MonthRates rates = rr::contributions::ReadMonthRates(dm, dm.lunaCurenta, dm.anulCurent);
+        const rr::data::Result types = dm.db.execParams("select id from " + dm.prefixSchema + "note order by id", {});
+        for (const bool inTransaction : {false, true}) {
+            if (inTransaction) dm.db.begin();
+            std::string times;
+            for (int t = 0; t < types.rows(); ++t) {
+                const auto t0 = Clock::now();
+                rr::contributions::ComputeNoteType(dm, std::stoll(types.text(t, 0)), rates);
+                dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_total_retineri_nota($1, $2, $3)",
+                                 {dm.lunaCurenta, dm.anulCurent, std::stoll(types.text(t, 0))});
+                times += " " + std::to_string(static_cast<int>(ms(t0, Clock::now())));
+            }
+            if (inTransaction) dm.db.rollback();
+            std::printf("each note type %s a transaction (ms):%s\n", inTransaction ? "inside" : "outside", times.c_str());
+        }
     }
     const auto b = Clock::now();
     const rr::contributions::NoteByTypesResult r = rr::contributions::ComputeByNotes(dm);
