@@ -173,3 +173,32 @@ TEST_F(NoteShareWindows, IntervalsGiveTheMonthsShareAndAreStoredWithIt)
 }
 
 } // namespace
+
+namespace {
+
+// Changing a share when the person's other shares already pass 100: nothing is left (bound 0).
+TEST_F(NoteShareWindows, NoShareIsLeftWhenTheOthersPassAHundred)
+{
+    co().exec("insert into :schema.persoane_note (idpers, idnota, procent, baza) values (" + std::to_string(people[0]) +
+              ", " + std::to_string(a) + ", 30, false), (" + std::to_string(people[0]) + ", " + std::to_string(b) +
+              ", 110, false)");
+    dm().tPersoaneNote.refresh();
+    double bound = -1;
+    rr::test::runModal(*form, [&] {
+        auto& q = dm().qPersoaneNote;
+        ASSERT_TRUE(q.active());
+        ASSERT_EQ(q.recordCount(), 2);
+        q.first();   // "Proiect A", 30 %: the other share is 110 %
+        rr::test::whenShown<TfRepartizareNote>([&](TfRepartizareNote& d) {
+            bound = d.ui()->procent->maximum();
+            d.ui()->JvXPButton1->click();
+        });
+        form->ui()->bn2->click();
+        rr::test::settle();
+        form->reject();
+    });
+    EXPECT_EQ(bound, 0.0);
+    EXPECT_EQ(rows(), std::to_string(a) + ":0.00:false " + std::to_string(b) + ":110.00:false");
+}
+
+} // namespace
