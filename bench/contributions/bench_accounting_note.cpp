@@ -71,18 +71,18 @@ int main(int argc, char** argv)
     {
         const rr::contributions::MonthRates rates = rr::contributions::ReadMonthRates(dm, dm.lunaCurenta, dm.anulCurent);
         const rr::data::Result types = dm.db.execParams("select id from " + dm.prefixSchema + "note order by id", {});
-        for (const bool inTransaction : {false, true}) {
-            if (inTransaction) dm.db.begin();
+        {
             std::string times;
             for (int t = 0; t < types.rows(); ++t) {
                 const auto t0 = Clock::now();
                 rr::contributions::ComputeNoteType(dm, std::stoll(types.text(t, 0)), rates);
+                const auto t1 = Clock::now();
                 dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_total_retineri_nota($1, $2, $3)",
                                  {dm.lunaCurenta, dm.anulCurent, std::stoll(types.text(t, 0))});
-                times += " " + std::to_string(static_cast<int>(ms(t0, Clock::now())));
+                times += " " + std::to_string(static_cast<int>(ms(t0, t1))) + "+" +
+                         std::to_string(static_cast<int>(ms(t1, Clock::now())));
             }
-            if (inTransaction) dm.db.rollback();
-            std::printf("each note type %s a transaction (ms):%s\n", inTransaction ? "inside" : "outside", times.c_str());
+            std::printf("each note type in turn, its computation + its deductions (ms):%s\n", times.c_str());
         }
     }
     const auto b = Clock::now();

@@ -5,7 +5,10 @@
 -- The select list is made once per call from the row type's columns: every numeric column is
 -- scaled in plain arithmetic, the others are kept as they are.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_procent(p_idnota integer, p_luna integer, p_anul integer)
-RETURNS SETOF :schema.calcul_stat_rand LANGUAGE plpgsql STABLE AS
+RETURNS SETOF :schema.calcul_stat_rand LANGUAGE plpgsql STABLE
+-- Called once per note type: after five calls a session's cached generic plans of calcul_stat's
+-- statements are three times slower than plans made for the month's values.
+SET plan_cache_mode = force_custom_plan AS
 $$
 DECLARE
     neschimbate constant text[] := ARRAY['idpers', 'idsectie', 'id_centru_cost', 'idcasaasigurari',

@@ -5,7 +5,9 @@
 -- (retineri.id), suma the amount due and sumastat the amount withheld.
 CREATE OR REPLACE FUNCTION :schema.calcul_total_retineri_nota(p_luna integer, p_anul integer, p_idnota integer)
 RETURNS TABLE (idspor integer, denumirespor text, suma numeric, sumastat numeric)
-LANGUAGE sql STABLE AS
+LANGUAGE sql STABLE
+-- Called once per note type: plans made for the month's values (see calcul_stat_procent).
+SET plan_cache_mode = force_custom_plan AS
 $$
 WITH rot AS (
     SELECT (SELECT mod_rotunjire FROM :schema.parametri WHERE luna = p_luna AND anul = p_anul) AS mod
