@@ -7,6 +7,9 @@
 #include "admin/TfConfigurari.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfParametrii.h"
+#include "admin/TfNoteTavrel.h"
+#include "admin/TfObligatii.h"
+#include "shell/ui/ShowForm.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
@@ -54,6 +57,14 @@ void RegisterAdministrationForms()
     RegisterForm(4335, "TfParametrii", [&a](QWidget* main) {
         a.fParametrii = new TfParametrii(rr::program().dm(), rr::program().modules->extra_dm(), main);
         a.fParametrii->setSectionPicker(rr::reference::referenceForms().fSelSectie);
+    });
+    RegisterForm(4340, "TfNoteTavrel", [&a](QWidget* main) { a.fNoteTavrel = new TfNoteTavrel(rr::program().dm(), main); });
+    RegisterForm(4345, "TfObligatii", [&a](QWidget* main) {
+        a.fObligatii = new TfObligatii(rr::program().dm(), main);
+        if (a.fConfigurari) {
+            TfObligatii* form = a.fObligatii;
+            a.fConfigurari->setOpenObligations([form] { rr::ShowFormModal(*form); });
+        }
     });
     RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
         TfOperatiiSpeciale::Openers o;

@@ -14,6 +14,8 @@ class TfActualizareUtilizatori;
 class TfConfigurari;
 class TfAspectTematici;
 class TfParametrii;
+class TfNoteTavrel;
+class TfObligatii;
 
 struct AdministrationForms {
     TfInstalareAplicatie* fInstalareAplicatie = nullptr;
@@ -24,6 +26,8 @@ struct AdministrationForms {
     TfConfigurari* fConfigurari = nullptr;
     TfAspectTematici* fAspectTematici = nullptr;
     TfParametrii* fParametrii = nullptr;
+    TfNoteTavrel* fNoteTavrel = nullptr;
+    TfObligatii* fObligatii = nullptr;
 };
 
 } // namespace rr::admin

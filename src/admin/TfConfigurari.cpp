@@ -150,13 +150,16 @@ TfConfigurari::TfConfigurari(rr::data::Tdm& dm, QWidget* parent)
     ui.DBEdit1->SetDataSource(&dm_.sParametrii);
     ui.DBEdit1->SetDataField("limita_impozit_tichete");
 
-    // The obligations and cumulation-folders editors come with their own subsystems.
+    // The obligations and cumulation-folders editors are given by their owners.
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui.JvXPButton3), static_cast<QAbstractButton*>(ui.JvXPButton4)}) {
         b->setEnabled(false);
         b->setToolTip(kNotBuilt);
     }
     connect(ui.JvXPButton3, &QPushButton::clicked, this, [this] {
         if (openCumulationFolders_) openCumulationFolders_();
+    });
+    connect(ui.JvXPButton4, &QPushButton::clicked, this, [this] {
+        if (openObligations_) openObligations_();
     });
     connect(ui.JvXPButton1, &QPushButton::clicked, this, [this] {
         try {
@@ -180,6 +183,13 @@ void TfConfigurari::setOpenCumulationFolders(std::function<void()> open)
     openCumulationFolders_ = std::move(open);
     ui_->JvXPButton3->setEnabled(bool(openCumulationFolders_));
     ui_->JvXPButton3->setToolTip(openCumulationFolders_ ? QString() : QString(kNotBuilt));
+}
+
+void TfConfigurari::setOpenObligations(std::function<void()> open)
+{
+    openObligations_ = std::move(open);
+    ui_->JvXPButton4->setEnabled(bool(openObligations_));
+    ui_->JvXPButton4->setToolTip(openObligations_ ? QString() : QString(kNotBuilt));
 }
 
 TfConfigurari::~TfConfigurari() = default;

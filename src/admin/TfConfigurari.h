@@ -33,6 +33,8 @@ public:
     // "Directoare Cumul" opens the cumulation folders editor of the monthly declaration, which
     // registers it here; the button is enabled once it is set.
     void setOpenCumulationFolders(std::function<void()> open);
+    // "Conturi - note": the obligations' accounts (disabled while unset).
+    void setOpenObligations(std::function<void()> open);
 
     // True while the accounting schemas' list could be read.
     bool schemaListAvailable() const { return schemaList_; }
@@ -58,6 +60,7 @@ private:
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfConfigurari> ui_;
     std::function<void()> openCumulationFolders_;
+    std::function<void()> openObligations_;
     bool schemaList_ = false;
     bool rowHeld_ = false;   // the month's row is in edit state for this window
 };

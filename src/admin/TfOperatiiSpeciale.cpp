@@ -1,10 +1,12 @@
 #include "admin/TfOperatiiSpeciale.h"
 
 #include "admin/AdministrationForms.h"
+#include "admin/NoteSetup.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfActualizareUtilizatori.h"
 #include "admin/TfAspectTematici.h"
 #include "admin/TfConfigurari.h"
+#include "admin/TfNoteTavrel.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfUtilizatori.h"
 #include "controls/TVeskoButton.h"
@@ -17,6 +19,7 @@
 #include "preview/ui/Tfofo.h"
 #include "shell/Define.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QDir>
@@ -67,7 +70,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     addButton("5", "Utilizatori aplicatie", showsToAdministrator(dm_, admin_.fUtilizatori));
     addButton("6", "Transe vechime", shows(forms_.fTranseVechime));
     addButton("7", "Procent vechime", {});
-    addButton("8", "Initializare note contabile", {});
+    addButton("8", "Initializare note contabile", [this] { VeskoButton12Click(); });
     addButton("9", "Configurare note contabile", {});
     addButton("0", "Aspecte si Tematici", shows(admin_.fAspectTematici));
     addButton("A", "Configurari aplicatie", shows(admin_.fConfigurari));
@@ -75,7 +78,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     addButton("C", "Restaurare banca date", openers_.restore);
     addButton("D", "Indexare salarii", {});
     addButton("E", "Clase salarizare", shows(forms_.fClase));
-    addButton("F", "Tipuri note contabile", {});
+    addButton("F", "Tipuri note contabile", shows(admin_.fNoteTavrel));
     addButton("G", "Validare sporuri nete", {});
     addButton("H", "Optimizare memorie", [this] { VeskoButton18Click(); });
     // Position 5, 3 stays empty: the public holidays come after it.
@@ -91,6 +94,18 @@ void TfOperatiiSpeciale::updateWorkingDays()
     const bool offered = forms_.fZile != nullptr && dm_.anulCurent < 2019;
     zile_->setEnabled(offered);
     zile_->setToolTip(forms_.fZile == nullptr ? QString(kNotBuilt) : QString());
+}
+
+void TfOperatiiSpeciale::VeskoButton12Click()
+{
+    if (!rr::dialogs().askYesNo(kAskInitialiseNotes, "ATENTIE!")) return;
+    rr::BaseDialog::Guard([this] {
+        const NoteInitialisation done = InitialiseNotes(dm_);
+        for (const std::string& m : done.messages) rr::dialogs().information(m);
+        if (dm_.tNote.active()) dm_.tNote.refresh();
+        if (dm_.tObligatii.active()) dm_.tObligatii.refresh();
+        if (dm_.tPersoaneNote.active()) dm_.tPersoaneNote.refresh();
+    });
 }
 
 void TfOperatiiSpeciale::VeskoButton18Click()

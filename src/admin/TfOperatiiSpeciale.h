@@ -41,6 +41,8 @@ public:
     // "Optimizare memorie": after a confirmation, deletes the report engine's temporary files
     // ("qrp*.tmp" in any letter case, read-only ones too) from the system's temporary folder.
     void VeskoButton18Click();
+    // "Initializare note contabile": after its question, the note lines made again (NoteSetup.h).
+    void VeskoButton12Click();
     static constexpr const char* kAskTempFiles = "Doriti stergerea fisierelor temporare generate de aplicatie?";
 
 protected:

@@ -68,6 +68,92 @@ const std::vector<std::string> kFlags = {
     "profesorconsultant"};
 const std::vector<std::string> kTexts = {"motiv_scutire_impozit", "myjson"};
 
+
+} // namespace
+
+SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul)
+{
+    SideInputs out;
+    const std::string& px = dm.prefixSchema;
+    {
+        const rr::data::Result t = dm.db.execParams(
+            "select idpers, impozit from " + px + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", {luna, anul});
+        for (int i = 0; i < t.rows(); ++i)
+            out.otherTax.emplace(std::stoll(t.text(i, 0)), Decimal::parse(t.text(i, 1)).value_or(Decimal{}));
+    }
+    if (When{luna, anul}.from(2020)) {
+        const rr::data::Result st = dm.db.execParams(
+            "select idpers, coalesce(sum(suma_bruta) filter (where plata_cas), 0), "
+            "coalesce(sum(suma_bruta) filter (where plata_cass), 0) "
+            "from " + px + "stimulente where luna = $1 and anul = $2 and idpers is not null group by idpers",
+            {luna, anul});
+        auto at = [&](int row, int col) { return Decimal::parse(st.text(row, col)).value_or(Decimal{}); };
+        for (int i = 0; i < st.rows(); ++i) out.incentives[std::stoll(st.text(i, 0))] = {at(i, 1), at(i, 2)};
+    }
+    return out;
+}
+
+namespace {
+
+// An amount scaled by a share in percent, whole lei as the server scales the pay lines.
+Decimal Scaled(Decimal v, Decimal percent) { return (v * percent / D(100)).round(0); }
+
+// Adds the pay lines of a calcul_stat result to the bases. tip: the section kind of every row,
+// or -1 to take each row's from tipOf (rows of sections of kind 0, or unknown, are left out).
+// shares: the person's share in percent that scaled the row; the side inputs are scaled alike.
+void AddRows(ContributionBases& b, const rr::data::Result& rows, int tip, long long costCentre, const SideInputs& side,
+             const MonthRates& rates, const std::map<long long, Decimal>* shares,
+             const std::map<long long, int>* tipOf = nullptr)
+{
+    const When w{rates.luna, rates.anul};
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v = kNumeric;
+        v.insert(v.end(), kFlags.begin(), kFlags.end());
+        v.insert(v.end(), kTexts.begin(), kTexts.end());
+        return v;
+    }();
+    std::vector<int> index;
+    for (const auto& c : all) {
+        const int i = rows.columnIndex(c);
+        if (i < 0) throw std::runtime_error("Campul " + c + " lipseste");
+        index.push_back(i);
+    }
+    const int sectionColumn = rows.columnIndex("idsectie");
+    for (int r = 0; r < rows.rows(); ++r) {
+        int rowTip = tip;
+        if (tipOf) {
+            const auto it = sectionColumn < 0 || rows.isNull(r, sectionColumn)
+                                ? tipOf->end()
+                                : tipOf->find(std::stoll(rows.text(r, sectionColumn)));
+            if (it == tipOf->end() || it->second == 0) continue;
+            rowTip = it->second;
+        }
+        PayLine line;
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            if (k < kNumeric.size()) line.set(all[k], Decimal::parse(rows.text(r, index[k])).value_or(Decimal{}));
+            else if (k < kNumeric.size() + kFlags.size()) line.setFlag(all[k], rows.text(r, index[k]) == "t");
+            else line.setText(all[k], rows.text(r, index[k]));
+        }
+        if (costCentre > 0 && Trunc(line.num("id_centru_cost")) != D(costCentre)) continue;
+        line.sectionTip = rowTip;
+        const long long idpers = Trunc(line.num("idpers")).raw() / kOne;
+        Decimal share = D(100);
+        if (shares) {
+            const auto it = shares->find(idpers);
+            share = it == shares->end() ? Decimal{} : it->second;
+        }
+        if (w.from(2020) && line.num("stimulente") > Decimal{}) {
+            if (const auto it = side.incentives.find(idpers); it != side.incentives.end()) {
+                line.stimulenteCas = shares ? Scaled(it->second.cas, share) : it->second.cas;
+                line.stimulenteCass = shares ? Scaled(it->second.cass, share) : it->second.cass;
+            }
+        }
+        const auto t = side.otherTax.find(idpers);
+        if (t != side.otherTax.end()) line.impozitAlteSume = shares ? Scaled(t->second, share) : t->second;
+        AddPayLine(b, line, rates);
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& NumericColumns() { return kNumeric; }
@@ -531,34 +617,10 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
     }
     out.rates = ReadMonthRates(dm, luna, anul, handicapAt3000);
     if (IsZero(out.rates.zileLucratoare)) return out;
-    const When w{luna, anul};
     const std::set<long long> ticked(chosen.begin(), chosen.end());
     ContributionBases& b = out.bases;
 
-    // the tax of the persons' other sums of kind 10, the first row of each person
-    std::map<long long, Decimal> otherTax;
-    {
-        const rr::data::Result t = dm.db.execParams(
-            "select idpers, impozit from " + px + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", {luna, anul});
-        for (int i = 0; i < t.rows(); ++i)
-            otherTax.emplace(std::stoll(t.text(i, 0)), Decimal::parse(t.text(i, 1)).value_or(Decimal{}));
-    }
-
-    // From 2020 the month's incentives by the contributions they carry, read once for every
-    // person (those carrying CAM are in the pay line's CAM base already).
-    struct Incentives {
-        Decimal cas, cass;
-    };
-    std::map<long long, Incentives> incentives;
-    if (w.from(2020)) {
-        const rr::data::Result st = dm.db.execParams(
-            "select idpers, coalesce(sum(suma_bruta) filter (where plata_cas), 0), "
-            "coalesce(sum(suma_bruta) filter (where plata_cass), 0) "
-            "from " + px + "stimulente where luna = $1 and anul = $2 and idpers is not null group by idpers",
-            {luna, anul});
-        auto at = [&](int row, int col) { return Decimal::parse(st.text(row, col)).value_or(Decimal{}); };
-        for (int i = 0; i < st.rows(); ++i) incentives[std::stoll(st.text(i, 0))] = {at(i, 1), at(i, 2)};
-    }
+    const SideInputs side = ReadSideInputs(dm, luna, anul);
 
     const rr::data::Result sections = dm.db.execParams(
         "select id, coalesce(tip, 0), coalesce(denumire, '') from " + px + "sectii where coalesce(tip, 0) >= 0 order by denumire", {});
@@ -578,38 +640,7 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
 
         const rr::data::Result rows = dm.db.execParams(
             "select * from " + px + "calcul_stat($1, $2, $3, 0, $4)", {id, luna, anul, dm.settings.sortareliste});
-        std::vector<int> index;
-        const auto& all = [] {
-            std::vector<std::string> v = kNumeric;
-            v.insert(v.end(), kFlags.begin(), kFlags.end());
-            v.insert(v.end(), kTexts.begin(), kTexts.end());
-            return v;
-        }();
-        for (const auto& c : all) {
-            const int i = rows.columnIndex(c);
-            if (i < 0) throw std::runtime_error("Campul " + c + " lipseste");
-            index.push_back(i);
-        }
-        for (int r = 0; r < rows.rows(); ++r) {
-            PayLine line;
-            for (std::size_t k = 0; k < all.size(); ++k) {
-                if (k < kNumeric.size()) line.set(all[k], Decimal::parse(rows.text(r, index[k])).value_or(Decimal{}));
-                else if (k < kNumeric.size() + kFlags.size()) line.setFlag(all[k], rows.text(r, index[k]) == "t");
-                else line.setText(all[k], rows.text(r, index[k]));
-            }
-            if (costCentre > 0 && Trunc(line.num("id_centru_cost")) != D(costCentre)) continue;
-            line.sectionTip = tip;
-            const long long idpers = Trunc(line.num("idpers")).raw() / kOne;
-            if (w.from(2020) && line.num("stimulente") > Decimal{}) {
-                if (const auto it = incentives.find(idpers); it != incentives.end()) {
-                    line.stimulenteCas = it->second.cas;
-                    line.stimulenteCass = it->second.cass;
-                }
-            }
-            const auto t = otherTax.find(idpers);
-            if (t != otherTax.end()) line.impozitAlteSume = t->second;
-            AddPayLine(b, line, out.rates);
-        }
+        AddRows(b, rows, tip, costCentre, side, out.rates, nullptr);
     }
     if (tickedCount == 0) {
         out.message = kChooseASection;
@@ -627,6 +658,40 @@ ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long lo
         out.conventions.cass = at(3);
         out.conventions.impozit = at(4);
     }
+    out.computed = true;
+    return out;
+}
+
+ContributionResult ComputeNoteType(rr::data::Tdm& dm, long long idnota, const MonthRates& rates, const SideInputs* given)
+{
+    ContributionResult out;
+    out.rates = rates;
+    const int luna = rates.luna, anul = rates.anul;
+    const std::string& px = dm.prefixSchema;
+    if (IsZero(rates.zileLucratoare)) return out;
+    std::map<long long, int> tipOf;
+    {
+        const rr::data::Result s =
+            dm.db.execParams("select id, coalesce(tip, 0) from " + px + "sectii where coalesce(tip, 0) >= 0", {});
+        for (int i = 0; i < s.rows(); ++i) {
+            tipOf.emplace(std::stoll(s.text(i, 0)), std::stoi(s.text(i, 1)));
+            if (std::stoi(s.text(i, 1)) != 0) out.sections.push_back(std::stoll(s.text(i, 0)));
+        }
+    }
+    // The person's share in the note type (the sum of the person's rows, as the server scales).
+    std::map<long long, Decimal> shares;
+    {
+        const rr::data::Result s = dm.db.execParams(
+            "select idpers, coalesce(sum(procent), 0) from " + px + "persoane_note where idnota = $1 and idpers is not null"
+            " group by idpers", {idnota});
+        for (int i = 0; i < s.rows(); ++i)
+            shares.emplace(std::stoll(s.text(i, 0)), Decimal::parse(s.text(i, 1)).value_or(Decimal{}));
+    }
+    const SideInputs side = given ? SideInputs{} : ReadSideInputs(dm, luna, anul);
+    const rr::data::Result rows = dm.db.execParams(
+        "select * from " + px + "calcul_stat_procent($1, $2, $3)", {idnota, luna, anul});
+    AddRows(out.bases, rows, -1, 0, given ? *given : side, out.rates, &shares, &tipOf);
+    out.amounts = ComputeAmounts(out.bases, out.rates);
     out.computed = true;
     return out;
 }

@@ -173,6 +173,27 @@ CardSums ReadCardSums(rr::data::Tdm& dm, const std::vector<long long>& sections)
 ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long long>& chosen,
                                     long long costCentre = 0, bool handicapAt3000 = false);
 
+// What the computation reads beside the pay lines: the tax of the persons' other sums of kind
+// 10 (the first row of each person) and, from 2020, the month's incentives by the contributions
+// they carry (those carrying CAM are in the pay line's CAM base already).
+struct Incentives {
+    Decimal cas, cass;
+};
+struct SideInputs {
+    std::map<long long, Decimal> otherTax;
+    std::map<long long, Incentives> incentives;
+};
+SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul);
+
+// The computation of one note type (a row of note) over the whole company: the pay lines of the
+// persons with a share in it, each scaled by the share on the server (calcul_stat_procent), and
+// the same share of the person's other inputs (the tax of other sums, the incentives). The
+// rates are the caller's (read once for every note type). Computes nothing (computed false)
+// for a month of 0 working days.
+// side: the month's other inputs read once for several note types (read here when null).
+ContributionResult ComputeNoteType(rr::data::Tdm& dm, long long idnota, const MonthRates& rates,
+                                   const SideInputs* side = nullptr);
+
 // The handicap fund the company pays: the computed fund, or 0 when the month's parameters have
 // it switched off (farahandicapati). The list, the cumulation file and the note read this.
 Decimal HandicapFundOwed(const ContributionResult& r);

@@ -1,9 +1,18 @@
 #include "contributions/ContributionsForms.h"
 
+#include "contributions/TfExportNoteContabile.h"
+#include "contributions/TfNote.h"
+#include "admin/AdminForms.h"
+#include "admin/TfOperatiiSpeciale.h"
+#include "controls/TVeskoButton.h"
+#include "contributions/TfProiecteIntervale.h"
+#include "contributions/TfRepartizareNote.h"
 #include "contributions/TfViramente.h"
 #include "data/DataModules.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/TfLichidare.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfPersonalDrepturiBanesti.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "shell/ui/FormRegistry.h"
@@ -37,8 +46,52 @@ void RegisterContributionsForms()
             return at3000;
         };
         form->askFolder = [form] { return AskFolder(form); };
+        auto* exportDialog = new TfExportNoteContabile(main);
+        contributionsForms().fExportNoteContabile = exportDialog;
+        form->askNoteExport = [exportDialog](const std::string& code) -> std::optional<TfViramente::NoteExport> {
+            exportDialog->Prepare(code);
+            if (ShowFormModal(*exportDialog) != QDialog::Accepted) return std::nullopt;
+            const QDate d = exportDialog->date();
+            return TfViramente::NoteExport{exportDialog->companyCode(), d.day(), d.month(), d.year()};
+        };
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
+    });
+    // "Configurare note contabile" of the special-operations menu (created before).
+    RegisterForm(4640, "TfNote", [](QWidget* main) {
+        auto* form = new TfNote(rr::program().dm(), main);
+        contributionsForms().fNote = form;
+        if (rr::admin::TfOperatiiSpeciale* menu = rr::admin::fOperatiiSpeciale()) PutBehindSpecialOperations(*form, *menu);
+    });
+    // A person's shares in the note types, opened by the pay-rights window (created before).
+    RegisterForm(4635, "TfRepartizareNote", [](QWidget* main) {
+        auto* shares = new TfRepartizareNote(rr::program().dm(), main);
+        auto* intervals = new TfProiecteIntervale(rr::program().dm(), main);
+        contributionsForms().fRepartizareNote = shares;
+        contributionsForms().fProiecteIntervale = intervals;
+        if (auto* rights = rr::personnel::personnelForms().fPersonalDrepturiBanesti) PutBehindPayRights(*shares, *intervals, *rights);
+    });
+}
+
+void PutBehindPayRights(TfRepartizareNote& shares, TfProiecteIntervale& intervals,
+                        rr::personnel::TfPersonalDrepturiBanesti& rights)
+{
+    QPointer<TfRepartizareNote> s = &shares;
+    QPointer<TfProiecteIntervale> i = &intervals;
+    rights.openRepartizareNote = [s](rr::Decimal bound, bool modificare) { return s && s->Edit(bound, modificare); };
+    rights.openProiecteIntervale = [i](rr::Decimal bound, bool adaugare) { return i && i->Edit(bound, adaugare); };
+    rights.saveIntervals = [i](long long id) {
+        if (i) i->SaveIntervals(id);
+    };
+}
+
+void PutBehindSpecialOperations(TfNote& form, rr::admin::TfOperatiiSpeciale& menu)
+{
+    QPointer<TfNote> f = &form;
+    menu.setAction(menu.button("9"), [f] {
+        if (!f) return;
+        if (!rr::BaseDialog::Guard([f] { f->Prepare(); })) return;
+        ShowFormModal(*f);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "contributions/AverageStaff.h"
 #include "contributions/ContributionsList.h"
 #include "contributions/CumulationFile.h"
+#include "contributions/NoteLines.h"
 #include "contributions/Reductions.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -12,6 +13,7 @@
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
+#include "statements/StatementLayouts.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 
 #include <cctype>
+#include <filesystem>
 
 namespace rr::contributions {
 
@@ -56,6 +59,8 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { ShowReductions(); });
     connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { ComputeAverageStaff(); });
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { SaveForCumulation(); });
+    connect(ui_->j3, &QPushButton::clicked, this, [this] { ShowNote(); });
+    connect(ui_->JvXPButton8, &QPushButton::clicked, this, [this] { ExportNote(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { SelectWorkPointSections(); });
     connect(ui_->j2, &QPushButton::clicked, this, [this] { reject(); });
     connect(ui_->JvXPButton1, &QPushButton::clicked, this, [this] {
@@ -64,10 +69,10 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_); });
     connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
             [this] { storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_); });
-    // The notes by type, the accounting note and its export and the recapitulation open windows
-    // of their own, not built yet; the budget classification transfer has nothing to do. The
-    // monthly declaration opens when the program gave its form (enabled at each showing).
-    for (QPushButton* later : {ui_->JvXPButton7, ui_->j3, ui_->JvXPButton8, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
+    // The list by note types and the recapitulation open windows of their own, not built yet;
+    // the budget classification transfer has nothing to do. The monthly declaration opens when
+    // the program gave its form (enabled at each showing).
+    for (QPushButton* later : {ui_->JvXPButton7, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
         later->setEnabled(false);
 }
 
@@ -285,6 +290,55 @@ void TfViramente::SaveForCumulation()
         const std::optional<std::string> folder = askFolder();
         if (!folder) return;
         SaveCumulationFile(extra_, *folder);
+    });
+}
+
+bool TfViramente::computeNote()
+{
+    if (rr::data::IsVisitor(dm_)) return ReadMonthRates(dm_, dm_.lunaCurenta, dm_.anulCurent).notedefalcate;
+    bool at3000 = false;
+    const MonthRates rates = ReadMonthRates(dm_, dm_.lunaCurenta, dm_.anulCurent);
+    if (NeedsHandicapQuestion(rates) && chooseHandicapAt3000) at3000 = chooseHandicapAt3000(rates.salminimHandicap.toString());
+    rr::CoveredForm cover(this);
+    return ComputeNote(dm_, at3000);
+}
+
+void TfViramente::ShowNote()
+{
+    once([this] {
+        const bool split = computeNote();
+        std::vector<NoteRow> rows = ReadNoteRows(dm_, split);
+        const std::string folder = NoteCarFolder(dm_);
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
+            std::string error;
+            if (!SaveNoteFile(folder, kNoteCarName, NoteCarBytes(rows), error))
+                rr::dialogs().error(std::string(kNoteCarFailed) + "\n" + error);
+        }
+        noteReport_.Fill(std::move(rows), rr::statements::CompanyTitleOf(dm_), split, dm_.settings.DataPeListe);
+        if (preview) preview(noteReport_);
+    });
+}
+
+void TfViramente::ExportNote()
+{
+    once([this] {
+        if (!askNoteExport) return;
+        const std::optional<NoteExport> e = askNoteExport(NoteCompanyCode(dm_));
+        if (!e) return;
+        if (!askFolder) return;
+        const std::optional<std::string> folder = askFolder();
+        if (!folder) return;
+        NoteCsvHeader h;
+        h.companyCode = e->companyCode;
+        h.day = e->day;
+        h.month = e->month;
+        h.year = e->year;
+        h.luna = dm_.lunaCurenta;
+        h.split = computeNote();
+        std::string error;
+        if (!SaveNoteFile(*folder, kNoteCsvName, NoteCsvBytes(ReadNoteRows(dm_, h.split), h), error))
+            rr::dialogs().error(kNoteSaveError, "Eroare");
     });
 }
 

@@ -4,8 +4,9 @@
 // a work point or funding source, a cost centre), the month's average staff number and FAMBP
 // debit (stored in the month's parameters when the edit is left) and the outputs: the list of
 // contributions, the persons whose base was raised to the minimum, the reductions report, the
-// average staff number and the cumulation file. The outputs of the accounting notes, the
-// recapitulation come with their own windows and stay disabled; "Declaratie unica 112" opens the
+// average staff number, the cumulation file and the accounting note of the month (computed
+// anew at each click: its preview, notecar.txt and the export note.csv). The list by note types
+// and the recapitulation come with their own windows and stay disabled; "Declaratie unica 112" opens the
 // monthly declaration's form when the program gave it.
 //
 // Every output computes the month anew from the ticks of the moment; nothing is kept in the
@@ -19,6 +20,7 @@
 
 #include "contributions/AverageStaff.h"
 #include "contributions/Contributions.h"
+#include "contributions/NoteFiles.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +54,13 @@ public:
     // Opens the monthly declaration's form ("Declaratie unica 112"); the button is enabled
     // only when it is set.
     std::function<void()> openDeclaration;
+    // The company code and the document date of note.csv ("Export note contabile"); nothing:
+    // the export stops.
+    struct NoteExport {
+        std::string companyCode;
+        int day = 1, month = 1, year = 2000;
+    };
+    std::function<std::optional<NoteExport>(const std::string& defaultCode)> askNoteExport;
 
     // The ids of the ticked sections, in the order of the list.
     std::vector<long long> tickedSections() const;
@@ -68,10 +77,14 @@ public:
     void SaveForCumulation();        // "Salveaza pentru cumulare"
     void SelectWorkPointSections();  // "Selecteaza sectiile !"
     void ScopeClicked(int item);
+    void ShowNote();                 // "&Afiseaza nota contabila"
+    void ExportNote();               // "Export nota contabila"
+    TqrNoteContabile& noteReport() { return noteReport_; }
 
     static constexpr const char* kNotNumeric = "Introduceti o valoare numerica!!!";
     static constexpr const char* kAverageQuestion = kAverageStaffQuestion;
     static constexpr const char* kNoWorkingDays = "Luna de lucru nu are zile lucratoare: nu este nimic de calculat.";
+    static constexpr const char* kNoteCarFailed = "Eroare la salvarea fisierului notecar.txt !!!";
     static constexpr const char* kNoRaisedBase = "In ultimul calcul nicio persoana nu are baza majorata.";
 
 protected:
@@ -92,6 +105,9 @@ private:
     void fillChoices();
     // Runs one command at a time; a click during a run is ignored.
     void once(const std::function<void()>& command);
+    // The note of the month computed anew (a visitor gets it as last computed); whether it is
+    // split by note types.
+    bool computeNote();
 
     rr::data::Tdm& dm_;
     rr::data::Textra_dm& extra_;
@@ -100,6 +116,7 @@ private:
     std::optional<ContributionResult> last_;
     std::string storedNrMediu_, storedDebit_;
     bool busy_ = false;
+    TqrNoteContabile noteReport_;
 };
 
 // The number typed in an edit, with a comma or a point as the decimal separator; nothing for a

@@ -287,6 +287,7 @@ void TfPersonalDrepturiBanesti::postNoteRow(long long idpers)
     if (baza)
         d.db.execParams("update " + d.prefixSchema + "persoane_note set baza = 'f' where idpers = $1 and id <> $2",
                         {idpers, t.field("id").asLargeInt()});
+    if (ProiectePeIntervale && saveIntervals) saveIntervals(t.field("id").asLargeInt());
     tx.commit();
 }
 
@@ -306,8 +307,8 @@ void TfPersonalDrepturiBanesti::bn1Click()
         t.field("baza") = free == rr::Decimal::fromInt(100);
         bool ok = false;
         if (ProiectePeIntervale) {
-            if (openProiecteIntervale) openProiecteIntervale(true);
-            ok = t.isEditing();   // the projects window may have stored the row itself
+            ok = openProiecteIntervale && openProiecteIntervale(free, true);
+            if (!ok && t.isEditing()) t.cancel();
         } else {
             ok = openRepartizareNote && openRepartizareNote(free, false);
             if (!ok && t.isEditing()) t.cancel();
@@ -337,8 +338,7 @@ void TfPersonalDrepturiBanesti::bn2Click()
         t.edit();
         bool ok = false;
         if (ProiectePeIntervale) {
-            t.field("procent") = 0;
-            ok = openProiecteIntervale && openProiecteIntervale(false);
+            ok = openProiecteIntervale && openProiecteIntervale(freePercent(who, row), false);
         } else {
             ok = openRepartizareNote && openRepartizareNote(freePercent(who, row), true);
         }

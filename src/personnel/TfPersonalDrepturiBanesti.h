@@ -49,8 +49,12 @@ public:
     // The note-split window on the pending tPersoaneNote row: the upper bound of its percent
     // and whether the row is changed (false: a new row); true on OK.
     std::function<bool(rr::Decimal percentBound, bool modificare)> openRepartizareNote;
-    // The projects-by-period window on the pending tPersoaneNote row (adaugare: a new row).
-    std::function<bool(bool adaugare)> openProiecteIntervale;
+    // The projects-by-period window on the pending tPersoaneNote row: the upper bound of the
+    // derived percent and whether the row is new; true on OK.
+    std::function<bool(rr::Decimal percentBound, bool adaugare)> openProiecteIntervale;
+    // Stores the intervals of the projects window with the row just posted (its id), in the
+    // row's transaction.
+    std::function<void(long long rowId)> saveIntervals;
 
     // The buttons' steps.
     void bn1Click();   // "&Adauga defalcare nota"

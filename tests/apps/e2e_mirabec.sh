@@ -79,7 +79,8 @@ for _ in $(seq 20); do
   sleep 0.3
   xdotool windowactivate --sync "$question" 2>/dev/null || true
   xdotool key --window "$question" alt+d
-  for _ in $(seq 30); do
+  # making a company's schema takes seconds on a loaded machine
+  for _ in $(seq 150); do
     [ "$(psqlc "select count(*) from public.scheme_salarii")" = "1" ] && { created=1; break; }
     sleep 0.1
   done
@@ -92,7 +93,7 @@ for _ in $(seq 20); do
   if xdotool search --name "Riradur v" >/dev/null 2>&1; then opened=1; break; fi
   xdotool windowactivate --sync "$monitor" 2>/dev/null || true
   xdotool key --window "$monitor" Return
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     xdotool search --name "Riradur v" >/dev/null 2>&1 && { opened=1; break; }
     sleep 0.1
   done

@@ -354,25 +354,25 @@ TEST_F(NoteLines, EachObligationsLineGetsItsAmountInOneTransaction)
     company().exec("drop trigger note_fault on :schema.note_cont; drop function :schema.note_fault()");
     EXPECT_EQ(AllSums(), before);
 
-    EXPECT_EQ(WriteNoteLines(dm(), r), 6);
+    EXPECT_EQ(WriteNoteLines(dm(), r), 7);
     for (const Line& l : lines)
         EXPECT_EQ(*Decimal::parse(Suma(l.id)), Decimal::fromInt(Lei(l.expected))) << l.identificator << "/" << l.idRetinere;
     EXPECT_EQ(Suma(lines[0].id, 7), "55");
     EXPECT_EQ(company().count("note_cont", "id_oblig = $1", {withoutLine}), 0);
-    EXPECT_EQ(Suma(unknownKind), "111");
+    EXPECT_EQ(Suma(unknownKind), "0") << "a deduction nobody owes this month";
     // The handicap fund's line, and none when the month has the fund switched off.
     const long long handicap = Obligation(14, -1);
     ContributionResult fund = r;
     fund.amounts.sumaHandicap = Decimal::fromInt(4160);
     for (const bool off : {false, true}) {
         fund.rates.farahandicapati = off;
-        EXPECT_EQ(WriteNoteLines(dm(), fund), 7);
+        EXPECT_EQ(WriteNoteLines(dm(), fund), 8);
         EXPECT_EQ(Suma(handicap), off ? "0" : "4160");
     }
     company().exec("delete from :schema.note_cont where id_oblig = " + std::to_string(handicap));
     // A second run gives the same amounts: nothing accumulates.
     const std::string after = AllSums();
-    EXPECT_EQ(WriteNoteLines(dm(), ComputeTransfers(dm(), pay.sections)), 6);
+    EXPECT_EQ(WriteNoteLines(dm(), ComputeTransfers(dm(), pay.sections)), 7);
     EXPECT_EQ(AllSums(), after);
 }
 

@@ -69,36 +69,22 @@ TEST_F(RecordRules, ANewSectionTakesTheWorkPointOfTheCompanysFiscalCode)
     setCui("");
 }
 
-TEST_F(RecordRules, ANewSectionGetsOneNoteLinePerObligationWhenTheNotesAreSplit)
+TEST_F(RecordRules, ANewSectionGetsNoNoteLinesWhetherTheNotesAreSplitOrNot)
 {
     dm().db.exec("insert into " + prefix() + "obligatii (nume, contd, contc) values ('CAS', '431', '4315'), ('Impozit', '421', '444')");
     dm().tObligatii.refresh();
-    auto split = [&](bool on) {
+    for (const bool on : {true, false}) {
         dm().db.execParams("update " + prefix() + "parametri set notedefalcate = $1 where luna = 1 and anul = 2021", {on});
         dm().tParametrii.refresh();
-    };
-    split(true);
-    dm().tSectii.append();
-    dm().tSectii.field("denumire") = "Noua";
-    dm().tSectii.post();
-    const std::string section = dm().tSectii.field("id").asString();
-    EXPECT_EQ(scalar("select string_agg(o.nume || ':' || c.contd || '/' || c.contc, ',' order by o.nume) from " + prefix() +
-                         "note_cont c join " + prefix() + "obligatii o on o.id = c.id_oblig where c.id_sectie = $1",
-                     {section}),
-              "CAS:431/4315,Impozit:421/444");
-    EXPECT_EQ(dm().tNote.recordCount(), 2) << "the note lines are read again";
-    EXPECT_FALSE(dm().sectieNoua);
-
-    // An edit adds none; a new section while the notes are not split gets none.
-    dm().tSectii.edit();
-    dm().tSectii.field("cod") = "7";
-    dm().tSectii.post();
-    split(false);
-    dm().tSectii.append();
-    dm().tSectii.field("denumire") = "Alta";
-    dm().tSectii.post();
-    EXPECT_EQ(count("note_cont"), 2);
-    EXPECT_FALSE(dm().sectieNoua);
+        dm().tSectii.append();
+        dm().tSectii.field("denumire") = on ? "Noua" : "Alta";
+        dm().tSectii.post();
+        EXPECT_FALSE(dm().sectieNoua);
+        dm().tSectii.edit();
+        dm().tSectii.field("cod") = "7";
+        dm().tSectii.post();
+    }
+    EXPECT_EQ(count("note_cont"), 0);
     EXPECT_EQ(dm().db.transactionDepth(), 0);
 }
 

@@ -38,54 +38,16 @@ void Tdm::big_tSectiiAfterInsert(Dataset& ds)
     ds.field("id_punctlucru") = point.rows() > 0 ? Value(point.text(0, 0)) : Value(0);
 }
 
-namespace {
-// Whether the working month splits the accounting notes by section.
-bool notesBySection(Tdm& dm)
-{
-    if (!dm.tParametrii.active() || !dm.tParametrii.hasField("notedefalcate")) return false;
-    auto v = dm.tParametrii.lookup("luna;anul", {dm.lunaCurenta, dm.anulCurent}, "notedefalcate");
-    return v && isBooleanTrueText(*v);
-}
-} // namespace
+// A new section gets no note lines: the note's lines are the company's (id_sectie -1) or a note
+// type's (id_sectie = note.id); nothing computes lines keyed by a section, and a section's id
+// would meet a note type's.
+void Tdm::big_tSectiiBeforePost(Dataset&) {}
 
-void Tdm::big_tSectiiBeforePost(Dataset& ds)
-{
-    // A new section is stored with its note lines in one transaction.
-    if (ds.state() == DatasetState::Insert && sectieNoua && notesBySection(*this)) beginRowTransaction(ds);
-}
-
-void Tdm::big_tSectiiAfterPost(Dataset& ds)
-{
-    const bool withLines = sectieNoua && holdsRowTransaction(ds);
-    sectieNoua = false;
-    if (!withLines) return;
-    try {
-        // One note line per obligation, with the obligation's accounts.
-        const auto section = currentId(ds);
-        const int contd = tObligatii.fieldIndex("contd"), contc = tObligatii.fieldIndex("contc"),
-                  oblig = tObligatii.fieldIndex("id");
-        auto text = [&](int row, int col) {
-            std::string t = tObligatii.rowText(row, col);
-            return t.empty() ? Value() : Value(t);
-        };
-        if (section && oblig >= 0)
-            for (int row = 0; row < tObligatii.recordCount(); ++row)
-                db.execParams("insert into " + prefixSchema +
-                                  "note_cont (contd, contc, id_oblig, id_sectie) values ($1, $2, $3, $4)",
-                              {text(row, contd), text(row, contc), text(row, oblig), *section});
-        commitRowTransaction(ds);
-    } catch (...) {
-        abandonRowTransaction(ds, true);
-        throw;
-    }
-    if (tNote.active()) tNote.refresh();
-    if (qNote.active()) qNote.refresh();
-}
+void Tdm::big_tSectiiAfterPost(Dataset&) { sectieNoua = false; }
 
 void Tdm::big_tSectiiBeforeCancel(Dataset& ds)
 {
     if (ds.state() == DatasetState::Insert) sectieNoua = false;
-    if (holdsRowTransaction(ds)) abandonRowTransaction(ds, false);
 }
 
 void Tdm::big_tSectiiAfterScroll(Dataset& ds)
