@@ -488,8 +488,7 @@ protected:
         bool reached = false;
         whenShown<rr::reference::TfOperatiiBancaDate>([&](rr::reference::TfOperatiiBancaDate& menu) {
             whenShown<rr::reference::TfSelSectie>([&](rr::reference::TfSelSectie& pick) {
-                pick.ui()->dbg->setFocus();
-                key(Qt::Key_Return);
+                QTest::keyClick(pick.ui()->dbg, Qt::Key_Return);
             });
             whenShown<rr::personnel::TfPersonal>([&](rr::personnel::TfPersonal& form) {
                 reached = true;
@@ -829,8 +828,7 @@ protected:
     static void pickTheFirstSection()
     {
         whenShown<rr::reference::TfSelSectie>([](rr::reference::TfSelSectie& pick) {
-            pick.ui()->dbg->setFocus();
-            key(Qt::Key_Return);
+            QTest::keyClick(pick.ui()->dbg, Qt::Key_Return);
         });
     }
     long long section = 0;

@@ -6,6 +6,7 @@
 
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
+#include "ui_TfSelSectie.h"
 
 #include "controls/TVeskoButton.h"
 #include "controls/VeskoGrid.h"
@@ -23,6 +24,7 @@
 #include "reference/TfSelSectie.h"
 #include "shell/ui/Program.h"
 
+#include <QtTest/QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,6 +61,9 @@ QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<voi
         timer->deleteLater();
         try {
             action(w);
+            // a step that failed (an ASSERT returns early) leaves no window waiting for ever
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
+                d->reject();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "thrown: " << e.what();
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
@@ -160,7 +165,8 @@ protected:
     {
         whenModal([this](QWidget* w) { return w == picker_.get(); }, [this, id](QWidget*) {
             dm().tSectii.locate("id", {Value(id)});
-            key(Qt::Key_Return);
+            // to the list itself: on a loaded machine the picker may not have the focus yet
+            QTest::keyClick(picker_->ui()->dbg, Qt::Key_Return);
         });
     }
     // The next print: the review dialog gets the correction (or is cancelled), the preview's

@@ -7,6 +7,7 @@
 #include "support/PreparedServer.h"
 #include "support/TestServer.h"
 #include "support/WindowTesting.h"
+#include "ui_TfSelSectie.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
@@ -27,6 +28,7 @@
 #include "shell/Version.h"
 #include "shell/ui/Program.h"
 
+#include <QtTest/QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -158,6 +160,9 @@ QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<voi
         timer->deleteLater();
         try {
             action(w);
+            // a step that failed (an ASSERT returns early) leaves no window waiting for ever
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
+                d->reject();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "thrown: " << e.what();
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
@@ -231,7 +236,8 @@ protected:
     {
         whenModal([this](QWidget* w) { return w == picker_.get(); }, [this](QWidget*) {
             desk_->dm().tSectii.locate("id", {Value(section_)});
-            rr::test::key(Qt::Key_Return);
+            // to the list itself: on a loaded machine the picker may not have the focus yet
+            QTest::keyClick(picker_->ui()->dbg, Qt::Key_Return);
         });
     }
     void toStefan()
