@@ -1,12 +1,10 @@
-// The company backup and restore of a company with 10,000 employees and 12 months of pay
-// lines, against pg_dump of the same schema in the backup's format (--inserts --column-inserts
-// --data-only) and psql loading that dump, in the same run: the dump alone, the whole backup
-// (dump and 7zz) against pg_dump followed by the same 7zz packing, and the restore of our dump
-// (checked, in one transaction) against psql of pg_dump's into the emptied schema. Needs the
-// test server (RIRADUR_TEST_PGPORT). Target: within 1.5x of pg_dump and psql.
+// The company backup of a company with 10,000 employees and 12 months of pay lines, against
+// pg_dump of the same schema in the backup's format (--inserts --column-inserts --data-only),
+// in the same run: the dump alone, and the whole backup (dump and 7zz) against pg_dump followed
+// by the same 7zz packing. The restore has a benchmark of its own (bench_restore). Needs the
+// test server (RIRADUR_TEST_PGPORT). Target: within 1.5x of pg_dump.
 
 #include "admin/CompanyBackup.h"
-#include "admin/CompanyRestore.h"
 #include "admin/SchemaDump.h"
 #include "admin/SevenZip.h"
 #include "data/Tdm.h"
@@ -77,24 +75,6 @@ int main()
         return 1;
     auto t6 = Clock::now();
 
-    // psql of pg_dump's file into the emptied schema, then our restore of our dump.
-    co.exec("select " + schema + ".empty_schema('" + schema + "')");
-    const std::string load = "psql --quiet --set ON_ERROR_STOP=1 --host " + p.host + " --port " +
-                             std::to_string(p.port) + " --username " + p.user + " --dbname " + p.database +
-                             " --file " + pgOut + " > /dev/null";
-    auto t7 = Clock::now();
-    if (std::system(load.c_str()) != 0) {
-        std::fprintf(stderr, "psql failed\n");
-        return 1;
-    }
-    auto t8 = Clock::now();
-    const auto restored = rr::admin::applyDump(dm.db, {schema, std::stoll(dm.idFirma)}, ours);
-    auto t9 = Clock::now();
-    if (!restored.ok()) {
-        std::fprintf(stderr, "restore failed: %s\n", restored.message.c_str());
-        return 1;
-    }
-    const double psqlLoad = ms(t7, t8), restore = ms(t8, t9);
     const double pgDump = ms(t0, t1), pgDumpPacked = ms(t0, t2), dump = ms(t3, t4), whole = ms(t5, t6);
     std::printf("employees: 10000, pay lines: %lld; dump sizes: pg_dump %.1f MB, in-program %.1f MB\n", pay,
                 double(fs::file_size(pgOut)) / 1e6, double(fs::file_size(ours)) / 1e6);
@@ -104,9 +84,6 @@ int main()
     std::printf("pg_dump + 7zz:                                    %8.1f ms\n", pgDumpPacked);
     std::printf("backup (in-program dump + 7zz):                   %8.1f ms  ratio %.2f (target <= 1.5)\n", whole,
                 whole / pgDumpPacked);
-    std::printf("psql of pg_dump's dump:                           %8.1f ms\n", psqlLoad);
-    std::printf("restore (checked, one transaction):               %8.1f ms  ratio %.2f (target <= 1.5)\n", restore,
-                restore / psqlLoad);
     fs::remove_all(dir);
     return 0;
 }

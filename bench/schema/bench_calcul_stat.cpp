@@ -1,8 +1,14 @@
-// The pay calculation of a whole company: 10 000 employees in 20 sections, each with a percent
-// bonus and a fixed one, a deduction, meal tickets, and one in ten with a medical certificate,
-// computed by calcul_stat for the whole company, and section by section as the pay register
-// does, against a bare select joining personal and salarizare for the same rows. Prints rows
-// per second and the ratio. Needs the test server (scripts/test.sh, or RIRADUR_TEST_PG*).
+// The pay calculation of a whole company as the program runs it all day on one connection:
+// N employees (argument 1, default 10 000) in 20 sections, each with a percent bonus and a
+// fixed one, a deduction, meal tickets, and one in ten with a medical certificate. calcul_stat
+// is called `calls` times (argument 2, default 25) in one session for the whole company and as
+// many times section by section as the pay register does, every call's rows fetched whole to
+// the client; the first call and the steady state (the median of calls 11 on) are printed
+// beside a plain select of the same rows (personal joined with salarizare) fetched whole, the
+// anchor. Every call must give the rows of the first. Needs the test server
+// (scripts/test.sh, or RIRADUR_TEST_PG*); RR_BENCH_PAUSE=seconds prints the database's name
+// and waits that long before the calls, to look at the plans with psql. Targets: steady state within 1.2x of the first call;
+// at 100 000 employees within 4x of the plain select.
 
 #include "ShippedSchema.h"
 #include "support/TestServer.h"
@@ -10,32 +16,49 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kEmployees = 10000;
 constexpr int kSections = 20;
-constexpr int kRuns = 5;
 
-// The best of kRuns timings, in seconds, and the rows of the last run.
-double best(const std::function<int()>& run, int& rows)
+double seconds(const std::function<void()>& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < kRuns; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        rows = run();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The digest of a result's rows, to compare calls.
+std::string digest(const rr::data::Result& r)
+{
+    std::string all;
+    for (int i = 0; i < r.rows(); ++i) {
+        for (int c = 0; c < r.columns(); ++c) {
+            all += r.isNull(i, c) ? std::string("\\N") : r.text(i, c);
+            all += '\t';
+        }
+        all += '\n';
     }
-    return *std::min_element(t.begin(), t.end());
+    return std::to_string(r.rows()) + ":" + std::to_string(std::hash<std::string>()(all));
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int employees = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
+    const int calls = argc > 2 ? std::max(20, std::atoi(argv[2])) : 25;
     rr::test::TempDatabase database("bench");
     rr::data::Connection db;
     db.open(database.params());
@@ -51,7 +74,7 @@ int main()
         insert into salarii0001.retineri (id, denumire) values (1, 'Rata');
         insert into salarii0001.personal (marca, nume, prenume, cnp, idsectie, ordine)
             select i::text, 'Nume' || i, 'Prenume', '1800101123456', 1 + i % )sql" + std::to_string(kSections) + R"sql(, i
-            from generate_series(1, )sql" + std::to_string(kEmployees) + R"sql() i;
+            from generate_series(1, )sql" + std::to_string(employees) + R"sql() i;
         insert into salarii0001.salarizare (idpers, luna, anul, tarifar, orelucrate, numartichete, valoare_tichet, avans)
             select id, 3, 2025, 4050 + (id % 50) * 100, case when id % 10 = 0 then 128 else 168 end, 20, 40, 500
             from salarii0001.personal;
@@ -67,28 +90,69 @@ int main()
         analyze;
     )sql");
 
-    auto countRows = [&](const std::string& sql) { return std::stoi(db.exec(sql).text(0, 0)); };
-    const std::string bare =
-        "select count(*) from (select p.*, s.* from salarii0001.personal p "
-        "join salarii0001.salarizare s on s.idpers = p.id and s.luna = 3 and s.anul = 2025) x";
-    const std::string whole = "select count(*) from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)";
+    if (const char* pause = std::getenv("RR_BENCH_PAUSE")) {
+        std::printf("database %s\n", database.name().c_str());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(pause)));
+    }
+    // The anchor: the same rows, plain, fetched whole.
+    const std::string bare = "select p.*, s.* from salarii0001.personal p "
+                             "join salarii0001.salarizare s on s.idpers = p.id and s.luna = 3 and s.anul = 2025 "
+                             "order by p.idsectie, p.ordine, p.nume, p.prenume, p.id";
+    std::vector<double> tBare;
+    int rowsBare = 0;
+    for (int i = 0; i < 5; ++i) tBare.push_back(seconds([&] { rowsBare = db.exec(bare).rows(); }));
 
-    int rowsBare = 0, rowsWhole = 0, rowsSections = 0;
-    double tBare = best([&] { return countRows(bare); }, rowsBare);
-    double tWhole = best([&] { return countRows(whole); }, rowsWhole);
-    double tSections = best([&] {
-        int n = 0;
-        for (int s = 1; s <= kSections; ++s)
-            n += countRows("select count(*) from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)");
-        return n;
-    }, rowsSections);
+    // The whole company, `calls` times in this session.
+    std::vector<double> tWhole;
+    std::string first, wrong;
+    int rowsWhole = 0;
+    for (int i = 0; i < calls; ++i) {
+        std::string d;
+        tWhole.push_back(seconds([&] {
+            rr::data::Result r = db.exec("select * from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)");
+            rowsWhole = r.rows();
+            d = digest(r);
+        }));
+        if (i == 0) first = d;
+        else if (d != first) wrong = "whole company, call " + std::to_string(i + 1);
+    }
+    // Section by section, as the pay register runs it, `calls` rounds.
+    std::vector<double> tSections;
+    std::vector<std::string> firstSection(kSections + 1);
+    int rowsSections = 0;
+    for (int i = 0; i < calls; ++i) {
+        tSections.push_back(seconds([&] {
+            rowsSections = 0;
+            for (int s = 1; s <= kSections; ++s) {
+                rr::data::Result r = db.exec("select * from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)");
+                rowsSections += r.rows();
+                const std::string d = digest(r);
+                if (i == 0) firstSection[s] = d;
+                else if (d != firstSection[s]) wrong = "section " + std::to_string(s) + ", call " + std::to_string(i + 1);
+            }
+        }));
+    }
 
-    std::printf("calcul_stat benchmark, %d employees, best of %d runs\n", kEmployees, kRuns);
-    std::printf("  bare select personal+salarizare : %6d rows %8.3f s %10.0f rows/s\n", rowsBare, tBare, rowsBare / tBare);
-    std::printf("  calcul_stat, whole company      : %6d rows %8.3f s %10.0f rows/s\n", rowsWhole, tWhole, rowsWhole / tWhole);
-    std::printf("  calcul_stat, %2d sections        : %6d rows %8.3f s %10.0f rows/s\n", kSections, rowsSections, tSections,
-                rowsSections / tSections);
-    std::printf("  ratio calcul_stat / bare select : %.1f (whole company), %.1f (by section)\n", tWhole / tBare,
-                tSections / tBare);
-    return rowsWhole == kEmployees && rowsSections == kEmployees ? 0 : 1;
+    const double bestBare = *std::min_element(tBare.begin(), tBare.end());
+    auto steady = [](const std::vector<double>& t) { return median(std::vector<double>(t.begin() + 10, t.end())); };
+    auto early = [](const std::vector<double>& t) { return median(std::vector<double>(t.begin(), t.begin() + 5)); };
+    std::printf("calcul_stat benchmark, %d employees, %d sections, %d calls in one session, rows fetched whole\n",
+                employees, kSections, calls);
+    std::printf("  plain select personal+salarizare : %7d rows  best %8.3f s\n", rowsBare, bestBare);
+    std::printf("  calcul_stat, whole company       : %7d rows  first %8.3f s  calls 1-5 %8.3f s  steady (11-%d) %8.3f s\n",
+                rowsWhole, tWhole[0], early(tWhole), calls, steady(tWhole));
+    std::printf("  calcul_stat, %2d sections         : %7d rows  first %8.3f s  calls 1-5 %8.3f s  steady (11-%d) %8.3f s\n",
+                kSections, rowsSections, tSections[0], early(tSections), calls, steady(tSections));
+    std::printf("  steady / first: %.2f (whole company), %.2f (by section); target <= 1.2\n", steady(tWhole) / tWhole[0],
+                steady(tSections) / tSections[0]);
+    std::printf("  calcul_stat / plain select: %.2f first, %.2f steady (whole company); %.2f steady (by section)\n",
+                tWhole[0] / bestBare, steady(tWhole) / bestBare, steady(tSections) / bestBare);
+    std::printf("  rows/s, steady: %.0f (whole company), %.0f (by section)\n", rowsWhole / steady(tWhole),
+                rowsSections / steady(tSections));
+    if (!wrong.empty()) {
+        std::printf("  DIFFERENT ROWS: %s\n", wrong.c_str());
+        return 1;
+    }
+    return rowsWhole == employees && rowsSections == employees ? 0 : 1;
 }

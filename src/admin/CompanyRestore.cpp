@@ -14,11 +14,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace rr::admin {
@@ -285,54 +292,57 @@ const std::set<std::string> kSettings = {
     "row_security", "default_tablespace", "default_table_access_method", "escape_string_warning",
     "transaction_timeout"};
 
-// The COPY text form: \N a null, backslash escapes, fields split by tabs.
-std::vector<Value> copyFields(const std::string& row)
+// The COPY text form of one value: backslash, tab, line feed and carriage return escaped;
+// NULL is written by the caller as \N.
+void appendCopyText(std::string& out, const char* p, std::size_t n)
 {
-    std::vector<Value> out;
-    std::string cur;
-    for (std::size_t i = 0; i <= row.size(); ++i) {
-        if (i == row.size() || row[i] == '\t') {
-            if (cur == "\\N") {
-                out.emplace_back();
-            } else {
-                std::string v;
-                for (std::size_t k = 0; k < cur.size(); ++k) {
-                    if (cur[k] != '\\' || k + 1 >= cur.size()) { v += cur[k]; continue; }
-                    const char e = cur[++k];
-                    switch (e) {
-                    case 'b': v += '\b'; break;
-                    case 'f': v += '\f'; break;
-                    case 'n': v += '\n'; break;
-                    case 'r': v += '\r'; break;
-                    case 't': v += '\t'; break;
-                    case 'v': v += '\v'; break;
-                    case 'x': {
-                        int value = 0, digits = 0;
-                        while (digits < 2 && k + 1 < cur.size() && hexDigit(cur[k + 1]) >= 0)
-                            value = value * 16 + hexDigit(cur[++k]), ++digits;
-                        if (digits == 0) v += 'x';
-                        else v += static_cast<char>(value);
-                        break;
-                    }
-                    default:
-                        if (e >= '0' && e <= '7') {
-                            int value = e - '0', digits = 1;
-                            while (digits < 3 && k + 1 < cur.size() && cur[k + 1] >= '0' && cur[k + 1] <= '7')
-                                value = value * 8 + (cur[++k] - '0'), ++digits;
-                            v += static_cast<char>(value);
-                        } else {
-                            v += e;
-                        }
-                    }
-                }
-                out.emplace_back(std::move(v));
-            }
-            cur.clear();
-        } else {
-            cur += row[i];
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        const char* e = nullptr;
+        switch (c) {
+        case '\\': e = "\\\\"; break;
+        case '\t': e = "\\t"; break;
+        case '\n': e = "\\n"; break;
+        case '\r': e = "\\r"; break;
+        default: continue;
         }
+        out.append(p + from, i - from);
+        out.append(e, 2);
+        from = i + 1;
     }
-    return out;
+    out.append(p + from, n - from);
+}
+
+void appendCopyValue(std::string& out, const std::optional<std::string>& v)
+{
+    if (!v) out += "\\N";
+    else appendCopyText(out, v->data(), v->size());
+}
+
+// The fields of one COPY text row: its tabs + 1 (a tab inside a value is written "\t").
+std::size_t copyFieldCount(const std::string& row)
+{
+    return static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) + 1;
+}
+
+std::string quoteName(const std::string& name)
+{
+    std::string r = "\"";
+    for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return r + "\"";
+}
+
+std::string quoteText(const std::string& text)
+{
+    const bool backslash = text.find('\\') != std::string::npos;
+    std::string r = backslash ? " E'" : "'";
+    for (char c : text) {
+        if (c == '\'') r += "''";
+        else if (c == '\\') r += "\\\\";
+        else r += c;
+    }
+    return r + "'";
 }
 
 std::string snippet(const std::string& text)
@@ -350,146 +360,310 @@ struct Failure {
 };
 
 // ------------------------------------------------------------------ the apply pass
+//
+// The dump is read and checked on a reader thread of its own, which turns it into the steps
+// below; the calling thread carries them out on the connection as they come, so the reading
+// of the file and the server's loading overlap. The rows of a table go to the server by
+// COPY ... FROM STDIN in COPY's text form; every other statement the dump may hold runs in
+// its place between them.
 
-class Applier {
+struct LoadStep {
+    enum class Kind { Rows, Exec, ExecParams, Refuse, Incomplete, Error } kind = Kind::Exec;
+    std::uint64_t line = 0;                 // the dump line it comes from
+    std::string sql;                        // Rows: the COPY statement; Exec*: the statement
+    std::vector<Value> params;              // ExecParams
+    std::string data;                       // Rows: rows in COPY text form, each ending "\n"
+    std::vector<std::uint64_t> rowLines;    // Rows: the dump line of each row
+    std::string text;                       // Refuse: the statement
+    std::string reason;                     // Refuse, Incomplete, Error
+};
+
+struct LoadBatch {
+    std::vector<LoadStep> steps;
+    std::uint64_t linesRead = 0;            // the dump's lines read when it was made
+    bool last = false;
+};
+
+// The steps between the two threads: at most a few batches wait, so the file is never read
+// far ahead of the server.
+class StepQueue {
 public:
-    Applier(Connection& db, const ApplyTarget& target, std::string savedSchema)
-        : db_(db), target_(target), saved_(std::move(savedSchema)), q_(db.quoteIdentifier(target.schema))
+    bool push(LoadBatch&& b)
     {
-        rr::data::Result r = db_.execParams(
-            "select c.relname, c.relkind from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-            "where n.nspname = $1 and c.relkind in ('r','p','S')",
-            {target_.schema});
-        for (int i = 0; i < r.rows(); ++i) (r.text(i, 1) == "S" ? sequences_ : tables_).insert(r.text(i, 0));
-        rr::data::Result types = db_.exec(
-            "select column_name, data_type from information_schema.columns where table_schema = 'public' and "
-            "table_name = 'scheme_salarii'");
-        for (int i = 0; i < types.rows(); ++i) rowTypes_[types.text(i, 0)] = types.text(i, 1);
+        std::unique_lock<std::mutex> lock(m_);
+        room_.wait(lock, [&] { return q_.size() < kMaxBatches || cancelled_; });
+        if (cancelled_) return false;
+        q_.push_back(std::move(b));
+        ready_.notify_one();
+        return true;
+    }
+    LoadBatch pop()
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        ready_.wait(lock, [&] { return !q_.empty(); });
+        LoadBatch b = std::move(q_.front());
+        q_.pop_front();
+        room_.notify_one();
+        return b;
+    }
+    void cancel()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        cancelled_ = true;
+        room_.notify_all();
+    }
+    bool cancelled()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return cancelled_;
+    }
+
+private:
+    static constexpr std::size_t kMaxBatches = 8;
+    std::mutex m_;
+    std::condition_variable ready_, room_;
+    std::deque<LoadBatch> q_;
+    bool cancelled_ = false;
+};
+
+// What the reader knows of the company's schema and the server, read before it starts.
+struct SchemaCatalog {
+    std::set<std::string> tables, sequences;
+    std::map<std::string, std::vector<std::string>> columns;   // by table, in their order
+    std::map<std::string, std::string> rowTypes;               // scheme_salarii's columns
+    std::set<std::string> settings;                            // the server's settings of kSettings
+};
+
+SchemaCatalog readCatalog(Connection& db, const std::string& schema)
+{
+    SchemaCatalog c;
+    rr::data::Result r = db.execParams(
+        "select c.relname, c.relkind from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = $1 and c.relkind in ('r','p','S')",
+        {schema});
+    for (int i = 0; i < r.rows(); ++i) (r.text(i, 1) == "S" ? c.sequences : c.tables).insert(r.text(i, 0));
+    rr::data::Result cols = db.execParams(
+        "select c.relname, a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
+        "join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relkind in ('r','p') "
+        "and a.attnum > 0 and not a.attisdropped order by c.relname, a.attnum",
+        {schema});
+    for (int i = 0; i < cols.rows(); ++i) c.columns[cols.text(i, 0)].push_back(cols.text(i, 1));
+    rr::data::Result types = db.exec(
+        "select column_name, data_type from information_schema.columns where table_schema = 'public' and "
+        "table_name = 'scheme_salarii'");
+    for (int i = 0; i < types.rows(); ++i) c.rowTypes[types.text(i, 0)] = types.text(i, 1);
+    rr::data::Result s = db.exec("select name from pg_settings");
+    for (int i = 0; i < s.rows(); ++i)
+        if (kSettings.count(s.text(i, 0))) c.settings.insert(s.text(i, 0));
+    return c;
+}
+
+// Turns the dump's statements into load steps; touches neither the connection nor a window.
+class Parser {
+public:
+    Parser(const SchemaCatalog& catalog, const ApplyTarget& target, std::string savedSchema)
+        : cat_(catalog), target_(target), saved_(std::move(savedSchema)), q_(quoteName(target.schema))
+    {
     }
 
     bool standardStrings() const { return standardStrings_; }
+    std::vector<LoadStep>& steps() { return out_; }
+    std::size_t pendingBytes() const { return pendingBytes_; }
+    std::vector<LoadStep> take()
+    {
+        pendingBytes_ = 0;
+        return std::exchange(out_, {});
+    }
 
     void statement(const std::string& text, std::uint64_t line)
     {
+        if (fastInsert(text, line)) return;
         const std::vector<Token> tokens = tokenize(text, standardStrings_);
         Cursor c(tokens);
-        if (c.word("insert")) return insert(c, line);
-        // Every other form is checked whole first; the rows waiting go to the server right
-        // before it acts.
+        if (c.word("insert")) return insert(c, line, text);
         if (c.word("update")) return companyRow(c, line);
-        if (c.word("set")) return set(c);
-        if (c.word("select")) return select(c);
-        if (c.word("alter")) return alterTable(c);
-        if (c.word("copy")) return copy(c, line);
+        if (c.word("set")) return set(c, line);
+        if (c.word("select")) return select(c, line);
+        if (c.word("alter")) return alterTable(c, line);
+        if (c.word("copy")) return copy(c);
         throw Refusal{"instructiune nepermisa"};
     }
 
     void copyData(const std::vector<std::string>& rows, std::uint64_t firstLine)
     {
         if (!copyTable_) throw Refusal{"date COPY fara instructiunea lor"};
-        for (std::size_t i = 0; i < rows.size(); ++i) addRow(*copyTable_, copyColumns_, false, copyFields(rows[i]), firstLine + i);
+        const std::string sql = copySql(*copyTable_, copyColumns_);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (copyFieldCount(rows[i]) != copyColumns_.size())
+                throw Refusal{"numarul valorilor nu este cel al coloanelor"};
+            LoadStep& s = rowsStep(sql);
+            s.data += rows[i];
+            s.data += '\n';
+            s.rowLines.push_back(firstLine + i);
+            pendingBytes_ += rows[i].size() + 1;
+        }
         copyTable_.reset();
-        flush();
     }
 
-    void flush()
+    void finish(std::uint64_t line)
     {
-        if (batch_.empty()) return;
-        std::string sql = batchPrefix_;
-        std::vector<Value> params;
-        params.reserve(batch_.size() * batchWidth_);
-        std::size_t k = 1;
-        for (std::size_t r = 0; r < batch_.size(); ++r) {
-            sql += r ? ",(" : "(";
-            for (std::size_t i = 0; i < batchWidth_; ++i) {
-                sql += (i ? ",$" : "$") + std::to_string(k++);
-                params.push_back(std::move(batch_[r].values[i]));
-            }
-            sql += ')';
-        }
-        try {
-            Transaction sp(db_);
-            db_.execParams(sql, params);
-            sp.commit();
-        } catch (const DbError& batchError) {
-            // Find the row the server refuses, for the message; the savepoint undid the batch.
-            std::size_t p = 0;
-            for (auto& row : batch_) {
-                std::string one = batchPrefix_ + "(";
-                std::vector<Value> ps(params.begin() + static_cast<long>(p), params.begin() + static_cast<long>(p + batchWidth_));
-                for (std::size_t i = 0; i < batchWidth_; ++i) one += (i ? ",$" : "$") + std::to_string(i + 1);
-                one += ')';
-                p += batchWidth_;
-                try {
-                    db_.execParams(one, ps);
-                } catch (const DbError& e) {
-                    batch_.clear();
-                    throw Failure{row.line, e.what()};
-                }
-            }
-            const std::uint64_t line = batch_.front().line;
-            batch_.clear();
-            throw Failure{line, batchError.what()};
-        }
-        batch_.clear();
-    }
-
-    void finish()
-    {
-        flush();
         if (copyTable_) throw Refusal{"instructiunea COPY nu are date"};
         // A dump that switched a table's triggers off and never on again does not leave them off.
-        for (const std::string& table : switchedOff_) db_.exec("ALTER TABLE " + table + " ENABLE TRIGGER ALL");
+        for (const std::string& table : switchedOff_) exec(line, "ALTER TABLE " + table + " ENABLE TRIGGER ALL");
         switchedOff_.clear();
     }
 
 private:
-    struct Row {
-        std::vector<Value> values;
-        std::uint64_t line;
-    };
+    void exec(std::uint64_t line, std::string sql, std::vector<Value> params = {}, bool withParams = false)
+    {
+        LoadStep s;
+        s.kind = withParams ? LoadStep::Kind::ExecParams : LoadStep::Kind::Exec;
+        s.line = line;
+        s.sql = std::move(sql);
+        s.params = std::move(params);
+        out_.push_back(std::move(s));
+    }
 
-    // The company's own table (or sequence) of a name the dump gives.
-    std::string own(const QualifiedName& q, bool sequence)
+    // The rows step of a COPY statement to which the next row goes.
+    LoadStep& rowsStep(const std::string& sql)
+    {
+        if (out_.empty() || out_.back().kind != LoadStep::Kind::Rows || out_.back().sql != sql) {
+            LoadStep s;
+            s.kind = LoadStep::Kind::Rows;
+            s.sql = sql;
+            out_.push_back(std::move(s));
+        }
+        return out_.back();
+    }
+
+    std::string copySql(const std::string& table, const std::vector<std::string>& columns) const
+    {
+        std::string sql = "COPY " + table + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? "," : "") + quoteName(columns[i]);
+        return sql + ") FROM STDIN";
+    }
+
+    // The company's own table (or sequence) of a name the dump gives: its quoted name, and its
+    // bare name in `bare`.
+    std::string own(const QualifiedName& q, bool sequence, std::string* bare = nullptr)
     {
         if (!q.schema.empty()) {
             const bool dumpsOwn = saved_.empty() ? q.schema == target_.schema : q.schema == saved_;
             if (!dumpsOwn) throw Refusal{"numele " + q.schema + "." + q.name + " este din alta schema decat a copiei"};
         }
-        const auto& known = sequence ? sequences_ : tables_;
+        const auto& known = sequence ? cat_.sequences : cat_.tables;
         if (!known.count(q.name))
             throw Refusal{(sequence ? "secventa " : "tabela ") + q.name + " nu este a firmei"};
-        return q_ + "." + db_.quoteIdentifier(q.name);
+        if (bare) *bare = q.name;
+        return q_ + "." + quoteName(q.name);
     }
 
-    void addRow(const std::string& table, const std::vector<std::string>& columns, bool overriding,
-                std::vector<Value> values, std::uint64_t line)
+    // The columns a row without a column list fills: the first `n` of the table.
+    std::vector<std::string> leadingColumns(const std::string& table, std::size_t n) const
     {
-        if (!columns.empty() && values.size() != columns.size())
+        auto it = cat_.columns.find(table);
+        if (it == cat_.columns.end() || n == 0 || n > it->second.size())
             throw Refusal{"numarul valorilor nu este cel al coloanelor"};
-        std::string prefix = "INSERT INTO " + table;
-        if (!columns.empty()) {
-            prefix += " (";
-            for (std::size_t i = 0; i < columns.size(); ++i) prefix += (i ? "," : "") + db_.quoteIdentifier(columns[i]);
-            prefix += ")";
-        }
-        if (overriding) prefix += " OVERRIDING SYSTEM VALUE";
-        prefix += " VALUES ";
-        if (!batch_.empty() && (prefix != batchPrefix_ || values.size() != batchWidth_ ||
-                                batch_.size() >= 500 || (batch_.size() + 1) * batchWidth_ > 30000))
-            flush();
-        if (batch_.empty()) {
-            batchPrefix_ = prefix;
-            batchWidth_ = values.size();
-            if (batchWidth_ == 0) throw Refusal{"rand fara valori"};
-        }
-        batch_.push_back({std::move(values), line});
+        return std::vector<std::string>(it->second.begin(), it->second.begin() + static_cast<long>(n));
     }
 
-    void insert(Cursor& c, std::uint64_t line)
+    // An INSERT line in the form the dumps write one row per line with ("INSERT INTO t (a, b)
+    // VALUES (1, 'x');"): the prefix up to the values is checked once by the full reading
+    // below and then recognised byte for byte; the values are read straight into COPY's form.
+    // Anything else in the values (or another prefix) goes the full way.
+    bool fastInsert(const std::string& text, std::uint64_t line)
+    {
+        if (!standardStrings_ || fastPrefix_.empty() || text.size() <= fastPrefix_.size() ||
+            text.compare(0, fastPrefix_.size(), fastPrefix_) != 0)
+            return false;
+        std::string& row = scratch_;
+        row.clear();
+        const char* d = text.data();
+        const std::size_t n = text.size();
+        std::size_t i = fastPrefix_.size();
+        std::size_t fields = 0;
+        auto space = [&] { while (i < n && std::isspace(static_cast<unsigned char>(d[i]))) ++i; };
+        for (;;) {
+            space();
+            if (i >= n) return false;
+            if (fields) row += '\t';
+            const char c = d[i];
+            if (c == '\'') {
+                ++i;
+                for (;;) {
+                    const void* q = std::memchr(d + i, '\'', n - i);
+                    if (!q) return false;
+                    const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(q) - d);
+                    appendCopyText(row, d + i, k - i);
+                    i = k + 1;
+                    if (i < n && d[i] == '\'') {
+                        row += '\'';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+                std::size_t j = i;
+                while (j < n && (std::isalnum(static_cast<unsigned char>(d[j])) || d[j] == '_')) ++j;
+                if (j < n && d[j] == '\'') return false;
+                const std::string w = lower(std::string_view(d + i, j - i));
+                if (w == "null") row += "\\N";
+                else if (w == "true" || w == "false") row += w;
+                else return false;
+                i = j;
+            } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                       ((c == '-' || c == '+' || c == '.') && i + 1 < n &&
+                        (std::isdigit(static_cast<unsigned char>(d[i + 1])) || (d[i + 1] == '.' && c != '.')))) {
+                std::size_t j = i;
+                if (d[j] == '-' || d[j] == '+') ++j;
+                while (j < n && std::isdigit(static_cast<unsigned char>(d[j]))) ++j;
+                if (j < n && d[j] == '.') {
+                    ++j;
+                    while (j < n && std::isdigit(static_cast<unsigned char>(d[j]))) ++j;
+                }
+                if (j < n && (d[j] == 'e' || d[j] == 'E')) {
+                    std::size_t k = j + 1;
+                    if (k < n && (d[k] == '-' || d[k] == '+')) ++k;
+                    if (k < n && std::isdigit(static_cast<unsigned char>(d[k]))) {
+                        while (k < n && std::isdigit(static_cast<unsigned char>(d[k]))) ++k;
+                        j = k;
+                    }
+                }
+                if (j < n && (std::isalpha(static_cast<unsigned char>(d[j])) || d[j] == '_')) return false;
+                row.append(d + i, j - i);
+                i = j;
+            } else {
+                return false;
+            }
+            ++fields;
+            space();
+            if (i < n && d[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < n && d[i] == ')') {
+                ++i;
+                space();
+                if (i != n) return false;
+                break;
+            }
+            return false;
+        }
+        if (fields != fastColumns_) return false;
+        LoadStep& s = rowsStep(fastSql_);
+        s.data += row;
+        s.data += '\n';
+        s.rowLines.push_back(line);
+        pendingBytes_ += row.size() + 1;
+        return true;
+    }
+
+    void insert(Cursor& c, std::uint64_t line, const std::string& text)
     {
         c.expectWord("into");
-        const std::string table = own(qualifiedName(c), false);
+        std::string bare;
+        const std::string table = own(qualifiedName(c), false, &bare);
         std::vector<std::string> columns;
         if (c.punct('(')) {
             do columns.push_back(c.name());
@@ -503,18 +677,46 @@ private:
             overriding = true;
         }
         c.expectWord("values");
+        // COPY writes the values given for identity columns as OVERRIDING SYSTEM VALUE does.
+        (void)overriding;
+        std::vector<std::vector<std::optional<std::string>>> rows;
         do {
             c.expectPunct('(');
-            std::vector<Value> values;
-            do values.emplace_back(c.value());
+            std::vector<std::optional<std::string>> values;
+            do values.push_back(c.value());
             while (c.punct(','));
             c.expectPunct(')');
-            addRow(table, columns, overriding, std::move(values), line);
+            rows.push_back(std::move(values));
         } while (c.punct(','));
         c.expectEnd();
+        for (const auto& values : rows) {
+            const std::vector<std::string> cols = columns.empty() ? leadingColumns(bare, values.size()) : columns;
+            if (values.size() != cols.size()) throw Refusal{"numarul valorilor nu este cel al coloanelor"};
+            const std::string sql = copySql(table, cols);
+            LoadStep& s = rowsStep(sql);
+            const std::size_t before = s.data.size();
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i) s.data += '\t';
+                appendCopyValue(s.data, values[i]);
+            }
+            s.data += '\n';
+            s.rowLines.push_back(line);
+            pendingBytes_ += s.data.size() - before;
+        }
+        // The next lines with the same prefix take the short way. The prefix is the text up to
+        // the first " VALUES (", when no quote comes before it (so the words are the ones read
+        // here) and the statement held one row with a column list.
+        if (!columns.empty() && rows.size() == 1 && standardStrings_) {
+            const std::size_t at = text.find(" VALUES (");
+            if (at != std::string::npos && text.find_first_of("'\"") > at) {
+                fastPrefix_ = text.substr(0, at + 9);
+                fastSql_ = copySql(table, columns);
+                fastColumns_ = columns.size();
+            }
+        }
     }
 
-    void companyRow(Cursor& c, std::uint64_t)
+    void companyRow(Cursor& c, std::uint64_t line)
     {
         QualifiedName q = qualifiedName(c);
         if (q.name != "scheme_salarii" || (!q.schema.empty() && q.schema != "public"))
@@ -539,21 +741,21 @@ private:
         std::string sql = "update public.scheme_salarii set ";
         std::vector<Value> params;
         for (auto& [col, v] : sets) {
-            const std::string& type = rowTypes_[col];
+            auto it = cat_.rowTypes.find(col);
+            const std::string type = it == cat_.rowTypes.end() ? std::string() : it->second;
             const bool text = type.empty() || type.find("char") != std::string::npos || type == "text";
             params.emplace_back(!text && v && v->empty() ? std::optional<std::string>() : v);
-            sql += (params.size() > 1 ? ", " : "") + db_.quoteIdentifier(col) + " = $" + std::to_string(params.size());
+            sql += (params.size() > 1 ? ", " : "") + quoteName(col) + " = $" + std::to_string(params.size());
         }
         params.emplace_back(target_.companyId);
         sql += " where id = $" + std::to_string(params.size());
-        flush();
-        db_.execParams(sql, params);
+        exec(line, sql, std::move(params), true);
         companyRowDone_ = true;
     }
 
-    void forceSearchPath() { flush(); db_.exec("SET LOCAL search_path TO " + q_ + ", public"); }
+    void forceSearchPath(std::uint64_t line) { exec(line, "SET LOCAL search_path TO " + q_ + ", public"); }
 
-    void set(Cursor& c)
+    void set(Cursor& c, std::uint64_t line)
     {
         if (c.word("session")) {
             if (c.word("authorization")) {
@@ -572,7 +774,7 @@ private:
         c.expectEnd();
         for (const Token& v : values)
             if (v.kind == Token::Punct || v.kind == Token::End) throw Refusal{"valoare gresita"};
-        if (name == "search_path") return forceSearchPath();
+        if (name == "search_path") return forceSearchPath(line);
         if (name == "default_with_oids") {
             if (values.size() == 1 && (values[0].isWord("false") || values[0].isWord("off"))) return;
             throw Refusal{"tabele cu oid nu se restaureaza"};
@@ -588,16 +790,14 @@ private:
         if (name == "standard_conforming_strings") {
             const std::string l = lower(text);
             standardStrings_ = !(l == "off" || l == "false" || l == "0");
+            fastPrefix_.clear();
         }
-        flush();
         // A time-out of a newer server's dump that this server does not know sets nothing here.
-        if (name == "transaction_timeout" &&
-            db_.execParams("select 1 from pg_settings where name = $1", {name}).rows() == 0)
-            return;
-        db_.exec("SET LOCAL " + name + " = " + db_.quoteLiteral(text));
+        if (name == "transaction_timeout" && !cat_.settings.count(name)) return;
+        exec(line, "SET LOCAL " + name + " = " + quoteText(text));
     }
 
-    void select(Cursor& c)
+    void select(Cursor& c, std::uint64_t line)
     {
         if (c.peek().isWord("pg_catalog") && c.peek(1).isPunct('.')) {
             c.take();
@@ -616,7 +816,7 @@ private:
             if (name.kind != Token::String || name.text != "search_path" || value.kind != Token::String ||
                 !(local.isWord("false") || local.isWord("true")))
                 throw Refusal{"setarea nu se accepta"};
-            return forceSearchPath();
+            return forceSearchPath(line);
         }
         if (fn == "setval") {
             const Token& seq = c.take();
@@ -637,14 +837,14 @@ private:
             const QualifiedName q = qualifiedName(nc);
             nc.expectEnd();
             const std::string target = own(q, true);
-            flush();
-            db_.execParams("select pg_catalog.setval($1::regclass, $2::bigint, $3::boolean)", {target, value.text, called});
+            exec(line, "select pg_catalog.setval($1::regclass, $2::bigint, $3::boolean)", {target, value.text, called},
+                 true);
             return;
         }
         throw Refusal{"instructiune nepermisa"};
     }
 
-    void alterTable(Cursor& c)
+    void alterTable(Cursor& c, std::uint64_t line)
     {
         c.expectWord("table");
         const bool only = c.word("only");
@@ -656,15 +856,15 @@ private:
         c.expectWord("trigger");
         c.expectWord("all");
         c.expectEnd();
-        flush();
-        db_.exec("ALTER TABLE " + std::string(only ? "ONLY " : "") + table + " " + what + " TRIGGER ALL");
+        exec(line, "ALTER TABLE " + std::string(only ? "ONLY " : "") + table + " " + what + " TRIGGER ALL");
         if (what == "DISABLE") switchedOff_.insert(table);
         else switchedOff_.erase(table);
     }
 
-    void copy(Cursor& c, std::uint64_t)
+    void copy(Cursor& c)
     {
-        const std::string table = own(qualifiedName(c), false);
+        std::string bare;
+        const std::string table = own(qualifiedName(c), false, &bare);
         std::vector<std::string> columns;
         if (c.punct('(')) {
             do columns.push_back(c.name());
@@ -674,25 +874,175 @@ private:
         c.expectWord("from");
         if (!c.word("stdin")) throw Refusal{"COPY se accepta numai din datele copiei (FROM stdin)"};
         c.expectEnd();
-        flush();
+        if (columns.empty()) {
+            auto it = cat_.columns.find(bare);
+            if (it != cat_.columns.end()) columns = it->second;
+        }
         copyTable_ = table;
         copyColumns_ = columns;
     }
 
-    Connection& db_;
+    const SchemaCatalog& cat_;
     const ApplyTarget& target_;
     std::string saved_;
     std::string q_;
-    std::set<std::string> tables_, sequences_;
     std::set<std::string> switchedOff_;   // tables whose triggers the dump switched off
-    std::map<std::string, std::string> rowTypes_;
     bool standardStrings_ = true;
     bool companyRowDone_ = false;
     std::optional<std::string> copyTable_;
     std::vector<std::string> copyColumns_;
-    std::string batchPrefix_;
-    std::size_t batchWidth_ = 0;
-    std::vector<Row> batch_;
+    std::string fastPrefix_, fastSql_, scratch_;
+    std::size_t fastColumns_ = 0;
+    std::vector<LoadStep> out_;
+    std::size_t pendingBytes_ = 0;
+};
+
+// The reader thread: the dump read and checked into batches of steps. It ends with a batch
+// marked last (the end, or the refusal or the error that stopped it), or when the queue is
+// cancelled.
+void readSteps(const std::string& dumpPath, const SchemaCatalog& catalog, const ApplyTarget& target,
+               const std::string& savedSchema, StepQueue& queue)
+{
+    constexpr std::size_t kBatchBytes = 256 * 1024;
+    Parser parser(catalog, target, savedSchema);
+    std::uint64_t line = 0;
+    std::uint64_t linesRead = 0;
+    std::string text;
+    auto stop = [&](LoadStep::Kind kind, std::string reason) {
+        LoadBatch b;
+        b.steps = parser.take();
+        LoadStep s;
+        s.kind = kind;
+        s.line = line;
+        s.text = text;
+        s.reason = std::move(reason);
+        b.steps.push_back(std::move(s));
+        b.linesRead = linesRead;
+        b.last = true;
+        queue.push(std::move(b));
+    };
+    try {
+        DumpStatementReader reader(dumpPath);
+        std::size_t units = 0;
+        for (;;) {
+            reader.setStandardConformingStrings(parser.standardStrings());
+            DumpUnit u = reader.next();
+            line = u.line;
+            linesRead = reader.linesRead();
+            if (u.kind == DumpUnit::Kind::End) {
+                text.clear();
+                parser.finish(linesRead);
+                LoadBatch b;
+                b.steps = parser.take();
+                b.linesRead = linesRead;
+                b.last = true;
+                queue.push(std::move(b));
+                return;
+            }
+            if (u.kind == DumpUnit::Kind::Statement) {
+                text = std::move(u.text);
+                parser.statement(text, u.line);
+            } else if (u.kind == DumpUnit::Kind::CopyData) {
+                text.clear();
+                parser.copyData(u.rows, u.line);
+            }
+            if (parser.pendingBytes() >= kBatchBytes || parser.steps().size() >= 256 || ++units % 4096 == 0) {
+                LoadBatch b;
+                b.steps = parser.take();
+                b.linesRead = linesRead;
+                if (!queue.push(std::move(b))) return;
+            }
+        }
+    } catch (const Refusal& r) {
+        stop(LoadStep::Kind::Refuse, r.reason);
+    } catch (const DumpFormatError& e) {
+        text.clear();
+        line = e.line();
+        stop(LoadStep::Kind::Incomplete, e.what());
+    } catch (const std::exception& e) {
+        text.clear();
+        stop(LoadStep::Kind::Error, e.what());
+    }
+}
+
+// The dump line of the row a refused COPY names in its context ("COPY personal, line 3...").
+std::uint64_t copyRowLine(const std::string& context, const std::vector<std::uint64_t>& rowLines)
+{
+    static const std::regex where(R"((?:^|\n)COPY [^\n]*?, line ([0-9]+))");
+    std::uint64_t n = 0;
+    for (auto it = std::sregex_iterator(context.begin(), context.end(), where); it != std::sregex_iterator(); ++it)
+        n = std::stoull((*it)[1].str());
+    if (n >= 1 && n <= rowLines.size()) return rowLines[n - 1];
+    return rowLines.empty() ? 0 : rowLines.front();
+}
+
+// The steps carried out on the connection, in the dump's order.
+class StepRunner {
+public:
+    explicit StepRunner(Connection& db) : db_(db) {}
+    ~StepRunner() { db_.abortCopy("restaurare oprita"); }
+
+    void run(LoadStep& s)
+    {
+        switch (s.kind) {
+        case LoadStep::Kind::Rows:
+            if (copySql_ != s.sql) {
+                endCopy();
+                try {
+                    db_.copyIn(s.sql);
+                } catch (const DbError& e) {
+                    throw Failure{s.rowLines.empty() ? s.line : s.rowLines.front(), e.what()};
+                }
+                copySql_ = s.sql;
+            }
+            rowLines_.insert(rowLines_.end(), s.rowLines.begin(), s.rowLines.end());
+            try {
+                db_.putCopyData(s.data);
+            } catch (const DbError& e) {
+                // The server refused a row already sent, or the connection is gone.
+                copySql_.clear();
+                const std::uint64_t line = copyRowLine(e.context(), rowLines_);
+                rowLines_.clear();
+                throw Failure{line, e.what()};
+            }
+            return;
+        case LoadStep::Kind::Exec:
+        case LoadStep::Kind::ExecParams:
+            endCopy();
+            try {
+                if (s.kind == LoadStep::Kind::Exec) db_.exec(s.sql);
+                else db_.execParams(s.sql, s.params);
+            } catch (const DbError& e) {
+                throw Failure{s.line, e.what()};
+            }
+            return;
+        case LoadStep::Kind::Refuse:
+            throw Refusal{s.reason};
+        case LoadStep::Kind::Incomplete:
+            throw DumpFormatError(s.line, s.reason);
+        case LoadStep::Kind::Error:
+            throw Failure{s.line, s.reason};
+        }
+    }
+
+    void endCopy()
+    {
+        if (copySql_.empty()) return;
+        copySql_.clear();
+        try {
+            db_.endCopy();
+        } catch (const DbError& e) {
+            const std::uint64_t line = copyRowLine(e.context(), rowLines_);
+            rowLines_.clear();
+            throw Failure{line, e.what()};
+        }
+        rowLines_.clear();
+    }
+
+private:
+    Connection& db_;
+    std::string copySql_;
+    std::vector<std::uint64_t> rowLines_;
 };
 
 RestoreResult refused(std::uint64_t line, const std::string& reason, const std::string& text)
@@ -741,8 +1091,24 @@ RestoreResult applyDump(Connection& db, const ApplyTarget& target, const std::st
     }
     std::uint64_t line = 0;
     std::string text;
+    // The reader is told to stop and waited for on every ending, before anything it uses goes.
+    struct Join {
+        StepQueue& q;
+        std::thread& t;
+        ~Join()
+        {
+            q.cancel();
+            if (t.joinable()) t.join();
+        }
+    };
     try {
+        const SchemaCatalog catalog = readCatalog(db, target.schema);
         Transaction tx(db);
+        StepQueue queue;
+        // The dump is read while the company is emptied.
+        std::thread reader(readSteps, dumpPath, std::cref(catalog), std::cref(target), scan.savedSchema,
+                           std::ref(queue));
+        Join join{queue, reader};
         const std::string q = db.quoteIdentifier(target.schema);
         if (scan.latin2) db.exec("SET LOCAL client_encoding = 'LATIN2'");
         db.exec("SET LOCAL search_path TO " + q + ", public");
@@ -751,34 +1117,26 @@ RestoreResult applyDump(Connection& db, const ApplyTarget& target, const std::st
         db.exec("SET LOCAL riradur.istoric = 'on'");
         // The company emptied inside the transaction: refilled below, or left as it was.
         db.execParams("select * from " + q + ".empty_schema($1)", {target.schema});
-        Applier applier(db, target, scan.savedSchema);
-        DumpStatementReader reader(dumpPath);
-        for (;;) {
-            reader.setStandardConformingStrings(applier.standardStrings());
-            DumpUnit u = reader.next();
-            line = u.line;
-            if (u.kind == DumpUnit::Kind::End) break;
-            if (progress.progress && (reader.linesRead() % 1000 == 0 || u.kind == DumpUnit::Kind::CopyData))
-                progress.progress(reader.linesRead(), scan.lines);
-            switch (u.kind) {
-            case DumpUnit::Kind::Comment:
-            case DumpUnit::Kind::Note:
-                break;
-            case DumpUnit::Kind::Statement:
-                text = u.text;
-                applier.statement(u.text, u.line);
-                break;
-            case DumpUnit::Kind::CopyData:
-                text.clear();
-                applier.copyData(u.rows, u.line);
-                break;
-            case DumpUnit::Kind::End:
-                break;
+        {
+            StepRunner runner(db);
+            std::uint64_t shown = 0;
+            for (;;) {
+                LoadBatch b = queue.pop();
+                for (LoadStep& s : b.steps) {
+                    line = s.line;
+                    text = s.kind == LoadStep::Kind::Refuse ? s.text : std::string();
+                    runner.run(s);
+                }
+                if (progress.progress && (b.linesRead / 1000 != shown / 1000 || b.last)) {
+                    shown = b.linesRead;
+                    progress.progress(b.linesRead, scan.lines);
+                }
+                if (b.last) break;
             }
+            runner.endCopy();
         }
         text.clear();
         line = 0;
-        applier.finish();
         db.execParams("select * from public.reset_only_seq($1)", {target.schema});
         tx.commit();
         db.forgetTables();

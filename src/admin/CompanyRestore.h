@@ -13,8 +13,12 @@
 // search path always the restored company's; set_config of search_path; ALTER TABLE ...
 // DISABLE/ENABLE TRIGGER ALL, INSERT and COPY ... FROM stdin on the company's own tables;
 // setval of its own sequences; comments and the notes of pg_dump), their values go to the server
-// as bound parameters exactly as the dump holds them, and a name qualified with any schema but
-// the dump's own is refused, as is anything else, with a message naming the line.
+// exactly as the dump holds them, and a name qualified with any schema but the dump's own is
+// refused, as is anything else, with a message naming the line.
+//
+// The rows are loaded by COPY ... FROM STDIN in COPY's text form. The dump is read and checked
+// on a reader thread of the restore's own (no window, no connection), while the calling thread
+// sends what it has read: the reading and the server's loading overlap.
 
 #include <cstdint>
 #include <functional>
@@ -68,7 +72,8 @@ struct ApplyProgress {
 // Applies a dump file (already unpacked and checked) to the company in one transaction of its
 // own (or a savepoint of the caller's): empty_schema of the target, the dump's statements, then
 // public.reset_only_seq of the target. Returns Restored, Refused or Failed; on Refused and
-// Failed nothing of it stays. The caller's own transaction state is left as it was.
+// Failed nothing of it stays. The caller's own transaction state is left as it was. The
+// progress callback runs on the calling thread, after each batch of the dump that was sent.
 RestoreResult applyDump(rr::data::Connection& db, const ApplyTarget& target, const std::string& dumpPath,
                         const ApplyProgress& progress = {});
 

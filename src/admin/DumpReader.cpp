@@ -1,11 +1,14 @@
 #include "admin/DumpReader.h"
 
 #include <cctype>
+#include <cstring>
 #include <regex>
 
 namespace rr::admin {
 
 namespace {
+
+constexpr std::size_t kBlock = 1 << 20;
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -40,17 +43,60 @@ bool isRestrictLine(std::string_view trimmed)
 
 } // namespace
 
+DumpLineFile::DumpLineFile(const std::string& path) : f_(std::fopen(path.c_str(), "rb"))
+{
+    if (!f_) throw std::runtime_error("Nu pot deschide fisierul temporar !");
+    buf_.reset(new char[kBlock]);
+}
+
+DumpLineFile::~DumpLineFile()
+{
+    if (f_) std::fclose(f_);
+}
+
+bool DumpLineFile::fill()
+{
+    if (eof_) return false;
+    end_ = std::fread(buf_.get(), 1, kBlock, f_);
+    pos_ = 0;
+    if (end_ < kBlock) {
+        if (std::ferror(f_)) throw std::runtime_error("Nu pot citi fisierul temporar !");
+        eof_ = true;
+    }
+    return end_ > 0;
+}
+
+bool DumpLineFile::getLine(std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (pos_ >= end_ && !fill()) return any;
+        any = true;
+        const char* start = buf_.get() + pos_;
+        const std::size_t left = end_ - pos_;
+        const void* feed = std::memchr(start, '\n', left);
+        if (feed) {
+            const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+            line.append(start, n);
+            pos_ += n;
+            return true;
+        }
+        line.append(start, left);
+        pos_ = end_;
+    }
+}
+
 DumpScan scanDump(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Nu pot deschide fisierul temporar !");
+    DumpLineFile in(path);
     DumpScan scan;
     std::string line;
     std::string last;   // the last line that is neither blank, "--" nor a \unrestrict line
     static const std::regex schemaName("salarii[0-9]{4,}");
-    while (std::getline(in, line)) {
-        const bool hadFeed = !in.eof();
-        scan.bytes += line.size() + (hadFeed ? 1 : 0);
+    while (in.getLine(line)) {
+        const bool hadFeed = !line.empty() && line.back() == '\n';
+        scan.bytes += line.size();
         if (hadFeed) ++scan.lines;
         const std::string_view bare = stripLineEnd(line);
         const std::uint64_t lineNo = scan.lines + (hadFeed ? 0 : 1);
@@ -71,30 +117,29 @@ DumpScan scanDump(const std::string& path)
         }
         const std::string_view t = trim(bare);
         if (t.empty() || t == "--" || isRestrictLine(t)) continue;
-        last.assign(t);
+        // Only the end of the file is looked at: a long line is kept whole only when it may be
+        // the marker.
+        if (t.size() <= 200) last.assign(t);
+        else last = "x";
     }
-    if (in.bad()) throw std::runtime_error("Nu pot citi fisierul temporar !");
     scan.complete = lower(last) == lower(kDumpEndMarker);
     return scan;
 }
 
 bool isCopyFromStdin(const std::string& statement)
 {
+    const std::string_view t = trim(statement);
+    if (t.size() < 5 || lower(t.substr(0, 4)) != "copy") return false;
     static const std::regex copy(R"(^\s*copy\s[\s\S]*\sfrom\s+stdin\s*$)", std::regex::icase);
     return std::regex_match(statement, copy);
 }
 
-DumpStatementReader::DumpStatementReader(const std::string& path) : in_(path, std::ios::binary)
-{
-    if (!in_) throw std::runtime_error("Nu pot deschide fisierul temporar !");
-}
+DumpStatementReader::DumpStatementReader(const std::string& path) : in_(path) {}
 
 bool DumpStatementReader::readLine(std::string& line)
 {
-    line.clear();
-    if (!std::getline(in_, line)) return false;
+    if (!in_.getLine(line)) return false;
     ++lineNo_;
-    if (!in_.eof()) line += '\n';
     return true;
 }
 
@@ -157,8 +202,31 @@ DumpUnit DumpStatementReader::next()
     State state = State::Code;
     std::string& text = unit.text;
     for (;;) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
+        const std::size_t n = line.size();
+        const char* d = line.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The plain characters up to the next one that matters in this state go at once.
+            std::size_t k = i;
+            switch (state) {
+            case State::Code:
+                while (k < n && d[k] != ';' && d[k] != '-' && d[k] != '\'' && d[k] != '"') ++k;
+                break;
+            case State::Quote:
+                if (const void* q = std::memchr(d + i, '\'', n - i)) k = static_cast<std::size_t>(static_cast<const char*>(q) - d);
+                else k = n;
+                break;
+            case State::EscapeQuote:
+                while (k < n && d[k] != '\'' && d[k] != '\\') ++k;
+                break;
+            case State::Ident:
+                if (const void* q = std::memchr(d + i, '"', n - i)) k = static_cast<std::size_t>(static_cast<const char*>(q) - d);
+                else k = n;
+                break;
+            }
+            if (k > i) text.append(d + i, k - i);
+            if (k >= n) break;
+            i = k;
+            const char c = d[i];
             switch (state) {
             case State::Code:
                 if (c == ';') {
@@ -174,9 +242,9 @@ DumpUnit DumpStatementReader::next()
                     }
                     return unit;
                 }
-                if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') {
+                if (c == '-' && i + 1 < n && d[i + 1] == '-') {
                     // A comment to the end of the line: not part of the statement.
-                    i = line.size();
+                    i = n;
                     text += '\n';
                     continue;
                 }
@@ -191,28 +259,30 @@ DumpUnit DumpStatementReader::next()
                 break;
             case State::Quote:
             case State::EscapeQuote:
-                if (state == State::EscapeQuote && c == '\\' && i + 1 < line.size()) {
+                if (state == State::EscapeQuote && c == '\\' && i + 1 < n) {
                     text += c;
-                    text += line[++i];
+                    text += d[++i];
                     break;
                 }
                 text += c;
                 if (c == '\'') {
-                    if (i + 1 < line.size() && line[i + 1] == '\'') text += line[++i];
+                    if (i + 1 < n && d[i + 1] == '\'') text += d[++i];
                     else state = State::Code;
                 }
                 break;
             case State::Ident:
                 text += c;
                 if (c == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') text += line[++i];
+                    if (i + 1 < n && d[i + 1] == '"') text += d[++i];
                     else state = State::Code;
                 }
                 break;
             }
         }
         // The header's company-row statement ends with its line ("... where id = ").
-        if (state == State::Code) {
+        std::size_t first = 0;
+        while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+        if (state == State::Code && first < text.size() && (text[first] == 'u' || text[first] == 'U')) {
             const std::string head = lower(trim(std::string_view(text).substr(0, 40)));
             const bool companyRow =
                 startsWith(head, "update scheme_salarii") || startsWith(head, "update public.scheme_salarii");

@@ -8,7 +8,8 @@
 // statement being read is held in memory.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,25 @@ struct DumpScan {
     bool complete = false;        // the end marker closes the dump
     std::uint64_t lines = 0;      // line feeds counted (the lines of the file)
     std::uint64_t bytes = 0;
+};
+
+// A file read line by line through a large buffer.
+class DumpLineFile {
+public:
+    explicit DumpLineFile(const std::string& path);   // throws std::runtime_error
+    ~DumpLineFile();
+    DumpLineFile(const DumpLineFile&) = delete;
+    DumpLineFile& operator=(const DumpLineFile&) = delete;
+    // The next line with its "\n" when it had one; false at the end of the file. Throws
+    // std::runtime_error when the file cannot be read.
+    bool getLine(std::string& line);
+
+private:
+    bool fill();
+    std::FILE* f_ = nullptr;
+    std::unique_ptr<char[]> buf_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool eof_ = false;
 };
 
 // The whole line that ends every complete dump.
@@ -65,7 +85,7 @@ public:
 
 private:
     bool readLine(std::string& line);   // with its "\n" when it had one
-    std::ifstream in_;
+    DumpLineFile in_;
     std::uint64_t lineNo_ = 0;
     bool copyPending_ = false;
     std::uint64_t copyLine_ = 0;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace rr::data {
@@ -172,19 +173,21 @@ void Connection::close()
         conn_ = nullptr;
     }
     txDepth_ = 0;
+    inCopy_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 void Connection::throwError(PGresult* r, const std::string& what) const
 {
-    std::string msg, state;
+    std::string msg, state, context;
     if (r) {
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL);
         const char* hint = PQresultErrorField(r, PG_DIAG_MESSAGE_HINT);
         const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY);
         const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (const char* where = PQresultErrorField(r, PG_DIAG_CONTEXT)) context = where;
         if (primary) {
             msg = std::string(severity ? severity : "ERROR") + ":  " + primary;
             if (detail) msg += std::string("\nDETAIL:  ") + detail;
@@ -198,7 +201,7 @@ void Connection::throwError(PGresult* r, const std::string& what) const
     if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
     if (msg.empty()) msg = what;
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    throw DbError(msg, state);
+    throw DbError(msg, state, context);
 }
 
 Result Connection::check(PGresult* r)
@@ -235,6 +238,81 @@ Result Connection::execParams(const std::string& sql, const std::vector<Value>& 
         PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
 }
 
+void Connection::copyIn(const std::string& sql)
+{
+    if (!conn_) throw DbError("not connected to the database server", "08003");
+    PGresult* r = PQexec(conn_, sql.c_str());
+    if (r && PQresultStatus(r) == PGRES_COPY_IN) {
+        PQclear(r);
+        inCopy_ = true;
+        return;
+    }
+    // Not a COPY FROM STDIN: a statement that ran (or failed) on its own.
+    if (r && PQresultStatus(r) != PGRES_FATAL_ERROR) {
+        PQclear(r);
+        throw DbError("not a COPY ... FROM STDIN statement");
+    }
+    throwError(r, "COPY failed");
+}
+
+void Connection::putCopyData(std::string_view data)
+{
+    if (!inCopy_) throw DbError("no COPY under way");
+    while (!data.empty()) {
+        // libpq takes an int length: large texts go in parts.
+        const std::size_t n = std::min<std::size_t>(data.size(), 1u << 30);
+        if (PQputCopyData(conn_, data.data(), static_cast<int>(n)) != 1) {
+            // The server ended the COPY with an error (its result says which row), or the
+            // connection is gone.
+            inCopy_ = false;
+            PGresult* failed = nullptr;
+            while (PGresult* r = PQgetResult(conn_)) {
+                const auto st = PQresultStatus(r);
+                if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT) {
+                    PQclear(r);
+                    break;
+                }
+                if (!failed && st == PGRES_FATAL_ERROR) failed = r;
+                else PQclear(r);
+            }
+            throwError(failed, "the COPY data could not be sent");
+        }
+        data.remove_prefix(n);
+    }
+}
+
+long long Connection::endCopy()
+{
+    if (!inCopy_) throw DbError("no COPY under way");
+    inCopy_ = false;
+    if (PQputCopyEnd(conn_, nullptr) != 1) throwError(nullptr, "the COPY could not be ended");
+    // The COPY's result, then the end of the results.
+    PGresult* failed = nullptr;
+    long long rows = 0;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            const char* n = PQcmdTuples(r);
+            rows = n && *n ? std::atoll(n) : 0;
+            PQclear(r);
+        } else if (!failed) {
+            failed = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    if (failed) throwError(failed, "COPY failed");
+    if (PQstatus(conn_) != CONNECTION_OK) throwError(nullptr, "the connection was lost during COPY");
+    return rows;
+}
+
+void Connection::abortCopy(const std::string& reason)
+{
+    if (!inCopy_) return;
+    inCopy_ = false;
+    if (PQputCopyEnd(conn_, reason.c_str()) == 1)
+        while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+}
+
 void Connection::begin()
 {
     if (txDepth_ == 0 && !inTransaction())
@@ -257,6 +335,8 @@ void Connection::commit()
 void Connection::rollback()
 {
     if (txDepth_ <= 0) throw DbError("rollback without a transaction");
+    // A COPY under way is given up first: the connection takes no statement during it.
+    abortCopy("rolled back");
     --txDepth_;
     if (txDepth_ == 0) {
         exec("ROLLBACK");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -102,6 +103,17 @@ public:
     // so the server infers their types from the statement as it would for literals.
     Result execParams(const std::string& sql, const std::vector<Value>& params);
 
+    // COPY ... FROM STDIN: copyIn() starts it (the statement must be such a COPY), putCopyData()
+    // sends rows in COPY's own format (any split of the text), endCopy() ends it and returns
+    // the rows loaded, throwing DbError (its context() names the COPY's line) when the server
+    // refused them. abortCopy() gives up a COPY under way; the server then refuses it.
+    // Nothing else may run on the connection between copyIn() and the end.
+    void copyIn(const std::string& sql);
+    void putCopyData(std::string_view data);
+    long long endCopy();
+    void abortCopy(const std::string& reason);
+    bool inCopy() const { return inCopy_; }
+
     // Transactions. Nested begin() calls become savepoints, so a step that writes several
     // rows can run inside a larger one.
     void begin();
@@ -136,6 +148,7 @@ private:
 
     PGconn* conn_ = nullptr;
     int txDepth_ = 0;
+    bool inCopy_ = false;
     std::deque<TableInfo> tables_;
     std::vector<std::string> warnings_;
 };

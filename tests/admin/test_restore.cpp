@@ -5,6 +5,7 @@
 #include "admin/CompanyBackup.h"
 #include "admin/CompanyRestore.h"
 #include "admin/DumpReader.h"
+#include "admin/SchemaDump.h"
 #include "admin/SevenZip.h"
 #include "controls/Bzip2Stream.h"
 #include "data/Connection.h"
@@ -20,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 using rr::admin::RestoreOutcome;
@@ -633,3 +637,180 @@ TEST_F(RestoreTest, ANotBzip2SalFileIsCorrupt)
 }
 
 } // namespace
+
+namespace {
+
+// A value of each type for a column of that type (udt_name), with what needs escaping in both
+// the dumps' literals and COPY's text form.
+std::optional<std::string> literalOf(const std::string& udt)
+{
+    static const std::map<std::string, std::string> values = {
+        {"text", "E'O''Brien \\\\ back\\tTAB\\nlinia\\r\\nCR ș ț Ș Ț ăîâ \\\\N -- ; ?'"},
+        {"varchar", "E'v''\\\\\\tș\\nț'"},
+        {"bpchar", "'ș'"},
+        {"numeric", "12345.67"},
+        {"int2", "-7"},
+        {"int4", "424242"},
+        {"int8", "9007199254740993"},
+        {"float4", "1.5"},
+        {"float8", "-2.25e-5"},
+        {"bool", "true"},
+        {"date", "date '2024-02-29'"},
+        {"time", "time '13:45:12.25'"},
+        {"timestamp", "timestamp '2024-02-29 13:45:12.5'"},
+        {"timestamptz", "timestamptz '2024-02-29 13:45:12.5+02'"},
+        {"interval", "interval '1 day 02:03:04'"},
+        {"bytea", "'\\x00ff5c090a'::bytea"},
+        {"json", "'{\"a\": \"ș\\\\t\\\\\\\\\", \"b\": [1, null]}'"},
+        {"jsonb", "'{\"a\": \"ț\\\\n\", \"b\": [1, null]}'"},
+        {"xml", "'<a b=\"ș\">x&amp;y</a>'"},
+        {"money", "'12.34'"},
+    };
+    auto it = values.find(udt);
+    if (it != values.end()) return it->second;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(RestoreTest, EveryColumnTypeOfTheSchemaComesBackEqualTableByTable)
+{
+    // Every column type the company's tables have gets a value with the hard characters in one
+    // of its columns (a column of each type, in a table that has rows; a row in sectii added
+    // where needed), NULLs stay in the others.
+    rr::data::Result types = db().execParams(
+        "select c.udt_name, c.table_name, c.column_name, c.data_type from information_schema.columns c "
+        "join pg_tables t on t.schemaname = c.table_schema and t.tablename = c.table_name "
+        "where c.table_schema = $1 order by c.udt_name, c.table_name, c.ordinal_position",
+        {kTarget});
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> byType;
+    for (int i = 0; i < types.rows(); ++i) {
+        std::string udt = types.text(i, 0);
+        if (types.text(i, 3) == "ARRAY") udt = "array";
+        byType[udt].emplace_back(types.text(i, 1), types.text(i, 2));
+    }
+    ASSERT_GE(byType.size(), 5u);
+    std::vector<std::string> covered, uncovered;
+    for (const auto& [udt, columns] : byType) {
+        bool done = false;
+        for (const auto& [table, column] : columns) {
+            const std::string q = "salarii0001." + db().quoteIdentifier(table);
+            if (co().scalar("select count(*) from " + q) == "0") continue;
+            std::string literal;
+            if (udt == "array") {
+                // An array of the column's element type: one element and a NULL.
+                const std::string elem = co().scalar(
+                    "select e.typname from pg_attribute a join pg_type t on t.oid = a.atttypid join pg_type e on e.oid = t.typelem "
+                    "where a.attrelid = '" + q + "'::regclass and a.attname = '" + column + "'");
+                const auto one = literalOf(elem);
+                if (!one) continue;
+                literal = "array[" + *one + ", null]";
+            } else {
+                const auto one = literalOf(udt);
+                if (!one) continue;
+                literal = *one;
+            }
+            rr::data::Transaction sp(db());
+            try {
+                db().exec("update " + q + " set " + db().quoteIdentifier(column) + " = " + literal +
+                          " where ctid = (select min(ctid) from " + q + ")");
+                sp.commit();
+                done = true;
+                break;
+            } catch (const rr::data::DbError&) {
+                // a constraint of that column: the next one
+            }
+        }
+        // Only in tables without rows: a row of its own there, the rest of it by default.
+        for (std::size_t k = 0; !done && k < columns.size(); ++k) {
+            const auto& [table, column] = columns[k];
+            const auto one = literalOf(udt);
+            if (!one) break;
+            rr::data::Transaction sp(db());
+            try {
+                db().exec("insert into salarii0001." + db().quoteIdentifier(table) + " (" + db().quoteIdentifier(column) +
+                          ") values (" + *one + ")");
+                sp.commit();
+                done = true;
+            } catch (const rr::data::DbError&) {
+            }
+        }
+        (done ? covered : uncovered).push_back(udt);
+    }
+    EXPECT_TRUE(uncovered.empty()) << "types without a value: " << testing::PrintToString(uncovered);
+    for (const char* udt : {"text", "numeric", "int4", "bool", "date"})
+        EXPECT_NE(std::find(covered.begin(), covered.end(), udt), covered.end()) << udt;
+
+    // The restore moves every sequence past the keys it stores: so does the state compared.
+    db().execParams("select * from public.reset_only_seq($1)", {kTarget});
+    const auto before = snapshot(kTarget);
+    const std::string company = "select numefirma || '/' || luna || '/' || anul from public.scheme_salarii where id = 1";
+    const std::string name = co().scalar(company);
+    // Through the backup's in-program dump and through pg_dump in the backup's format.
+    for (const bool inProgram : {true, false}) {
+        SCOPED_TRACE(inProgram ? "in-program dump" : "pg_dump");
+        std::string dump;
+        if (inProgram) {
+            ASSERT_TRUE(rr::admin::DumpCompanySchema(db(), path("body.sql"), kTarget, header(kTarget, 1, programVersion(), "")));
+            std::ifstream in(path("body.sql"), std::ios::binary);
+            dump.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            dump = fullDump(kTarget, 1);
+        }
+        disturb();
+        db().exec("update salarii0001.personal set nume = 'ALTUL' where id in (select id from salarii0001.personal limit 2)");
+        ASSERT_NE(snapshot(kTarget), before);
+        std::vector<std::uint64_t> seen;
+        writeFile(path("dump.sql"), dump);
+        rr::admin::ApplyProgress progress;
+        progress.progress = [&](std::uint64_t done, std::uint64_t total) {
+            EXPECT_LE(done, total);
+            if (!seen.empty()) {
+                EXPECT_GE(done, seen.back());
+            }
+            seen.push_back(done);
+        };
+        const RestoreResult r = rr::admin::applyDump(db(), {kTarget, 1}, path("dump.sql"), progress);
+        ASSERT_TRUE(r.ok()) << r.message;
+        // Table by table: the count and the md5 of the ordered rows.
+        const auto after = snapshot(kTarget);
+        for (const auto& [name, sum] : before) EXPECT_EQ(after.at(name), sum) << name;
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(co().scalar(company), name);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), static_cast<std::uint64_t>(std::count(dump.begin(), dump.end(), '\n')));
+    }
+}
+
+TEST_F(RestoreTest, AConnectionDroppedDuringTheLoadLeavesTheCompanyWhole)
+{
+    const auto before = snapshot(kTarget);
+    const std::string rows = companyRows();
+    // A dump of many rows, so the load is still sending when its connection goes.
+    std::string dump = fullDump(kTarget, 1);
+    std::string more;
+    for (int i = 0; i < 20000; ++i)
+        more += "INSERT INTO salarii0001.sectii (id, denumire) VALUES (" + std::to_string(100000 + i) + ", '" +
+                std::string(120, 'x') + "');\n";
+    const std::size_t at = dump.find("--\n-- PostgreSQL database dump complete");
+    dump.insert(at, more);
+    writeFile(path("dump.sql"), dump);
+
+    rr::data::Connection loader;
+    loader.open(co().userParams());
+    const std::string pid = loader.exec("select pg_backend_pid()").scalar().value_or("");
+    bool killed = false;
+    rr::admin::ApplyProgress progress;
+    progress.progress = [&](std::uint64_t done, std::uint64_t) {
+        if (killed || done < 1000) return;
+        killed = true;
+        co().setupDb().exec("select pg_terminate_backend(" + pid + ")");
+    };
+    const RestoreResult r = rr::admin::applyDump(loader, {kTarget, 1}, path("dump.sql"), progress);
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(r.outcome, RestoreOutcome::Failed) << r.message;
+    EXPECT_NE(r.message.find("Datele firmei au ramas neschimbate."), std::string::npos) << r.message;
+    EXPECT_EQ(snapshot(kTarget), before);
+    EXPECT_EQ(companyRows(), rows);
+    EXPECT_EQ(co().scalar("select count(*) from salarii0001.sectii where id >= 100000"), "0");
+}
