@@ -71,6 +71,7 @@ struct SchemaFacts {
     // row; the `norma` of the first decision covering the month
     std::unordered_map<long long, std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, 3>> earlierUnemployment;
     std::unordered_map<long long, std::string> decisionNorms;
+    std::unordered_map<long long, OtherIncome> otherIncome;
 };
 
 SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective,
@@ -109,6 +110,27 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
     {
         const Result r = db.execParams("select idpers, impozit from " + q + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", month);
         for (int i = 0; i < r.rows(); ++i) f.courtSumTax.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
+    }
+    {
+        // the person's first sum of another kind, and the court decisions' added up
+        const Result r = db.execParams("select idpers, tip, suma, contributii, impozit, venitbazacalcul from " + q +
+                                           "stat_alte_sume($1, $2, -1, -1, 0)",
+                                       month);
+        std::unordered_set<long long> firstSeen;
+        for (int i = 0; i < r.rows(); ++i) {
+            const long long id = idOf(r, i, 0);
+            OtherIncome& o = f.otherIncome[id];
+            if (wholeOf(r, i, 1) == 10) {
+                o.courtGross += wholeOf(r, i, 2);
+                o.courtContrib += wholeOf(r, i, 3);
+                o.courtTax += wholeOf(r, i, 4);
+                o.courtTaxBase += wholeOf(r, i, 5);
+            } else if (firstSeen.insert(id).second) {
+                o.firstSum = wholeOf(r, i, 2);
+                o.firstContrib = wholeOf(r, i, 3);
+                o.firstTax = wholeOf(r, i, 4);
+            }
+        }
     }
     {
         const Result r = db.exec("select id, cnp from " + q + "personal where idsectie not in (select id from " + q +
@@ -350,6 +372,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             }
             if (const auto at = f.secondments.find(id); at != f.secondments.end()) pf.secondments = at->second;
             if (const auto at = f.coInsured.find(id); at != f.coInsured.end()) pf.coInsured = at->second;
+            if (const auto at = f.otherIncome.find(id); at != f.otherIncome.end()) pf.otherIncome = at->second;
             WriteInsuredLine(run, line, v, special, pf);
             ++s.payLines;
         }

@@ -966,4 +966,73 @@ TEST(D112Regimes, LawNineteenTheStsRegimeAndOug132FromTheirPeriods)
     EXPECT_THROW(ReadSpecialRegimes(PayLine(regimes(R"({"suma_lg192020": "10.5"})")), {4, 2020}, {}), PayLineError);
 }
 
+// ------------------------------------------------------------------ income sections E1 and E2
+
+Values baseContract() { return with(plain(), {{"arefunctiedebaza", "t"}}); }
+Values otherContract()
+{
+    return with(plain(), {{"arefunctiedebaza", "f"}, {"salbrut", "1000"}, {"somaj", "5"}, {"cas", "250"}, {"cass", "100"},
+                          {"impozit", "65"}, {"tip_contract", "5"}});
+}
+
+TEST(D112Income, SectionsE1AndE2)
+{
+    PersonFacts court;
+    court.otherIncome.courtGross = 1000, court.otherIncome.courtContrib = 350, court.otherIncome.courtTax = 65,
+    court.otherIncome.courtTaxBase = 650;
+    PersonFacts firstOnly;
+    firstOnly.otherIncome.firstSum = 500, firstOnly.otherIncome.firstContrib = 175, firstOnly.otherIncome.firstTax = 33;
+    SpecialRegimes earlier;
+    earlier.hasPrevSt = true;
+    earlier.prevStGross = 1000, earlier.prevStContrib = 350, earlier.prevStTaxBase = 650, earlier.prevStTax0 = 65;
+    struct Case {
+        const char* name;
+        Period period;
+        std::vector<Values> lines;
+        PersonFacts facts;
+        std::vector<SpecialRegimes> specials;
+        std::string e1, e2;   // the attributes E1_1..E1_7 and E2_1..E2_4 joined by "/", or "none"
+    };
+    const std::vector<Case> cases = {
+        {"December 2013", {12, 2013}, {baseContract()}, {}, {}, "none", "none"},
+        {"January 2014", {1, 2014}, {baseContract()}, {}, {}, "3000/1065/0/0/0/1935/195", "none"},
+        {"base and other contract", {3, 2021}, {baseContract(), otherContract()}, {}, {}, "3000/1065/0/0/0/1935/195",
+         "1000/355/645/65"},
+        {"other contract first, its E2 kept", {3, 2021}, {otherContract(), baseContract()}, {}, {}, "3000/1065/0/0/0/1935/195",
+         "1000/355/645/65"},
+        {"two base contracts summed", {3, 2021}, {baseContract(), baseContract()}, {}, {}, "6000/2130/0/0/0/3870/390", "none"},
+        {"deduction and union fee", {3, 2021}, {with(baseContract(), {{"deducere", "300"}, {"sindicat", "30"}, {"pensieocupationala", "20"}})},
+         {}, {}, "3000/1065/0/300/50/1585/195", "none"},
+        {"a negative base and court sums", {3, 2021}, {with(baseContract(), {{"deducere", "5000"}})}, court, {},
+         "2000/715/0/5000/0/-650/195", "1000/350/650/65"},
+        {"no E2 with other sums of another kind only", {3, 2021}, {baseContract()}, firstOnly, {}, "3000/1065/0/0/0/1935/195", "none"},
+        {"earlier technical unemployment and the first other sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
+         "3000/1065/0/0/0/1935/195", "1500/525/975/98"},
+        {"another contract not taxed", {3, 2021}, {with(otherContract(), {{"platesteimpozit", "f"}})}, {}, {}, "none",
+         "1000/355/0/65"},
+        {"another contract with court sums and earlier unemployment", {1, 2021}, {otherContract()}, court, {earlier}, "none",
+         "2000/705/1295/130"},
+        {"exempt income", {3, 2021}, {with(baseContract(), {{"myjson", "{\"venitScutit\":\"1935\"}"}})}, {}, {},
+         "3000/1065/0/0/0/0/195", "none"},
+    };
+    auto joined = [](const Written& w, const char* element, int n, const char* prefix) {
+        pugi::xml_document doc;
+        const auto all = elements(doc, w.text, element);
+        if (all.empty()) return std::string("none");
+        if (all.size() > 1) return std::string("several");
+        std::string out;
+        for (int k = 1; k <= n; ++k)
+            out += (k > 1 ? "/" : "") + std::string(all[0].attribute((prefix + std::to_string(k)).c_str()).value());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write(c.period, c.lines, c.facts, {}, false, c.specials);
+        EXPECT_EQ(joined(w, "asiguratE1", 7, "E1_"), c.e1);
+        EXPECT_EQ(joined(w, "asiguratE2", 4, "E2_"), c.e2);
+    }
+    // the whole person: both sections last, in the order of the saved file
+    golden("income_2021_01", write({1, 2021}, {baseContract(), otherContract()}, court, {}, false, {earlier}).text);
+}
+
 } // namespace

@@ -1003,3 +1003,38 @@ TEST_F(D112Persons, TheSpecialRegimesOfTheLinesReachTheBSectionsAndTheClosingWar
     const std::string lineTax = expectedTax(1);
     EXPECT_EQ(workPoint(), std::to_string(std::stoll(lineTax) + 65 + 26) + ",0,0,0");
 }
+
+// The income sections from the pay engine's line and the person's other sums: the court
+// decisions move from E1 to E2, of the other kinds only the first one entered counts.
+TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEntered)
+{
+    folders({});
+    const std::string p = std::to_string(ids[2]);
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + p + ", 3, 2021, 40, 300), (" + p +
+                 ", 3, 2021, 20, 700), (" + p + ", 3, 2021, 10, 1000);");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    const std::string line = "from " + owner().prefix() + "calcul_stat(0, 3, 2021, 0, 0, 0) c where c.idpers = " + p;
+    const std::string court = "(select coalesce(sum(a.suma), 0) from " + owner().prefix() +
+                              "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string courtContrib = "(select coalesce(sum(a.contributii), 0) from " + owner().prefix() +
+                                     "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string courtTax = "(select coalesce(sum(a.impozit), 0) from " + owner().prefix() +
+                                 "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string firstTax = "(select a.impozit from " + owner().prefix() + "stat_alte_sume(3, 2021, 40, -1, " + p + ") a)";
+    auto value = [&](const std::string& expression) {
+        return owner().scalar("select round(" + expression + ")::bigint " + line);
+    };
+    pugi::xml_node e1 = section(root, "1800101000003", "asiguratE1"), e2 = section(root, "1800101000003", "asiguratE2");
+    ASSERT_TRUE(e1);
+    ASSERT_TRUE(e2);
+    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente - " + court));
+    EXPECT_EQ(std::string(e1.attribute("E1_2").value()), value("c.somaj + c.cas + c.cass - " + courtContrib));
+    EXPECT_EQ(std::string(e1.attribute("E1_7").value()), value("c.impozit"));
+    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court + " + 300"));
+    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax + " + " + firstTax));
+    ASSERT_NE(std::string(e2.attribute("E2_4").value()), "0");
+    // a person without other sums: E1 alone
+    EXPECT_TRUE(section(root, "1800101000004", "asiguratE1"));
+    EXPECT_FALSE(section(root, "1800101000004", "asiguratE2"));
+}
