@@ -453,9 +453,10 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
-    // the B sections and the regimes are written: the warning names only the income sections
-    EXPECT_NE(texts[0].find("sectiunile de venit E1, E2, E3 si E4"), std::string::npos) << texts[0];
+    // the B sections, the regimes, E1 and E2 are written: the warning names only E3 and E4
+    EXPECT_NE(texts[0].find("sectiunile de venit E3 si E4"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";
     for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
     EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
     // a folder that does not exist is made with its parents
