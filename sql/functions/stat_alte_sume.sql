@@ -9,6 +9,7 @@
 --   restplata        the net sum; card the part paid on cards (conturilabanci.suma_venituri
 --                    of the month); rp the rest, paid in cash
 --   perioada         the period the sum belongs to, "month - year" to "month - year"
+-- A person's sums come in the order they were entered.
 -- The _hj columns repeat the figures for court decisions and are 0 for the other kinds.
 CREATE OR REPLACE FUNCTION :schema.stat_alte_sume(p_luna integer, p_anul integer, p_tip integer,
                                                   p_idsectie integer, p_idpers integer)
@@ -34,7 +35,7 @@ SELECT pe.id, pe.idsectie, pe.marca, trim(coalesce(pe.nume, '') || ' ' || coales
        CASE WHEN a.tip = 10 THEN a.suma ELSE 0 END,
        CASE WHEN a.tip = 10 THEN k.somaj + k.pensie + k.sanatate ELSE 0 END,
        CASE WHEN a.tip = 10 THEN a.suma - k.somaj - k.pensie - k.sanatate ELSE 0 END
-FROM (SELECT s.idpers, s.tip, coalesce(s.suma, 0) AS suma, s.an_start, s.luna_start,
+FROM (SELECT s.id, s.idpers, s.tip, coalesce(s.suma, 0) AS suma, s.an_start, s.luna_start,
              s.an_sfarsit, s.luna_sfarsit,
              CASE WHEN s.tip = 10 THEN s.somaj END AS somaj_scris,
              CASE WHEN s.tip = 10 THEN s.pensie END AS pensie_scris,
@@ -68,5 +69,5 @@ LEFT JOIN LATERAL (
 ) cb ON true
 WHERE (p_idsectie = -1 OR pe.idsectie = p_idsectie)
   AND (coalesce(p_idpers, 0) = 0 OR pe.id = p_idpers)
-ORDER BY pe.nume, pe.prenume, pe.id
+ORDER BY pe.nume, pe.prenume, pe.id, a.id
 $$;

@@ -70,8 +70,7 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         {"Contoare", "", at(&Declaration112Run::counters)},
         {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
         {"Asigurati",
-         "la asiguratii cu regimuri speciale (Legea 19/2020, somaj tehnic din lunile precedente, OUG 132/2020): cifrele "
-         "regimurilor in sectiunile B1, B4 si B41; la toti asiguratii: sectiunile de venit E1, E2, E3 si E4",
+         "la toti asiguratii: sectiunile de venit E3 si E4",
          at(&Declaration112Run::persons)},
         {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
         {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},

@@ -1,6 +1,7 @@
 #include "declarations/d112/InsuredPerson.h"
 
 #include "declarations/d112/InsuredBSections.h"
+#include "declarations/d112/InsuredIncomeSections.h"
 
 #include "preview/ReportTexts.h"
 
@@ -212,6 +213,7 @@ LineSections WriteInsuredLine(InsuredRun& run, const PayLine& l, const WorkingVa
     } else {
         WriteBSections(run, out.insured, l, v, special, f);
     }
+    WriteSectionsE1E2(run, out.insured, l, special, f.otherIncome);
     return out;
 }
 

@@ -51,6 +51,14 @@ struct LeaveCertificate {
     rr::Decimal medie;
 };
 
+// A person's other sums of the month (`stat_alte_sume` of the line's schema): the first sum of
+// a kind other than court decisions, in the order the sums were entered, and the court
+// decisions' sums (kind 10) added up. No sums: all 0.
+struct OtherIncome {
+    std::int64_t firstSum = 0, firstContrib = 0, firstTax = 0;
+    std::int64_t courtGross = 0, courtContrib = 0, courtTax = 0, courtTaxBase = 0;
+};
+
 struct PersonFacts {
     bool otherContract = false;             // another contract in this schema or a later one
     bool monthMedicalLeave = false;         // certificates of the month not carried from another
@@ -61,6 +69,7 @@ struct PersonFacts {
     std::vector<Secondment> secondments;    // overlapping the month, in their order
     std::vector<CoInsured> coInsured;       // by name
     std::vector<LeaveCertificate> certificates;   // of the month, by id
+    OtherIncome otherIncome;
 };
 
 // What a line leaves for the sections that follow it.

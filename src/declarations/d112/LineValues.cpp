@@ -1,6 +1,7 @@
 #include "declarations/d112/LineValues.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace rr::declarations::d112 {
 
@@ -134,7 +135,7 @@ WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, cons
 
     // The tax of the line and of its court-decision sums.
     const std::int64_t tax = l.whole("impozit");
-    t.wageTaxTotal += tax + c.otherSumsTax;
+    t.wageTaxTotal += tax + c.otherSumsTax + special.prevStTax0;
     v.workPointTax = tax + c.otherSumsTax + special.prevStTax0;
 
     // The contribution totals.
@@ -147,6 +148,105 @@ WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, cons
     t.employerPaidCassTotal += l.whole("cass1_angajator");
     v.riskMaternalAmount = l.jsonWhole("suma_riscmaternal");
     return v;
+}
+
+std::vector<std::pair<int, Period>> EarlierUnemploymentMonths(const Period& period, int months, bool secondOnly)
+{
+    std::vector<std::pair<int, Period>> out;
+    for (int k = 1; k <= months && k <= 2; ++k) {
+        if (k == 1 && secondOnly) continue;
+        out.emplace_back(k, period.back(k));
+        if (period.exactly(2020, 4)) break;
+    }
+    return out;
+}
+
+SpecialRegimes ReadSpecialRegimes(const PayLine& l, const Period& period, const RegimeLookups& found)
+{
+    SpecialRegimes s;
+    const std::int64_t orepezi = Rounded(l.number("orepezi"));
+    const bool exemptReason = l.whole("motiv_scutire_impozit") == 7;
+
+    if (period.from(2020, 4)) {
+        if (l.jsonWhole("suma_lg192020") >= 1) {
+            s.hasLaw19 = true;
+            s.law19Gross = l.jsonWhole("suma_lg192020");
+            s.law19Cas = l.jsonWhole("cas_lg192020");
+            s.law19Contrib = s.law19Cas + l.jsonWhole("cass_lg192020");
+            s.law19Deduction = l.jsonWhole("dedeq_lg192020");
+            s.law19Tax = l.jsonWhole("imp_lg192020");
+            s.law19Net = l.jsonWhole("net_lg192020");
+            s.law19Days = l.jsonWhole("zile_lg192020");
+            if (s.law19Tax >= 1) s.law19TaxBase = s.law19Gross - s.law19Contrib - s.law19Deduction;
+            s.law19Hours = orepezi * s.law19Days;
+            if (exemptReason && l.jsonCondition("conditieVFC147")) {
+                s.law19ExemptBase = s.law19Gross - s.law19Contrib;
+                s.law19ExemptTax = l.jsonWhole("imp_lg192020_scutit");
+            }
+        }
+        if (l.jsonWhole("suma_sts") >= 1) {
+            s.hasSts = true;
+            s.stsGross = l.jsonWhole("suma_sts");
+            s.stsCas = l.jsonWhole("cas_sts");
+            s.stsContrib = s.stsCas + l.jsonWhole("cass_sts");
+            s.stsDeduction = l.jsonWhole("dedeq_sts");
+            s.stsTax = l.jsonWhole("imp_sts");
+            s.stsNet = l.jsonWhole("net_sts");
+            s.stsDays = l.jsonWhole("zile_sts");
+            if (s.stsTax >= 1) s.stsTaxBase = s.stsGross - s.stsContrib - s.stsDeduction;
+            s.stsHours = orepezi * s.stsDays;
+        }
+    }
+
+    // The earlier months: 25 % pension, 10 % health, 10 % tax of the rest, each rounded.
+    for (int k = 1; k <= 2; ++k) {
+        const auto& month = found.earlierUnemployment[static_cast<std::size_t>(k)];
+        if (!month) continue;
+        EarlierUnemployment& e = s.prevSt[static_cast<std::size_t>(k)];
+        s.hasPrevSt = true;
+        e.gross = month->first;
+        e.cas = RoundedQuotient(e.gross * 25, 100);
+        e.cass = RoundedQuotient(e.gross * 10, 100);
+        e.contrib = e.cas + e.cass;
+        e.taxBase = e.gross - e.cas - e.cass;
+        e.tax = RoundedQuotient(e.taxBase * 10, 100);
+        e.net = e.taxBase - e.tax;
+        e.days = month->second;
+        const Period p = period.back(k);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d-%04d", p.month, p.year);
+        e.period = text;
+        s.prevStGross += e.gross;
+        s.prevStCas += e.cas;
+        s.prevStCass += e.cass;
+        s.prevStContrib += e.contrib;
+        s.prevStTaxBase += e.taxBase;
+        s.prevStTax0 += e.tax;
+        s.prevStNet += e.net;
+    }
+    s.prevSt[0] = {s.prevStGross, s.prevStCas, s.prevStCass, s.prevStContrib, s.prevStTaxBase, s.prevStTax0, s.prevStNet, 0, " "};
+
+    if (period.from(2020, 10)) {
+        s.oug132NormLabel = "P";
+        if (l.jsonWhole("iforesp_oug132") != 0) {
+            s.hasOug132 = true;
+            s.oug132Hours = l.whole("orestopproductie");
+            s.oug132Days = l.jsonWhole("zile_oug132");
+            s.oug132Gross = l.jsonWhole("suma_oug132");
+            s.oug132Cas = l.jsonWhole("cas_oug132");
+            s.oug132Contrib = s.oug132Cas + l.jsonWhole("cass_oug132");
+            s.oug132Deduction = l.jsonWhole("dedeq_oug132");
+            s.oug132Tax = l.jsonWhole("imp_oug132");
+            s.oug132Net = l.jsonWhole("net_oug132");
+            if (s.oug132Tax >= 1) s.oug132TaxBase = s.oug132Gross - s.oug132Contrib - s.oug132Deduction;
+            if (exemptReason && l.jsonCondition("conditieVFC132")) {
+                s.oug132ExemptBase = s.oug132Gross - s.oug132Contrib;
+                s.oug132ExemptTax = l.jsonWhole("imp_oug132_scutit");
+            }
+            if (found.decisionNorm) s.oug132NormLabel += *found.decisionNorm;
+        }
+    }
+    return s;
 }
 
 } // namespace rr::declarations::d112

@@ -15,7 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rr::declarations::d112 {
 
@@ -65,17 +68,49 @@ struct RunTotals {
 };
 
 // The special regimes of a line (Law 19/2020, the `_sts` regime, technical unemployment of
-// earlier months, OUG 132/2020): empty until those regimes are read. The amounts of the
-// earlier months' technical unemployment are their totals.
+// earlier months, OUG 132/2020), read from the line's JSON text and from what the run looked up
+// for its person. All amounts are whole lei; a regime that does not apply leaves its values 0.
+// The earlier months' amounts are kept by month (slot 1 the previous month, slot 2 the one
+// before it) and as totals over the reported months.
+struct EarlierUnemployment {
+    std::int64_t gross = 0, cas = 0, cass = 0, contrib = 0, taxBase = 0, tax = 0, net = 0, days = 0;
+    std::string period = " ";   // "MM-YYYY", one blank when the month is not reported
+    friend bool operator==(const EarlierUnemployment&, const EarlierUnemployment&) = default;
+};
+
 struct SpecialRegimes {
     bool hasLaw19 = false, hasSts = false, hasPrevSt = false, hasOug132 = false;
-    std::int64_t law19Gross = 0, stsGross = 0, prevStTax0 = 0;
-    std::int64_t law19Cas = 0, law19Days = 0, law19Hours = 0;
-    std::int64_t stsCas = 0, stsDays = 0, stsHours = 0;
-    std::int64_t prevStGross = 0, prevStCas = 0, prevStCass = 0;
-    std::int64_t oug132Gross = 0, oug132Cas = 0, oug132Days = 0, oug132Hours = 0;
+    std::int64_t law19Gross = 0, law19Cas = 0, law19Contrib = 0, law19Deduction = 0, law19Tax = 0, law19TaxBase = 0,
+                 law19ExemptBase = 0, law19ExemptTax = 0, law19Net = 0, law19Days = 0, law19Hours = 0;
+    std::int64_t stsGross = 0, stsCas = 0, stsContrib = 0, stsDeduction = 0, stsTax = 0, stsTaxBase = 0, stsNet = 0,
+                 stsDays = 0, stsHours = 0;
+    // the totals of the reported earlier months, and each month (slots 1 and 2)
+    std::int64_t prevStGross = 0, prevStCas = 0, prevStCass = 0, prevStContrib = 0, prevStTaxBase = 0, prevStTax0 = 0,
+                 prevStNet = 0;
+    std::array<EarlierUnemployment, 3> prevSt{};
+    std::int64_t oug132Hours = 0, oug132Days = 0, oug132Gross = 0, oug132Cas = 0, oug132Contrib = 0, oug132Deduction = 0,
+                 oug132Tax = 0, oug132TaxBase = 0, oug132ExemptBase = 0, oug132ExemptTax = 0, oug132Net = 0;
     std::string oug132NormLabel;
+    friend bool operator==(const SpecialRegimes&, const SpecialRegimes&) = default;
 };
+
+// The earlier months whose technical unemployment the run reports (slot, month): the previous
+// month and the one before it as the clerk chose (months 0, 1 or 2; only the second one), and
+// in April 2020 no month before March 2020.
+std::vector<std::pair<int, Period>> EarlierUnemploymentMonths(const Period& period, int months, bool secondOnly);
+
+// What the run found for the line's person: the technical unemployment (`suma_st`, `zile_st`)
+// of each earlier month reported (slots 1 and 2; nothing where the person had none, or only in
+// a section of another kind), and the `norma` text of the first decision covering the month.
+struct RegimeLookups {
+    std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, 3> earlierUnemployment;
+    std::optional<std::string> decisionNorm;
+};
+
+// The regimes of a line. Law 19/2020 and the `_sts` regime from April 2020, OUG 132/2020 from
+// October 2020; the earlier months as looked up. A JSON amount that is no whole number stops the
+// run (PayLineError).
+SpecialRegimes ReadSpecialRegimes(const PayLine& line, const Period& period, const RegimeLookups& found);
 
 // What the run looked up for the line in its schema.
 struct LineContext {

@@ -11,6 +11,8 @@
 #include "shell/Dialogs.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,11 +67,35 @@ struct SchemaFacts {
     };
     std::unordered_map<long long, Rectification> rectifications;
     std::unordered_map<long long, std::string> houses;
+    // the technical unemployment of the reported earlier months by person, each month's first
+    // row; the `norma` of the first decision covering the month
+    std::unordered_map<long long, std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, 3>> earlierUnemployment;
+    std::unordered_map<long long, std::string> decisionNorms;
+    std::unordered_map<long long, OtherIncome> otherIncome;
 };
 
-SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective)
+SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective,
+                      const std::vector<std::pair<int, Period>>& earlierMonths)
 {
     SchemaFacts f;
+    for (const auto& [slot, m] : earlierMonths) {
+        const Result r = db.execParams("select sal.idpers, sal.suma_st, sal.zile_st from " + q + "salarizare as sal, " + q +
+                                           "personal as pers, " + q +
+                                           "sectii as sect where sal.luna = $1 and sal.anul = $2 and sal.suma_st > 0 "
+                                           "and sal.idpers = pers.id and pers.idsectie = sect.id and sect.tip = 1 order by sal.id",
+                                       {m.month, m.year});
+        for (int i = 0; i < r.rows(); ++i) {
+            auto& months = f.earlierUnemployment[idOf(r, i, 0)];
+            if (!months[static_cast<std::size_t>(slot)]) months[static_cast<std::size_t>(slot)] = std::make_pair(wholeOf(r, i, 1), wholeOf(r, i, 2));
+        }
+    }
+    if (period.from(2020, 10)) {
+        const Result r = db.execParams("select idpers, norma from " + q +
+                                           "personal_decizii where dela <= (make_date($2, $1, 1) + interval '1 month' - "
+                                           "interval '1 day') and panala >= make_date($2, $1, 1) order by id",
+                                       {period.month, period.year});
+        for (int i = 0; i < r.rows(); ++i) f.decisionNorms.emplace(idOf(r, i, 0), r.isNull(i, 1) ? std::string() : r.text(i, 1));
+    }
     const std::vector<rr::data::Value> month = {period.month, period.year};
     {
         const Result r = db.exec("select id, tip, id_punctlucru from " + q + "sectii");
@@ -84,6 +110,27 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
     {
         const Result r = db.execParams("select idpers, impozit from " + q + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", month);
         for (int i = 0; i < r.rows(); ++i) f.courtSumTax.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
+    }
+    {
+        // the person's first sum of another kind, and the court decisions' added up
+        const Result r = db.execParams("select idpers, tip, suma, contributii, impozit, venitbazacalcul from " + q +
+                                           "stat_alte_sume($1, $2, -1, -1, 0)",
+                                       month);
+        std::unordered_set<long long> firstSeen;
+        for (int i = 0; i < r.rows(); ++i) {
+            const long long id = idOf(r, i, 0);
+            OtherIncome& o = f.otherIncome[id];
+            if (wholeOf(r, i, 1) == 10) {
+                o.courtGross += wholeOf(r, i, 2);
+                o.courtContrib += wholeOf(r, i, 3);
+                o.courtTax += wholeOf(r, i, 4);
+                o.courtTaxBase += wholeOf(r, i, 5);
+            } else if (firstSeen.insert(id).second) {
+                o.firstSum = wholeOf(r, i, 2);
+                o.firstContrib = wholeOf(r, i, 3);
+                o.firstTax = wholeOf(r, i, 4);
+            }
+        }
     }
     {
         const Result r = db.exec("select id, cnp from " + q + "personal where idsectie not in (select id from " + q +
@@ -247,6 +294,8 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
     std::vector<Result> lines;
     std::vector<SchemaFacts> facts;
     std::vector<std::string> withoutCode;
+    const std::vector<std::pair<int, Period>> earlierMonths =
+        EarlierUnemploymentMonths(s.period, s.prevStMonths, s.prevStSecondOnly);
     for (const std::string& q : prefixes) {
         lines.push_back(db.execParams("select * from " + q +
                                           "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
@@ -257,7 +306,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
         for (int i = 0; i < r.rows(); ++i)
             if (trimmed(r.text(i, cnp)).empty())
                 withoutCode.push_back(trimmed(r.text(i, nume)) + " " + trimmed(r.text(i, prenume)));
-        facts.push_back(readFacts(db, q, s.period, corrective));
+        facts.push_back(readFacts(db, q, s.period, corrective, earlierMonths));
     }
     if (!withoutCode.empty()) {
         std::string m = "Persoanele urmatoare au linii de plata fara CNP; completati CNP-ul si reveniti:";
@@ -289,7 +338,13 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
                 c.debitSanatate = at->second.second;
             }
             if (const auto at = f.courtSumTax.find(id); at != f.courtSumTax.end()) c.otherSumsTax = at->second;
-            const SpecialRegimes special;
+            RegimeLookups found;
+            if (const auto at = f.earlierUnemployment.find(id); at != f.earlierUnemployment.end())
+                found.earlierUnemployment = at->second;
+            if (const auto at = f.decisionNorms.find(id); at != f.decisionNorms.end()) found.decisionNorm = at->second;
+            const SpecialRegimes special = ReadSpecialRegimes(line, s.period, found);
+            if (special.hasOug132 && !found.decisionNorm) s.personsWithoutDecision += line.personName() + "\n\r";
+            if (s.period.from(2020, 4) && line.jsonWhole("incasat_st") != 0) s.stCollectedInMonth = true;
             const WorkingValues v = ComputeLineValues(line, s.pay, s.period, c, special, s.totals);
             s.lastWorkPointId = c.workPointId;
             // the open company's work points; a listed company's table is its own
@@ -317,6 +372,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             }
             if (const auto at = f.secondments.find(id); at != f.secondments.end()) pf.secondments = at->second;
             if (const auto at = f.coInsured.find(id); at != f.coInsured.end()) pf.coInsured = at->second;
+            if (const auto at = f.otherIncome.find(id); at != f.otherIncome.end()) pf.otherIncome = at->second;
             WriteInsuredLine(run, line, v, special, pf);
             ++s.payLines;
         }

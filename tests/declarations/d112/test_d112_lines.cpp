@@ -838,5 +838,201 @@ TEST(D112BSections, EveryGoldenPersonPassesTheFormatsSchema)
     EXPECT_GE(checked, 30);
 }
 
+// ------------------------------------------------------------------ special regimes of a line
+
+// A line with the JSON text as the pay line stores it: without blanks.
+Values regimes(std::string json, const Values& changes = {})
+{
+    std::erase_if(json, [](char c) { return c == ' ' || c == '\n'; });
+    return with(with(plain(), {{"myjson", json}}), changes);
+}
+
+TEST(D112Regimes, TheEarlierMonthsOfTechnicalUnemploymentRead)
+{
+    using Months = std::vector<std::pair<int, Period>>;
+    struct Case {
+        Period period;
+        int months;
+        bool secondOnly;
+        Months expected;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2021}, 2, false, {{1, {12, 2020}}, {2, {11, 2020}}}},
+        {{2, 2021}, 2, false, {{1, {1, 2021}}, {2, {12, 2020}}}},
+        {{2, 2021}, 2, true, {{2, {12, 2020}}}},
+        {{4, 2020}, 2, false, {{1, {3, 2020}}}},
+        {{4, 2020}, 1, false, {{1, {3, 2020}}}},
+        {{6, 2020}, 1, false, {{1, {5, 2020}}}},
+        {{6, 2020}, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.period.month) + "/" + ::testing::PrintToString(c.period.year));
+        EXPECT_EQ(EarlierUnemploymentMonths(c.period, c.months, c.secondOnly), c.expected);
+    }
+}
+
+TEST(D112Regimes, TheEarlierMonthsAmountsAreQuartersTenthsAndTheTaxOfTheRest)
+{
+    RegimeLookups found;
+    found.earlierUnemployment[1] = std::make_pair(std::int64_t(1000), std::int64_t(5));
+    found.earlierUnemployment[2] = std::make_pair(std::int64_t(333), std::int64_t(2));
+    const SpecialRegimes s = ReadSpecialRegimes(PayLine(plain()), {1, 2021}, found);
+    EXPECT_TRUE(s.hasPrevSt);
+    EXPECT_EQ(s.prevSt[1], (EarlierUnemployment{1000, 250, 100, 350, 650, 65, 585, 5, "12-2020"}));
+    // 83.25, 33.3, 216.45 rounded: 83, 33, 217 taxed 21.7
+    EXPECT_EQ(s.prevSt[2], (EarlierUnemployment{333, 83, 33, 116, 217, 22, 195, 2, "11-2020"}));
+    EXPECT_EQ(s.prevSt[0], (EarlierUnemployment{1333, 333, 133, 466, 867, 87, 780, 0, " "}));
+    EXPECT_EQ(s.prevStGross, 1333);
+    EXPECT_EQ(s.prevStCas, 333);
+    EXPECT_EQ(s.prevStCass, 133);
+    EXPECT_EQ(s.prevStTax0, 87);
+    // only the second month: the first stays blank
+    RegimeLookups second;
+    second.earlierUnemployment[2] = std::make_pair(std::int64_t(1000), std::int64_t(3));
+    const SpecialRegimes t = ReadSpecialRegimes(PayLine(plain()), {2, 2021}, second);
+    EXPECT_EQ(t.prevSt[1], EarlierUnemployment{});
+    EXPECT_EQ(t.prevSt[2].period, "12-2020");
+    EXPECT_EQ(t.prevStTax0, 65);
+    // none: nothing but the norm label of the period
+    SpecialRegimes nothing;
+    nothing.oug132NormLabel = "P";
+    EXPECT_EQ(ReadSpecialRegimes(PayLine(plain()), {2, 2021}, {}), nothing);
+    EXPECT_EQ(ReadSpecialRegimes(PayLine(plain()), {9, 2020}, {}), SpecialRegimes{});
+    // the earlier months' tax is the line's: its work point and the wage tax total
+    RunTotals totals;
+    const WorkingValues v = ComputeLineValues(PayLine(plain()), month2021(), {2, 2021}, {}, t, totals);
+    EXPECT_EQ(v.workPointTax, 195 + 65);
+    EXPECT_EQ(totals.wageTaxTotal, 195 + 65);
+}
+
+TEST(D112Regimes, LawNineteenTheStsRegimeAndOug132FromTheirPeriods)
+{
+    const std::string law19 = R"({"suma_lg192020": "1000", "cas_lg192020": "250", "cass_lg192020": "100", "dedeq_lg192020": "50",
+        "imp_lg192020": "60", "net_lg192020": "540", "zile_lg192020": "3", "imp_lg192020_scutit": "60", "conditieVFC147": "t"})";
+    const std::string sts = R"({"suma_sts": "800", "cas_sts": "200", "cass_sts": "80", "dedeq_sts": "0", "imp_sts": "52",
+        "net_sts": "468", "zile_sts": "2"})";
+    const std::string oug = R"({"iforesp_oug132": "1", "zile_oug132": "4", "suma_oug132": "1200", "cas_oug132": "300",
+        "cass_oug132": "120", "dedeq_oug132": "0", "imp_oug132": "78", "net_oug132": "702", "imp_oug132_scutit": "78",
+        "conditieVFC132": "t"})";
+
+    // Law 19/2020 from April 2020: 8 hours a day
+    const SpecialRegimes a = ReadSpecialRegimes(PayLine(regimes(law19)), {4, 2020}, {});
+    EXPECT_TRUE(a.hasLaw19);
+    EXPECT_EQ(std::vector<std::int64_t>({a.law19Gross, a.law19Cas, a.law19Contrib, a.law19Deduction, a.law19Tax, a.law19TaxBase,
+                                         a.law19ExemptBase, a.law19ExemptTax, a.law19Net, a.law19Days, a.law19Hours}),
+              (std::vector<std::int64_t>{1000, 250, 350, 50, 60, 600, 0, 0, 540, 3, 24}))
+        << "no exemption without reason 7";
+    EXPECT_EQ(ReadSpecialRegimes(PayLine(regimes(law19)), {3, 2020}, {}), SpecialRegimes{}) << "before April 2020";
+    // reason 7 with the condition: exempt; with "f": not
+    const SpecialRegimes e = ReadSpecialRegimes(PayLine(regimes(law19, {{"motiv_scutire_impozit", "7"}})), {4, 2020}, {});
+    EXPECT_EQ(e.law19ExemptBase, 650);
+    EXPECT_EQ(e.law19ExemptTax, 60);
+    std::string notMet = law19;
+    notMet.replace(notMet.find("\"t\""), 3, "\"f\"");
+    const SpecialRegimes f = ReadSpecialRegimes(PayLine(regimes(notMet, {{"motiv_scutire_impozit", "7"}})), {4, 2020}, {});
+    EXPECT_EQ(f.law19ExemptBase, 0);
+    EXPECT_EQ(f.law19ExemptTax, 0);
+    // no tax: no taxable base
+    std::string untaxed = law19;
+    untaxed.replace(untaxed.find("\"imp_lg192020\": \"60\""), 20, "\"imp_lg192020\": \"0\"");
+    EXPECT_EQ(ReadSpecialRegimes(PayLine(regimes(untaxed)), {4, 2020}, {}).law19TaxBase, 0);
+    // a gross of 0: not the regime
+    EXPECT_FALSE(ReadSpecialRegimes(PayLine(regimes(R"({"suma_lg192020": "0", "cas_lg192020": "5"})")), {4, 2020}, {}).hasLaw19);
+
+    // the _sts regime, 6 hours a day
+    const SpecialRegimes b = ReadSpecialRegimes(PayLine(regimes(sts, {{"orepezi", "6"}})), {5, 2020}, {});
+    EXPECT_TRUE(b.hasSts);
+    EXPECT_EQ(std::vector<std::int64_t>({b.stsGross, b.stsCas, b.stsContrib, b.stsDeduction, b.stsTax, b.stsTaxBase, b.stsNet,
+                                         b.stsDays, b.stsHours}),
+              (std::vector<std::int64_t>{800, 200, 280, 0, 52, 520, 468, 2, 12}));
+
+    // OUG 132/2020 from October 2020: the stop hours, the decision's norm
+    RegimeLookups decided;
+    decided.decisionNorm = "4";
+    const SpecialRegimes c =
+        ReadSpecialRegimes(PayLine(regimes(oug, {{"orestopproductie", "32"}, {"motiv_scutire_impozit", "7"}})), {10, 2020}, decided);
+    EXPECT_TRUE(c.hasOug132);
+    EXPECT_EQ(std::vector<std::int64_t>({c.oug132Hours, c.oug132Days, c.oug132Gross, c.oug132Cas, c.oug132Contrib,
+                                         c.oug132Deduction, c.oug132Tax, c.oug132TaxBase, c.oug132ExemptBase, c.oug132ExemptTax,
+                                         c.oug132Net}),
+              (std::vector<std::int64_t>{32, 4, 1200, 300, 420, 0, 78, 780, 780, 78, 702}));
+    EXPECT_EQ(c.oug132NormLabel, "P4");
+    const SpecialRegimes u = ReadSpecialRegimes(PayLine(regimes(oug)), {10, 2020}, {});
+    EXPECT_EQ(u.oug132NormLabel, "P") << "without a decision";
+    EXPECT_EQ(u.oug132ExemptBase, 0);
+    EXPECT_FALSE(ReadSpecialRegimes(PayLine(regimes(oug)), {9, 2020}, decided).hasOug132) << "before October 2020";
+    EXPECT_EQ(ReadSpecialRegimes(PayLine(plain()), {10, 2020}, decided).oug132NormLabel, "P");
+    // an amount that is no whole number stops the run
+    EXPECT_THROW(ReadSpecialRegimes(PayLine(regimes(R"({"suma_lg192020": "10.5"})")), {4, 2020}, {}), PayLineError);
+}
+
+// ------------------------------------------------------------------ income sections E1 and E2
+
+Values baseContract() { return with(plain(), {{"arefunctiedebaza", "t"}}); }
+Values otherContract()
+{
+    return with(plain(), {{"arefunctiedebaza", "f"}, {"salbrut", "1000"}, {"somaj", "5"}, {"cas", "250"}, {"cass", "100"},
+                          {"impozit", "65"}, {"tip_contract", "5"}});
+}
+
+TEST(D112Income, SectionsE1AndE2)
+{
+    PersonFacts court;
+    court.otherIncome.courtGross = 1000, court.otherIncome.courtContrib = 350, court.otherIncome.courtTax = 65,
+    court.otherIncome.courtTaxBase = 650;
+    PersonFacts firstOnly;
+    firstOnly.otherIncome.firstSum = 500, firstOnly.otherIncome.firstContrib = 175, firstOnly.otherIncome.firstTax = 33;
+    SpecialRegimes earlier;
+    earlier.hasPrevSt = true;
+    earlier.prevStGross = 1000, earlier.prevStContrib = 350, earlier.prevStTaxBase = 650, earlier.prevStTax0 = 65;
+    struct Case {
+        const char* name;
+        Period period;
+        std::vector<Values> lines;
+        PersonFacts facts;
+        std::vector<SpecialRegimes> specials;
+        std::string e1, e2;   // the attributes E1_1..E1_7 and E2_1..E2_4 joined by "/", or "none"
+    };
+    const std::vector<Case> cases = {
+        {"December 2013", {12, 2013}, {baseContract()}, {}, {}, "none", "none"},
+        {"January 2014", {1, 2014}, {baseContract()}, {}, {}, "3000/1065/0/0/0/1935/195", "none"},
+        {"base and other contract", {3, 2021}, {baseContract(), otherContract()}, {}, {}, "3000/1065/0/0/0/1935/195",
+         "1000/355/645/65"},
+        {"other contract first, its E2 kept", {3, 2021}, {otherContract(), baseContract()}, {}, {}, "3000/1065/0/0/0/1935/195",
+         "1000/355/645/65"},
+        {"two base contracts summed", {3, 2021}, {baseContract(), baseContract()}, {}, {}, "6000/2130/0/0/0/3870/390", "none"},
+        {"deduction and union fee", {3, 2021}, {with(baseContract(), {{"deducere", "300"}, {"sindicat", "30"}, {"pensieocupationala", "20"}})},
+         {}, {}, "3000/1065/0/300/50/1585/195", "none"},
+        {"a negative base and court sums", {3, 2021}, {with(baseContract(), {{"deducere", "5000"}})}, court, {},
+         "2000/715/0/5000/0/-650/195", "1000/350/650/65"},
+        {"no E2 with other sums of another kind only", {3, 2021}, {baseContract()}, firstOnly, {}, "3000/1065/0/0/0/1935/195", "none"},
+        {"earlier technical unemployment and the first other sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
+         "3000/1065/0/0/0/1935/195", "1500/525/975/98"},
+        {"another contract not taxed", {3, 2021}, {with(otherContract(), {{"platesteimpozit", "f"}})}, {}, {}, "none",
+         "1000/355/0/65"},
+        {"another contract with court sums and earlier unemployment", {1, 2021}, {otherContract()}, court, {earlier}, "none",
+         "2000/705/1295/130"},
+        {"exempt income", {3, 2021}, {with(baseContract(), {{"myjson", "{\"venitScutit\":\"1935\"}"}})}, {}, {},
+         "3000/1065/0/0/0/0/195", "none"},
+    };
+    auto joined = [](const Written& w, const char* element, int n, const char* prefix) {
+        pugi::xml_document doc;
+        const auto all = elements(doc, w.text, element);
+        if (all.empty()) return std::string("none");
+        if (all.size() > 1) return std::string("several");
+        std::string out;
+        for (int k = 1; k <= n; ++k)
+            out += (k > 1 ? "/" : "") + std::string(all[0].attribute((prefix + std::to_string(k)).c_str()).value());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write(c.period, c.lines, c.facts, {}, false, c.specials);
+        EXPECT_EQ(joined(w, "asiguratE1", 7, "E1_"), c.e1);
+        EXPECT_EQ(joined(w, "asiguratE2", 4, "E2_"), c.e2);
+    }
+    // the whole person: both sections last, in the order of the saved file
+    golden("income_2021_01", write({1, 2021}, {baseContract(), otherContract()}, court, {}, false, {earlier}).text);
+}
 
 } // namespace

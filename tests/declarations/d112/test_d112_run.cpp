@@ -453,8 +453,10 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
-    // the B sections are written: the warning names only the special regimes' figures in them
-    EXPECT_NE(texts[0].find("cifrele regimurilor in sectiunile B1, B4 si B41"), std::string::npos) << texts[0];
+    // the B sections, the regimes, E1 and E2 are written: the warning names only E3 and E4
+    EXPECT_NE(texts[0].find("sectiunile de venit E3 si E4"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";
     for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
     EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
     // a folder that does not exist is made with its parents
@@ -937,4 +939,103 @@ TEST_F(D112Persons, ExemptBasesNestedUnderTheirLineInTheSavedFile)
     EXPECT_EQ(std::string(section(root, "1800101000003", "asiguratB4").attribute("B4_2").value()), "0")
         << "from March 2020 the regimes' days, not zile_st";
     EXPECT_EQ(lint(), "");
+}
+
+// The special regimes of the month's lines: the earlier months' technical unemployment the clerk
+// chose (a month of 0 and a section of another kind not reported), OUG 132/2020 with the norm of
+// the decision covering the month (or the name in the closing warning), the unemployment
+// collected in the month in the other closing warning.
+TEST_F(D112Persons, TheSpecialRegimesOfTheLinesReachTheBSectionsAndTheClosingWarnings)
+{
+    folders({});
+    const std::string two = std::to_string(ids[1]), three = std::to_string(ids[2]), four = std::to_string(ids[3]);
+    const long long otherKind = owner().addSection("SECTIA ALTA", 2);
+    const long long elsewhere = owner().addEmployees(otherKind, 1).front();
+    owner().exec("update :schema.personal set orepezi = 8, cnp = '1800101000005', "
+                 "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where id = " +
+                 std::to_string(elsewhere) + ";"
+                 "update :schema.salarizare set tarifar = 3000, orelucrate = 168 where idpers = " + std::to_string(elsewhere) + ";");
+    owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st, zile_st) values "
+                 "(" + two + ", 2, 2021, 1000, 5), (" + two + ", 1, 2021, 0, 3), (" + three + ", 1, 2021, 400, 2), "
+                 "(" + std::to_string(elsewhere) + ", 2, 2021, 700, 4);");
+    const std::string oug = R"({"iforesp_oug132":"1","zile_oug132":"2","suma_oug132":"500","cas_oug132":"125","cass_oug132":"50",)"
+                            R"("imp_oug132":"33","net_oug132":"292"})";
+    owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = 3 and anul = 2021 and idpers in ($2, $3)",
+                               {oug, ids[2], ids[3]});
+    owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = 3 and anul = 2021 and idpers = $2",
+                               {std::string(R"({"incasat_st":"1"})"), ids[1]});
+    owner().exec("insert into :schema.personal_decizii (idpers, tip, dela, panala, norma) values "
+                 "(" + three + ", 'OUG 132/2020', '2021-01-01', '2021-03-01', 4), "
+                 "(" + four + ", 'OUG 132/2020', '2021-04-01', '2021-04-30', 6);");
+    host.choices = {2};   // both earlier months
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(state->prevStMonths, 2);
+    pugi::xml_node root = savedRoot();
+    auto types = [&](const std::string& code) {
+        std::vector<std::string> out;
+        for (pugi::xml_node a : root.children("asigurat"))
+            if (std::string(a.attribute("cnpAsig").value()) == code)
+                for (pugi::xml_node b1 : a.children("asiguratB1"))
+                    out.push_back(std::string(b1.attribute("B1_1").value()) + "/" + b1.attribute("B1_3").value() + "/" +
+                                  b1.attribute("B1_17").value());
+        return out;
+    };
+    // the previous month only: January's 0 is not reported
+    EXPECT_EQ(std::string(section(root, "1800101000002", "asiguratB4").attribute("B4_17").value()), "1000");
+    EXPECT_EQ(std::string(section(root, "1800101000002", "asiguratB4").attribute("B4_19").value()), "250");
+    const std::vector<std::string> second = types("1800101000002");
+    EXPECT_NE(std::find(second.begin(), second.end(), "32/N/1000"), second.end()) << ::testing::PrintToString(second);
+    // the second month back, and OUG 132 with the norm of the decision ending on the month's first day
+    EXPECT_EQ(std::string(section(root, "1800101000003", "asiguratB4").attribute("B4_17").value()), "400");
+    const std::vector<std::string> third = types("1800101000003");
+    EXPECT_NE(std::find(third.begin(), third.end(), "32/N/400"), third.end()) << ::testing::PrintToString(third);
+    EXPECT_NE(std::find(third.begin(), third.end(), "37/P4/500"), third.end()) << ::testing::PrintToString(third);
+    // a decision starting after the month: "P" and the name in the warning
+    const std::vector<std::string> fourth = types("1800101000004");
+    EXPECT_NE(std::find(fourth.begin(), fourth.end(), "37/P/500"), fourth.end()) << ::testing::PrintToString(fourth);
+    // the section of another kind: no earlier months
+    EXPECT_FALSE(section(root, "1800101000005", "asiguratB4").attribute("B4_17"));
+    const std::string warnings = said();
+    EXPECT_NE(warnings.find("NUME4 PRENUME4"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("NUME3 PRENUME3"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("Exista persoane cu somajul tehnic incasat in luna."), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("regimuri speciale"), std::string::npos) << "the regimes are in the file";
+    // the earlier months' tax goes to the wage tax and to the person's work point
+    const std::string lineTax = expectedTax(1);
+    EXPECT_EQ(workPoint(), std::to_string(std::stoll(lineTax) + 65 + 26) + ",0,0,0");
+}
+
+// The income sections from the pay engine's line and the person's other sums: the court
+// decisions move from E1 to E2, of the other kinds only the first one entered counts.
+TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEntered)
+{
+    folders({});
+    const std::string p = std::to_string(ids[2]);
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + p + ", 3, 2021, 40, 300), (" + p +
+                 ", 3, 2021, 20, 700), (" + p + ", 3, 2021, 10, 1000);");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node root = savedRoot();
+    const std::string line = "from " + owner().prefix() + "calcul_stat(0, 3, 2021, 0, 0, 0) c where c.idpers = " + p;
+    const std::string court = "(select coalesce(sum(a.suma), 0) from " + owner().prefix() +
+                              "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string courtContrib = "(select coalesce(sum(a.contributii), 0) from " + owner().prefix() +
+                                     "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string courtTax = "(select coalesce(sum(a.impozit), 0) from " + owner().prefix() +
+                                 "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
+    const std::string firstTax = "(select a.impozit from " + owner().prefix() + "stat_alte_sume(3, 2021, 40, -1, " + p + ") a)";
+    auto value = [&](const std::string& expression) {
+        return owner().scalar("select round(" + expression + ")::bigint " + line);
+    };
+    pugi::xml_node e1 = section(root, "1800101000003", "asiguratE1"), e2 = section(root, "1800101000003", "asiguratE2");
+    ASSERT_TRUE(e1);
+    ASSERT_TRUE(e2);
+    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente - " + court));
+    EXPECT_EQ(std::string(e1.attribute("E1_2").value()), value("c.somaj + c.cas + c.cass - " + courtContrib));
+    EXPECT_EQ(std::string(e1.attribute("E1_7").value()), value("c.impozit"));
+    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court + " + 300"));
+    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax + " + " + firstTax));
+    ASSERT_NE(std::string(e2.attribute("E2_4").value()), "0");
+    // a person without other sums: E1 alone
+    EXPECT_TRUE(section(root, "1800101000004", "asiguratE1"));
+    EXPECT_FALSE(section(root, "1800101000004", "asiguratE2"));
 }
