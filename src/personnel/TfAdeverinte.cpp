@@ -1,0 +1,239 @@
+#include "personnel/TfAdeverinte.h"
+
+#include "controls/VeskoGrid.h"
+#include "data/Tdm.h"
+#include "personnel/Certificates.h"
+#include "personnel/DocumentFlow.h"
+#include "personnel/TqAdeverinta.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/Program.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace rr::personnel {
+
+namespace {
+
+struct Choice {
+    const char* name;
+    const char* caption;
+    int column, row;
+    bool built;
+};
+
+// In tab order; the left column top down, then the right one.
+const Choice kChoices[] = {
+    {"salariat", "Adeverinta &salariat", 0, 0, true},
+    {"venit", "Adeverinta de &venit", 0, 1, false},
+    {"cm", "Adverinta de asigurat", 0, 2, false},
+    {"co", "Cerere CO", 0, 3, false},
+    {"medic", "Adv. medic familie", 1, 0, false},
+    {"sanatate", "Adeverinta Sanatate", 1, 1, false},
+    {"fisa", "Adeverinta de venituri nete pe ultimele ", 0, 4, false},
+    {"stagiucotizare", "Adeverinta stagiu cotizare CM", 1, 2, false},
+    {"adev_somaj", "Adeverinta somaj", 1, 3, false},
+    {"adev_car", "Adeverinta CAR", 1, 4, false},
+};
+
+} // namespace
+
+TfAdeverinte::TfAdeverinte(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+{
+    setObjectName("fAdeverinte");
+    setWindowTitle("Listare adeverinte");
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    resize(621, 607);
+
+    auto* root = new QVBoxLayout(this);
+    dbg_ = new rr::controls::VeskoGrid(this);
+    dbg_->setObjectName("dbg");
+    dbg_->setDataSource(&dm.sPersonal, {{"nume", "Nume", 190}, {"prenume", "Prenume", 200}, {"cnp", "CNP", 150}});
+    dbg_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QPalette tip = dbg_->palette();
+    tip.setColor(QPalette::Base, QColor(255, 255, 225));
+    dbg_->setPalette(tip);
+    dbg_->installEventFilter(this);
+    root->addWidget(dbg_, 1);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName("panel");
+    panel->setFixedHeight(249);
+    auto* grid = new QGridLayout(panel);
+    auto* group = new QButtonGroup(this);
+    b1_ = new QPushButton("&Listeaza", panel);
+    b1_->setObjectName("b1");
+    b1_->setAutoDefault(false);
+    b1_->installEventFilter(this);
+    QWidget* previous = b1_;
+    for (const Choice& c : kChoices) {
+        auto* b = new QRadioButton(c.caption, panel);
+        b->setObjectName(c.name);
+        b->setEnabled(c.built);
+        b->installEventFilter(this);
+        group->addButton(b);
+        if (std::string_view(c.name) == "fisa") {
+            auto* line = new QHBoxLayout;
+            line->addWidget(b);
+            months_ = new QSpinBox(panel);
+            months_->setObjectName("JvSpinEdit1");
+            months_->setRange(1, 90);
+            months_->setValue(3);
+            months_->setEnabled(false);
+            line->addWidget(months_);
+            line->addWidget(new QLabel("luni", panel));
+            line->addStretch(1);
+            grid->addLayout(line, c.row, c.column);
+            setTabOrder(previous, b);
+            setTabOrder(b, months_);
+            previous = months_;
+        } else {
+            grid->addWidget(b, c.row, c.column);
+            setTabOrder(previous, b);
+            previous = b;
+        }
+        if (std::string_view(c.name) == "adev_car") b->setVisible(false);
+    }
+    choice("salariat")->setChecked(true);
+    auto* dateLine = new QHBoxLayout;
+    dateLine->addWidget(new QLabel("Data de referinta", panel));
+    referenceDate_ = new QDateEdit(panel);
+    referenceDate_->setObjectName("JvDateEdit1");
+    referenceDate_->setDisplayFormat("dd/MM/yyyy");
+    referenceDate_->setCalendarPopup(true);
+    dateLine->addWidget(referenceDate_);
+    dateLine->addStretch(1);
+    grid->addLayout(dateLine, 5, 0, 1, 2);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(b1_);
+    commands->addStretch(1);
+    close_ = new QPushButton("X", panel);
+    close_->setObjectName("JvgButton1");
+    close_->setToolTip("Inchide");
+    close_->setAutoDefault(false);
+    close_->setFixedSize(28, 28);
+    commands->addWidget(close_);
+    grid->addLayout(commands, 6, 0, 1, 2);
+    root->addWidget(panel);
+
+    connect(b1_, &QPushButton::clicked, this, &TfAdeverinte::b1Click);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfAdeverinte::~TfAdeverinte() = default;
+
+QRadioButton* TfAdeverinte::choice(const char* name) const { return findChild<QRadioButton*>(name); }
+
+TqAdeverinta& TfAdeverinte::qAdeverintaSalariat()
+{
+    if (!qAdeverintaSalariat_) qAdeverintaSalariat_ = std::make_unique<TqAdeverinta>("qAdeverintaSalariat", true);
+    return *qAdeverintaSalariat_;
+}
+
+void TfAdeverinte::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    referenceDate_->setDate(QDate::currentDate());
+    bool car = false;
+    BaseDialog::Guard([&] { car = dm_.Setting("adeverintaCAR") == "1"; });
+    choice("adev_car")->setVisible(car);
+    SetChoiceMode(false);
+}
+
+void TfAdeverinte::SetChoiceMode(bool on)
+{
+    if (on) {
+        auto& p = dm_.tPersonal;
+        QString who;
+        if (p.active() && !p.isEmpty())
+            who = QString::fromStdString(p.field("nume").asString() + " " + p.field("prenume").asString());
+        setWindowTitle("Adeverinta pentru : " + who);
+        choice("salariat")->setFocus();
+    } else {
+        b1_->setEnabled(true);
+        setWindowTitle("Listare adeverinte");
+        dbg_->setFocus();
+    }
+    BaseDialog::Guard([this] {
+        if (dm_.tPersonal.active()) dm_.tPersonal.refresh();
+    });
+}
+
+bool TfAdeverinte::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return BaseDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == dbg_) {
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SetChoiceMode(true);
+            return true;
+        }
+        return false;
+    }
+    if (watched == b1_ || qobject_cast<QRadioButton*>(watched)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SetChoiceMode(false);
+            return true;
+        }
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+documents::Row TfAdeverinte::company() { return documents::Row::current(dm_.tMonitor); }
+
+std::filesystem::path TfAdeverinte::dataFolder() const
+{
+    return std::filesystem::path(rr::program().installationFolder) / "data";
+}
+
+void TfAdeverinte::b1Click()
+{
+    if (guard_ != 0) return;
+    guard_ = 1;
+    // Released on every way out: done, cancelled, refused or failed.
+    struct Release {
+        int& g;
+        ~Release() { g = 0; }
+    } release{guard_};
+    BaseDialog::Guard([this] {
+        if (choice("salariat")->isChecked()) employeeCertificate();
+    });
+}
+
+void TfAdeverinte::employeeCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee =
+        dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+    const documents::Row firm = company();
+    const std::string text =
+        documents::FillTemplate(dataFolder(), c::EmployeeCertificateFill(employee, firm, c::Occupation(dm_.db, employee)));
+    TqAdeverinta& report = qAdeverintaSalariat();
+    PrintDocument(text, c::kEmployeeWorkingFile, report, [&](const std::string& rtf) {
+        // The firm header's pictures of the working month.
+        const auto month = documents::MonthParameters(dm_.db, dm_.prefixSchema, dm_.lunaCurenta, dm_.anulCurent);
+        c::FirmPictures pictures;
+        if (month) pictures = c::DecodeFirmPictures((*month)["sigla"], (*month)["iso"]);
+        for (const std::string& e : pictures.errors) rr::dialogs().error(e);
+        report.load(rtf, firm, true, pictures.sigla, pictures.iso);
+    });
+}
+
+} // namespace rr::personnel

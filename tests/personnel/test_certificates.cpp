@@ -1,0 +1,436 @@
+// The certificates window at a personnel clerk's workstation (the clerk's own server role),
+// opened through the "Personal" menu as the program opens it: the employee certificate filled
+// from its template with whatever characters the data hold, corrected in the review and
+// printed under the firm header; the command's guard; the pictures of the header; the kinds not
+// made yet shown disabled. Filled files are read back with unrtf, the prints with pdftotext.
+
+#include "support/TestServer.h"
+#include "support/WindowTesting.h"
+
+#include "controls/Rtf.h"
+#include "controls/TVeskoButton.h"
+#include "controls/VeskoGrid.h"
+#include "data/Tdm.h"
+#include "personnel/Certificates.h"
+#include "personnel/DocumentFlow.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfAdeverinte.h"
+#include "personnel/TfEPersonal.h"
+#include "personnel/TfFisa.h"
+#include "personnel/TqAdeverinta.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfSelSectie.h"
+#include "shell/Base64.h"
+#include "shell/ui/Program.h"
+
+#include <QBuffer>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rr::personnel;
+using rr::data::Value;
+using Map = std::map<std::string, std::string>;
+namespace c = rr::personnel::certificates;
+namespace d = rr::personnel::documents;
+
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
+namespace {
+
+// A name and a street that hold ș, ț, an apostrophe, braces, a backslash and "v05".
+const char* kName = "\xc8\x98TEF\xc4\x82NESCU {v05}";      // ȘTEFĂNESCU {v05}
+const char* kFirst = "\xc8\x9aic\xc4\x83 O'Neil \\ v01";   // Țică O'Neil \ v01
+const char* kElib = "SPCLEP Bra\xc8\x99ov v05";             // SPCLEP Brașov v05
+
+std::string readFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string run(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// unrtf's HTML with its tags dropped and its entities decoded, as UTF-8, blanks collapsed.
+std::string unrtfText(const std::string& rtf)
+{
+    const auto file = std::filesystem::temp_directory_path() / ("rr_cert_" + std::to_string(::getpid()) + ".rtf");
+    std::ofstream(file, std::ios::binary) << rtf;
+    std::string html = run("unrtf --html '" + file.string() + "' 2>/dev/null");
+    std::filesystem::remove(file);
+    const auto body = html.find("<body");
+    if (body != std::string::npos) html = html.substr(body);
+    html = std::regex_replace(html, std::regex("<br>"), " ");
+    html = std::regex_replace(html, std::regex("<[^>]*>"), "");
+    std::string out;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '&') {
+            const auto end = html.find(';', i);
+            const std::string ent = html.substr(i + 1, end - i - 1);
+            char32_t cp = 0;
+            if (ent[0] == '#') cp = char32_t(std::stoul(ent.substr(1)));
+            else if (ent == "amp") cp = '&';
+            else if (ent == "lt") cp = '<';
+            else if (ent == "gt") cp = '>';
+            else if (ent == "quot") cp = '"';
+            else if (ent == "apos") cp = '\'';
+            const QString s = QString::fromUcs4(&cp, 1);
+            out += s.toStdString();
+            i = end;
+        } else {
+            out += html[i];
+        }
+    }
+    return std::regex_replace(out, std::regex("\\s+"), " ");
+}
+
+// Every "{" closed by its "}", escaped ones left out.
+bool balanced(const std::string& rtf)
+{
+    int depth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == '{') ++depth;
+        if (rtf[i] == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+std::string bitmapBase64(QColor colour)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return rr::Base64EncodeText(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, test, action] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !test(w)) return;
+        timer->stop();
+        timer->deleteLater();
+        try {
+            action(w);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "thrown: " << e.what();
+            if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible()) dlg->reject();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+class Certificates : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        ASSERT_TRUE(home_.isValid());
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        savedFolder_ = rr::program().installationFolder;
+        rr::program().installationFolder = co().folder();
+        const auto data = std::filesystem::path(co().folder()) / "data";
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / c::kEmployeeTemplate,
+                                   data / c::kEmployeeTemplate, std::filesystem::copy_options::overwrite_existing);
+        section_ = co().addSection("ATELIER");
+        people_ = co().addEmployees(section_, 2);
+        co().setupDb().execParams("update " + co().prefix() +
+                                      "personal set nume = $2, prenume = $3, cnp = '1800101123456', seriabi = 'BV',"
+                                      " numarulbi = '123456', elibde = $4, elibla = '2015-03-07', cor = ' 7 ',"
+                                      " functia = 'strungar', angajatperioadadeterminata = null where id = $1",
+                                  {std::to_string(people_[0]), kName, kFirst, kElib});
+        const long long monitorId = dm().tMonitor.field("id").asLargeInt();
+        co().exec("update public.scheme_salarii set numefirma = 'ALFA', prefix = 1, sufix = 1, strada = 'Unirii', "
+                  "nr = '5', telefon = '123', localitate = 'Arad', directorgeneral = 'Pop Dan', "
+                  "registrucomertului = 'J02/1/2019', cui = 'RO123' where id = " + std::to_string(monitorId));
+        for (auto* ds : std::initializer_list<rr::data::Dataset*>{&dm().tSectii, &dm().tPersonal, &dm().tMonitor})
+            if (ds->active()) ds->refresh();
+        dm().tMonitor.locate("id", {Value(monitorId)});
+        auto& r = rr::reference::referenceForms();
+        savedPicker_ = r.fSelSectie;
+        picker_ = std::make_unique<rr::reference::TfSelSectie>(dm());
+        r.fSelSectie = picker_.get();
+        window_ = std::make_unique<TfAdeverinte>(dm());
+        personnelForms().fAdeverinte = window_.get();
+        menu_ = std::make_unique<TfEPersonal>(dm());
+        menu_->openers.adeverinte = [this] { OpenCertificatesOfSection(dm()); };
+        menu_->openersChanged();
+        rr::test::showInFront(*menu_);
+    }
+    void TearDown() override
+    {
+        menu_.reset();
+        personnelForms().fAdeverinte = nullptr;
+        window_.reset();
+        rr::reference::referenceForms().fSelSectie = savedPicker_;
+        picker_.reset();
+        dm().tPersonal.setFiltered(false);
+        dm().tPersonal.setFilter("");
+        rr::program().installationFolder = savedFolder_;
+        CompanyWindowTest::TearDown();
+    }
+
+    void pickSection()
+    {
+        whenModal([this](QWidget* w) { return w == picker_.get(); }, [this](QWidget*) {
+            dm().tSectii.locate("id", {Value(section_)});
+            rr::test::key(Qt::Key_Return);
+        });
+    }
+    // The certificates window through the menu; inside runs while it is open.
+    void openWindow(const std::function<void(TfAdeverinte&)>& inside)
+    {
+        pickSection();
+        whenModal([this](QWidget* w) { return w == window_.get(); }, [&](QWidget*) {
+            inside(*window_);
+            window_->reject();
+        });
+        menu_->button("C")->ActionExecute();
+        rr::test::settle();
+    }
+    void toStefan() { ASSERT_TRUE(dm().tPersonal.locate("id", {Value(people_[0])})); }
+
+    // The command with the review answered (a correction typed and accepted, or cancelled);
+    // the preview's PDF read back ("" when none showed).
+    std::string print(TfAdeverinte& w, const std::string& correction, bool accept, const std::string& shot,
+                      int clicks = 1)
+    {
+        const auto pdf = std::filesystem::path(home_.path().toStdString()) / "print.pdf";
+        previews_ = 0;
+        QPointer<QTimer> review = whenModal([](QWidget* x) { return x == &ReviewForm(); }, [&, clicks](QWidget*) {
+            // Clicks while the review is open are kept out by the guard.
+            for (int i = 1; i < clicks; ++i) w.b1Click();
+            if (!accept) {
+                ReviewForm().renunta()->click();
+                return;
+            }
+            QTextCursor cur = ReviewForm().fisa()->textCursor();
+            cur.movePosition(QTextCursor::End);
+            cur.insertText(QString::fromStdString(correction));
+            ReviewForm().fisa()->setTextCursor(cur);
+            if (!shot.empty()) rr::test::screenshot(ReviewForm(), shot + "_review");
+            ReviewForm().deAcord()->click();
+        });
+        QPointer<QTimer> preview = whenModal([](QWidget* x) { return x->objectName() == "fVeskoPreview"; }, [&](QWidget* x) {
+            ++previews_;
+            w.qAdeverintaSalariat().writePdf(pdf.string());
+            if (!shot.empty()) rr::test::screenshot(*x, shot);
+            x->close();
+        });
+        EXPECT_EQ(w.guard(), 0);
+        w.b1()->click();
+        EXPECT_EQ(w.guard(), 0);
+        rr::test::settle();
+        delete review.data();
+        delete preview.data();
+        std::string printed;
+        if (std::filesystem::exists(pdf)) {
+            printed = run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+            std::filesystem::remove(pdf);
+        }
+        return printed;
+    }
+    std::filesystem::path workingFile() const { return d::WorkFolder() / c::kEmployeeWorkingFile; }
+
+    QTemporaryDir home_;
+    std::string savedFolder_;
+    long long section_ = 0;
+    std::vector<long long> people_;
+    int previews_ = 0;
+    rr::reference::TfSelSectie* savedPicker_ = nullptr;
+    std::unique_ptr<rr::reference::TfSelSectie> picker_;
+    std::unique_ptr<TfAdeverinte> window_;
+    std::unique_ptr<TfEPersonal> menu_;
+};
+
+TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersTheDataHold)
+{
+    ASSERT_EQ(co().kind(), rr::test::UserKind::PersonnelClerk);
+    EXPECT_TRUE(menu_->button("C")->isEnabled());
+    openWindow([&](TfAdeverinte& w) {
+        EXPECT_EQ(w.windowTitle(), "Listare adeverinte");
+        EXPECT_EQ(dm().tPersonal.recordCount(), 2);   // the section's people
+        toStefan();
+        rr::test::screenshot(w, "adeverinte");
+        // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
+        for (const char* k : {"venit", "cm", "co", "medic", "sanatate", "fisa", "stagiucotizare", "adev_somaj"}) {
+            ASSERT_TRUE(w.choice(k)) << k;
+            EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
+        }
+        EXPECT_FALSE(w.choice("adev_car")->isVisible());
+        EXPECT_TRUE(w.choice("salariat")->isChecked());
+
+        const std::string printed = print(w, "CORECTAT DE FUNCTIONAR", true, "adeverinta_salariat", 2);
+        EXPECT_EQ(previews_, 1);   // two clicks, one certificate
+        // The working file: the user's own, owner-only, holding the correction.
+        const std::string file = readFile(workingFile());
+        struct stat st {};
+        ASSERT_EQ(::stat(workingFile().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(co().folder()) / "data" / c::kEmployeeWorkingFile));
+        EXPECT_TRUE(balanced(file));
+        const std::string text = unrtfText(file);
+        const std::string name = std::string(kName) + " " + kFirst;
+        EXPECT_NE(text.find("domnul/doamna " + name + ", CNP 1800101123456"), std::string::npos) << text;
+        EXPECT_NE(text.find("seria BV nr. 123456, eliberata de " + std::string(kElib) + " la data de 7/3/2015"),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("in functia de strungar,"), std::string::npos) << text;   // one character: functia
+        EXPECT_NE(text.find("pe durata nedeterminata."), std::string::npos) << text;  // a null flag
+        EXPECT_NE(text.find("Actul de identitate a fost eliberat de " + std::string(kElib) + "."), std::string::npos) << text;
+        EXPECT_NE(text.find("Pop Dan"), std::string::npos) << text;
+        EXPECT_NE(text.find("CORECTAT DE FUNCTIONAR"), std::string::npos) << text;
+        // The print: the firm header and the corrected text.
+        EXPECT_NE(printed.find("Reg.Com."), std::string::npos) << printed;
+        EXPECT_NE(printed.find("CORECTAT DE FUNCTIONAR"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("ADEVERINTA"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("O'Neil"), std::string::npos) << printed;
+
+        // A cancel prints nothing, leaves the file as filled and the command usable.
+        EXPECT_EQ(print(w, "", false, ""), "");
+        EXPECT_EQ(previews_, 0);
+        EXPECT_EQ(unrtfText(readFile(workingFile())).find("CORECTAT"), std::string::npos);
+        EXPECT_TRUE(w.b1()->isEnabled());
+        EXPECT_NE(print(w, "DIN NOU", true, "").find("DIN NOU"), std::string::npos);
+    });
+    EXPECT_TRUE(dialogs.texts().empty());
+    // The filter of the section is taken off when the window closes.
+    EXPECT_FALSE(dm().tPersonal.filtered());
+}
+
+TEST_F(Certificates, AMissingTemplateIsShownAndTheCommandStaysUsable)
+{
+    std::filesystem::remove(std::filesystem::path(co().folder()) / "data" / c::kEmployeeTemplate);
+    openWindow([&](TfAdeverinte& w) {
+        toStefan();
+        EXPECT_EQ(print(w, "", true, ""), "");
+        EXPECT_EQ(w.guard(), 0);
+    });
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0].find(c::kEmployeeTemplate), std::string::npos);
+}
+
+TEST_F(Certificates, TheOccupationOfTheCertificate)
+{
+    const std::string cod = co().scalar("select cod::text from public.cor order by id limit 1");
+    const std::string denumire = co().scalar("select denumire from public.cor order by id limit 1");
+    ASSERT_FALSE(cod.empty());
+    struct Case {
+        std::string cor, expected;
+    };
+    const Case cases[] = {
+        {" 7 ", "strungar"},   // one character among blanks: the function typed
+        {"", "strungar"},
+        {cod, denumire},      // a code with a row
+        {"999999999", ""},    // without a row
+        {"12a", ""},
+    };
+    for (const Case& k : cases) {
+        const d::Row e(Map{{"cor", k.cor}, {"functia", "strungar"}});
+        EXPECT_EQ(c::Occupation(dm().db, e), k.expected) << k.cor;
+    }
+}
+
+TEST_F(Certificates, TheFillTakesTheFirstRemainingOccurrenceInTheKindsOrder)
+{
+    const d::Row employee(Map{{"nume", "A"}, {"prenume", "B"}, {"elibde", "SPCLEP"}, {"elibla", ""},
+                           {"angajatperioadadeterminata", "true"}});
+    const d::DocumentFill fill = c::EmployeeCertificateFill(employee, d::Row(Map{{"directorgeneral", "D"}}), "X");
+    const std::string out = rr::controls::rtf::Fill("v05|v05|v05|v06|v08|v09|v01", fill.placeholders);
+    // Two fills of v05, the third left; an empty date; a fixed term; a placeholder not filled.
+    EXPECT_EQ(out, "SPCLEP|SPCLEP|v05||determinata|v09|A B");
+    EXPECT_EQ(fill.templateName, "adeverintas.rtf");
+    for (const char* flag : {"false", ""})
+        EXPECT_EQ(rr::controls::rtf::Fill("v08", c::EmployeeCertificateFill(d::Row(Map{{"angajatperioadadeterminata", flag}}),
+                                                                           d::Row(), "").placeholders),
+                  "nedeterminata") << flag;
+}
+
+TEST_F(Certificates, ThePicturesOfTheFirmHeader)
+{
+    const std::string red = bitmapBase64(Qt::red);
+    struct Case {
+        std::string sigla, iso;
+        bool hasSigla, hasIso;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"", "", false, false, {}},
+        {"Qk0=", "short", false, false, {}},                      // under 11 characters: no picture
+        {red, red, true, true, {}},
+        {"!!!not base64 at all!!!", red, false, true, {c::kBadLogo}},
+        {red, rr::Base64EncodeText("not a bitmap, just text"), true, false, {c::kBadIsoMark}},
+    };
+    for (const Case& k : cases) {
+        const c::FirmPictures p = c::DecodeFirmPictures(k.sigla, k.iso);
+        EXPECT_EQ(!p.sigla.isNull(), k.hasSigla) << k.sigla;
+        EXPECT_EQ(!p.iso.isNull(), k.hasIso) << k.iso;
+        EXPECT_EQ(p.errors, k.errors);
+    }
+}
+
+TEST_F(Certificates, ACorruptLogoIsReportedAndTheCertificatePrintsWithoutIt)
+{
+    co().setupDb().execParams("update " + co().prefix() + "parametri set sigla = $1, iso = $2 where luna = $3 and anul = $4",
+                              {std::string("!!!not base64 at all!!!"), bitmapBase64(Qt::blue),
+                               std::to_string(dm().lunaCurenta), std::to_string(dm().anulCurent)});
+    openWindow([&](TfAdeverinte& w) {
+        toStefan();
+        const std::string printed = print(w, "CU SIGLA", true, "adeverinta_salariat_iso");
+        EXPECT_NE(printed.find("CU SIGLA"), std::string::npos) << printed;
+        EXPECT_EQ(previews_, 1);
+        const auto* iso = w.qAdeverintaSalariat().findElement("iso");
+        ASSERT_TRUE(iso);
+        EXPECT_FALSE(iso->image.isNull());
+        EXPECT_TRUE(w.qAdeverintaSalariat().findElement("sigla")->image.isNull());
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c::kBadLogo});
+}
+
+TEST_F(Certificates, TheKeysOfTheWindow)
+{
+    openWindow([&](TfAdeverinte& w) {
+        toStefan();
+        w.dbg()->setFocus();
+        rr::test::key(Qt::Key_Return);
+        EXPECT_EQ(w.windowTitle(), QString::fromStdString(std::string("Adeverinta pentru : ") + kName + " " + kFirst));
+        EXPECT_TRUE(w.choice("salariat")->hasFocus());
+        rr::test::key(Qt::Key_Escape);
+        EXPECT_EQ(w.windowTitle(), "Listare adeverinte");
+        EXPECT_TRUE(w.dbg()->hasFocus());
+    });
+}
+
+} // namespace
