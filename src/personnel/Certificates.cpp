@@ -1,6 +1,8 @@
 #include "personnel/Certificates.h"
 
+#include "data/Connection.h"
 #include "shell/Base64.h"
+#include "shell/Decimal.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -68,6 +70,146 @@ documents::DocumentFill EmployeeCertificateFill(const Row& employee, const Row& 
     p.push_back(first("v07", occupation));
     p.push_back(first("v11", company["directorgeneral"]));
     p.push_back(first("v08", isTrue(employee["angajatperioadadeterminata"]) ? "determinata" : "nedeterminata"));
+    return fill;
+}
+
+namespace {
+
+int daysIn(int luna, int anul)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (anul % 4 == 0 && anul % 100 != 0) || anul % 400 == 0;
+    return luna == 2 && leap ? 29 : days[luna - 1];
+}
+
+void monthBefore(int& luna, int& anul)
+{
+    if (--luna == 0) {
+        luna = 12;
+        --anul;
+    }
+}
+
+long long wholeOf(const std::string& amount)
+{
+    const auto d = rr::Decimal::parse(trimmed(amount));
+    return d ? d->round(0).raw() / 10000 : 0;
+}
+
+bool missing(const std::string& amount) { return wholeOf(amount) == 0; }
+
+} // namespace
+
+IncomeWindow SixMonthIncome(int luna, int anul,
+                            const std::function<std::optional<std::string>(int luna, int anul)>& grossOf)
+{
+    IncomeWindow w;
+    int l = luna, a = anul;
+    monthBefore(l, a);
+    w.panala = std::to_string(daysIn(l, a)) + "/" + std::to_string(l) + "/" + std::to_string(a);
+    long long sum = 0;
+    while (w.months.size() < 6) {
+        const auto gross = grossOf(l, a);
+        if (!gross) break;
+        const IncomeMonth m{a, l, wholeOf(*gross)};
+        sum += m.venit;
+        w.months.push_back(m);
+        monthBefore(l, a);
+    }
+    if (!w.months.empty()) {
+        w.average = sum / static_cast<long long>(w.months.size());
+        w.dela = "01/" + std::to_string(w.months.back().luna) + "/" + std::to_string(w.months.back().anul);
+    }
+    return w;
+}
+
+IncomeWindow SixMonthIncome(rr::data::Connection& db, const std::string& prefixSchema, long long idpers, int luna,
+                            int anul)
+{
+    const std::string sql = "select salbrut::text as salbrut from " + documents::QualifiedTable(db, prefixSchema, "salarizare") +
+                            " where idpers = $1 and luna = $2 and anul = $3 order by id limit 1";
+    return SixMonthIncome(luna, anul, [&](int l, int a) -> std::optional<std::string> {
+        const auto row = documents::FirstRow(db, sql, {std::to_string(idpers), std::to_string(l), std::to_string(a)});
+        if (!row) return std::nullopt;
+        return (*row)["salbrut"];
+    });
+}
+
+IncomeData ReadIncome(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee, long long idsectie,
+                      int luna, int anul)
+{
+    IncomeData out;
+    const std::string id = employee["id"];
+    const std::string L = std::to_string(luna), A = std::to_string(anul);
+    const auto pay = documents::FirstRow(
+        db,
+        "select s.tarifar::text as tarifar, p.orepezi::text as orepezi, s.orelucrate::text as orelucrate from " +
+            documents::QualifiedTable(db, prefixSchema, "personal") + " p join " +
+            documents::QualifiedTable(db, prefixSchema, "salarizare") +
+            " s on s.idpers = p.id and s.luna = $2 and s.anul = $3 where p.id = $1 order by s.id limit 1",
+        {id.empty() ? std::string("0") : id, L, A});
+    if (pay) out.payLine = *pay;
+    if (missing(out.payLine["orepezi"])) out.refusal = kNoHoursPerDay;
+    else if (missing(out.payLine["orelucrate"])) out.refusal = kNoHoursWorked;
+    else if (missing(out.payLine["tarifar"])) out.refusal = kNoBasePay;
+    if (!out.refusal.empty()) return out;
+    // The net pay and the bonuses as the pay engine gives them.
+    const std::string schema = documents::QualifiedTable(db, prefixSchema, "calcul_stat");
+    const auto calc = documents::FirstRow(db,
+                                          "select salnet::text as salnet, baza2009::text as baza2009, "
+                                          "sumaacord::text as sumaacord from " + schema +
+                                              "($1::integer, $2::integer, $3::integer, 0, 0, 1) where idpers = $4::integer",
+                                          {std::to_string(idsectie), L, A, id});
+    out.salnet = calc ? documents::AmountText((*calc)["salnet"]) : "0";
+    const std::string tipcadru = calc && !(*calc)["baza2009"].empty() ? (*calc)["baza2009"] : "0";
+    const std::string sumaacord = calc && !(*calc)["sumaacord"].empty() ? (*calc)["sumaacord"] : "0";
+    rr::data::Result bonuses = db.execParams(
+        "select denumire, sumai::text as sumai from " + documents::QualifiedTable(db, prefixSchema, "calcul_sporuri") +
+            "($1::integer, $2::integer, $3::integer, $4::numeric, $5::numeric, $6::numeric, $7::numeric, $8::numeric)",
+        {rr::data::Value(id), rr::data::Value(L), rr::data::Value(A), rr::data::Value(out.payLine["orelucrate"]),
+         rr::data::Value(out.payLine["orepezi"]), rr::data::Value(out.payLine["tarifar"]), rr::data::Value(tipcadru),
+         rr::data::Value(sumaacord)});
+    for (int r = 0; r < bonuses.rows(); ++r)
+        out.bonuses.emplace_back(bonuses.text(r, 0), documents::AmountText(bonuses.text(r, 1)));
+    out.window = SixMonthIncome(db, prefixSchema, std::stoll(id), luna, anul);
+    return out;
+}
+
+std::string IncomeOccupation(rr::data::Connection& db, const Row& employee)
+{
+    if (trimmed(employee["cor"]).empty()) return {};
+    const auto found = documents::FindOccupation(db, employee["cor"]);
+    return found ? found->denumire : std::string();
+}
+
+documents::DocumentFill IncomeCertificateFill(const Row& employee, const Row& company, const documents::Place& place,
+                                              const std::string& occupation, const IncomeData& income)
+{
+    namespace rtf = rr::controls::rtf;
+    documents::DocumentFill fill;
+    fill.templateName = kIncomeTemplate;
+    auto& p = fill.placeholders;
+    p.push_back(first("v01", employee["nume"] + " " + employee["prenume"]));
+    p.push_back(first("v_loc", place.localitate));
+    p.push_back(first("v03", employee["strada"]));
+    p.push_back(first("v02", employee["cnp"]));
+    p.push_back(first("v04", employee["nr"]));
+    p.push_back(first("v05", employee["bloc"]));
+    p.push_back(first("v06", employee["scara"]));
+    p.push_back(first("v07", employee["etaj"]));
+    p.push_back(first("v08", employee["ap"]));
+    p.push_back(first("v09", place.judet));
+    p.push_back(first("v10", occupation));
+    p.push_back(first("v11", documents::AmountText(income.payLine["tarifar"])));
+    p.push_back(first("v12", income.salnet));
+    p.push_back(first("v18", company["directorgeneral"]));
+    p.push_back(first("v13", documents::DateText(employee["dataangajarii"])));
+    rtf::Text lines;
+    for (const auto& [name, amount] : income.bonuses) lines += rtf::LineBreak() + Escape(name + std::string(16, ' ') + amount);
+    p.push_back({"v14", lines, false});
+    p.push_back(first("v15", income.window.dela));
+    p.push_back(first("v16", income.window.panala));
+    p.push_back(first("v17", std::to_string(income.window.average)));
     return fill;
 }
 

@@ -7,7 +7,10 @@
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rr::data { class Connection; }
@@ -29,6 +32,55 @@ std::string Occupation(rr::data::Connection& db, const documents::Row& employee)
 // "determinata" / "nedeterminata" by the fixed-term flag (null counts as not fixed-term).
 documents::DocumentFill EmployeeCertificateFill(const documents::Row& employee, const documents::Row& company,
                                                 const std::string& occupation);
+
+// The income certificate: its template and the working file of the certificates.
+inline constexpr const char* kIncomeTemplate = "adeverinta.rtf";
+inline constexpr const char* kIncomeWorkingFile = "adeverintav.rtf";
+
+// The gross pay of the months before the working month, as the pay lines hold it.
+struct IncomeMonth {
+    int anul = 0;
+    int luna = 0;
+    long long venit = 0;   // salbrut rounded to a whole number, halves away from zero
+};
+struct IncomeWindow {
+    std::vector<IncomeMonth> months;   // the most recent first, at most six
+    long long average = 0;             // the whole quotient; 0 without a month
+    std::string dela;                  // "01/m/yyyy" of the oldest month found, "" without one
+    std::string panala;                // "d/m/yyyy", the last day of the month before
+};
+// From the month before (luna, anul) backwards, up to six months, stopping at the first month
+// without a pay line. grossOf gives a month's salbrut text, nullopt without a pay line.
+IncomeWindow SixMonthIncome(int luna, int anul,
+                            const std::function<std::optional<std::string>(int luna, int anul)>& grossOf);
+// The same over the employee's pay lines (salarizare) in the company's schema.
+IncomeWindow SixMonthIncome(rr::data::Connection& db, const std::string& prefixSchema, long long idpers, int luna,
+                            int anul);
+
+inline constexpr const char* kNoHoursPerDay = "Nu are ore pe zi lucrate introduse!!!";
+inline constexpr const char* kNoHoursWorked = "Nu are ore lucrate introduse!!!";
+inline constexpr const char* kNoBasePay = "Nu are introdus salariul tarifar!!";
+
+// What the income certificate reads of the pay engine for one employee in the working month.
+struct IncomeData {
+    std::string refusal;                  // one of the three texts above, "" when it can be made
+    documents::Row payLine;               // tarifar, orepezi, orelucrate
+    std::string salnet;                   // of the section's pay calculation; "0" without a row
+    // The month's bonuses (calcul_sporuri): name and amount.
+    std::vector<std::pair<std::string, std::string>> bonuses;
+    IncomeWindow window;
+};
+IncomeData ReadIncome(rr::data::Connection& db, const std::string& prefixSchema, const documents::Row& employee,
+                      long long idsectie, int luna, int anul);
+
+// The income certificate's placeholders (v01 name, v_loc locality, v03 street, v02 CNP, v04-v08
+// the rest of the address, v09 county, v10 occupation, v11 tarifar, v12 net pay, v18 general
+// manager, v13 hire date, v14 the bonus lines, v15-v16 the period, v17 the average).
+documents::DocumentFill IncomeCertificateFill(const documents::Row& employee, const documents::Row& company,
+                                              const documents::Place& place, const std::string& occupation,
+                                              const IncomeData& income);
+// The occupation of the income certificate: the `cor` row's denumire, "" for an empty code.
+std::string IncomeOccupation(rr::data::Connection& db, const documents::Row& employee);
 
 // The pictures of the firm header, from the working month's row of parametri: a text of fewer
 // than 11 characters gives no picture; one that is not a Base64 Windows bitmap gives no

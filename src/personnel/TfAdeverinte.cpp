@@ -34,7 +34,7 @@ struct Choice {
 // In tab order; the left column top down, then the right one.
 const Choice kChoices[] = {
     {"salariat", "Adeverinta &salariat", 0, 0, true},
-    {"venit", "Adeverinta de &venit", 0, 1, false},
+    {"venit", "Adeverinta de &venit", 0, 1, true},
     {"cm", "Adverinta de asigurat", 0, 2, false},
     {"co", "Cerere CO", 0, 3, false},
     {"medic", "Adv. medic familie", 1, 0, false},
@@ -139,6 +139,12 @@ TqAdeverinta& TfAdeverinte::qAdeverintaSalariat()
     return *qAdeverintaSalariat_;
 }
 
+TqAdeverintaVenit& TfAdeverinte::qAdeverintaVenit()
+{
+    if (!qAdeverintaVenit_) qAdeverintaVenit_ = std::make_unique<TqAdeverintaVenit>();
+    return *qAdeverintaVenit_;
+}
+
 void TfAdeverinte::showEvent(QShowEvent* event)
 {
     BaseDialog::showEvent(event);
@@ -214,6 +220,7 @@ void TfAdeverinte::b1Click()
     } release{guard_};
     BaseDialog::Guard([this] {
         if (choice("salariat")->isChecked()) employeeCertificate();
+        else if (choice("venit")->isChecked()) incomeCertificate();
     });
 }
 
@@ -226,14 +233,47 @@ void TfAdeverinte::employeeCertificate()
     const std::string text =
         documents::FillTemplate(dataFolder(), c::EmployeeCertificateFill(employee, firm, c::Occupation(dm_.db, employee)));
     TqAdeverinta& report = qAdeverintaSalariat();
-    PrintDocument(text, c::kEmployeeWorkingFile, report, [&](const std::string& rtf) {
-        // The firm header's pictures of the working month.
-        const auto month = documents::MonthParameters(dm_.db, dm_.prefixSchema, dm_.lunaCurenta, dm_.anulCurent);
-        c::FirmPictures pictures;
-        if (month) pictures = c::DecodeFirmPictures((*month)["sigla"], (*month)["iso"]);
-        for (const std::string& e : pictures.errors) rr::dialogs().error(e);
-        report.load(rtf, firm, true, pictures.sigla, pictures.iso);
-    });
+    PrintDocument(text, c::kEmployeeWorkingFile, report,
+                  [&](const std::string& rtf) { loadWithPictures(report, rtf, firm); });
+}
+
+void TfAdeverinte::loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm)
+{
+    const auto month = documents::MonthParameters(dm_.db, dm_.prefixSchema, dm_.lunaCurenta, dm_.anulCurent);
+    certificates::FirmPictures pictures;
+    if (month) pictures = certificates::DecodeFirmPictures((*month)["sigla"], (*month)["iso"]);
+    for (const std::string& e : pictures.errors) rr::dialogs().error(e);
+    report.load(rtf, firm, true, pictures.sigla, pictures.iso);
+}
+
+void TfAdeverinte::incomeCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee =
+        dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+    const long long idsectie =
+        dm_.tSectii.active() && !dm_.tSectii.isEmpty() && !dm_.tSectii.field("id").isNull() ? dm_.tSectii.field("id").asLargeInt() : 0;
+    const c::IncomeData income = c::ReadIncome(dm_.db, dm_.prefixSchema, employee, idsectie, dm_.lunaCurenta, dm_.anulCurent);
+    if (!income.refusal.empty()) {
+        rr::dialogs().information(income.refusal);
+        reject();
+        return;
+    }
+    const documents::Row firm = company();
+    const std::string text = documents::FillTemplate(
+        dataFolder(), c::IncomeCertificateFill(employee, firm, documents::EmployeePlace(dm_.db, dm_.prefixSchema, employee),
+                                               c::IncomeOccupation(dm_.db, employee), income));
+    TqAdeverintaVenit& report = qAdeverintaVenit();
+    for (int i = 1; i <= 6; ++i) {
+        if (size_t(i) <= income.window.months.size()) {
+            const c::IncomeMonth& m = income.window.months[size_t(i - 1)];
+            report.setIncomeRow(i, std::to_string(m.anul), std::to_string(m.luna), std::to_string(m.venit));
+        } else {
+            report.setIncomeRow(i, "", "", "");
+        }
+    }
+    PrintDocument(text, c::kIncomeWorkingFile, report,
+                  [&](const std::string& rtf) { loadWithPictures(report, rtf, firm); });
 }
 
 } // namespace rr::personnel

@@ -31,6 +31,7 @@ namespace rr::controls { class VeskoGrid; }
 namespace rr::personnel {
 
 class TqAdeverinta;
+class TqAdeverintaVenit;
 
 class TfAdeverinte : public rr::BaseDialog {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
 
     // The report forms of the certificates.
     TqAdeverinta& qAdeverintaSalariat();
+    TqAdeverintaVenit& qAdeverintaVenit();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +63,9 @@ private:
     documents::Row company();
     std::filesystem::path dataFolder() const;
     void employeeCertificate();
+    void incomeCertificate();
+    // The firm header's pictures of the working month (their errors shown).
+    void loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm);
 
     rr::data::Tdm& dm_;
     rr::controls::VeskoGrid* dbg_ = nullptr;
@@ -70,6 +75,7 @@ private:
     QDateEdit* referenceDate_ = nullptr;
     int guard_ = 0;
     std::unique_ptr<TqAdeverinta> qAdeverintaSalariat_;
+    std::unique_ptr<TqAdeverintaVenit> qAdeverintaVenit_;
 };
 
 } // namespace rr::personnel

@@ -67,3 +67,50 @@ void TqAdeverinta::load(const std::string& rtf, const documents::Row& company, b
 }
 
 } // namespace rr::personnel
+
+namespace rr::personnel {
+
+TqAdeverintaVenit::TqAdeverintaVenit() : TqAdeverinta("qAdeverintaVenit", true)
+{
+    const double width = page().usableWidth();
+    const double rowH = 6, top = 10;
+    rr::preview::Band& s = summary(top + 7 * rowH + 2);
+    s.name = "QRBand2";
+    s.label("titlu", {0, 0, width, 7}, "Venituri realizate in ultimele 6 luni").size(12).bold().center();
+    const double x0 = 20, cols[] = {15, 30, 30, 45};   // Nr., Anul, Luna, Venituri
+    const double tableW = cols[0] + cols[1] + cols[2] + cols[3];
+    const char* heads[] = {"", "Anul", "Luna", "Venituri"};
+    double x = x0;
+    for (int c = 0; c < 4; ++c) {
+        s.label(std::string("cap") + std::to_string(c), {x + 1, top + 0.5, cols[c] - 2, rowH - 1}, heads[c]).bold();
+        x += cols[c];
+    }
+    for (int r = 1; r <= 6; ++r) {
+        const double y = top + r * rowH;
+        x = x0;
+        const std::string n = std::to_string(r);
+        s.label("nr" + n, {x + 1, y + 0.5, cols[0] - 2, rowH - 1}, n + ".");
+        x += cols[0];
+        s.label("an" + n, {x + 1, y + 0.5, cols[1] - 2, rowH - 1}, "");
+        x += cols[1];
+        s.label("luna" + n, {x + 1, y + 0.5, cols[2] - 2, rowH - 1}, "");
+        x += cols[2];
+        s.label("venit" + n, {x + 1, y + 0.5, cols[3] - 2, rowH - 1}, "").right();
+    }
+    for (int r = 0; r <= 7; ++r) s.hline(x0, top + r * rowH, tableW);
+    x = x0;
+    for (int c = 0; c <= 4; ++c) {
+        s.vline(x, top, 7 * rowH);
+        if (c < 4) x += cols[c];
+    }
+}
+
+void TqAdeverintaVenit::setIncomeRow(int i, const std::string& an, const std::string& luna, const std::string& venit)
+{
+    const std::string n = std::to_string(i);
+    label("an" + n).text = an;
+    label("luna" + n).text = luna;
+    label("venit" + n).text = venit;
+}
+
+} // namespace rr::personnel

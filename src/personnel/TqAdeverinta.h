@@ -43,3 +43,17 @@ private:
 };
 
 } // namespace rr::personnel
+
+namespace rr::personnel {
+
+// The income certificate's form (qAdeverintaVenit): the certificate form with, after the text,
+// the summary band QRBand2 holding "Venituri realizate in ultimele 6 luni" and a ruled table
+// of six rows ("1." to "6.", the labels an1/luna1/venit1 to an6/luna6/venit6).
+class TqAdeverintaVenit : public TqAdeverinta {
+public:
+    TqAdeverintaVenit();
+    // Row i (1 to 6) of the table; an empty text for a row without a month.
+    void setIncomeRow(int i, const std::string& an, const std::string& luna, const std::string& venit);
+};
+
+} // namespace rr::personnel

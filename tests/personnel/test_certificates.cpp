@@ -163,8 +163,9 @@ protected:
         rr::program().installationFolder = co().folder();
         const auto data = std::filesystem::path(co().folder()) / "data";
         std::filesystem::create_directories(data);
-        std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / c::kEmployeeTemplate,
-                                   data / c::kEmployeeTemplate, std::filesystem::copy_options::overwrite_existing);
+        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate})
+            std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t,
+                                       std::filesystem::copy_options::overwrite_existing);
         section_ = co().addSection("ATELIER");
         people_ = co().addEmployees(section_, 2);
         co().setupDb().execParams("update " + co().prefix() +
@@ -172,6 +173,7 @@ protected:
                                       " numarulbi = '123456', elibde = $4, elibla = '2015-03-07', cor = ' 7 ',"
                                       " functia = 'strungar', angajatperioadadeterminata = null where id = $1",
                                   {std::to_string(people_[0]), kName, kFirst, kElib});
+        co().exec("update :schema.parametri set sigla = null, iso = null");
         const long long monitorId = dm().tMonitor.field("id").asLargeInt();
         co().exec("update public.scheme_salarii set numefirma = 'ALFA', prefix = 1, sufix = 1, strada = 'Unirii', "
                   "nr = '5', telefon = '123', localitate = 'Arad', directorgeneral = 'Pop Dan', "
@@ -246,7 +248,8 @@ protected:
         });
         QPointer<QTimer> preview = whenModal([](QWidget* x) { return x->objectName() == "fVeskoPreview"; }, [&](QWidget* x) {
             ++previews_;
-            w.qAdeverintaSalariat().writePdf(pdf.string());
+            if (w.choice("venit")->isChecked()) w.qAdeverintaVenit().writePdf(pdf.string());
+            else w.qAdeverintaSalariat().writePdf(pdf.string());
             if (!shot.empty()) rr::test::screenshot(*x, shot);
             x->close();
         });
@@ -263,7 +266,7 @@ protected:
         }
         return printed;
     }
-    std::filesystem::path workingFile() const { return d::WorkFolder() / c::kEmployeeWorkingFile; }
+    std::filesystem::path workingFile(const char* name = c::kEmployeeWorkingFile) const { return d::WorkFolder() / name; }
 
     QTemporaryDir home_;
     std::string savedFolder_;
@@ -286,7 +289,7 @@ TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersT
         toStefan();
         rr::test::screenshot(w, "adeverinte");
         // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
-        for (const char* k : {"venit", "cm", "co", "medic", "sanatate", "fisa", "stagiucotizare", "adev_somaj"}) {
+        for (const char* k : {"cm", "co", "medic", "sanatate", "fisa", "stagiucotizare", "adev_somaj"}) {
             ASSERT_TRUE(w.choice(k)) << k;
             EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
         }
@@ -431,6 +434,155 @@ TEST_F(Certificates, TheKeysOfTheWindow)
         EXPECT_EQ(w.windowTitle(), "Listare adeverinte");
         EXPECT_TRUE(w.dbg()->hasFocus());
     });
+}
+
+TEST(IncomeWindow, TheSixMonthsBeforeTheWorkingMonth)
+{
+    using Pay = std::map<std::pair<int, int>, std::string>;   // (anul, luna) -> salbrut
+    auto months = [](int anul, int luna, int n, const std::string& gross) {
+        Pay p;
+        for (int i = 0; i < n; ++i) {
+            if (--luna == 0) {
+                luna = 12;
+                --anul;
+            }
+            p[{anul, luna}] = gross;
+        }
+        return p;
+    };
+    struct Case {
+        const char* what;
+        int luna, anul;
+        Pay pay;
+        std::vector<std::pair<int, int>> found;   // (anul, luna), most recent first
+        long long average;
+        std::string dela, panala;
+    };
+    Pay gap = months(2024, 6, 6, "1000");
+    gap.erase({2024, 4});
+    Pay rounding{{{2024, 5}, "1500.5"}, {{2024, 4}, "1501.5"}};
+    Pay mean{{{2024, 5}, "1000"}, {{2024, 4}, "1000"}, {{2024, 3}, "1001"}};
+    const Case cases[] = {
+        {"January", 1, 2024, months(2024, 1, 8, "2000"),
+         {{2023, 12}, {2023, 11}, {2023, 10}, {2023, 9}, {2023, 8}, {2023, 7}}, 2000, "01/7/2023", "31/12/2023"},
+        {"March of a leap year", 3, 2024, months(2024, 3, 6, "2000"),
+         {{2024, 2}, {2024, 1}, {2023, 12}, {2023, 11}, {2023, 10}, {2023, 9}}, 2000, "01/9/2023", "29/2/2024"},
+        {"three months only", 6, 2024, months(2024, 6, 3, "3000"), {{2024, 5}, {2024, 4}, {2024, 3}}, 3000,
+         "01/3/2024", "31/5/2024"},
+        {"a gap at the second month", 6, 2024, gap, {{2024, 5}}, 1000, "01/5/2024", "31/5/2024"},
+        {"none", 6, 2024, {}, {}, 0, "", "31/5/2024"},
+        // Halves away from zero: 1501 and 1502, average 1501.
+        {"rounding", 6, 2024, rounding, {{2024, 5}, {2024, 4}}, 1501, "01/4/2024", "31/5/2024"},
+        {"the average", 6, 2024, mean, {{2024, 5}, {2024, 4}, {2024, 3}}, 1000, "01/3/2024", "31/5/2024"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const c::IncomeWindow w = c::SixMonthIncome(k.luna, k.anul, [&](int l, int a) -> std::optional<std::string> {
+            auto it = k.pay.find({a, l});
+            if (it == k.pay.end()) return std::nullopt;
+            return it->second;
+        });
+        ASSERT_EQ(w.months.size(), k.found.size());
+        for (size_t i = 0; i < k.found.size(); ++i) {
+            EXPECT_EQ(w.months[i].anul, k.found[i].first);
+            EXPECT_EQ(w.months[i].luna, k.found[i].second);
+        }
+        EXPECT_EQ(w.average, k.average);
+        EXPECT_EQ(w.dela, k.dela);
+        EXPECT_EQ(w.panala, k.panala);
+    }
+    const c::IncomeWindow r = c::SixMonthIncome(6, 2024, [&](int l, int a) -> std::optional<std::string> {
+        auto it = rounding.find({a, l});
+        if (it == rounding.end()) return std::nullopt;
+        return it->second;
+    });
+    EXPECT_EQ(r.months[0].venit, 1501);
+    EXPECT_EQ(r.months[1].venit, 1502);
+}
+
+TEST_F(Certificates, TheClerkPrintsTheIncomeCertificateFromThePayLines)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    const std::string who = std::to_string(people_[0]);
+    co().exec("update :schema.personal set orepezi = 8, strada = 'Str. {v05} \\ ' || chr(537), nr = '3', bloc = 'B1',"
+              " scara = 'A', etaj = '2', ap = '7', dataangajarii = '2019-04-01', cor = '' where id = " + who);
+    co().exec("update :schema.salarizare set tarifar = 4000, orelucrate = 168 where idpers = " + who);
+    // Three months before the working month, then a gap.
+    int l = luna, a = anul;
+    const char* gross[] = {"5000.5", "5001.5", "5100"};
+    for (const char* g : gross) {
+        if (--l == 0) {
+            l = 12;
+            --a;
+        }
+        // Earlier, closed months are written as the history's administrator writes them.
+        co().exec("set riradur.istoric = 'on'; insert into :schema.salarizare (idpers, luna, anul, salbrut) values (" + who +
+                  ", " + std::to_string(l) + ", " + std::to_string(a) + ", " + g + "); reset riradur.istoric");
+    }
+    const std::string net = co().scalar("select salnet::text from " + co().prefix() + "calcul_stat(" +
+                                        std::to_string(section_) + ", " + std::to_string(luna) + ", " +
+                                        std::to_string(anul) + ", 0, 0, 1) where idpers = " + who);
+    ASSERT_FALSE(net.empty());
+    openWindow([&](TfAdeverinte& w) {
+        ASSERT_TRUE(w.choice("venit")->isEnabled());
+        w.choice("venit")->setChecked(true);
+        toStefan();
+        const std::string printed = print(w, "VENIT CORECTAT", true, "adeverinta_venit");
+        EXPECT_EQ(previews_, 1);
+        const std::string file = readFile(workingFile(c::kIncomeWorkingFile));
+        EXPECT_TRUE(balanced(file));
+        const std::string text = unrtfText(file);
+        EXPECT_NE(text.find("domnul/doamna " + std::string(kName) + " " + kFirst), std::string::npos) << text;
+        EXPECT_NE(text.find("str. Str. {v05} \\ \xc8\x99, nr. 3, bl. B1, sc. A, et. 2, ap. 7"), std::string::npos) << text;
+        EXPECT_NE(text.find("din data de 1/4/2019"), std::string::npos) << text;
+        EXPECT_NE(text.find("salariu tarifar de 4000 lei si un salariu net de " + d::AmountText(net) + " lei"),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("Sporuri acordate in luna curenta: Venitul"), std::string::npos) << text;   // none
+        // 5001 + 5002 + 5100 over three months.
+        EXPECT_NE(text.find("in perioada 01/" + std::to_string(l) + "/" + std::to_string(a)), std::string::npos) << text;
+        EXPECT_NE(text.find("este de 5034 lei"), std::string::npos) << text;
+        EXPECT_NE(text.find("VENIT CORECTAT"), std::string::npos) << text;
+        EXPECT_NE(printed.find("Venituri realizate in ultimele 6 luni"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("5001"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("5002"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("5100"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("VENIT CORECTAT"), std::string::npos) << printed;
+        EXPECT_EQ(w.qAdeverintaVenit().label("an4").text, "");
+    });
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts()[0];
+}
+
+TEST_F(Certificates, TheIncomeCertificateIsRefusedWithoutHoursOrBasePay)
+{
+    const std::string who = std::to_string(people_[0]);
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"update :schema.personal set orepezi = 0 where id = ", c::kNoHoursPerDay},
+        {"update :schema.salarizare set orelucrate = 0.4, tarifar = 3000 where idpers = ", c::kNoHoursWorked},
+        {"update :schema.salarizare set orelucrate = 168, tarifar = 0 where idpers = ", c::kNoBasePay},
+        {"delete from :schema.salarizare where idpers = ", c::kNoHoursPerDay},
+    };
+    co().exec("update :schema.personal set orepezi = 8 where id = " + who);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message);
+        co().exec(k.sql + who);
+        dialogs.clear();
+        bool closed = false;
+        openWindow([&](TfAdeverinte& w) {
+            w.choice("venit")->setChecked(true);
+            toStefan();
+            EXPECT_EQ(print(w, "", true, ""), "");
+            EXPECT_EQ(previews_, 0);
+            closed = !w.isVisible();
+            EXPECT_EQ(w.guard(), 0);
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{k.message});
+        co().exec("update :schema.personal set orepezi = 8 where id = " + who);
+    }
 }
 
 } // namespace
