@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cctype>
+
 namespace rr::personnel::certificates {
 
 using documents::Row;
@@ -210,6 +213,65 @@ documents::DocumentFill IncomeCertificateFill(const Row& employee, const Row& co
     p.push_back(first("v15", income.window.dela));
     p.push_back(first("v16", income.window.panala));
     p.push_back(first("v17", std::to_string(income.window.average)));
+    return fill;
+}
+
+int SickDaysRun(int luna, int anul, const std::function<std::optional<int>(int luna, int anul)>& daysOf)
+{
+    int l = luna, a = anul, sum = 0;
+    for (int months = 0; months < 12; ++months) {
+        monthBefore(l, a);
+        const auto days = daysOf(l, a);
+        if (!days) break;
+        sum += *days;
+    }
+    return sum;
+}
+
+int SickDaysRun(rr::data::Connection& db, const std::string& prefixSchema, long long idpers, int luna, int anul)
+{
+    const std::string sql = "select count(*)::text as n, coalesce(sum(nrzile), 0)::text as zile from " +
+                            documents::QualifiedTable(db, prefixSchema, "concediimedicale") +
+                            " where idpers = $1 and luna = $2 and anul = $3";
+    return SickDaysRun(luna, anul, [&](int l, int a) -> std::optional<int> {
+        const auto row = documents::FirstRow(db, sql, {std::to_string(idpers), std::to_string(l), std::to_string(a)});
+        if (!row || (*row)["n"] == "0") return std::nullopt;
+        return int(wholeOf((*row)["zile"]));
+    });
+}
+
+std::string HealthHouse(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
+{
+    const std::string id = trimmed(employee["idcasaasigurari"]);
+    if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char ch) { return std::isdigit(ch); }) || id.size() > 9)
+        return {};
+    const auto row = documents::FirstRow(
+        db, "select denumire from " + documents::QualifiedTable(db, prefixSchema, "casesanatate") + " where id = $1::integer",
+        {id});
+    return row ? (*row)["denumire"] : std::string();
+}
+
+documents::DocumentFill HealthCertificateFill(const Row& employee, const Row& company, const documents::Place& place,
+                                              const std::string& house, int sickDays)
+{
+    documents::DocumentFill fill;
+    fill.templateName = kHealthTemplate;
+    auto& p = fill.placeholders;
+    p.push_back(first("v01", employee["nume"] + " " + employee["prenume"]));
+    p.push_back(first("v02", place.localitate));
+    p.push_back(first("v03", employee["strada"]));
+    p.push_back(first("v04", employee["nr"]));
+    p.push_back(first("v05", employee["bloc"]));
+    p.push_back(first("v06", employee["scara"]));
+    p.push_back(first("v07", employee["etaj"]));
+    p.push_back(first("v08", employee["ap"]));
+    p.push_back(first("v09", place.judet));
+    p.push_back(first("v10", documents::DateText(employee["dataangajarii"])));
+    p.push_back(first("v11", employee["cnp"]));
+    p.push_back(first("v13", house));
+    for (const char* dots : {"v14", "v15", "v16", "v17", "v18", "v19"}) p.push_back(first(dots, "........"));
+    p.push_back(first("v20", company["directorgeneral"]));
+    p.push_back(first("v12", std::to_string(sickDays)));
     return fill;
 }
 

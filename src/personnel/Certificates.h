@@ -82,6 +82,25 @@ documents::DocumentFill IncomeCertificateFill(const documents::Row& employee, co
 // The occupation of the income certificate: the `cor` row's denumire, "" for an empty code.
 std::string IncomeOccupation(rr::data::Connection& db, const documents::Row& employee);
 
+// The health-insurance certificate: its template (reviewed in kIncomeWorkingFile).
+inline constexpr const char* kHealthTemplate = "adeverinta_sanatate.rtf";
+
+// The sick days of the unbroken run of months with medical leave that ends with the month
+// before (luna, anul), at most twelve months. daysOf gives a month's days, nullopt for a month
+// without a medical certificate.
+int SickDaysRun(int luna, int anul, const std::function<std::optional<int>(int luna, int anul)>& daysOf);
+// The same over the employee's medical certificates (every certificate of a month counts),
+// read with a statement of its own, whatever filter a window left on the certificates.
+int SickDaysRun(rr::data::Connection& db, const std::string& prefixSchema, long long idpers, int luna, int anul);
+// The health-insurance house's denumire ("" when none matches).
+std::string HealthHouse(rr::data::Connection& db, const std::string& prefixSchema, const documents::Row& employee);
+
+// The health-insurance certificate's placeholders: v01 name, v02 locality, v03-v08 the address,
+// v09 county, v10 hire date, v11 CNP, v13 the house, v14-v19 eight dots each for the clerk,
+// v20 the general manager, v12 the sick days.
+documents::DocumentFill HealthCertificateFill(const documents::Row& employee, const documents::Row& company,
+                                              const documents::Place& place, const std::string& house, int sickDays);
+
 // The pictures of the firm header, from the working month's row of parametri: a text of fewer
 // than 11 characters gives no picture; one that is not a Base64 Windows bitmap gives no
 // picture and its message ("Eroare afisare Sigla", "Eroare afisare Poza ISO") in errors.

@@ -38,7 +38,7 @@ const Choice kChoices[] = {
     {"cm", "Adverinta de asigurat", 0, 2, false},
     {"co", "Cerere CO", 0, 3, false},
     {"medic", "Adv. medic familie", 1, 0, false},
-    {"sanatate", "Adeverinta Sanatate", 1, 1, false},
+    {"sanatate", "Adeverinta Sanatate", 1, 1, true},
     {"fisa", "Adeverinta de venituri nete pe ultimele ", 0, 4, false},
     {"stagiucotizare", "Adeverinta stagiu cotizare CM", 1, 2, false},
     {"adev_somaj", "Adeverinta somaj", 1, 3, false},
@@ -221,6 +221,7 @@ void TfAdeverinte::b1Click()
     BaseDialog::Guard([this] {
         if (choice("salariat")->isChecked()) employeeCertificate();
         else if (choice("venit")->isChecked()) incomeCertificate();
+        else if (choice("sanatate")->isChecked()) healthCertificate();
     });
 }
 
@@ -244,6 +245,20 @@ void TfAdeverinte::loadWithPictures(TqAdeverinta& report, const std::string& rtf
     if (month) pictures = certificates::DecodeFirmPictures((*month)["sigla"], (*month)["iso"]);
     for (const std::string& e : pictures.errors) rr::dialogs().error(e);
     report.load(rtf, firm, true, pictures.sigla, pictures.iso);
+}
+
+void TfAdeverinte::healthCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee =
+        dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+    const std::string id = employee["id"];
+    const int days = id.empty() ? 0 : c::SickDaysRun(dm_.db, dm_.prefixSchema, std::stoll(id), dm_.lunaCurenta, dm_.anulCurent);
+    const documents::Row firm = company();
+    const std::string text = documents::FillTemplate(
+        dataFolder(), c::HealthCertificateFill(employee, firm, documents::EmployeePlace(dm_.db, dm_.prefixSchema, employee),
+                                               c::HealthHouse(dm_.db, dm_.prefixSchema, employee), days));
+    PrintDocument(text, c::kIncomeWorkingFile, firm, true);
 }
 
 void TfAdeverinte::incomeCertificate()

@@ -64,6 +64,7 @@ private:
     std::filesystem::path dataFolder() const;
     void employeeCertificate();
     void incomeCertificate();
+    void healthCertificate();
     // The firm header's pictures of the working month (their errors shown).
     void loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm);
 

@@ -163,7 +163,7 @@ protected:
         rr::program().installationFolder = co().folder();
         const auto data = std::filesystem::path(co().folder()) / "data";
         std::filesystem::create_directories(data);
-        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate})
+        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate, c::kHealthTemplate})
             std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t,
                                        std::filesystem::copy_options::overwrite_existing);
         section_ = co().addSection("ATELIER");
@@ -249,6 +249,7 @@ protected:
         QPointer<QTimer> preview = whenModal([](QWidget* x) { return x->objectName() == "fVeskoPreview"; }, [&](QWidget* x) {
             ++previews_;
             if (w.choice("venit")->isChecked()) w.qAdeverintaVenit().writePdf(pdf.string());
+            else if (w.choice("sanatate")->isChecked()) DocumentReport().writePdf(pdf.string());
             else w.qAdeverintaSalariat().writePdf(pdf.string());
             if (!shot.empty()) rr::test::screenshot(*x, shot);
             x->close();
@@ -289,7 +290,7 @@ TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersT
         toStefan();
         rr::test::screenshot(w, "adeverinte");
         // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
-        for (const char* k : {"cm", "co", "medic", "sanatate", "fisa", "stagiucotizare", "adev_somaj"}) {
+        for (const char* k : {"cm", "co", "medic", "fisa", "stagiucotizare", "adev_somaj"}) {
             ASSERT_TRUE(w.choice(k)) << k;
             EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
         }
@@ -583,6 +584,107 @@ TEST_F(Certificates, TheIncomeCertificateIsRefusedWithoutHoursOrBasePay)
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{k.message});
         co().exec("update :schema.personal set orepezi = 8 where id = " + who);
     }
+}
+
+TEST(SickDays, TheUnbrokenRunBeforeTheWorkingMonth)
+{
+    using Days = std::map<std::pair<int, int>, int>;   // (anul, luna) -> days
+    auto run = [](int anul, int luna, int n, int days) {
+        Days d;
+        for (int i = 0; i < n; ++i) {
+            if (--luna == 0) {
+                luna = 12;
+                --anul;
+            }
+            d[{anul, luna}] = days;
+        }
+        return d;
+    };
+    Days gap = run(2024, 6, 4, 5);
+    gap.erase({2024, 3});
+    Days olderOnly = run(2024, 6, 5, 5);
+    olderOnly.erase({2024, 5});
+    struct Case {
+        const char* what;
+        int luna, anul;
+        Days days;
+        int expected;
+    };
+    const Case cases[] = {
+        {"none last month", 6, 2024, olderOnly, 0},
+        {"two then a gap", 6, 2024, gap, 10},
+        {"fourteen in a row count twelve", 6, 2024, run(2024, 6, 14, 3), 36},
+        {"January goes back into the years before", 1, 2024, run(2024, 1, 14, 2), 24},
+        {"a month with no days still continues the run", 6, 2024, Days{{{2024, 5}, 0}, {{2024, 4}, 7}}, 7},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(c::SickDaysRun(k.luna, k.anul, [&](int l, int a) -> std::optional<int> {
+                      auto it = k.days.find({a, l});
+                      if (it == k.days.end()) return std::nullopt;
+                      return it->second;
+                  }),
+                  k.expected)
+            << k.what;
+    }
+}
+
+TEST_F(Certificates, TheHealthInsuranceCertificateCountsTheSickDaysWhateverTheTimesheetFilters)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    const std::string who = std::to_string(people_[0]);
+    co().exec("update :schema.personal set strada = 'Lung' || chr(259) || ' {v05}', nr = '3', dataangajarii = '2019-04-01',"
+              " idcasaasigurari = (select min(id) from :schema.casesanatate) where id = " + who);
+    // Two certificates in the month before, one in the month before that, none in the third.
+    int l = luna, a = anul;
+    auto back = [&] {
+        if (--l == 0) {
+            l = 12;
+            --a;
+        }
+    };
+    auto sick = [&](int days, int n) {
+        co().exec("set riradur.istoric = 'on'; insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, "
+                  "initial, dela, panala, nrzile, medie) values (" + who + ", " + std::to_string(l) + ", " +
+                  std::to_string(a) + ", 'CCMAE', '" + std::to_string(n) + "', '01', true, '" + std::to_string(a) + "-" +
+                  std::to_string(l) + "-01', '" + std::to_string(a) + "-" + std::to_string(l) + "-0" +
+                  std::to_string(days) + "', " + std::to_string(days) + ", 100); reset riradur.istoric");
+    };
+    back();
+    sick(3, 1);
+    sick(2, 2);
+    back();
+    sick(4, 3);
+    back();
+    back();
+    sick(9, 4);   // after the gap: not counted
+    const std::string houseName =
+        co().scalar("select denumire from :schema.casesanatate where id = (select idcasaasigurari from :schema.personal where id = " +
+                    who + ")");
+    // The timesheet's filter on the certificates, left standing.
+    dm().tConcediiMedicale.setFilter("idpers = '" + who + "'");
+    dm().tConcediiMedicale.setFiltered(true);
+    openWindow([&](TfAdeverinte& w) {
+        ASSERT_TRUE(w.choice("sanatate")->isEnabled());
+        w.choice("sanatate")->setChecked(true);
+        toStefan();
+        const std::string printed = print(w, "SANATATE CORECTAT", true, "adeverinta_sanatate");
+        EXPECT_EQ(previews_, 1);
+        const std::string file = readFile(workingFile(c::kIncomeWorkingFile));
+        EXPECT_TRUE(balanced(file));
+        const std::string text = unrtfText(file);
+        EXPECT_NE(text.find("beneficiat de 9 zile de concediu medical"), std::string::npos) << text;
+        EXPECT_NE(text.find("str. Lung\xc4\x83 {v05}, nr. 3"), std::string::npos) << text;
+        EXPECT_NE(text.find("din data de 1/4/2019"), std::string::npos) << text;
+        EXPECT_NE(text.find("CNP 1800101123456"), std::string::npos) << text;
+        EXPECT_FALSE(houseName.empty());
+        EXPECT_NE(text.find("sanatate la " + houseName + "."), std::string::npos) << text;
+        EXPECT_NE(text.find("pentru lunile ........ - ........, in suma de ........ lei"), std::string::npos) << text;
+        EXPECT_NE(printed.find("SANATATE CORECTAT"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Reg.Com."), std::string::npos) << printed;
+    });
+    dm().tConcediiMedicale.setFiltered(false);
+    dm().tConcediiMedicale.setFilter("");
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace
