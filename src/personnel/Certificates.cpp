@@ -275,6 +275,80 @@ documents::DocumentFill HealthCertificateFill(const Row& employee, const Row& co
     return fill;
 }
 
+namespace {
+
+// A whole number of at most 9 digits with an optional sign; nullopt otherwise.
+std::optional<long long> wholeNumber(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    if (i == t.size() || t.size() - i > 9) return std::nullopt;
+    for (size_t k = i; k < t.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(t[k]))) return std::nullopt;
+    return std::stoll(t);
+}
+
+} // namespace
+
+LeaveDays LeaveRequestDays(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee, int anul,
+                           const std::string& daysText)
+{
+    LeaveDays out;
+    const auto asked = wholeNumber(daysText);
+    if (!asked) {
+        out.refusal = kDaysNotWhole;
+        return out;
+    }
+    out.asked = *asked;
+    const bool knownSeniority = !employee["vechime_ll"].empty() || !employee["vechime_aa"].empty();
+    long long years = 0;
+    if (knownSeniority && !trimmed(employee["vechime_aa"]).empty()) {
+        const auto y = rr::Decimal::parse(trimmed(employee["vechime_aa"]));
+        if (!y) {
+            out.refusal = kYearsNotNumber;
+            return out;
+        }
+        years = y->raw();   // compared in ten-thousandths below
+    }
+    const std::string id = employee["id"].empty() ? std::string("0") : employee["id"];
+    const auto taken = documents::FirstRow(db,
+                                           "select coalesce(sum(zileco), 0)::text as zile from " +
+                                               documents::QualifiedTable(db, prefixSchema, "salarizare") +
+                                               " where anul = $1 and idpers = $2",
+                                           {std::to_string(anul), id});
+    out.taken = taken ? wholeOf((*taken)["zile"]) : 0;
+    out.entitled = kDefaultLeaveDays;
+    const std::string brackets = documents::QualifiedTable(db, prefixSchema, "transev");
+    const auto any = documents::FirstRow(db, "select count(*)::text as n from " + brackets, {});
+    if (knownSeniority && any && (*any)["n"] != "0") {
+        const std::string y = rr::Decimal::fromRaw(years).toString();
+        const auto row = documents::FirstRow(db,
+                                             "select zileco::text as zileco from " + brackets +
+                                                 " where dela <= $1::numeric and $1::numeric <= panala order by dela, id limit 1",
+                                             {y});
+        out.entitled = row ? wholeOf((*row)["zileco"]) : 0;
+    }
+    out.remaining = out.entitled - out.taken - out.asked;
+    return out;
+}
+
+documents::DocumentFill LeaveRequestFill(const Row& employee, const Row& company, const std::string& occupation,
+                                         const std::string& daysText, const std::string& startText,
+                                         const std::string& today, long long remaining)
+{
+    documents::DocumentFill fill;
+    fill.templateName = kLeaveTemplate;
+    auto& p = fill.placeholders;
+    p.push_back(first("v01", employee["nume"] + " " + employee["prenume"]));
+    p.push_back(first("v02", occupation));
+    p.push_back(first("v03", daysText));
+    p.push_back(first("v04", startText));
+    p.push_back(first("v05", today));
+    p.push_back(first("v07", company["directorgeneral"]));
+    p.push_back(first("v06", std::to_string(remaining)));
+    return fill;
+}
+
 FirmPictures DecodeFirmPictures(const std::string& sigla, const std::string& iso)
 {
     FirmPictures out;

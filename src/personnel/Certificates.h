@@ -101,6 +101,29 @@ std::string HealthHouse(rr::data::Connection& db, const std::string& prefixSchem
 documents::DocumentFill HealthCertificateFill(const documents::Row& employee, const documents::Row& company,
                                               const documents::Place& place, const std::string& house, int sickDays);
 
+// The leave request: its template (reviewed in kIncomeWorkingFile).
+inline constexpr const char* kLeaveTemplate = "adeverinta_cm.rtf";
+inline constexpr const char* kDaysNotWhole = "Numarul de zile trebuie sa fie un numar intreg!";
+inline constexpr const char* kYearsNotNumber = "Vechimea in ani nu este un numar!";
+inline constexpr int kDefaultLeaveDays = 21;
+
+// The days of a leave request in the working year: taken (the pay lines' zileco), entitled (21,
+// or with brackets and a seniority recorded the zileco of the first bracket of transev by dela
+// holding the years, 0 outside every bracket; empty years with months recorded count as 0
+// years), asked, and remaining = entitled - taken - asked. refusal: kDaysNotWhole for a days
+// text that is not a whole number, kYearsNotNumber for years that are not a number.
+struct LeaveDays {
+    std::string refusal;
+    long long taken = 0, entitled = 0, asked = 0, remaining = 0;
+};
+LeaveDays LeaveRequestDays(rr::data::Connection& db, const std::string& prefixSchema, const documents::Row& employee,
+                           int anul, const std::string& daysText);
+// v01 name, v02 occupation, v03 the days as typed, v04 the start as typed, v05 today, v07 the
+// general manager, v06 the remaining days.
+documents::DocumentFill LeaveRequestFill(const documents::Row& employee, const documents::Row& company,
+                                         const std::string& occupation, const std::string& daysText,
+                                         const std::string& startText, const std::string& today, long long remaining);
+
 // The pictures of the firm header, from the working month's row of parametri: a text of fewer
 // than 11 characters gives no picture; one that is not a Base64 Windows bitmap gives no
 // picture and its message ("Eroare afisare Sigla", "Eroare afisare Poza ISO") in errors.

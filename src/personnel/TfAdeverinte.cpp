@@ -4,7 +4,9 @@
 #include "data/Tdm.h"
 #include "personnel/Certificates.h"
 #include "personnel/DocumentFlow.h"
+#include "personnel/TfZileCM.h"
 #include "personnel/TqAdeverinta.h"
+#include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
 
@@ -36,7 +38,7 @@ const Choice kChoices[] = {
     {"salariat", "Adeverinta &salariat", 0, 0, true},
     {"venit", "Adeverinta de &venit", 0, 1, true},
     {"cm", "Adverinta de asigurat", 0, 2, false},
-    {"co", "Cerere CO", 0, 3, false},
+    {"co", "Cerere CO", 0, 3, true},
     {"medic", "Adv. medic familie", 1, 0, false},
     {"sanatate", "Adeverinta Sanatate", 1, 1, true},
     {"fisa", "Adeverinta de venituri nete pe ultimele ", 0, 4, false},
@@ -222,6 +224,7 @@ void TfAdeverinte::b1Click()
         if (choice("salariat")->isChecked()) employeeCertificate();
         else if (choice("venit")->isChecked()) incomeCertificate();
         else if (choice("sanatate")->isChecked()) healthCertificate();
+        else if (choice("co")->isChecked()) leaveRequest();
     });
 }
 
@@ -245,6 +248,35 @@ void TfAdeverinte::loadWithPictures(TqAdeverinta& report, const std::string& rtf
     if (month) pictures = certificates::DecodeFirmPictures((*month)["sigla"], (*month)["iso"]);
     for (const std::string& e : pictures.errors) rr::dialogs().error(e);
     report.load(rtf, firm, true, pictures.sigla, pictures.iso);
+}
+
+TfZileCM& TfAdeverinte::fZileCM()
+{
+    if (!fZileCM_) fZileCM_ = new TfZileCM(this);
+    return *fZileCM_;
+}
+
+void TfAdeverinte::leaveRequest()
+{
+    namespace c = certificates;
+    TfZileCM& prompt = fZileCM();
+    // However the prompt is closed, the request goes on with what it holds.
+    rr::ShowFormModal(prompt);
+    const std::string daysText = prompt.days().toStdString();
+    const std::string startText = prompt.startDate().toStdString();
+    const documents::Row employee =
+        dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+    const c::LeaveDays days = c::LeaveRequestDays(dm_.db, dm_.prefixSchema, employee, dm_.anulCurent, daysText);
+    if (!days.refusal.empty()) {
+        rr::dialogs().information(days.refusal);
+        return;
+    }
+    const documents::Row firm = company();
+    const std::string today = documents::DateText(QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+    const std::string text = documents::FillTemplate(
+        dataFolder(), c::LeaveRequestFill(employee, firm, c::IncomeOccupation(dm_.db, employee), daysText, startText, today,
+                                          days.remaining));
+    PrintDocument(text, c::kIncomeWorkingFile, firm, true);
 }
 
 void TfAdeverinte::healthCertificate()

@@ -32,6 +32,7 @@ namespace rr::personnel {
 
 class TqAdeverinta;
 class TqAdeverintaVenit;
+class TfZileCM;
 
 class TfAdeverinte : public rr::BaseDialog {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     // The report forms of the certificates.
     TqAdeverinta& qAdeverintaSalariat();
     TqAdeverintaVenit& qAdeverintaVenit();
+    // The leave-days prompt of the leave request (it keeps its texts between uses).
+    TfZileCM& fZileCM();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +68,7 @@ private:
     void employeeCertificate();
     void incomeCertificate();
     void healthCertificate();
+    void leaveRequest();
     // The firm header's pictures of the working month (their errors shown).
     void loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm);
 
@@ -77,6 +81,7 @@ private:
     int guard_ = 0;
     std::unique_ptr<TqAdeverinta> qAdeverintaSalariat_;
     std::unique_ptr<TqAdeverintaVenit> qAdeverintaVenit_;
+    TfZileCM* fZileCM_ = nullptr;
 };
 
 } // namespace rr::personnel

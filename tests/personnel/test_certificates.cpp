@@ -17,6 +17,8 @@
 #include "personnel/TfAdeverinte.h"
 #include "personnel/TfEPersonal.h"
 #include "personnel/TfFisa.h"
+#include "personnel/TfZileCM.h"
+#include "ui_TfZileCM.h"
 #include "personnel/TqAdeverinta.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfSelSectie.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -163,7 +166,7 @@ protected:
         rr::program().installationFolder = co().folder();
         const auto data = std::filesystem::path(co().folder()) / "data";
         std::filesystem::create_directories(data);
-        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate, c::kHealthTemplate})
+        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate, c::kHealthTemplate, c::kLeaveTemplate})
             std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t,
                                        std::filesystem::copy_options::overwrite_existing);
         section_ = co().addSection("ATELIER");
@@ -249,8 +252,8 @@ protected:
         QPointer<QTimer> preview = whenModal([](QWidget* x) { return x->objectName() == "fVeskoPreview"; }, [&](QWidget* x) {
             ++previews_;
             if (w.choice("venit")->isChecked()) w.qAdeverintaVenit().writePdf(pdf.string());
-            else if (w.choice("sanatate")->isChecked()) DocumentReport().writePdf(pdf.string());
-            else w.qAdeverintaSalariat().writePdf(pdf.string());
+            else if (w.choice("salariat")->isChecked()) w.qAdeverintaSalariat().writePdf(pdf.string());
+            else DocumentReport().writePdf(pdf.string());
             if (!shot.empty()) rr::test::screenshot(*x, shot);
             x->close();
         });
@@ -290,7 +293,7 @@ TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersT
         toStefan();
         rr::test::screenshot(w, "adeverinte");
         // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
-        for (const char* k : {"cm", "co", "medic", "fisa", "stagiucotizare", "adev_somaj"}) {
+        for (const char* k : {"cm", "medic", "fisa", "stagiucotizare", "adev_somaj"}) {
             ASSERT_TRUE(w.choice(k)) << k;
             EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
         }
@@ -685,6 +688,97 @@ TEST_F(Certificates, TheHealthInsuranceCertificateCountsTheSickDaysWhateverTheTi
     dm().tConcediiMedicale.setFiltered(false);
     dm().tConcediiMedicale.setFilter("");
     EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(Certificates, TheLeaveRequestDays)
+{
+    const int anul = dm().anulCurent;
+    const std::string who = std::to_string(people_[0]);
+    auto brackets = [&](const std::string& rows) {
+        co().exec("delete from :schema.transev");
+        if (!rows.empty()) co().exec("insert into :schema.transev (dela, panala, zileco) values " + rows);
+    };
+    auto employee = [&](const std::string& aa, const std::string& ll) {
+        return d::Row(Map{{"id", who}, {"vechime_aa", aa}, {"vechime_ll", ll}});
+    };
+    struct Case {
+        const char* what;
+        std::string brackets, aa, ll, days;
+        long long entitled, remaining;
+        std::string refusal;
+    };
+    const std::string two = "(0, 5, 20), (5, 10, 22), (10, 50, 25)";
+    const Case cases[] = {
+        {"no pay rows, empty seniority", two, "", "", "5", 21, 16, ""},
+        {"empty brackets", "", "7", "", "5", 21, 16, ""},
+        {"inside a bracket", two, "7", "", "5", 22, 17, ""},
+        {"a bound shared by two brackets: the first by dela", two, "5", "", "5", 20, 15, ""},
+        {"outside every bracket", two, "60", "", "5", 0, -5, ""},
+        {"months only count as 0 years", two, "", "6", "2", 20, 18, ""},
+        {"more asked than remain", two, "7", "", "30", 22, -8, ""},
+        {"days not whole", two, "7", "", "5a", 0, 0, c::kDaysNotWhole},
+        {"days empty", two, "7", "", "", 0, 0, c::kDaysNotWhole},
+        {"years not a number", two, "x", "", "5", 0, 0, c::kYearsNotNumber},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        brackets(k.brackets);
+        const c::LeaveDays days = c::LeaveRequestDays(dm().db, co().prefix(), employee(k.aa, k.ll), anul, k.days);
+        EXPECT_EQ(days.refusal, k.refusal);
+        if (!k.refusal.empty()) continue;
+        EXPECT_EQ(days.taken, 0);
+        EXPECT_EQ(days.entitled, k.entitled);
+        EXPECT_EQ(days.remaining, k.remaining);
+    }
+    // Days taken in the working year's pay lines.
+    brackets(two);
+    co().exec("update :schema.salarizare set zileco = 4 where idpers = " + who);
+    const c::LeaveDays taken = c::LeaveRequestDays(dm().db, co().prefix(), employee("7", ""), anul, "3");
+    EXPECT_EQ(taken.taken, 4);
+    EXPECT_EQ(taken.remaining, 22 - 4 - 3);
+}
+
+TEST_F(Certificates, TheClerkPrintsALeaveRequest)
+{
+    const std::string who = std::to_string(people_[0]);
+    co().exec("delete from :schema.transev");
+    co().exec("insert into :schema.transev (dela, panala, zileco) values (0, 5, 20), (5, 50, 23)");
+    co().exec("update :schema.personal set vechime_aa = 6, vechime_ll = 2, cor = '' where id = " + who);
+    co().exec("update :schema.salarizare set zileco = 2 where idpers = " + who);
+    for (auto* ds : std::initializer_list<rr::data::Dataset*>{&dm().tPersonal})
+        if (ds->active()) ds->refresh();
+    auto answer = [](TfAdeverinte& w, const char* days, const char* start) {
+        return whenModal([&w](QWidget* x) { return x == &w.fZileCM(); }, [days, start](QWidget* x) {
+            auto* prompt = static_cast<TfZileCM*>(x);
+            prompt->ui()->co->setText(days);
+            prompt->ui()->data->setText(start);
+            prompt->reject();
+        });
+    };
+    openWindow([&](TfAdeverinte& w) {
+        ASSERT_TRUE(w.choice("co")->isEnabled());
+        w.choice("co")->setChecked(true);
+        toStefan();
+        answer(w, "5", "03/05/2021");
+        const std::string printed = print(w, "CERERE CORECTATA", true, "cerere_co");
+        EXPECT_EQ(previews_, 1);
+        const std::string file = readFile(workingFile(c::kIncomeWorkingFile));
+        EXPECT_TRUE(balanced(file));
+        const std::string text = unrtfText(file);
+        EXPECT_NE(text.find("Subsemnatul(a) " + std::string(kName) + " " + kFirst), std::string::npos) << text;
+        EXPECT_NE(text.find("efectuarea a 5 zile de concediu de odihna, incepand cu data de 03/05/2021."),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("imi mai raman 16 zile"), std::string::npos) << text;   // 23 - 2 - 5
+        EXPECT_NE(text.find("Pop Dan"), std::string::npos) << text;
+        EXPECT_NE(printed.find("CERERE CORECTATA"), std::string::npos) << printed;
+        // The prompt keeps its texts; a days text that is not whole prints nothing.
+        answer(w, "cinci", "03/05/2021");
+        EXPECT_EQ(print(w, "", true, ""), "");
+        EXPECT_EQ(previews_, 0);
+        EXPECT_EQ(w.guard(), 0);
+        EXPECT_EQ(w.fZileCM().startDate(), "03/05/2021");
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c::kDaysNotWhole});
 }
 
 } // namespace
