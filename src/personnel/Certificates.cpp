@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace rr::personnel::certificates {
 
@@ -346,6 +347,79 @@ documents::DocumentFill LeaveRequestFill(const Row& employee, const Row& company
     p.push_back(first("v05", today));
     p.push_back(first("v07", company["directorgeneral"]));
     p.push_back(first("v06", std::to_string(remaining)));
+    return fill;
+}
+
+std::vector<CoInsured> CoInsuredOf(rr::data::Connection& db, const std::string& prefixSchema, long long idpers)
+{
+    rr::data::Result r = db.execParams(
+        "select nume, prenume, cnp from " + documents::QualifiedTable(db, prefixSchema, "coasigurati") +
+            " where idpers = $1 and (tip = 1 or seraporteazalacass is true) and esteinintretinere is true order by nume, id",
+        {rr::data::Value(std::to_string(idpers))});
+    std::vector<CoInsured> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2)});
+    return out;
+}
+
+rr::controls::rtf::Text CoInsuredLines(const std::vector<CoInsured>& people)
+{
+    namespace rtf = rr::controls::rtf;
+    rtf::Text t;
+    int n = 1;
+    for (const CoInsured& p : people)
+        t += rtf::LineBreak() + Escape(" " + std::to_string(n++) + "     Nume si prenume: " + p.nume + " " + p.prenume +
+                                       " CNP:" + p.cnp + ";");
+    return t + rtf::LineBreak() + Escape(" ");
+}
+
+std::string YearBefore(const std::string& isoReference)
+{
+    const int y = std::stoi(isoReference.substr(0, 4)), m = std::stoi(isoReference.substr(5, 2)),
+              d = std::stoi(isoReference.substr(8, 2));
+    const int day = std::min(d, daysIn(m, y - 1));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y - 1, m, day);
+    return buf;
+}
+
+long long Code01SickDays(rr::data::Connection& db, const std::string& prefixSchema, long long idpers,
+                         const std::string& isoReference)
+{
+    const auto row = documents::FirstRow(
+        db,
+        "select coalesce(sum(panala - dela + 1), 0)::text as zile from " +
+            documents::QualifiedTable(db, prefixSchema, "concediimedicale") +
+            " where idpers = $1 and cod = '01' and dela >= $2::date and dela <= $3::date",
+        {std::to_string(idpers), YearBefore(isoReference), isoReference});
+    return row ? wholeOf((*row)["zile"]) : 0;
+}
+
+documents::DocumentFill InsuredCertificateFill(const Row& employee, const Row& company, const documents::Place& place,
+                                               const std::vector<CoInsured>& coInsured, long long sickDays)
+{
+    documents::DocumentFill fill;
+    fill.templateName = kInsuredTemplate;
+    auto& p = fill.placeholders;
+    p.push_back(first("v01", documents::CompanyDisplayName(company)));
+    p.push_back(first("v02", company["cui"]));
+    p.push_back(first("v03", company["registrucomertului"]));
+    p.push_back(first("v04", employee["nume"] + " " + employee["prenume"]));
+    p.push_back(first("v05", employee["cnp"]));
+    p.push_back(first("v07", employee["seriabi"]));
+    p.push_back(first("v08", employee["numarulbi"]));
+    p.push_back(first("v09", employee["elibde"]));
+    p.push_back(first("v10", documents::DateText(employee["elibla"])));
+    p.push_back(first("v11", place.localitate));
+    p.push_back(first("v12", employee["strada"]));
+    p.push_back(first("v13", employee["nr"]));
+    p.push_back(first("v14", employee["bloc"]));
+    p.push_back(first("v15", employee["ap"]));
+    p.push_back(first("v22", documents::DateText(employee["dataangajarii"])));
+    p.push_back(first("v16", place.localitate.empty() ? std::string() : place.judet));
+    p.push_back({"v17", CoInsuredLines(coInsured), false});
+    p.push_back(first("v18", sickDays <= 0 ? "nu" : ""));
+    p.push_back(first("v19", sickDays <= 0 ? std::string() : std::to_string(sickDays)));
+    p.push_back(first("v21", company["directorgeneral"]));
     return fill;
 }
 

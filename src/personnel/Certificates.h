@@ -124,6 +124,32 @@ documents::DocumentFill LeaveRequestFill(const documents::Row& employee, const d
                                          const std::string& occupation, const std::string& daysText,
                                          const std::string& startText, const std::string& today, long long remaining);
 
+// The insured-person certificate: its template (reviewed in kIncomeWorkingFile).
+inline constexpr const char* kInsuredTemplate = "adv_medic_coas.rtf";
+
+// The co-insured of an employee the certificate lists: the dependants (esteinintretinere) that
+// are a spouse (tip 1) or report to the health fund (seraporteazalacass), by name.
+struct CoInsured {
+    std::string nume, prenume, cnp;
+};
+std::vector<CoInsured> CoInsuredOf(rr::data::Connection& db, const std::string& prefixSchema, long long idpers);
+// Their lines, each a paragraph " n     Nume si prenume: nume prenume CNP:cnp;", and a last
+// paragraph break.
+rr::controls::rtf::Text CoInsuredLines(const std::vector<CoInsured>& people);
+// The first day of the year before a reference date: the same day one year earlier (29
+// February gives 28 February); both "yyyy-mm-dd".
+std::string YearBefore(const std::string& isoReference);
+// The days of the code-01 medical leaves that begin from YearBefore(reference) up to the
+// reference date, each from dela to panala, both included.
+long long Code01SickDays(rr::data::Connection& db, const std::string& prefixSchema, long long idpers,
+                         const std::string& isoReference);
+// v01 company, v02 fiscal code, v03 trade register, v04 name, v05 CNP, v07-v10 identity card,
+// v11 locality, v12-v15 address, v22 hire date, v16 county, v17 the co-insured lines, v18 "nu"
+// without sick days, v19 the days (empty without), v21 the general manager.
+documents::DocumentFill InsuredCertificateFill(const documents::Row& employee, const documents::Row& company,
+                                               const documents::Place& place, const std::vector<CoInsured>& coInsured,
+                                               long long sickDays);
+
 // The pictures of the firm header, from the working month's row of parametri: a text of fewer
 // than 11 characters gives no picture; one that is not a Base64 Windows bitmap gives no
 // picture and its message ("Eroare afisare Sigla", "Eroare afisare Poza ISO") in errors.

@@ -37,7 +37,7 @@ struct Choice {
 const Choice kChoices[] = {
     {"salariat", "Adeverinta &salariat", 0, 0, true},
     {"venit", "Adeverinta de &venit", 0, 1, true},
-    {"cm", "Adverinta de asigurat", 0, 2, false},
+    {"cm", "Adverinta de asigurat", 0, 2, true},
     {"co", "Cerere CO", 0, 3, true},
     {"medic", "Adv. medic familie", 1, 0, false},
     {"sanatate", "Adeverinta Sanatate", 1, 1, true},
@@ -225,6 +225,7 @@ void TfAdeverinte::b1Click()
         else if (choice("venit")->isChecked()) incomeCertificate();
         else if (choice("sanatate")->isChecked()) healthCertificate();
         else if (choice("co")->isChecked()) leaveRequest();
+        else if (choice("cm")->isChecked()) insuredCertificate();
     });
 }
 
@@ -276,6 +277,26 @@ void TfAdeverinte::leaveRequest()
     const std::string text = documents::FillTemplate(
         dataFolder(), c::LeaveRequestFill(employee, firm, c::IncomeOccupation(dm_.db, employee), daysText, startText, today,
                                           days.remaining));
+    PrintDocument(text, c::kIncomeWorkingFile, firm, true);
+}
+
+void TfAdeverinte::insuredCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee =
+        dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+    const std::string id = employee["id"];
+    const std::string reference = referenceDate_->date().toString("yyyy-MM-dd").toStdString();
+    std::vector<c::CoInsured> coInsured;
+    long long sickDays = 0;
+    if (!id.empty()) {
+        coInsured = c::CoInsuredOf(dm_.db, dm_.prefixSchema, std::stoll(id));
+        sickDays = c::Code01SickDays(dm_.db, dm_.prefixSchema, std::stoll(id), reference);
+    }
+    const documents::Row firm = company();
+    const std::string text = documents::FillTemplate(
+        dataFolder(), c::InsuredCertificateFill(employee, firm, documents::EmployeePlace(dm_.db, dm_.prefixSchema, employee),
+                                                coInsured, sickDays));
     PrintDocument(text, c::kIncomeWorkingFile, firm, true);
 }
 

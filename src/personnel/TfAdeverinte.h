@@ -69,6 +69,7 @@ private:
     void incomeCertificate();
     void healthCertificate();
     void leaveRequest();
+    void insuredCertificate();
     // The firm header's pictures of the working month (their errors shown).
     void loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm);
 

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -166,7 +167,8 @@ protected:
         rr::program().installationFolder = co().folder();
         const auto data = std::filesystem::path(co().folder()) / "data";
         std::filesystem::create_directories(data);
-        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate, c::kHealthTemplate, c::kLeaveTemplate})
+        for (const char* t : {c::kEmployeeTemplate, c::kIncomeTemplate, c::kHealthTemplate, c::kLeaveTemplate,
+                              c::kInsuredTemplate})
             std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t,
                                        std::filesystem::copy_options::overwrite_existing);
         section_ = co().addSection("ATELIER");
@@ -293,7 +295,7 @@ TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersT
         toStefan();
         rr::test::screenshot(w, "adeverinte");
         // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
-        for (const char* k : {"cm", "medic", "fisa", "stagiucotizare", "adev_somaj"}) {
+        for (const char* k : {"medic", "fisa", "stagiucotizare", "adev_somaj"}) {
             ASSERT_TRUE(w.choice(k)) << k;
             EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
         }
@@ -779,6 +781,86 @@ TEST_F(Certificates, TheClerkPrintsALeaveRequest)
         EXPECT_EQ(w.fZileCM().startDate(), "03/05/2021");
     });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c::kDaysNotWhole});
+}
+
+TEST(InsuredPeriod, TheSameDayOneYearEarlier)
+{
+    EXPECT_EQ(c::YearBefore("2024-02-29"), "2023-02-28");
+    EXPECT_EQ(c::YearBefore("2025-03-15"), "2024-03-15");
+    EXPECT_EQ(c::YearBefore("2024-01-01"), "2023-01-01");
+    EXPECT_EQ(c::YearBefore("2025-02-28"), "2024-02-28");
+}
+
+TEST_F(Certificates, TheClerkPrintsTheInsuredPersonCertificate)
+{
+    const std::string who = std::to_string(people_[0]);
+    struct Dependant {
+        const char* nume;
+        int tip;
+        bool cass, dependant, listed;
+    };
+    const Dependant dependants[] = {
+        {"Bunic", 0, false, true, false},     // another dependant, not reporting to the fund
+        {"Copil", 2, true, true, true},       // a child reporting to the fund
+        {"Fost", 1, false, false, false},     // a spouse no longer a dependant
+        {"Sotie", 1, false, true, true},      // a spouse
+    };
+    for (const Dependant& k : dependants)
+        co().setupDb().execParams("insert into " + co().prefix() +
+                                      "coasigurati (idpers, tip, seraporteazalacass, esteinintretinere, nume, prenume, cnp) "
+                                      "values ($1, $2, $3, $4, $5, $6, $7)",
+                                  {who, std::to_string(k.tip), k.cass ? "true" : "false", k.dependant ? "true" : "false",
+                                   std::string(k.nume) + " \xc8\x98{x}", "Ana", "2900101123456"});
+    // Code 01 leaves around both ends of the year before 15/1/2021.
+    struct Leave {
+        const char* dela;
+        const char* panala;
+        const char* cod;
+    };
+    const Leave leaves[] = {
+        {"2020-01-14", "2020-01-20", "01"},   // began the day before: not counted
+        {"2020-01-15", "2020-01-16", "01"},   // the first day of the period: 2
+        {"2020-06-01", "2020-06-05", "02"},   // another code
+        {"2021-01-15", "2021-01-15", "01"},   // the reference day, one day: 1
+        {"2021-01-16", "2021-01-18", "01"},   // after the reference date
+    };
+    int n = 0;
+    for (const Leave& k : leaves)
+        co().exec(std::string("set riradur.istoric = 'on'; insert into :schema.concediimedicale (idpers, luna, anul, serie, "
+                              "numar, cod, initial, dela, panala, nrzile, medie) values (") + who + ", " +
+                  std::to_string(std::stoi(std::string(k.dela).substr(5, 2))) + ", " + std::string(k.dela).substr(0, 4) +
+                  ", 'CCMAE', '" + std::to_string(++n) + "', '" + k.cod + "', true, '" + k.dela + "', '" + k.panala +
+                  "', 1, 100); reset riradur.istoric");
+    EXPECT_EQ(c::Code01SickDays(dm().db, co().prefix(), people_[0], "2021-01-15"), 3);
+    EXPECT_EQ(c::Code01SickDays(dm().db, co().prefix(), people_[1], "2021-01-15"), 0);
+    // Without sick days: "nu" and no number.
+    const auto none = c::InsuredCertificateFill(d::Row(), d::Row(), {}, {}, 0);
+    EXPECT_EQ(rr::controls::rtf::Fill("v18|v19|v17", none.placeholders), "nu||\\par  ");
+    openWindow([&](TfAdeverinte& w) {
+        ASSERT_TRUE(w.choice("cm")->isEnabled());
+        w.choice("cm")->setChecked(true);
+        w.referenceDate()->setDate(QDate(2021, 1, 15));
+        toStefan();
+        const std::string printed = print(w, "ASIGURAT CORECTAT", true, "adeverinta_asigurat");
+        EXPECT_EQ(previews_, 1);
+        const std::string file = readFile(workingFile(c::kIncomeWorkingFile));
+        EXPECT_TRUE(balanced(file));
+        const std::string text = unrtfText(file);
+        EXPECT_NE(text.find("Unitatea: S.C. ALFA S.R.L."), std::string::npos) << text;
+        EXPECT_NE(text.find("C.U.I.: RO123"), std::string::npos) << text;
+        EXPECT_NE(text.find("domnul/doamna " + std::string(kName) + " " + kFirst + ", CNP 1800101123456"),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("seria BV nr. 123456, eliberat de " + std::string(kElib) + " la data de 7/3/2015"),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("coasigurate: 1 Nume si prenume: Copil \xc8\x98{x} Ana CNP:2900101123456; 2 Nume si prenume: "
+                            "Sotie \xc8\x98{x} Ana CNP:2900101123456;"),
+                  std::string::npos) << text;
+        EXPECT_EQ(text.find("Bunic"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Fost"), std::string::npos) << text;
+        EXPECT_NE(text.find("(cod 01) 3 zile"), std::string::npos) << text;
+        EXPECT_NE(printed.find("ASIGURAT CORECTAT"), std::string::npos) << printed;
+    });
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace
