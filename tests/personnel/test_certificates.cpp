@@ -863,4 +863,16 @@ TEST_F(Certificates, TheClerkPrintsTheInsuredPersonCertificate)
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST(IncomeFill, TheBonusLinesAreBuiltFromEscapedValues)
+{
+    c::IncomeData income;
+    income.bonuses = {{"Spor {noapte} \\ v17", "250"}, {"Spor vechime \xc8\x9b", "120.5"}};
+    income.window.average = 3000;
+    const auto fill = c::IncomeCertificateFill(d::Row(), d::Row(), {}, "", income);
+    const std::string out = rr::controls::rtf::Fill("[v14][v17]", fill.placeholders);
+    EXPECT_EQ(out, "[\\par Spor \\{noapte\\} \\\\ v17                250\\par Spor vechime \\u539\\'fe                120.5][3000]");
+    EXPECT_EQ(rr::controls::rtf::Fill("[v14]", c::IncomeCertificateFill(d::Row(), d::Row(), {}, "", c::IncomeData()).placeholders),
+              "[]");
+}
+
 } // namespace
