@@ -100,6 +100,7 @@ std::string unrtfText(const std::string& rtf)
             else if (ent == "gt") cp = '>';
             else if (ent == "quot") cp = '"';
             else if (ent == "apos") cp = '\'';
+            else if (ent == "nbsp") cp = ' ';
             const QString s = QString::fromUcs4(&cp, 1);
             out += s.toStdString();
             i = end;
@@ -525,6 +526,18 @@ TEST_F(Certificates, TheClerkPrintsTheIncomeCertificateFromThePayLines)
         co().exec("set riradur.istoric = 'on'; insert into :schema.salarizare (idpers, luna, anul, salbrut) values (" + who +
                   ", " + std::to_string(l) + ", " + std::to_string(a) + ", " + g + "); reset riradur.istoric");
     }
+    // A bonus of the month, its amount as the pay engine gives it.
+    const std::string bonus = co().scalar("insert into " + co().prefix() + "sporuri (denumire, modcalcul, permanent) "
+                                          "values ('Spor {noapte} ' || chr(537), 0, true) returning id::text");
+    co().exec("insert into :schema.persoanesporuri (idpers, idspor, luna, anul, procent, nrore) values (" + who + ", " +
+              bonus + ", " + std::to_string(luna) + ", " + std::to_string(anul) + ", 10, 0)");
+    const std::string sumai = co().scalar("select sumai::text from " + co().prefix() + "calcul_sporuri(" + who + ", " +
+                                          std::to_string(luna) + ", " + std::to_string(anul) + ", 168, 8, 4000, " +
+                                          "(select coalesce(baza2009, 0) from " + co().prefix() + "calcul_stat(" +
+                                          std::to_string(section_) + ", " + std::to_string(luna) + ", " +
+                                          std::to_string(anul) + ", 0, 0, 1) where idpers = " + who + "), 0)");
+    ASSERT_FALSE(sumai.empty());
+    // The net pay with the bonus, as the pay engine gives it.
     const std::string net = co().scalar("select salnet::text from " + co().prefix() + "calcul_stat(" +
                                         std::to_string(section_) + ", " + std::to_string(luna) + ", " +
                                         std::to_string(anul) + ", 0, 0, 1) where idpers = " + who);
@@ -543,7 +556,8 @@ TEST_F(Certificates, TheClerkPrintsTheIncomeCertificateFromThePayLines)
         EXPECT_NE(text.find("din data de 1/4/2019"), std::string::npos) << text;
         EXPECT_NE(text.find("salariu tarifar de 4000 lei si un salariu net de " + d::AmountText(net) + " lei"),
                   std::string::npos) << text;
-        EXPECT_NE(text.find("Sporuri acordate in luna curenta: Venitul"), std::string::npos) << text;   // none
+        EXPECT_NE(text.find("Sporuri acordate in luna curenta: Spor {noapte} \xc8\x99 " + d::AmountText(sumai) + " Venitul"),
+                  std::string::npos) << text;
         // 5001 + 5002 + 5100 over three months.
         EXPECT_NE(text.find("in perioada 01/" + std::to_string(l) + "/" + std::to_string(a)), std::string::npos) << text;
         EXPECT_NE(text.find("este de 5034 lei"), std::string::npos) << text;
