@@ -423,6 +423,67 @@ documents::DocumentFill InsuredCertificateFill(const Row& employee, const Row& c
     return fill;
 }
 
+namespace {
+
+// "yyyy-mm-dd" as "dd/mm/yyyy"; "" for an empty or malformed date.
+std::string dayMonthYear(const std::string& iso)
+{
+    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-') return {};
+    return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+}
+
+bool isId(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    return !t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), [](unsigned char ch) { return std::isdigit(ch); });
+}
+
+} // namespace
+
+Row IdentityBlock(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
+{
+    Row out;
+    out.set("nume", employee["nume"] + " " + employee["prenume"]);
+    out.set("cnp", employee["cnp"]);
+    std::string tip = ".......";
+    if (isId(employee["id_tip_act_identitate"])) {
+        const auto row = documents::FirstRow(db,
+                                             "select tip_act_identitate_denumire as d from " +
+                                                 documents::QualifiedTable(db, prefixSchema, "tip_act_identitate") +
+                                                 " where id = $1::integer",
+                                             {trimmed(employee["id_tip_act_identitate"])});
+        if (row) tip = (*row)["d"];
+    }
+    out.set("ai_tip", tip);
+    out.set("ai_serie", employee["seriabi"]);
+    out.set("ai_nr", employee["numarulbi"]);
+    out.set("ai_elib", employee["elibde"]);
+    out.set("ai_data", dayMonthYear(employee["elibla"]));
+    std::string localitate = "................", judet = "........";
+    if (isId(employee["idlocalitate"])) {
+        const auto row = documents::FirstRow(
+            db,
+            "select l.nume as localitate, j.nume as judet, j.id is not null as found from " +
+                documents::QualifiedTable(db, prefixSchema, "localitati") + " l left join " +
+                documents::QualifiedTable(db, prefixSchema, "judete") + " j on j.id = l.idjudet where l.id = $1::integer",
+            {trimmed(employee["idlocalitate"])});
+        if (row) {
+            localitate = (*row)["localitate"];
+            judet = (*row)["found"] == "t" || (*row)["found"] == "true" ? (*row)["judet"] : "..........";
+        }
+    }
+    out.set("localitate", localitate);
+    out.set("judet", judet);
+    out.set("str", employee["strada"]);
+    out.set("nr", employee["nr"]);
+    out.set("bl", employee["bloc"]);
+    out.set("ap", employee["ap"]);
+    out.set("data_a", dayMonthYear(employee["dataangajarii"]));
+    const std::string leaving = dayMonthYear(employee["dataplecarii"]);
+    out.set("data_p", leaving.empty() ? std::string() : " pana la data de " + leaving);
+    return out;
+}
+
 FirmPictures DecodeFirmPictures(const std::string& sigla, const std::string& iso)
 {
     FirmPictures out;

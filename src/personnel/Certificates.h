@@ -150,6 +150,14 @@ documents::DocumentFill InsuredCertificateFill(const documents::Row& employee, c
                                                const documents::Place& place, const std::vector<CoInsured>& coInsured,
                                                long long sickDays);
 
+// The identity block of the designed certificates (memDataAngajat's one row): nume "nume
+// prenume", cnp, ai_tip (the identity document type's name, "......." without one), ai_serie,
+// ai_nr, ai_elib, ai_data ("dd/mm/yyyy", empty without a date), localitate ("................"
+// without one found) and judet ("........" without a locality, ".........." without its county),
+// str, nr, bl, ap, data_a (the hire date "dd/mm/yyyy") and data_p (" pana la data de
+// dd/mm/yyyy" of the leaving date), each empty without a date.
+documents::Row IdentityBlock(rr::data::Connection& db, const std::string& prefixSchema, const documents::Row& employee);
+
 // The pictures of the firm header, from the working month's row of parametri: a text of fewer
 // than 11 characters gives no picture; one that is not a Base64 Windows bitmap gives no
 // picture and its message ("Eroare afisare Sigla", "Eroare afisare Poza ISO") in errors.

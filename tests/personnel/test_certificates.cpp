@@ -889,4 +889,42 @@ TEST(IncomeFill, TheBonusLinesAreBuiltFromEscapedValues)
               "[]");
 }
 
+TEST_F(Certificates, TheIdentityBlock)
+{
+    const std::string tipName = "Carte de identitate";
+    const std::string tipAct = co().scalar("insert into :schema.tip_act_identitate (tip_act_identitate_denumire) values ('" +
+                                           tipName + "') returning id::text");
+    const std::string county = co().scalar("insert into :schema.judete (nume) values ('Bra' || chr(537) || 'ov') returning id::text");
+    const std::string place = co().scalar("insert into :schema.localitati (nume, idjudet) values ('Codlea', " + county +
+                                          ") returning id::text");
+    const std::string orphan = co().scalar("insert into :schema.localitati (nume, idjudet) values ('Nicaieri', 999999) "
+                                           "returning id::text");
+    struct Case {
+        const char* what;
+        Map employee;
+        Map expected;
+    };
+    const Case cases[] = {
+        {"everything found",
+         Map{{"nume", "POP"}, {"prenume", "Ion"}, {"cnp", "1"}, {"id_tip_act_identitate", tipAct}, {"seriabi", "BV"},
+             {"numarulbi", "12"}, {"elibde", "SPCLEP"}, {"elibla", "2015-03-07"}, {"idlocalitate", place},
+             {"strada", "Lunga"}, {"nr", "3"}, {"bloc", "B"}, {"ap", "4"}, {"dataangajarii", "2019-04-01"},
+             {"dataplecarii", "2021-02-28"}},
+         Map{{"nume", "POP Ion"}, {"ai_tip", tipName}, {"ai_data", "07/03/2015"}, {"localitate", "Codlea"},
+             {"judet", "Bra\xc8\x99ov"}, {"data_a", "01/04/2019"}, {"data_p", " pana la data de 28/02/2021"},
+             {"str", "Lunga"}, {"bl", "B"}}},
+        {"nothing found",
+         Map{{"nume", "POP"}, {"prenume", "Ion"}, {"id_tip_act_identitate", ""}, {"idlocalitate", ""}},
+         Map{{"ai_tip", "......."}, {"ai_data", ""}, {"localitate", "................"}, {"judet", "........"},
+             {"data_a", ""}, {"data_p", ""}}},
+        {"a locality without its county", Map{{"idlocalitate", orphan}, {"id_tip_act_identitate", "999999"}},
+         Map{{"localitate", "Nicaieri"}, {"judet", ".........."}, {"ai_tip", "......."}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const d::Row block = c::IdentityBlock(dm().db, co().prefix(), d::Row(k.employee));
+        for (const auto& [name, value] : k.expected) EXPECT_EQ(block[name], value) << name;
+    }
+}
+
 } // namespace
