@@ -6,6 +6,7 @@
 #include "personnel/DocumentFlow.h"
 #include "personnel/TfZileCM.h"
 #include "personnel/TqAdeverinta.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -48,6 +50,23 @@ const Choice kChoices[] = {
 };
 
 } // namespace
+
+Registration AskRegistration(rr::preview::TfAltaIntrebare& question, bool withPurpose)
+{
+    static const QString prompts[] = {"Nr. de inregistrare", "Data", "a-i servi la ...."};
+    QLineEdit* inputs[] = {question.TXT, question.TXT2, question.TXT3};
+    question.clearItems();
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2 && !withPurpose) continue;
+        inputs[i]->setText(prompts[i]);
+        inputs[i]->show();
+    }
+    // The result is not looked at: a cancel goes on with the texts as they stand.
+    rr::ShowFormModal(question);
+    const QString typed[] = {question.valoareTXT, question.valoareTXT2, question.valoareTXT3};
+    auto kept = [&](int i) { return typed[i] == prompts[i] ? std::string() : typed[i].toStdString(); };
+    return {kept(0), kept(1), withPurpose ? kept(2) : std::string()};
+}
 
 TfAdeverinte::TfAdeverinte(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
 {

@@ -28,7 +28,18 @@ class QSpinBox;
 namespace rr::data { class Tdm; }
 namespace rr::controls { class VeskoGrid; }
 
+namespace rr::preview { class TfAltaIntrebare; }
+
 namespace rr::personnel {
+
+// The registration questions of the designed certificates, on the choice dialog without
+// options: "Nr. de inregistrare", "Data" and, for the net income certificate, "a-i servi la
+// ...." stand in its inputs as prompts. However the dialog closes, a text changed from its
+// prompt is the report's param16, param17, param18; one left as its prompt gives "".
+struct Registration {
+    std::string param16, param17, param18;
+};
+Registration AskRegistration(rr::preview::TfAltaIntrebare& question, bool withPurpose);
 
 class TqAdeverinta;
 class TqAdeverintaVenit;

@@ -20,6 +20,7 @@
 #include "personnel/TfZileCM.h"
 #include "ui_TfZileCM.h"
 #include "personnel/TqAdeverinta.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Base64.h"
@@ -924,6 +925,42 @@ TEST_F(Certificates, TheIdentityBlock)
         SCOPED_TRACE(k.what);
         const d::Row block = c::IdentityBlock(dm().db, co().prefix(), d::Row(k.employee));
         for (const auto& [name, value] : k.expected) EXPECT_EQ(block[name], value) << name;
+    }
+}
+
+TEST_F(Certificates, TheRegistrationQuestions)
+{
+    rr::preview::TfAltaIntrebare question;
+    struct Case {
+        bool purpose, ok;
+        const char *txt, *txt2, *txt3;
+        Registration expected;
+    };
+    const Case cases[] = {
+        {false, true, "125", "Data", nullptr, {"125", "", ""}},
+        {false, false, "Nr. de inregistrare", "1/2/2021", nullptr, {"", "1/2/2021", ""}},   // a cancel goes on
+        {true, true, "7", "Data", "banca", {"7", "", "banca"}},
+        {true, false, "Nr. de inregistrare", "Data", "a-i servi la ....", {"", "", ""}},
+    };
+    for (const Case& k : cases) {
+        bool shown = false;
+        whenModal([&](QWidget* w) { return w == &question; }, [&](QWidget*) {
+            shown = true;
+            EXPECT_TRUE(question.items().isEmpty());
+            EXPECT_EQ(question.TXT->text(), "Nr. de inregistrare");
+            EXPECT_EQ(question.TXT2->text(), "Data");
+            EXPECT_EQ(question.TXT3->isVisible(), k.purpose);
+            question.TXT->setText(k.txt);
+            question.TXT2->setText(k.txt2);
+            if (k.txt3) question.TXT3->setText(k.txt3);
+            if (k.ok) question.j1Click();
+            else question.j2Click();
+        });
+        const Registration r = AskRegistration(question, k.purpose);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(r.param16, k.expected.param16);
+        EXPECT_EQ(r.param17, k.expected.param17);
+        EXPECT_EQ(r.param18, k.expected.param18);
     }
 }
 
