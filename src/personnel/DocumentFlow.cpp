@@ -45,6 +45,14 @@ TqAdeverinta& DocumentReport()
 bool PrintDocument(const std::string& filledRtf, const std::string& workingFile, const documents::Row& company,
                    bool withHeader)
 {
+    TqAdeverinta& report = DocumentReport();
+    return PrintDocument(filledRtf, workingFile, report,
+                         [&](const std::string& rtf) { report.load(rtf, company, withHeader); });
+}
+
+bool PrintDocument(const std::string& filledRtf, const std::string& workingFile, rr::preview::Report& report,
+                   const std::function<void(const std::string& reviewedRtf)>& load)
+{
     const std::filesystem::path file = documents::WriteWorkingFile(workingFile, filledRtf);
     // The window that printed is in front again afterwards.
     QPointer<QWidget> caller = QApplication::activeWindow();
@@ -61,8 +69,7 @@ bool PrintDocument(const std::string& filledRtf, const std::string& workingFile,
     // Shown directly: the review writes no usage-log rows of its own.
     if (review.exec() != QDialog::Accepted) return false;
     documents::WriteWorkingFile(workingFile, rr::controls::rtf::Write(*review.fisa()->document()));
-    TqAdeverinta& report = DocumentReport();
-    report.load(readWhole(file), company, withHeader);
+    load(readWhole(file));
     rr::preview::PreviewReport(report);
     return true;
 }

@@ -9,7 +9,10 @@
 #include "personnel/PersonnelDocuments.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+namespace rr::preview { class Report; }
 
 namespace rr::personnel {
 
@@ -29,5 +32,9 @@ inline constexpr const char* kCertificateWorkingFile = "adeverintav.rtf";
 // when the working file cannot be written (before the dialog shows).
 bool PrintDocument(const std::string& filledRtf, const std::string& workingFile,
                    const documents::Row& company, bool withHeader);
+// The same through a report of the caller's: load gets the reviewed text of the working file
+// and prepares the report, which then goes to the preview.
+bool PrintDocument(const std::string& filledRtf, const std::string& workingFile, rr::preview::Report& report,
+                   const std::function<void(const std::string& reviewedRtf)>& load);
 
 } // namespace rr::personnel

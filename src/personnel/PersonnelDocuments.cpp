@@ -174,7 +174,12 @@ std::string EmployeeAddressLine(const Row& employee, const std::string& localita
     return trim(out);
 }
 
-std::string EmployeeAddressLine(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
+std::string QualifiedTable(rr::data::Connection& db, const std::string& prefixSchema, const std::string& table)
+{
+    return qualified(db, prefixSchema, table);
+}
+
+Place EmployeePlace(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
 {
     std::string localitate, judet;
     if (codeOf(employee["idlocalitate"]) > 0) {
@@ -188,7 +193,13 @@ std::string EmployeeAddressLine(rr::data::Connection& db, const std::string& pre
             judet = (*place)["judet"];
         }
     }
-    return EmployeeAddressLine(employee, localitate, judet);
+    return {localitate, judet};
+}
+
+std::string EmployeeAddressLine(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
+{
+    const Place place = EmployeePlace(db, prefixSchema, employee);
+    return EmployeeAddressLine(employee, place.localitate, place.judet);
 }
 
 std::string DateText(const std::string& isoDate)

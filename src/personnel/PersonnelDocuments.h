@@ -49,6 +49,15 @@ std::string CompanyHeaderAddress(const Row& company);
 // "localitatea <name>", the filled street parts, " judet <county>"; a locality or county not
 // found leaves its words out.
 std::string EmployeeAddressLine(const Row& employee, const std::string& localitate, const std::string& judet);
+// The names of an employee's locality and of its county in the company's tables ("" for one
+// not found).
+struct Place {
+    std::string localitate;
+    std::string judet;
+};
+Place EmployeePlace(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee);
+// A table of the company's schema, quoted for a statement.
+std::string QualifiedTable(rr::data::Connection& db, const std::string& prefixSchema, const std::string& table);
 // The same, looking the locality and its county up in the company's tables.
 std::string EmployeeAddressLine(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee);
 

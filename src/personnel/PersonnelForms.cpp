@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "personnel/TfActeAditionale2.h"
+#include "personnel/TfAdeverinte.h"
 #include "personnel/TfActe_aditionale.h"
 #include "personnel/TfAlteDrepturi.h"
 #include "personnel/TfArataPersoana.h"
@@ -117,6 +118,13 @@ void OpenDecisionsOfSection(rr::data::Tdm& d)
     withSectionPeople(d, [&f] { ShowFormModal(*f.fPersonalDecizii); });
 }
 
+void OpenCertificatesOfSection(rr::data::Tdm& d)
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fAdeverinte) return;
+    withSectionPeople(d, [&f] { ShowFormModal(*f.fAdeverinte); });
+}
+
 void OpenContractAddenda()
 {
     PersonnelForms& f = personnelForms();
@@ -201,6 +209,7 @@ void RegisterPersonnelForms()
     RegisterForm(4277, "TfPersonalDecizii", [&f](QWidget* main) { f.fPersonalDecizii = new TfPersonalDecizii(dm(), main); });
     RegisterForm(4278, "TfActe_aditionale", [&f](QWidget* main) { f.fActe_aditionale = new TfActe_aditionale(dm(), main); });
     RegisterForm(4279, "TfActeAditionale2", [&f](QWidget* main) { f.fActeAditionale2 = new TfActeAditionale2(dm(), main); });
+    RegisterForm(4281, "TfAdeverinte", [&f](QWidget* main) { f.fAdeverinte = new TfAdeverinte(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
@@ -208,6 +217,7 @@ void RegisterPersonnelForms()
         o.decizii = [] { OpenDecisionsOfSection(dm()); };
         o.acteAditionale = OpenContractAddenda;
         o.acteAditionaleMultiple = OpenAddendaGenerator;
+        o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
         f.fEPersonal->openersChanged();
     });
     // What the other menus open of these forms.

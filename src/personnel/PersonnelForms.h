@@ -29,6 +29,7 @@ class TfFisa;
 class TfPersonalDecizii;
 class TfActe_aditionale;
 class TfActeAditionale2;
+class TfAdeverinte;
 
 struct PersonnelForms {
     TfPersonal* fPersonal = nullptr;
@@ -52,6 +53,7 @@ struct PersonnelForms {
     TfPersonalDecizii* fPersonalDecizii = nullptr;
     TfActe_aditionale* fActe_aditionale = nullptr;
     TfActeAditionale2* fActeAditionale2 = nullptr;
+    TfAdeverinte* fAdeverinte = nullptr;
 };
 
 PersonnelForms& personnelForms();
@@ -72,5 +74,8 @@ void OpenMoneyRightsOfSection();
 void OpenDecisionsOfSection(rr::data::Tdm& dm);
 void OpenContractAddenda();
 void OpenAddendaGenerator();
+// "Adeverinte": the section picker, then the certificates of that section's people (the
+// employee filter taken off afterwards in every case).
+void OpenCertificatesOfSection(rr::data::Tdm& dm);
 
 } // namespace rr::personnel

@@ -45,33 +45,11 @@ using rr::test::key;
 
 namespace {
 
+using rr::test::whenModal;
+
 const char* kName = "\xc8\x98TEF\xc4\x82NESCU";            // ȘTEFĂNESCU
 const char* kFirst = "\xc8\x9aic\xc4\x83 Ana";              // Țică Ana
 
-// Runs action once the modal window that test accepts is in front; the watch ends when the
-// returned pointer's timer is deleted.
-QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, test, action] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !test(w)) return;
-        timer->stop();
-        timer->deleteLater();
-        try {
-            action(w);
-            // a step that failed (an ASSERT returns early) leaves no window waiting for ever
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
-                d->reject();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "thrown: " << e.what();
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-        }
-    });
-    timer->start();
-    return timer;
-}
 
 // The files of a folder with their sizes and times, to see that nothing was written there.
 std::map<std::string, std::pair<uintmax_t, long long>> snapshot(const std::filesystem::path& folder)

@@ -46,6 +46,8 @@ using rr::data::Value;
 
 namespace {
 
+using rr::test::whenModal;
+
 const char* kName = "\xc8\x98TEF\xc4\x82NESCU";   // ȘTEFĂNESCU
 const char* kFirst = "\xc8\x9aic\xc4\x83 Ana";     // Țică Ana
 
@@ -149,28 +151,6 @@ public:
 };
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new UsersEnvironment);
 
-QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, test, action] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !test(w)) return;
-        timer->stop();
-        timer->deleteLater();
-        try {
-            action(w);
-            // a step that failed (an ASSERT returns early) leaves no window waiting for ever
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
-                d->reject();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "thrown: " << e.what();
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-        }
-    });
-    timer->start();
-    return timer;
-}
 
 class DeskTest : public rr::test::CompanyWindowTest {
 protected:

@@ -32,7 +32,7 @@ TEST(PersonnelWiring, TheFormsStandBehindTheMainWindowAndTheMenus)
                              "TfAlteDrepturi", "TfSchimbaSectia", "TfPersoanaRetineri", "TfOreSporuri", "TfMinim",
                              "TfEPersonal", "TfMeniuPersonal", "TfArataPersoana", "TfSelPersoane", "TfProgramDeLucru",
                              "TfNomenclator5", "Tfdetasati", "TfFisa", "TfPersonalDecizii", "TfActe_aditionale",
-                             "TfActeAditionale2"})
+                             "TfActeAditionale2", "TfAdeverinte"})
         EXPECT_TRUE(rr::IsRegistered(form)) << form;
 }
 

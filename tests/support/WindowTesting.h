@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,6 +83,31 @@ inline int runModal(QDialog& form, const std::function<void()>& steps, bool expe
     const int result = form.exec();
     EXPECT_TRUE(ran);
     return result;
+}
+
+// Runs action once the modal window that test accepts is in front; the watch ends when the
+// returned pointer's timer is deleted. A step that throws, or fails fatally (an ASSERT returns
+// early), closes the window instead of leaving it waiting for ever.
+inline QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, test, action] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !test(w)) return;
+        timer->stop();
+        timer->deleteLater();
+        try {
+            action(w);
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
+                d->reject();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "thrown: " << e.what();
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+        }
+    });
+    timer->start();
+    return timer;
 }
 
 // Runs the steps on the modal window of type W as soon as it is shown; closes it if they leave
