@@ -3,10 +3,13 @@
 #include "attendance/LeaveReports.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/DataRoutines.h"
+#include "data/DbError.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
+#include "payschemes/BonusStatements.h"
 #include "statements/ListReports.h"
 #include "statements/StatementLayouts.h"
 
@@ -250,6 +253,114 @@ HeadCount ReadHeadCount(rr::data::Tdm& dm)
     }
     if (!out.months.empty()) out.average = (total / rr::Decimal::fromInt(static_cast<std::int64_t>(out.months.size()))).round(2);
     return out;
+}
+
+// ---- The bonus statements
+
+std::string ListCommands::PayLineBonusSql(const std::string& p)
+{
+    return "select p.id as idpers, p.idsectie, p.nume, p.prenume, p.marca, p.functia, s.primabruta as prima, s.prima_somaj,"
+           " s.prima_cas, s.prima_sanatate, s.prima_impozit, s.primaneta as prima_nete, 0 as prima_card from " + p +
+           "personal as p, " + p + "salarizare as s where p.id = s.idpers and s.luna = :luna and s.anul = :anul"
+           " and p.idsectie = :idsectie and s.primabruta > 0 order by p.nume, p.prenume, p.id";
+}
+
+std::string ListCommands::PayLineBonusSummarySql(const std::string& p)
+{
+    return "select xx.denumire as denumire, sum(cast(xx.primabruta as numeric)) as prima,"
+           " sum(cast(xx.prima_somaj as numeric)) as prima_somaj, sum(cast(xx.prima_cas as numeric)) as prima_cas,"
+           " sum(cast(xx.prima_sanatate as numeric)) as prima_sanatate, sum(cast(xx.prima_impozit as numeric)) as prima_impozit,"
+           " sum(cast(xx.primaneta as numeric)) as prima_nete, cast(0 as numeric) as prima_card from (select se.denumire,"
+           " s.primabruta, s.prima_somaj, s.prima_cas, s.prima_sanatate, s.prima_impozit, s.primaneta from " + p +
+           "personal as p, " + p + "salarizare as s, " + p + "sectii as se where p.id = s.idpers and s.luna = :luna"
+           " and s.anul = :anul and s.primabruta > 0 and p.idsectie = se.id) as xx group by xx.denumire order by xx.denumire";
+}
+
+std::string ListCommands::WriteNetBonus(Query& rows)
+{
+    std::string who;
+    try {
+        rr::data::Transaction tx(dm_.db);
+        const std::string sql = "update " + dm_.prefixSchema +
+                                "salarizare set primaneta = $1 where idpers = $2 and luna = $3 and anul = $4";
+        for (rows.first(); !rows.eof(); rows.next()) {
+            who = rows.field("nume").asString() + " " + rows.field("prenume").asString();
+            const rr::Decimal net = rows.field("prima_nete").asDecimal().round(0);
+            dm_.db.execParams(sql, {Value(net), Value(rows.field("idpers").asLargeInt()), Value(dm_.lunaCurenta),
+                                    Value(dm_.anulCurent)});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        return "Prima neta nu a fost transferata (nimic scris pentru sectie) la " + who + ": " + e.what();
+    }
+    return {};
+}
+
+void ListCommands::StatPrime()
+{
+    // A visitor gets the statement without the transfer (the server would refuse the write).
+    const bool transfer = !rr::data::IsVisitor(dm_) && prompts.yesNo && prompts.yesNo(kTransferQuestion);
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    bool refresh = true;
+    struct Refresh {
+        rr::data::Tdm& dm;
+        bool& on;
+        ~Refresh()
+        {
+            if (!on) return;
+            try {
+                if (dm.tSalarizare.active()) dm.tSalarizare.refresh();
+                if (dm.qSalarizare.active()) dm.qSalarizare.refresh();
+            } catch (const rr::data::DbError&) {
+            }
+        }
+    } refreshed{dm_, refresh};
+
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const std::optional<int> payment = prompts.payment ? prompts.payment() : std::optional<int>(0);
+    if (!payment) {
+        refresh = false;
+        return;
+    }
+    std::string bound = q->sql();
+    if (*payment == 1) bound += " and (prima_nete - prima_card) > 0";
+    else if (*payment == 2) bound += " and prima_card > 0";
+    const std::string suffix = *payment == 1 ? " - casierie" : *payment == 2 ? " - prin banca" : "";
+    const bool fromEngine = dm_.settings.PrimeAvans;
+
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->close();
+        if (fromEngine) {
+            q->setSql(bound);
+        } else {
+            q->setSql(PayLineBonusSql(dm_.prefixSchema));
+            bindMonth(*q, dm_);
+        }
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire + suffix;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        if (transfer) {
+            const std::string failure = WriteNetBonus(*q);
+            if (!failure.empty() && prompts.error) prompts.error(failure);
+        }
+        q->close();
+    }
+}
+
+void ListCommands::CentralizatorPrime()
+{
+    const bool fromEngine = dm_.settings.PrimeAvans;
+    BoundQuery q(extra_, extra_.qCentralizatorPrime, dm_, fromEngine ? std::string() : PayLineBonusSummarySql(dm_.prefixSchema));
+    if (!fromEngine) bindMonth(*q, dm_);
+    waiting([&] { q->open(); });
+    rr::payschemes::BonusSummary r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+    r.label("QRLabel9").text = rr::payroll::monthName(dm_) + " - " + std::to_string(dm_.anulCurent);
+    show(r);
 }
 
 } // namespace rr::lists

@@ -16,6 +16,7 @@
 namespace rr::data {
 class Tdm;
 class Textra_dm;
+class Query;
 }
 namespace rr::preview {
 class Report;
@@ -30,8 +31,13 @@ struct ListPrompts {
     std::function<std::optional<std::vector<long long>>()> persons;
     // A Yes/No question: true for Yes.
     std::function<bool(const std::string& question)> yesNo;
+    // The payment choice: 0 "oricare", 1 "doar prin casierie", 2 "doar prin banca".
+    std::function<std::optional<int>()> payment;
+    // A message to the user (an error of a write).
+    std::function<void(const std::string& text)> error;
 };
 
+inline constexpr const char* kTransferQuestion = "Doriti transfer al sumei nete pe prima acordata?";
 inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
 
 // One month of the average head count: the saved nr_mediu, or the figure of its pay lines.
@@ -73,6 +79,22 @@ public:
     void AngajatiPlecati();
     // "Persoane in intretinere".
     void Intretinuti();
+    // "Stat prime": the bonus statement of each ticked section (any person, cash only, bank
+    // only); on request, after each section's preview, the listed persons' net bonus written
+    // into the month's pay lines, the section whole or not at all (not offered to a visitor).
+    void StatPrime();
+    // "Centralizator prime": the bonus summary by section with the employer contributions.
+    void CentralizatorPrime();
+
+    // The bonus statement of a section from the month's pay lines (PrimeAvans off): parameters
+    // :idsectie, :luna, :anul; the card part 0.
+    static std::string PayLineBonusSql(const std::string& prefixSchema);
+    // The bonus summary from the month's pay lines (PrimeAvans off): parameters :luna, :anul.
+    static std::string PayLineBonusSummarySql(const std::string& prefixSchema);
+    // Writes each row's prima_nete into primaneta of the person's pay lines of the working
+    // month, all in one transaction; on a failure nothing is written and the text names the
+    // person. Returns the failure text, empty on success.
+    std::string WriteNetBonus(rr::data::Query& rows);
 
     // The personnel list's rows: calcul_stat(section, :luna, :anul, 0, :ordonare, 1) for each
     // section of :sectii (an integer array) in its order, each section's rows in the order the

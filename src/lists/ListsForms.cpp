@@ -8,6 +8,7 @@
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
@@ -50,7 +51,18 @@ void RegisterListsForms()
             if (!accepted(r.fCereSalariat)) return std::nullopt;
             return r.fCereSalariat->chosenIds();
         };
-        p.yesNo = [](const std::string& question) { return rr::dialogs().askYesNo(question); };
+        // The transfer question of the bonus statement has an empty caption.
+        p.yesNo = [](const std::string& question) {
+            return question == kTransferQuestion ? rr::dialogs().askYesNo(question, "") : rr::dialogs().askYesNo(question);
+        };
+        p.payment = [accepted]() -> std::optional<int> {
+            auto* q = rr::preview::fAltaIntrebare;
+            if (!q) return std::nullopt;
+            q->setItems({"oricare", "doar prin casierie", "doar prin banca"});
+            if (!accepted(q)) return std::nullopt;
+            return q->itemIndex();
+        };
+        p.error = [](const std::string& text) { rr::dialogs().error(text); };
         run->preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
         run->underWaitWindow = [](const std::function<void()>& step) {
             rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());

@@ -19,9 +19,9 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("2", "Lista concedii efectuate", command(&ListCommands::ListaConcedii));
     addButton("3", "Concedii medicale asigurari", command(&ListCommands::ConcediiMedicale));
     addButton("4", "Lista drepturi nete", {});
-    addButton("5", "Stat prime", {});
+    addButton("5", "Stat prime", command(&ListCommands::StatPrime));
     addButton("6", "Fluturasi prime", {});
-    addButton("7", "Centralizator prime", {});
+    addButton("7", "Centralizator prime", command(&ListCommands::CentralizatorPrime));
     addButton("8", "Lista sporuri modificate", {});
     addButton("9", "Stat stimulente", {});
     addButton("A", "Fluturasi stimulente", {});

@@ -9,6 +9,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "payroll/OtherStatements.h"
+#include "payschemes/BonusStatements.h"
 #include "preview/Report.h"
 #include "preview/SignatureBlock.h"
 #include "shell/Decimal.h"
@@ -87,8 +88,8 @@ protected:
                     for (int i = 0; i < ds->fieldCount(); ++i) row[ds->fieldDefs()[std::size_t(i)].name] = ds->field(i).asString();
                     s.rows.push_back(std::move(row));
                 }
-            for (rr::preview::Element* e : r.labels()) s.labels[e->name] = e->text;
             if (wantPdf) s.pdf = PdfOf(r);
+            for (rr::preview::Element* e : r.labels()) s.labels[e->name] = e->text;
             shown.push_back(std::move(s));
             dm().comutatorLimba = false;   // as the preview does when it closes
             return 1;
@@ -547,6 +548,273 @@ TEST_F(ListCommandsTest, TheCashListPrintsItsHeadingsTotalsAndTheSignatureBlockO
     dm().tresponsabili.refresh();
     EXPECT_EQ(composed(), 90u);
     EXPECT_TRUE(Has(pdfs[1], "Intocmit"));
+}
+
+// ---- The bonus statements
+
+TEST(BonusStatementsBlock, TheEmployerShareIsTheRateOfTheTotalPlusAHalfTheFractionDropped)
+{
+    struct Case {
+        const char* rate;
+        long long total;
+        long long want;
+    };
+    for (const Case c : {Case{"0.5", 10000, 50}, Case{"0.25", 10001, 25}, Case{"0.25", 10300, 26}, Case{"0", 10300, 0},
+                         Case{"2.25", 0, 0}, Case{"15.8", 1234, 195}})
+        EXPECT_EQ(rr::payschemes::EmployerShare(*rr::Decimal::parse(c.rate), c.total), rr::Decimal::fromInt(c.want))
+            << c.rate << " x " << c.total;
+}
+
+class BonusListsTest : public ListCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ListCommandsTest::SetUp();
+        run->prompts.payment = [this]() -> std::optional<int> {
+            ++asked["payment"];
+            return payment;
+        };
+        run->prompts.error = [this](const std::string& text) { errors.push_back(text); };
+        // The first person of the first section: a bonus the calculation has not taxed, no
+        // unemployment contribution, two cards holding part of it.
+        first = pay.people[0];
+        co().exec("update :schema.salarizare set primabruta = 1234, prima_somaj = 0, prima_cas = 0, prima_sanatate = 0,"
+                  " prima_impozit = 0, primaneta = 0 where idpers = " + std::to_string(first));
+        co().exec("update :schema.personal set platestesomaj = false where id = " + std::to_string(first));
+        // The second: the bonus the calculation taxed and stored.
+        co().exec("update :schema.salarizare set primabruta = 300, prima_somaj = 0, prima_cas = 75, prima_sanatate = 30,"
+                  " prima_impozit = 20, primaneta = 175 where idpers = " + std::to_string(pay.people[1]));
+        co().exec("delete from :schema.conturilabanci where idpers = " + std::to_string(first));
+        for (const char* sum : {"100", "250"})
+            co().exec("insert into :schema.conturilabanci (idpers, luna, anul, idbanca, nr_cont, sumaprima) values (" +
+                      std::to_string(first) + ", " + std::to_string(dm().lunaCurenta) + ", " + std::to_string(dm().anulCurent) +
+                      ", " + std::to_string(pay.banks[0]) + ", 'RO49AAAA" + sum + "', " + sum + ")");
+    }
+    // The rows of the month's pay lines with a bonus in a section.
+    std::vector<std::string> bonusPeople(long long section)
+    {
+        auto r = query("select p.id from :schema.personal p join :schema.salarizare s on s.idpers = p.id and s.luna = $2"
+                       " and s.anul = $3 where p.idsectie = $1 and s.primabruta > 0 order by p.nume, p.prenume, p.id",
+                       {Value(section), month(), year()});
+        std::vector<std::string> out;
+        for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
+        return out;
+    }
+    std::string rate(const char* column)
+    {
+        return query(std::string("select coalesce(") + column + ", 0) from :schema.parametri where luna = $1 and anul = $2",
+                     {month(), year()}).text(0, 0);
+    }
+    rr::Decimal lei(const std::string& sql)
+    {
+        return *rr::Decimal::parse(query(sql, {month(), year()}).text(0, 0));
+    }
+
+    long long first = 0;
+    std::optional<int> payment = 0;
+    std::vector<std::string> errors;
+};
+
+TEST_F(BonusListsTest, TheStoredBonusSheetTaxesTheBonusAloneOrKeepsTheCalculatedFigures)
+{
+    auto r = query("select * from :schema.calcul_stat_suma($1, $2, $3, 0, 0, 0, 0, 0) where prima > 0",
+                   {Value(pay.sections[0]), month(), year()});
+    std::vector<std::string> ids;
+    for (int i = 0; i < r.rows(); ++i) ids.push_back(r.text(i, r.columnIndex("idpers")));
+    EXPECT_EQ(ids, bonusPeople(pay.sections[0]));
+    bool seenFirst = false, seenStored = false;
+    for (int i = 0; i < r.rows(); ++i) {
+        auto at = [&](const char* c) { return *rr::Decimal::parse(r.text(i, r.columnIndex(c))); };
+        EXPECT_EQ(at("prima_nete"), at("prima") - at("prima_somaj") - at("prima_cas") - at("prima_sanatate") - at("prima_impozit"));
+        if (std::stoll(r.text(i, r.columnIndex("idpers"))) == first) {
+            seenFirst = true;
+            // Computed at the month's rates, no unemployment contribution, tax on the rest.
+            const rr::Decimal cas = lei("select :schema.rotunjire_lei(1234 * procentcasangajat / 100) from :schema.parametri where luna = $1 and anul = $2");
+            const rr::Decimal cass = lei("select :schema.rotunjire_lei(1234 * procentcassangajat / 100) from :schema.parametri where luna = $1 and anul = $2");
+            const rr::Decimal tax = lei("select :schema.rotunjire_lei((1234 - :schema.rotunjire_lei(1234 * procentcasangajat / 100)"
+                                        " - :schema.rotunjire_lei(1234 * procentcassangajat / 100)) * procentimpozit / 100)"
+                                        " from :schema.parametri where luna = $1 and anul = $2");
+            EXPECT_EQ(at("prima"), rr::Decimal::fromInt(1234));
+            EXPECT_EQ(at("prima_somaj"), rr::Decimal());
+            EXPECT_EQ(at("prima_cas"), cas);
+            EXPECT_EQ(at("prima_sanatate"), cass);
+            EXPECT_EQ(at("prima_impozit"), tax);
+            EXPECT_EQ(at("prima_card"), rr::Decimal::fromInt(350));
+        } else {
+            // The figures the bonus calculation stored on the pay line.
+            seenStored = true;
+            EXPECT_EQ(at("prima_cas"), rr::Decimal::fromInt(75));
+            EXPECT_EQ(at("prima_sanatate"), rr::Decimal::fromInt(30));
+            EXPECT_EQ(at("prima_impozit"), rr::Decimal::fromInt(20));
+            EXPECT_EQ(at("prima_nete"), rr::Decimal::fromInt(175));
+        }
+    }
+    EXPECT_TRUE(seenFirst);
+    EXPECT_TRUE(seenStored);
+    // The summary is the sheet summed per section.
+    auto c = query("select idsectie, prima, prima_nete, prima_card from :schema.calcul_centralizator_prime($1, $2, 0, 0, 0)"
+                   " order by idsectie", {month(), year()});
+    ASSERT_GT(c.rows(), 1);
+    for (int i = 0; i < c.rows(); ++i) {
+        auto s = query("select sum(prima), sum(prima_nete), sum(prima_card) from :schema.calcul_stat_suma($1, $2, $3, 0, 0, 0, 0, 0)"
+                       " where prima > 0", {Value(std::stoll(c.text(i, 0))), month(), year()});
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(rr::Decimal::parse(c.text(i, k + 1)), rr::Decimal::parse(s.text(0, k)));
+    }
+}
+
+TEST_F(BonusListsTest, TheBonusStatementListsByPaymentWayAndPrintsTheTotalsOfItsRows)
+{
+    auto& extra = co().modules().extra_dm();
+    struct Case {
+        bool primeAvans;
+        int payment;
+        const char* suffix;
+    };
+    for (const Case c : {Case{true, 2, " - prin banca"}, Case{true, 0, ""}, Case{false, 1, " - casierie"}}) {
+        shown.clear();
+        questions.clear();
+        dm().settings.PrimeAvans = c.primeAvans;
+        payment = c.payment;
+        ticked = std::vector<long long>{pay.sections[0], pay.sections[1]};
+        wantPdf = true;
+        run->StatPrime();
+        ASSERT_EQ(shown.size(), 2u) << c.payment;
+        EXPECT_EQ(questions, std::vector<std::string>{kTransferQuestion});
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Shown& s = shown[k];
+            EXPECT_EQ(s.form, "qrStatPrime");
+            const std::string name = query("select denumire from :schema.sectii where id = $1", {Value(pay.sections[k])}).text(0, 0);
+            EXPECT_EQ(s.labels.at("QRLabel2"), "Sectia  " + name + c.suffix);
+            EXPECT_EQ(s.labels.at("QRLabel9"), "pentru luna  " + dm().numeLuni.at(std::size_t(dm().lunaCurenta)) + " " +
+                                                   std::to_string(dm().anulCurent));
+            if (c.payment == 2) {
+                for (const auto& r : s.rows) EXPECT_GT(*rr::Decimal::parse(r.at("prima_card")), rr::Decimal());
+                EXPECT_EQ(s.rows.size(), k == 0 ? 1u : 0u);
+            } else {
+                EXPECT_EQ(s.column("idpers"), bonusPeople(pay.sections[k]));
+            }
+            if (!c.primeAvans) {
+                for (const auto& r : s.rows) EXPECT_EQ(r.at("prima_card"), "0");
+            }
+            if (s.rows.empty()) continue;
+            const rr::Decimal net = s.total("prima_nete"), card = s.total("prima_card");
+            EXPECT_TRUE(Has(s.pdf, "STAT PLATA PRIME")) << s.pdf;
+            EXPECT_TRUE(Has(s.pdf, "Total:"));
+            for (const char* col : {"prima", "prima_cas", "prima_sanatate", "prima_impozit", "prima_nete"})
+                EXPECT_TRUE(Has(s.pdf, s.total(col).toString(0))) << col << "\n" << s.pdf;
+            EXPECT_TRUE(Has(s.pdf, (net - card).toString(0)));
+            EXPECT_TRUE(Has(s.pdf, "..............."));
+        }
+        EXPECT_TRUE(boundTextBack(extra.qStatPrime)) << extra.qStatPrime.sql();
+    }
+    // The first section, PrimeAvans on, any way: the first person's row, card 350, rest plata
+    // printed as net less card.
+    dm().settings.PrimeAvans = true;
+    payment = 0;
+    ticked = std::vector<long long>{pay.sections[0]};
+    shown.clear();
+    run->StatPrime();
+    ASSERT_EQ(shown.size(), 1u);
+    bool found = false;
+    for (const auto& r : shown[0].rows)
+        if (r.at("idpers") == std::to_string(first)) {
+            found = true;
+            EXPECT_EQ(r.at("prima_card"), "350");
+            EXPECT_TRUE(Has(shown[0].pdf, (*rr::Decimal::parse(r.at("prima_nete")) - rr::Decimal::fromInt(350)).toString(0)));
+        }
+    EXPECT_TRUE(found);
+    // A cancelled payment choice prints nothing and leaves the query bound.
+    payment = std::nullopt;
+    shown.clear();
+    run->StatPrime();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boundTextBack(extra.qStatPrime));
+}
+
+TEST_F(BonusListsTest, TheTransferWritesTheStatementsNetOrNothingOfTheSection)
+{
+    dm().settings.PrimeAvans = true;
+    answer = true;
+    payment = 0;
+    ticked = std::vector<long long>{pay.sections[0]};
+    auto netOf = [&](const std::string& id) {
+        return query("select primaneta from :schema.salarizare where idpers = $1 and luna = $2 and anul = $3",
+                     {Value(std::stoll(id)), month(), year()}).text(0, 0);
+    };
+    // A trigger failing on the second person listed: nothing of the section written, the
+    // person named.
+    const std::vector<std::string> people = bonusPeople(pay.sections[0]);
+    ASSERT_GE(people.size(), 2u);
+    co().exec("create function :schema.refuza_prima() returns trigger language plpgsql as $$ begin "
+              "if new.idpers = " + people[1] + " then raise exception 'prima refuzata'; end if; return new; end $$");
+    co().exec("create trigger refuza_prima before update on :schema.salarizare for each row execute function :schema.refuza_prima()");
+    std::vector<std::string> before;
+    for (const auto& id : people) before.push_back(netOf(id));
+    run->StatPrime();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string second = query("select nume || ' ' || prenume from :schema.personal where id = $1", {Value(std::stoll(people[1]))}).text(0, 0);
+    EXPECT_TRUE(Has(errors[0], second)) << errors[0];
+    for (std::size_t i = 0; i < people.size(); ++i) EXPECT_EQ(netOf(people[i]), before[i]);
+    co().exec("drop trigger refuza_prima on :schema.salarizare");
+
+    // Written: each listed person's primaneta is the statement's prima_nete.
+    shown.clear();
+    errors.clear();
+    run->StatPrime();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    for (const auto& r : shown[0].rows) EXPECT_EQ(rr::Decimal::parse(netOf(r.at("idpers"))), rr::Decimal::parse(r.at("prima_nete")));
+    EXPECT_NE(netOf(std::to_string(first)), "0");
+
+    // A visitor is not asked and nothing is written; the statement still prints.
+    co().exec("update :schema.salarizare set primaneta = 0 where idpers = " + std::to_string(first));
+    const bool guest = dm().guest, admin = dm().administrare;
+    dm().guest = true;
+    dm().administrare = false;
+    questions.clear();
+    shown.clear();
+    run->StatPrime();
+    dm().guest = guest;
+    dm().administrare = admin;
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(netOf(std::to_string(first)), "0");
+}
+
+TEST_F(BonusListsTest, TheBonusSummaryAddsTheEmployerContributionsOnTheTotalGross)
+{
+    auto& extra = co().modules().extra_dm();
+    for (const bool primeAvans : {true, false}) {
+        shown.clear();
+        dm().settings.PrimeAvans = primeAvans;
+        wantPdf = true;
+        run->CentralizatorPrime();
+        ASSERT_EQ(shown.size(), 1u);
+        const Shown& s = shown[0];
+        EXPECT_EQ(s.form, "qrCentralizatorPrime");
+        EXPECT_EQ(s.labels.at("QRLabel9"), dm().numeLuni.at(std::size_t(dm().lunaCurenta)) + " - " + std::to_string(dm().anulCurent));
+        auto names = query("select distinct se.denumire from :schema.salarizare s join :schema.personal p on p.id = s.idpers"
+                           " join :schema.sectii se on se.id = p.idsectie where s.luna = $1 and s.anul = $2 and s.primabruta > 0"
+                           " order by 1", {month(), year()});
+        ASSERT_EQ(int(s.rows.size()), names.rows());
+        for (int i = 0; i < names.rows(); ++i) EXPECT_EQ(s.rows[std::size_t(i)].at("denumire"), names.text(i, 0));
+        const rr::Decimal gross = lei("select sum(primabruta) from :schema.salarizare where luna = $1 and anul = $2");
+        EXPECT_EQ(s.total("prima"), gross);
+        EXPECT_TRUE(Has(s.pdf, "CENTRALIZATOR PRIME"));
+        EXPECT_TRUE(Has(s.pdf, "TOTAL GENERAL"));
+        EXPECT_TRUE(Has(s.pdf, "Viramente"));
+        EXPECT_TRUE(Has(s.pdf, gross.toString(0)));
+        EXPECT_TRUE(Has(s.pdf, (s.total("prima_nete") - s.total("prima_card")).toString(0)));
+        // The block: each rate of the month on B, the engine's total gross.
+        const long long b = gross.round(0).raw() / rr::Decimal::kOne;
+        for (const auto& l : rr::payschemes::kEmployerLines) {
+            const rr::Decimal r = *rr::Decimal::parse(rate(l.rate));
+            EXPECT_EQ(s.labels.at(l.percentLabel), r.toString() + " %") << l.label;
+            EXPECT_EQ(s.labels.at(l.amountLabel), " = " + rr::payschemes::EmployerShare(r, b).toString(0)) << l.label;
+            EXPECT_TRUE(Has(s.pdf, l.label)) << l.label;
+        }
+        EXPECT_TRUE(boundTextBack(extra.qCentralizatorPrime));
+    }
 }
 
 } // namespace
