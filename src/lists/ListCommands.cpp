@@ -363,4 +363,103 @@ void ListCommands::CentralizatorPrime()
     show(r);
 }
 
+std::string ListCommands::ChosenBonusSql(const std::string& p)
+{
+    return "select * from " + p +
+           "calcul_stat_suma(:idsectie,:luna_curenta,:anul_curent,0,0,0,0,0) where idpers = any(:persoane::integer[])";
+}
+
+void ListCommands::FluturasiPrime()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const auto sections = rr::payroll::SectionsOfRun(dm_, *ticked);
+    const std::string period = rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    auto print = [&] {
+        q->open();
+        rr::payschemes::BonusPayslip r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("QRLabel7").text = period;
+        show(r);
+        q->close();
+    };
+    if (sections.size() == 1) {
+        std::optional<std::vector<long long>> chosen;
+        {
+            SectionFilter filter(dm_);
+            filter.set(sections.front().id);
+            if (prompts.persons) chosen = prompts.persons();
+        }
+        if (!chosen) return;
+        q->setSql(ChosenBonusSql(dm_.prefixSchema));
+        q->paramByName("idsectie") = Value(sections.front().id);
+        q->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+        q->paramByName("anul_curent") = Value(dm_.anulCurent);
+        q->paramByName("persoane") = Value(IdArray(*chosen));
+        print();
+        return;
+    }
+    for (const auto& section : sections) {
+        q->paramByName("idsectie") = Value(section.id);
+        print();
+    }
+}
+
+void ListCommands::StatStimulente()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    BoundQuery q(extra_, extra_.qStatStimulente, dm_);
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+    }
+}
+
+void ListCommands::CentralizatorStimulente()
+{
+    BoundQuery q(extra_, extra_.qCentralizatorStimulente, dm_);
+    waiting([&] { q->open(); });
+    rr::payschemes::BonusSummary r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+    r.label("QRLabel9").text = rr::payroll::monthName(dm_) + " - " + std::to_string(dm_.anulCurent);
+    show(r);
+}
+
+void ListCommands::FluturasiStimulente()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    BoundQuery q(extra_, extra_.qStatStimulente, dm_);
+    // Only the persons whose incentive tax is above 0 get a payslip; the filter goes with the
+    // command, on every way out.
+    struct Unfiltered {
+        rr::data::Query& q;
+        ~Unfiltered()
+        {
+            q.setFiltered(false);
+            q.setFilter({});
+        }
+    } unfiltered{*q};
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        q->setFilter("stimulente_impozit > 0");
+        q->setFiltered(true);
+        rr::payschemes::BonusPayslip r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+        r.label("QRLabel7").text = rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+        q->setFiltered(false);
+        q->setFilter({});
+    }
+}
+
 } // namespace rr::lists

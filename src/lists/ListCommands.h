@@ -85,10 +85,23 @@ public:
     void StatPrime();
     // "Centralizator prime": the bonus summary by section with the employer contributions.
     void CentralizatorPrime();
+    // "Fluturasi prime": the bonus payslips of each ticked section (persons with a bonus), or,
+    // when one section is ticked, of the persons chosen there, a bonus or not.
+    void FluturasiPrime();
+    // "Stat stimulente": the incentive statement of each ticked section.
+    void StatStimulente();
+    // "Centralizator stimulente": the incentive summary by section.
+    void CentralizatorStimulente();
+    // "Fluturasi stimulente": the incentive payslips of each ticked section, the persons whose
+    // incentive tax is above 0.
+    void FluturasiStimulente();
 
     // The bonus statement of a section from the month's pay lines (PrimeAvans off): parameters
     // :idsectie, :luna, :anul; the card part 0.
     static std::string PayLineBonusSql(const std::string& prefixSchema);
+    // The bonus payslips of chosen persons of a section: parameters :idsectie, :luna_curenta,
+    // :anul_curent, :persoane (an integer array).
+    static std::string ChosenBonusSql(const std::string& prefixSchema);
     // The bonus summary from the month's pay lines (PrimeAvans off): parameters :luna, :anul.
     static std::string PayLineBonusSummarySql(const std::string& prefixSchema);
     // Writes each row's prima_nete into primaneta of the person's pay lines of the working

@@ -20,12 +20,12 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("3", "Concedii medicale asigurari", command(&ListCommands::ConcediiMedicale));
     addButton("4", "Lista drepturi nete", {});
     addButton("5", "Stat prime", command(&ListCommands::StatPrime));
-    addButton("6", "Fluturasi prime", {});
+    addButton("6", "Fluturasi prime", command(&ListCommands::FluturasiPrime));
     addButton("7", "Centralizator prime", command(&ListCommands::CentralizatorPrime));
     addButton("8", "Lista sporuri modificate", {});
-    addButton("9", "Stat stimulente", {});
-    addButton("A", "Fluturasi stimulente", {});
-    addButton("B", "Centralizator stimulente", {});
+    addButton("9", "Stat stimulente", command(&ListCommands::StatStimulente));
+    addButton("A", "Fluturasi stimulente", command(&ListCommands::FluturasiStimulente));
+    addButton("B", "Centralizator stimulente", command(&ListCommands::CentralizatorStimulente));
     addButton("C", "Centralizator concedii medicale", {});
     addButton("D", "Stat prime de vacanta", {});
     addButton("E", "Stat - diferenta", {});

@@ -207,4 +207,40 @@ void BonusSummary::fillEmployerBlock()
     }
 }
 
+BonusPayslip::BonusPayslip(BonusKind kind, rr::data::Tdm& dm, rr::data::Dataset* rows)
+    : Report(kind == BonusKind::Prime ? "qrFluturasPrime" : "qrFluturasStimulente", rows), dm_(dm), kind_(kind)
+{
+    page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(12.7, 12.7, 12.7, 12.7);
+    const Names n = namesOf(kind);
+    const bool prime = kind == BonusKind::Prime;
+    Band& d = detail(41.5);
+    d.label("numefirma", {40, 1.1, 86, 5}, {}).size(9).bold().italic().center();
+    d.label("QRLabel7", {132.8, 1.1, 50, 5}, {}).size(9).bold();
+    d.box({27.5, 7.7, 131.5, 27.5});
+    d.label("lnume", {39.2, 8.2, 40, 4}, "Nume").size(8).bold();
+    d.expression("nume", {30.7, 12.4, 120, 4.5}, [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }).size(9);
+    d.label("lmarca", {30.7, 16.7, 25, 4}, "Marca").size(8).bold();
+    d.label("lfunctia", {57.7, 16.7, 60, 4}, "Functia").size(8).bold();
+    d.field("marca", {30.7, 21.2, 25, 4}).size(7);
+    d.field("functia", {57.7, 21.2, 98, 4}).size(7);
+    struct Amount {
+        const char* caption;
+        std::string field;
+        double x, width;
+    };
+    const Amount amounts[] = {
+        {prime ? "Prima" : "Stimulente", n.gross, 30.7, 26}, {"Sanatate", n.sanatate, 57.9, 23},
+        {"Impozit", n.impozit, 81.8, 19}, {"Rest de plata", n.nete, 101.6, 21},
+        {prime ? "Prima pe card" : "Stimulente pe card", n.card, 123.8, 34},
+    };
+    const Format amount = Format::number(0);
+    for (const Amount& a : amounts) {
+        d.label("l_" + a.field, {a.x, 25.7, a.width, 4}, a.caption).size(7).bold();
+        d.field(a.field, {a.x, 30.2, a.width - 2, 4.5}, amount).size(8).right();
+    }
+    d.hline(4.2, 37.3, 178.1);
+    d.label("decupati", {6.1, 34.9, 24, 3.5}, "Decupati aici").size(6).italic();
+    beforePrint = [this](Report&) { rr::statements::FillCompanyName(*this, dm_); };
+}
+
 } // namespace rr::payschemes

@@ -72,4 +72,19 @@ private:
     long long total_ = 0;
 };
 
+// The payslips, one small block per row, several to a page (A4 portrait): TqrFluturasPrime on
+// the bonus rows, TqrFluturasStimulente on the incentive rows. The company, the period QRLabel7
+// (filled by the opener), the name, personnel number and function, the gross, the health
+// contribution, the tax, the net ("Rest de plata") and the card part, and the cut line
+// "Decupati aici". Whole numbers print without grouping, as every number of the program.
+class BonusPayslip : public rr::preview::Report {
+public:
+    BonusPayslip(BonusKind kind, rr::data::Tdm& dm, rr::data::Dataset* rows);
+    BonusKind kind() const { return kind_; }
+
+private:
+    rr::data::Tdm& dm_;
+    BonusKind kind_;
+};
+
 } // namespace rr::payschemes

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <unistd.h>
 
@@ -815,6 +816,120 @@ TEST_F(BonusListsTest, TheBonusSummaryAddsTheEmployerContributionsOnTheTotalGros
         }
         EXPECT_TRUE(boundTextBack(extra.qCentralizatorPrime));
     }
+}
+
+TEST_F(BonusListsTest, TheBonusPayslipsAreOfTheSectionsOrOfThePersonsChosenInOne)
+{
+    auto& extra = co().modules().extra_dm();
+    dm().settings.PrimeAvans = true;
+    wantPdf = true;
+    // Two sections: the persons with a bonus of each.
+    ticked = std::vector<long long>{pay.sections[0], pay.sections[1]};
+    run->FluturasiPrime();
+    ASSERT_EQ(shown.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(shown[k].form, "qrFluturasPrime");
+        EXPECT_EQ(shown[k].column("idpers"), bonusPeople(pay.sections[k]));
+        EXPECT_EQ(shown[k].labels.at("QRLabel7"), dm().numeLuni.at(std::size_t(dm().lunaCurenta)) + " " + std::to_string(dm().anulCurent));
+        EXPECT_TRUE(Has(shown[k].pdf, "Decupati aici"));
+        for (const auto& r : shown[k].rows) EXPECT_TRUE(Has(shown[k].pdf, r.at("prima_nete")));
+    }
+    EXPECT_EQ(asked["persons"], 0);
+    EXPECT_TRUE(boundTextBack(extra.qStatPrime));
+    // One section, two persons ticked, one of them without a bonus: two payslips.
+    const std::string none = query("select p.id from :schema.personal p join :schema.salarizare s on s.idpers = p.id"
+                                   " and s.luna = $2 and s.anul = $3 where p.idsectie = $1 and s.primabruta = 0 limit 1",
+                                   {Value(pay.sections[0]), month(), year()}).text(0, 0);
+    ASSERT_FALSE(none.empty());
+    shown.clear();
+    ticked = std::vector<long long>{pay.sections[0]};
+    persons = std::vector<long long>{first, std::stoll(none)};
+    run->FluturasiPrime();
+    EXPECT_EQ(asked["persons"], 1);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].rows.size(), 2u);
+    for (const auto& r : shown[0].rows)
+        if (r.at("idpers") == none) {
+            EXPECT_EQ(r.at("prima"), "0");
+        }
+    EXPECT_TRUE(boundTextBack(extra.qStatPrime)) << extra.qStatPrime.sql();
+    EXPECT_FALSE(dm().tPersonal.filtered());
+    // The statement after it still lists the section's bonuses.
+    shown.clear();
+    payment = 0;
+    run->StatPrime();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].column("idpers"), bonusPeople(pay.sections[0]));
+}
+
+TEST_F(BonusListsTest, TheIncentiveStatementsSummaryAndPayslipsAreTheStoredIncentives)
+{
+    auto& extra = co().modules().extra_dm();
+    // Incentives for two persons of each of two sections; the second of the first has no tax;
+    // the first is paid 40 on a card.
+    const long long a = pay.people[0], b = pay.people[1];
+    auto section1 = query("select id from :schema.personal where idsectie = $1 order by id limit 2", {Value(pay.sections[1])});
+    const long long c = std::stoll(section1.text(0, 0)), d = std::stoll(section1.text(1, 0));
+    struct Inc {
+        long long id;
+        int gross, cas, cass, tax;
+    };
+    for (const Inc i : {Inc{a, 1000, 250, 100, 65}, Inc{b, 400, 100, 40, 0}, Inc{c, 700, 175, 70, 46}, Inc{d, 0, 0, 0, 0}})
+        co().exec("update :schema.salarizare set stimulente = " + std::to_string(i.gross) + ", stimulente_somaj = 0,"
+                  " stimulente_cas = " + std::to_string(i.cas) + ", stimulente_sanatate = " + std::to_string(i.cass) +
+                  ", stimulente_impozit = " + std::to_string(i.tax) + ", stimulente_nete = " +
+                  std::to_string(i.gross - i.cas - i.cass - i.tax) + " where idpers = " + std::to_string(i.id));
+    co().exec("update :schema.conturilabanci set sumastimulent = 40 where nr_cont = 'RO49AAAA100' and idpers = " + std::to_string(a));
+    wantPdf = true;
+    ticked = std::vector<long long>{pay.sections[0], pay.sections[1]};
+    run->StatStimulente();
+    ASSERT_EQ(shown.size(), 2u);
+    auto ids = [](const Shown& s) {
+        std::set<std::string> out;
+        for (const auto& r : s.rows) out.insert(r.at("idpers"));
+        return out;
+    };
+    EXPECT_EQ(ids(shown[0]), (std::set<std::string>{std::to_string(a), std::to_string(b)}));
+    EXPECT_EQ(ids(shown[1]), (std::set<std::string>{std::to_string(c)}));
+    EXPECT_EQ(shown[0].form, "qrStatStimulente");
+    const std::string name0 = query("select denumire from :schema.sectii where id = $1", {Value(pay.sections[0])}).text(0, 0);
+    EXPECT_EQ(shown[0].labels.at("QRLabel2"), "Sectia  " + name0);
+    EXPECT_EQ(shown[0].total("stimulente"), rr::Decimal::fromInt(1400));
+    EXPECT_EQ(shown[0].total("stimulente_card"), rr::Decimal::fromInt(40));
+    EXPECT_TRUE(Has(shown[0].pdf, "STAT PLATA STIMULENTE"));
+    EXPECT_TRUE(Has(shown[0].pdf, "1400"));
+    EXPECT_TRUE(Has(shown[0].pdf, "805"));   // net 585 + 260, less the card's 40
+    EXPECT_TRUE(boundTextBack(extra.qStatStimulente));
+
+    // Payslips: only the persons whose incentive tax is above 0; the statement afterwards
+    // sees every row again.
+    shown.clear();
+    run->FluturasiStimulente();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].form, "qrFluturasStimulente");
+    EXPECT_EQ(ids(shown[0]), (std::set<std::string>{std::to_string(a)}));
+    EXPECT_TRUE(Has(shown[0].pdf, "Decupati aici"));
+    EXPECT_TRUE(Has(shown[0].pdf, "585"));
+    EXPECT_FALSE(extra.qStatStimulente.filtered());
+    EXPECT_TRUE(boundTextBack(extra.qStatStimulente));
+    shown.clear();
+    run->StatStimulente();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rows.size(), 2u);
+
+    // The summary: one row per section, the block on B = 2100.
+    shown.clear();
+    run->CentralizatorStimulente();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].form, "qrCentralizatorStimulente");
+    EXPECT_EQ(shown[0].rows.size(), 2u);
+    EXPECT_EQ(shown[0].total("stimulente"), rr::Decimal::fromInt(2100));
+    EXPECT_TRUE(Has(shown[0].pdf, "CENTRALIZATOR STIMULENTE"));
+    EXPECT_TRUE(Has(shown[0].pdf, "2100"));
+    EXPECT_EQ(shown[0].labels.at("QRLabel9"), dm().numeLuni.at(std::size_t(dm().lunaCurenta)) + " - " + std::to_string(dm().anulCurent));
+    const rr::Decimal cam = *rr::Decimal::parse(rate("procentcam"));
+    EXPECT_EQ(shown[0].labels.at("sumacam"), " = " + rr::payschemes::EmployerShare(cam, 2100).toString(0));
+    EXPECT_TRUE(boundTextBack(extra.qCentralizatorStimulente));
 }
 
 } // namespace
