@@ -462,4 +462,31 @@ void ListCommands::FluturasiStimulente()
     }
 }
 
+std::string ListCommands::HolidayBonusSql(const std::string& p)
+{
+    return "select * from " + p + "calcul_stat_suma(:idsectie,:luna_curenta,:anul_curent,8,0,0,0,0) where (prima > 0)";
+}
+
+void ListCommands::StatPrimeVacanta()
+{
+    // The transfer question once asked here changed nothing of the statement: not asked.
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    q->setSql(HolidayBonusSql(dm_.prefixSchema));
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+        q->paramByName("anul_curent") = Value(dm_.anulCurent);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("titlu").text = "Stat prime  de vacanta";
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+    }
+}
+
 } // namespace rr::lists

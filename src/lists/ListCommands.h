@@ -88,6 +88,9 @@ public:
     // "Fluturasi prime": the bonus payslips of each ticked section (persons with a bonus), or,
     // when one section is ticked, of the persons chosen there, a bonus or not.
     void FluturasiPrime();
+    // "Stat prime de vacanta": the holiday-bonus statement of each ticked section (the persons
+    // with a holiday bonus), no question asked.
+    void StatPrimeVacanta();
     // "Stat stimulente": the incentive statement of each ticked section.
     void StatStimulente();
     // "Centralizator stimulente": the incentive summary by section.
@@ -102,6 +105,8 @@ public:
     // The bonus payslips of chosen persons of a section: parameters :idsectie, :luna_curenta,
     // :anul_curent, :persoane (an integer array).
     static std::string ChosenBonusSql(const std::string& prefixSchema);
+    // The holiday-bonus statement of a section: parameters :idsectie, :luna_curenta, :anul_curent.
+    static std::string HolidayBonusSql(const std::string& prefixSchema);
     // The bonus summary from the month's pay lines (PrimeAvans off): parameters :luna, :anul.
     static std::string PayLineBonusSummarySql(const std::string& prefixSchema);
     // Writes each row's prima_nete into primaneta of the person's pay lines of the working

@@ -27,7 +27,7 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("A", "Fluturasi stimulente", command(&ListCommands::FluturasiStimulente));
     addButton("B", "Centralizator stimulente", command(&ListCommands::CentralizatorStimulente));
     addButton("C", "Centralizator concedii medicale", {});
-    addButton("D", "Stat prime de vacanta", {});
+    addButton("D", "Stat prime de vacanta", command(&ListCommands::StatPrimeVacanta));
     addButton("E", "Stat - diferenta", {});
     addButton("F", "Persoane angajate/plecate", command(&ListCommands::AngajatiPlecati));
     addButton("G", "Lista stat defalcat", {});

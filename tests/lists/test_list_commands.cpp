@@ -932,4 +932,47 @@ TEST_F(BonusListsTest, TheIncentiveStatementsSummaryAndPayslipsAreTheStoredIncen
     EXPECT_TRUE(boundTextBack(extra.qCentralizatorStimulente));
 }
 
+TEST_F(BonusListsTest, TheHolidayBonusStatementListsTheHolidayBonusesOfEachSectionWithoutAQuestion)
+{
+    auto& extra = co().modules().extra_dm();
+    wantPdf = true;
+    for (const bool primeAvans : {false, true}) {
+        dm().settings.PrimeAvans = primeAvans;
+        shown.clear();
+        questions.clear();
+        ticked = std::vector<long long>{pay.sections[0], pay.sections[1], pay.sections[2]};
+        run->StatPrimeVacanta();
+        EXPECT_TRUE(questions.empty());
+        ASSERT_EQ(shown.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Shown& s = shown[k];
+            EXPECT_EQ(s.labels.at("titlu"), "Stat prime  de vacanta");
+            const std::string name = query("select denumire from :schema.sectii where id = $1", {Value(pay.sections[k])}).text(0, 0);
+            EXPECT_EQ(s.labels.at("QRLabel2"), "Sectia  " + name);
+            const rr::Decimal want = lei("select coalesce(sum(s.primavacanta), 0) from :schema.salarizare s join :schema.personal p"
+                                         " on p.id = s.idpers where s.luna = $1 and s.anul = $2 and p.idsectie = " +
+                                         std::to_string(pay.sections[k]));
+            EXPECT_EQ(s.total("prima"), want) << k;
+            for (const auto& r : s.rows) EXPECT_GT(*rr::Decimal::parse(r.at("prima")), rr::Decimal());
+            if (!s.rows.empty()) {
+                EXPECT_TRUE(Has(s.pdf, "Stat prime  de vacanta") || Has(s.pdf, "Stat prime de vacanta")) << s.pdf;
+                EXPECT_TRUE(Has(s.pdf, want.toString(0)));
+            }
+        }
+        EXPECT_TRUE(boundTextBack(extra.qStatPrime));
+    }
+    // A cancelled chooser prints nothing; the query is bound again; the next statement's title
+    // is its own.
+    ticked = std::nullopt;
+    shown.clear();
+    run->StatPrimeVacanta();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boundTextBack(extra.qStatPrime));
+    ticked = std::vector<long long>{pay.sections[0]};
+    payment = 0;
+    run->StatPrime();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].labels.at("titlu"), "STAT PLATA PRIME");
+}
+
 } // namespace
