@@ -489,4 +489,23 @@ void ListCommands::StatPrimeVacanta()
     }
 }
 
+void ListCommands::ListaSporuriModificate()
+{
+    if (!prompts.bonusType) return;
+    const auto bonus = prompts.bonusType();
+    if (!bonus) return;
+    Query rows(&dm_.db, "qListaVechime", rr::statements::TqrListaVechime::sql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    const int lunaPrec = dm_.lunaCurenta == 1 ? 12 : dm_.lunaCurenta - 1;
+    const int anulPrec = dm_.lunaCurenta == 1 ? dm_.anulCurent - 1 : dm_.anulCurent;
+    rows.paramByName("idspor") = Value(bonus->id);
+    bindMonth(rows, dm_);
+    rows.paramByName("luna_prec") = Value(lunaPrec);
+    rows.paramByName("anul_prec") = Value(anulPrec);
+    rows.open();
+    rr::statements::TqrListaVechime r(dm_, &rows);
+    r.label("QRLabel2").text = bonus->denumire + "   -    " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+    show(r);
+}
+
 } // namespace rr::lists

@@ -33,6 +33,12 @@ struct ListPrompts {
     std::function<bool(const std::string& question)> yesNo;
     // The payment choice: 0 "oricare", 1 "doar prin casierie", 2 "doar prin banca".
     std::function<std::optional<int>()> payment;
+    // The bonus-type picker: the chosen type's id and name.
+    struct BonusType {
+        long long id = 0;
+        std::string denumire;
+    };
+    std::function<std::optional<BonusType>()> bonusType;
     // A message to the user (an error of a write).
     std::function<void(const std::string& text)> error;
 };
@@ -91,6 +97,9 @@ public:
     // "Stat prime de vacanta": the holiday-bonus statement of each ticked section (the persons
     // with a holiday bonus), no question asked.
     void StatPrimeVacanta();
+    // "Lista sporuri modificate": the persons whose percentage of the chosen bonus changed since
+    // the previous month.
+    void ListaSporuriModificate();
     // "Stat stimulente": the incentive statement of each ticked section.
     void StatStimulente();
     // "Centralizator stimulente": the incentive summary by section.

@@ -13,6 +13,8 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
+#include "reference/TfSelSporuri.h"
+#include "data/Tdm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
@@ -63,6 +65,11 @@ void RegisterListsForms()
             return q->itemIndex();
         };
         p.error = [](const std::string& text) { rr::dialogs().error(text); };
+        p.bonusType = [&r, &m, accepted]() -> std::optional<ListPrompts::BonusType> {
+            if (!accepted(r.fSelSporuri) || r.fSelSporuri->chosenId() == 0) return std::nullopt;
+            rr::data::Tdm& dm = m.dm();
+            return ListPrompts::BonusType{r.fSelSporuri->chosenId(), dm.tSporuri.field("denumire").asString()};
+        };
         run->preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
         run->underWaitWindow = [](const std::function<void()>& step) {
             rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());

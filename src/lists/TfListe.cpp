@@ -22,7 +22,7 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("5", "Stat prime", command(&ListCommands::StatPrime));
     addButton("6", "Fluturasi prime", command(&ListCommands::FluturasiPrime));
     addButton("7", "Centralizator prime", command(&ListCommands::CentralizatorPrime));
-    addButton("8", "Lista sporuri modificate", {});
+    addButton("8", "Lista sporuri modificate", command(&ListCommands::ListaSporuriModificate));
     addButton("9", "Stat stimulente", command(&ListCommands::StatStimulente));
     addButton("A", "Fluturasi stimulente", command(&ListCommands::FluturasiStimulente));
     addButton("B", "Centralizator stimulente", command(&ListCommands::CentralizatorStimulente));

@@ -308,4 +308,45 @@ TqrAngajatiPlecati::TqrAngajatiPlecati(rr::data::Tdm& dm, rr::data::Dataset* row
     };
 }
 
+// ---------------------------------------------------------------- TqrListaVechime
+
+std::string TqrListaVechime::sql(const std::string& p)
+{
+    return "select s.denumire, p.nume, p.prenume, p.marca, ps.procent, p.functia from " + p + "personal as p join " + p +
+           "persoanesporuri as ps on ps.idpers = p.id join " + p +
+           "sectii as s on s.id = p.idsectie where ps.idspor = :idspor and ps.luna = :luna and ps.anul = :anul"
+           " and not exists (select 1 from " + p + "persoanesporuri as ps1 where ps1.idpers = p.id and ps1.idspor = :idspor"
+           " and ps1.luna = :luna_prec and ps1.anul = :anul_prec and ps1.procent is not distinct from ps.procent"
+           " and ps.procent is not null)"
+           " group by s.denumire, s.id, p.id, p.nume, p.prenume, p.marca, ps.procent, p.functia"
+           " order by s.denumire, s.id, p.nume, p.prenume, p.id";
+}
+
+TqrListaVechime::TqrListaVechime(rr::data::Tdm& dm, rr::data::Dataset* rows) : Report("qrListaVechime", rows), dm_(dm)
+{
+    page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(10, 10, 10, 10);
+    const double w = page().usableWidth();
+    Band& t = title(26);
+    t.label("numefirma", {0, 0, 120, 5}, {}).size(9).bold();
+    t.label("titlu", {0, 7, w, 7}, "Persoane cu sporul modificat").size(13).bold().center();
+    t.label("QRLabel2", {0, 15, w, 5}, {}).size(10).bold().center();
+    t.hline(0, 22, w);
+    const FontSpec font{"Arial", 8};
+    const Columns cols({
+        {"Crt", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Marca", "marca", 18, Align::Center},
+        {"Nume si prenume", "numetot", 70, Align::Left, {},
+         [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
+        {"Functia", "functia", 60},
+        {"Procent nou", "procent", 24, Align::Center},
+    });
+    cols.titles(columnHeader(6), 0, -1, font);
+    cols.cells(detail(5), 0, -1, font);
+    Group& g = group("sectie", "denumire");
+    g.header(7).field("denumire", {0, 1, w, 5}).size(9).bold();
+    g.footer(3);
+    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina: %1").size(7).center();
+    beforePrint = [this](Report&) { FillCompanyName(*this, dm_); };
+}
+
 } // namespace rr::statements

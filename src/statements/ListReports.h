@@ -117,4 +117,22 @@ private:
     rr::data::Tdm& dm_;
 };
 
+// "Persoane cu sporul modificat": the persons whose percentage of one bonus changed since the
+// previous month, grouped by section (denumire), each row marca, nume + prenume, functia and
+// the new procent. The opener fills QRLabel2 (the bonus, the month, the year).
+class TqrListaVechime : public rr::preview::Report {
+public:
+    TqrListaVechime(rr::data::Tdm& dm, rr::data::Dataset* rows);
+
+    // The rows: the persons with a row of the bonus :idspor in :luna/:anul whose percentage
+    // differs from their row of :luna_prec/:anul_prec, or who have none there (a NULL
+    // percentage on either side counts as a change); two rows of the bonus in a month are
+    // compared each with the previous month's rows, the row listed once. By section name, then
+    // by person name.
+    static std::string sql(const std::string& prefixSchema);
+
+private:
+    rr::data::Tdm& dm_;
+};
+
 } // namespace rr::statements

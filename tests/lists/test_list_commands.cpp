@@ -975,4 +975,58 @@ TEST_F(BonusListsTest, TheHolidayBonusStatementListsTheHolidayBonusesOfEachSecti
     EXPECT_EQ(shown[0].labels.at("titlu"), "STAT PLATA PRIME");
 }
 
+TEST_F(BonusListsTest, TheChangedBonusesListHasTheNewAndChangedPercentagesOfTheBonusBySection)
+{
+    const long long spor = std::stoll(co().scalar("select min(id) from :schema.sporuri"));
+    const std::string sporName = co().scalar("select denumire from :schema.sporuri where id = " + std::to_string(spor));
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    // January against December of the year before.
+    dm().setWorkingMonth(1, anul);
+    // The previous months are closed: their rows are laid in past the closed-month check.
+    co().exec("alter table :schema.persoanesporuri disable trigger user");
+    co().exec("delete from :schema.persoanesporuri where idspor = " + std::to_string(spor));
+    auto add = [&](long long who, int m, int y, const char* procent) {
+        co().exec("insert into :schema.persoanesporuri (idpers, luna, anul, idspor, procent) values (" + std::to_string(who) + ", " +
+                  std::to_string(m) + ", " + std::to_string(y) + ", " + std::to_string(spor) + ", " + procent + ")");
+    };
+    auto section1 = query("select id from :schema.personal where idsectie = $1 order by id", {Value(pay.sections[1])});
+    const long long a = pay.people[0], b = pay.people[1], c = pay.people[2], d = std::stoll(section1.text(0, 0)),
+                    e = std::stoll(section1.text(1, 0)), f = std::stoll(section1.text(2, 0));
+    add(a, 12, anul - 1, "10");  add(a, 1, anul, "15");                        // changed: listed
+    add(b, 12, anul - 1, "10");  add(b, 1, anul, "10");                        // unchanged
+    add(c, 12, anul - 1, "10");                                                // dropped
+    add(d, 1, anul, "5");                                                      // first time: listed
+    add(e, 12, anul - 1, "7");   add(e, 1, anul, "7");  add(e, 1, anul, "7");  // two rows of one bonus
+    add(f, 12, anul - 1, "NULL"); add(f, 1, anul, "8");                        // a NULL before: listed
+    add(a, 1, anul - 1, "99");                                                 // another month: not compared
+    co().exec("alter table :schema.persoanesporuri enable trigger user");
+    dm().tSporuri.refresh();
+    ListPrompts::BonusType chosen{spor, sporName};
+    run->prompts.bonusType = [&] { return std::optional<ListPrompts::BonusType>(chosen); };
+    wantPdf = true;
+    run->ListaSporuriModificate();
+    dm().setWorkingMonth(luna, anul);
+    ASSERT_EQ(shown.size(), 1u);
+    const Shown& s = shown[0];
+    EXPECT_EQ(s.form, "qrListaVechime");
+    std::vector<std::string> marci;
+    for (const auto& r : s.rows) marci.push_back(r.at("marca") + "=" + r.at("procent"));
+    auto marca = [&](long long id) { return co().scalar("select marca from :schema.personal where id = " + std::to_string(id)); };
+    EXPECT_EQ(marci, (std::vector<std::string>{marca(a) + "=15", marca(d) + "=5", marca(f) + "=8"}));
+    const std::string s0 = co().scalar("select denumire from :schema.sectii where id = " + std::to_string(pay.sections[0]));
+    const std::string s1 = co().scalar("select denumire from :schema.sectii where id = " + std::to_string(pay.sections[1]));
+    EXPECT_EQ(s.rows[0].at("denumire"), s0);
+    EXPECT_EQ(s.rows[1].at("denumire"), s1);
+    EXPECT_EQ(s.labels.at("QRLabel2"), sporName + "   -    " + dm().numeLuni.at(1) + " " + std::to_string(anul));
+    EXPECT_TRUE(Has(s.pdf, "Persoane cu sporul modificat"));
+    EXPECT_TRUE(Has(s.pdf, s0));
+    EXPECT_TRUE(Has(s.pdf, s1));
+    EXPECT_LT(s.pdf.find(s0), s.pdf.find(s1));
+    // Cancelled: nothing.
+    shown.clear();
+    run->prompts.bonusType = [] { return std::optional<ListPrompts::BonusType>(); };
+    run->ListaSporuriModificate();
+    EXPECT_TRUE(shown.empty());
+}
+
 } // namespace
