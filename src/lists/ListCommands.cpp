@@ -508,4 +508,23 @@ void ListCommands::ListaSporuriModificate()
     show(r);
 }
 
+void ListCommands::StatPrimeNeimpozabile()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    Query rows(&dm_.db, "qStatPrimeNeimpozabile", rr::statements::TqrStatPrimeNeimpozabile::sql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        rows.close();
+        rows.paramByName("idsectie") = Value(section.id);
+        bindMonth(rows, dm_);
+        rows.open();
+        rr::statements::TqrStatPrimeNeimpozabile r(dm_, &rows);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+    }
+}
+
 } // namespace rr::lists

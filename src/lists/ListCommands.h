@@ -100,6 +100,8 @@ public:
     // "Lista sporuri modificate": the persons whose percentage of the chosen bonus changed since
     // the previous month.
     void ListaSporuriModificate();
+    // "Stat prime neimpozabile": the untaxed-bonus statement of each ticked section.
+    void StatPrimeNeimpozabile();
     // "Stat stimulente": the incentive statement of each ticked section.
     void StatStimulente();
     // "Centralizator stimulente": the incentive summary by section.

@@ -34,7 +34,7 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("H", "Persoane in intretinere", command(&ListCommands::Intretinuti));
     addButton("I", "Evolutie/Modificari salarii", {});
     addButton("J", "Numar efectiv salariati", open_.numarMediu);
-    addButton("K", "Stat prime neimpozabile", {});
+    addButton("K", "Stat prime neimpozabile", command(&ListCommands::StatPrimeNeimpozabile));
     addButton("L", "Lista detasati constructori", {});
     addButton("M", BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent), {});
     addButton("N", "Lista beneficiari OUG30/2020", {});

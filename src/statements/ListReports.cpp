@@ -349,4 +349,53 @@ TqrListaVechime::TqrListaVechime(rr::data::Tdm& dm, rr::data::Dataset* rows) : R
     beforePrint = [this](Report&) { FillCompanyName(*this, dm_); };
 }
 
+// ---------------------------------------------------------------- TqrStatPrimeNeimpozabile
+
+std::string TqrStatPrimeNeimpozabile::sql(const std::string& p)
+{
+    return "select p.id as idpers, p.idsectie, p.nume, p.prenume, p.marca, p.functia, s.primaneimpozabila,"
+           " coalesce(cb.card, 0) as primaneimpozabilacard, s.primaneimpozabila - coalesce(cb.card, 0) as rest"
+           " from " + p + "personal as p join (select idpers, sum(coalesce(primaneimpozabila, 0)) as primaneimpozabila from " + p +
+           "salarizare where luna = :luna and anul = :anul group by idpers) as s on s.idpers = p.id"
+           " left join (select idpers, sum(coalesce(sumaprima_neimpozabila, 0)) as card from " + p +
+           "conturilabanci where luna = :luna and anul = :anul group by idpers) as cb on cb.idpers = p.id"
+           " where p.idsectie = :idsectie and s.primaneimpozabila > 0 order by p.nume, p.prenume, p.id";
+}
+
+namespace {
+
+std::vector<Column> untaxedColumns()
+{
+    const Format amount = Format::number(0);
+    return {
+        {" Nr.crt.", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Nume si prenume", "numeprenume", 60, Align::Left, {},
+         [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
+        {"Functia", "functia", 40},
+        {"Suma prima", "primaneimpozabila", 24, Align::Right, amount},
+        {"Semnatura", "semnatura", 34, Align::Center, {}, [](Context&) { return Value(std::string("...............")); }},
+        {"Suma pe card", "primaneimpozabilacard", 24, Align::Right, amount},
+        {"Rest plata", "rest", 24, Align::Right, amount},
+    };
+}
+
+} // namespace
+
+TqrStatPrimeNeimpozabile::TqrStatPrimeNeimpozabile(rr::data::Tdm& dm, rr::data::Dataset* rows)
+    : ColumnStatement("qrStatPrimeNeimpozabile", dm, rows, untaxedColumns(), {"primaneimpozabila", "primaneimpozabilacard", "rest"},
+                      Orientation::Landscape, 27)
+{
+    const double w = width();
+    Band& t = *titleBand();
+    t.label("numefirma", {0, 0, 160, 5}, {}).size(10).bold();
+    AddPrintDate(t, {w - 60, 0, 60, 4});
+    t.label("titlu", {0, 7, w, 7}, "STAT PLATA PRIME NEIMPOZABILE").size(13).bold().center();
+    t.label("QRLabel9", {0, 14, w, 5}, {}).size(10).bold().center();
+    t.label("QRLabel2", {0, 21, 180, 5}, {}).size(9).bold();
+    if (Band* s = summaryBand())
+        for (const auto& e : s->elements())
+            if (e->kind == Element::Kind::Aggregate) e->format = Format::number(0);
+    ChainBeforePrint(*this, [this] { FillCompanyName(*this, dm_); });
+}
+
 } // namespace rr::statements

@@ -1029,4 +1029,38 @@ TEST_F(BonusListsTest, TheChangedBonusesListHasTheNewAndChangedPercentagesOfTheB
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(BonusListsTest, TheUntaxedBonusStatementHasTheCardPartsAndTheRestOfEachPerson)
+{
+    // The first person: 500 untaxed, wholly on two cards (100 + 400); the second 300, none on a
+    // card; the third 0, not listed.
+    const long long a = pay.people[0], b = pay.people[1], c = pay.people[2];
+    co().exec("update :schema.salarizare set primaneimpozabila = case idpers when " + std::to_string(a) + " then 500 when " +
+              std::to_string(b) + " then 300 else 0 end where luna = " + std::to_string(dm().lunaCurenta) + " and anul = " +
+              std::to_string(dm().anulCurent));
+    co().exec("update :schema.conturilabanci set sumaprima_neimpozabila = case when nr_cont = 'RO49AAAA100' then 100 else 400 end"
+              " where idpers = " + std::to_string(a));
+    co().exec("update :schema.conturilabanci set sumaprima_neimpozabila = 0 where idpers = " + std::to_string(c));
+    wantPdf = true;
+    ticked = std::vector<long long>{pay.sections[0], pay.sections[1]};
+    run->StatPrimeNeimpozabile();
+    ASSERT_EQ(shown.size(), 2u);
+    const Shown& s = shown[0];
+    EXPECT_EQ(s.form, "qrStatPrimeNeimpozabile");
+    std::map<std::string, std::string> rest, card;
+    for (const auto& r : s.rows) {
+        rest[r.at("idpers")] = r.at("rest");
+        card[r.at("idpers")] = r.at("primaneimpozabilacard");
+    }
+    EXPECT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[std::to_string(a)], "0");
+    EXPECT_EQ(card[std::to_string(a)], "500");
+    EXPECT_EQ(rest[std::to_string(b)], "300");
+    EXPECT_EQ(card[std::to_string(b)], "0");
+    EXPECT_TRUE(shown[1].rows.empty());
+    const std::string name0 = query("select denumire from :schema.sectii where id = $1", {Value(pay.sections[0])}).text(0, 0);
+    EXPECT_EQ(s.labels.at("QRLabel2"), "Sectia  " + name0);
+    EXPECT_TRUE(Has(s.pdf, "800"));
+    EXPECT_TRUE(Has(s.pdf, "Rest plata"));
+}
+
 } // namespace
