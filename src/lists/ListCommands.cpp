@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
+#include "data/UsageLog.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "payroll/PayRunRules.h"
@@ -525,6 +526,43 @@ void ListCommands::StatPrimeNeimpozabile()
         r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
         show(r);
     }
+}
+
+std::string ListCommands::SecondedSql(const std::string& p)
+{
+    // The month's first and last day from the bound month; the country's newest version.
+    return "with luna as (select make_date(:anul, :luna, 1) as d1, (make_date(:anul, :luna, 1) + interval '1 month' - interval '1 day')::date as d2)"
+           " select p.nume || ' ' || p.prenume as nume, p.cnp, d.detasat as tip_detasat, d.cif_detasat,"
+           " to_char(d.datad1, 'DD-MM-YYYY') as datad1, to_char(d.datad2, 'DD-MM-YYYY') as datad2, d.stat_detasat,"
+           " t.denumire as denumire_tara, s.zile_detasare, s.myjson from " + p + "detasat as d join " + p +
+           "personal as p on p.id = d.idpers cross join luna join lateral (select sum(coalesce(x.zile_detasare, 0)) as zile_detasare,"
+           " min(x.myjson) as myjson from " + p + "salarizare as x where x.idpers = p.id and x.luna = :luna and x.anul = :anul"
+           " having count(*) > 0) as s on true"
+           " left join lateral (select tt.denumire from public.tari as tt where tt.cod = d.stat_detasat order by tt.vers desc limit 1) as t on true"
+           " where d.datad1 <= luna.d2 and d.datad2 >= luna.d1 order by p.nume, p.prenume, d.datad1, d.id";
+}
+
+void ListCommands::ListaDetasati()
+{
+    const auto flag = dm_.db.execParams("select coalesce(intraoug144, false) from " + dm_.prefixSchema +
+                                            "parametri where luna = $1 and anul = $2",
+                                        {Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+    if (flag.empty() || !rr::data::isBooleanTrueText(flag.text(0, 0))) {
+        if (prompts.message) prompts.message(kNotSecondingText);
+        return;
+    }
+    Query& q = dm_.qManevra;
+    q.close();
+    ClosedAfter closed{q};
+    q.setSql(SecondedSql(dm_.prefixSchema));
+    bindMonth(q, dm_);
+    q.open();
+    if (q.isEmpty()) {
+        if (prompts.message) prompts.message(kNoSecondedText);
+        return;
+    }
+    rr::data::LogUsage(dm_, kSecondedReport, "ShowRaport");
+    if (runReport) runReport(std::string(kSecondedReport) + ".fr3", &q);
 }
 
 } // namespace rr::lists

@@ -17,6 +17,7 @@ namespace rr::data {
 class Tdm;
 class Textra_dm;
 class Query;
+class Dataset;
 }
 namespace rr::preview {
 class Report;
@@ -41,9 +42,14 @@ struct ListPrompts {
     std::function<std::optional<BonusType>()> bonusType;
     // A message to the user (an error of a write).
     std::function<void(const std::string& text)> error;
+    // An information message.
+    std::function<void(const std::string& text)> message;
 };
 
 inline constexpr const char* kTransferQuestion = "Doriti transfer al sumei nete pe prima acordata?";
+inline constexpr const char* kNotSecondingText = "Societatea nu intra la prev. art. 66 din OUG114/2018 ";
+inline constexpr const char* kNoSecondedText = "Nu exista persoane cu detasare in luna";
+inline constexpr const char* kSecondedReport = "lista_detasati_v20200302";
 inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
 
 // One month of the average head count: the saved nr_mediu, or the figure of its pay lines.
@@ -72,6 +78,8 @@ public:
     ListPrompts prompts;
     // Shows one prepared report (the program's preview; a test looks at the report instead).
     std::function<int(rr::preview::Report&)> preview;
+    // Runs a designed report of the folder rapoarte over one dataset (dqry).
+    std::function<void(const std::string& fileName, rr::data::Dataset* rows)> runReport;
     // The wait window around a long step (nothing shown when unset).
     std::function<void(const std::function<void()>&)> underWaitWindow;
 
@@ -102,6 +110,11 @@ public:
     void ListaSporuriModificate();
     // "Stat prime neimpozabile": the untaxed-bonus statement of each ticked section.
     void StatPrimeNeimpozabile();
+    // "Lista detasati constructori": the secondments that overlap the working month of the
+    // persons with a pay line of the month, when the month's parameters have intraoug144.
+    void ListaDetasati();
+    // Its rows: parameters :luna, :anul (see ListaDetasati).
+    static std::string SecondedSql(const std::string& prefixSchema);
     // "Stat stimulente": the incentive statement of each ticked section.
     void StatStimulente();
     // "Centralizator stimulente": the incentive summary by section.

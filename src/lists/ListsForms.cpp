@@ -8,6 +8,8 @@
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/TfPreview.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
@@ -65,6 +67,10 @@ void RegisterListsForms()
             return q->itemIndex();
         };
         p.error = [](const std::string& text) { rr::dialogs().error(text); };
+        p.message = [](const std::string& text) { rr::dialogs().information(text); };
+        run->runReport = [](const std::string& file, rr::data::Dataset* rows) {
+            rr::preview::RunReport(rr::preview::ReportRunnerForm(), file, {rows});
+        };
         p.bonusType = [&r, &m, accepted]() -> std::optional<ListPrompts::BonusType> {
             if (!accepted(r.fSelSporuri) || r.fSelSporuri->chosenId() == 0) return std::nullopt;
             rr::data::Tdm& dm = m.dm();

@@ -35,7 +35,7 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("I", "Evolutie/Modificari salarii", {});
     addButton("J", "Numar efectiv salariati", open_.numarMediu);
     addButton("K", "Stat prime neimpozabile", command(&ListCommands::StatPrimeNeimpozabile));
-    addButton("L", "Lista detasati constructori", {});
+    addButton("L", "Lista detasati constructori", command(&ListCommands::ListaDetasati));
     addButton("M", BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent), {});
     addButton("N", "Lista beneficiari OUG30/2020", {});
     addButton("O", "Lista beneficiari OUG 132/2020", {});

@@ -11,6 +11,7 @@
 #include "payroll/OtherStatements.h"
 #include "payschemes/BonusStatements.h"
 #include "preview/Report.h"
+#include "preview/ReportRunner.h"
 #include "preview/SignatureBlock.h"
 #include "shell/Decimal.h"
 #include "shell/Startup.h"
@@ -20,6 +21,7 @@
 #include "support/WindowTesting.h"
 
 #include <QByteArray>
+#include <QDate>
 
 #include <filesystem>
 #include <map>
@@ -1061,6 +1063,80 @@ TEST_F(BonusListsTest, TheUntaxedBonusStatementHasTheCardPartsAndTheRestOfEachPe
     EXPECT_EQ(s.labels.at("QRLabel2"), "Sectia  " + name0);
     EXPECT_TRUE(Has(s.pdf, "800"));
     EXPECT_TRUE(Has(s.pdf, "Rest plata"));
+}
+
+class PdfRunner : public rr::preview::ReportRunner {
+public:
+    std::string pdf;
+    int shown = 0;
+    void ShowReport() override
+    {
+        ++shown;
+        rp()->writePdf(pdf);
+    }
+};
+
+TEST_F(BonusListsTest, TheSecondedListHasTheSecondmentsOfTheMonthOnlyWhenTheCompanyIsUnderTheFacility)
+{
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    const std::string d1 = std::to_string(anul) + "-" + std::to_string(luna) + "-01";
+    std::vector<std::string> messages;
+    run->prompts.message = [&](const std::string& t) { messages.push_back(t); };
+    std::vector<std::map<std::string, std::string>> rows;
+    PdfRunner runner;
+    runner.caleRapoarte = std::string(RIRADUR_BINARY_DIR) + "/dist/rapoarte/";
+    runner.pdf = (std::filesystem::temp_directory_path() / ("lst-" + std::to_string(::getpid()) + "-detasati.pdf")).string();
+    run->runReport = [&](const std::string& file, rr::data::Dataset* ds) {
+        EXPECT_EQ(file, "lista_detasati_v20200302.fr3");
+        for (ds->first(); !ds->eof(); ds->next()) {
+            std::map<std::string, std::string> row;
+            for (int i = 0; i < ds->fieldCount(); ++i) row[ds->fieldDefs()[std::size_t(i)].name] = ds->field(i).asString();
+            rows.push_back(std::move(row));
+        }
+        rr::preview::RunReport(runner, file, {ds});
+    };
+    // Not under the facility: the message, nothing run.
+    co().exec("update :schema.parametri set intraoug144 = false where luna = " + std::to_string(luna) + " and anul = " + std::to_string(anul));
+    run->ListaDetasati();
+    EXPECT_EQ(messages, std::vector<std::string>{kNotSecondingText});
+    // Under it, no secondment: the other message.
+    co().exec("update :schema.parametri set intraoug144 = true where luna = " + std::to_string(luna) + " and anul = " + std::to_string(anul));
+    messages.clear();
+    run->ListaDetasati();
+    EXPECT_EQ(messages, std::vector<std::string>{kNoSecondedText});
+    // a: from the 20th of the previous month to the 1st: listed, its country's newest name;
+    // b: ending on the previous month's last day: not; c: listed but no pay line: not.
+    co().exec("insert into public.tari (cod, vers, denumire) values ('ZZ', 1, 'TARA VECHE'), ('ZZ', 2, 'TARA NOUA')");
+    const long long a = pay.people[0], b = pay.people[1], c = pay.people[2];
+    co().exec("update :schema.salarizare set zile_detasare = 1 where idpers = " + std::to_string(a));
+    co().exec("delete from :schema.salarizare where idpers = " + std::to_string(c) + " and luna = " + std::to_string(luna) +
+              " and anul = " + std::to_string(anul));
+    auto second = [&](long long who, const std::string& from, const std::string& to) {
+        co().exec("insert into :schema.detasat (idpers, detasat, cif_detasat, datad1, datad2, stat_detasat) values (" +
+                  std::to_string(who) + ", 1, 'RO123', date '" + d1 + "' + " + from + ", date '" + d1 + "' + " + to + ", 'ZZ')");
+    };
+    second(a, "interval '-1 month' + interval '19 days'", "interval '0 days'");
+    second(b, "interval '-1 month'", "interval '-1 day'");
+    second(c, "interval '2 days'", "interval '5 days'");
+    messages.clear();
+    run->ListaDetasati();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("denumire_tara"), "TARA NOUA");
+    EXPECT_EQ(rows[0].at("datad2"), QDate(anul, luna, 1).toString("dd-MM-yyyy").toStdString());
+    EXPECT_EQ(rows[0].at("zile_detasare"), "1");
+    EXPECT_EQ(runner.shown, 1);
+    EXPECT_EQ(co().count("log", "acces = 'lista_detasati_v20200302'"), 1);
+    const std::string text = rr::test::pdfText(runner.pdf);
+    EXPECT_TRUE(Has(text, "LISTA PERSOANELOR DETASATE")) << text;
+    EXPECT_TRUE(Has(text, rows[0].at("nume")));
+    EXPECT_TRUE(Has(text, "TARA NOUA"));
+    EXPECT_TRUE(Has(text, "Total: 1"));
+    if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
+        rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + runner.pdf + "' '" + shots.toStdString() + "/list-detasati'");
+    std::filesystem::remove(runner.pdf);
+    EXPECT_FALSE(dm().qManevra.active());
+    co().exec("delete from public.tari where cod = 'ZZ'");
 }
 
 } // namespace
