@@ -562,7 +562,48 @@ void ListCommands::ListaDetasati()
         return;
     }
     rr::data::LogUsage(dm_, kSecondedReport, "ShowRaport");
-    if (runReport) runReport(std::string(kSecondedReport) + ".fr3", &q);
+    if (runReport) runReport(std::string(kSecondedReport) + ".fr3", &q, {});
+}
+
+void ListCommands::ListaDrepturiNete()
+{
+    // qRetineri lists the net rights for the run and its own rows again after it; the
+    // deduction-sheet query has its bound text on every way out.
+    Query& deductions = dm_.qRetineri;
+    struct Deductions {
+        Query& q;
+        std::string text;
+        ~Deductions()
+        {
+            try {
+                q.close();
+                q.setSql(text);
+                q.open();
+            } catch (const rr::data::DbError&) {
+            }
+        }
+    } kept{deductions, deductions.sql()};
+    BoundQuery sheet(extra_, extra_.qBorderouRetinere, dm_,
+                     "select nume||' '||prenume as numetot, * from " + dm_.prefixSchema +
+                         "calcul_borderou_retinere(:luna_curenta,:anul_curent, :idretinere, :functie,:proportie)  order by nume;");
+    deductions.close();
+    deductions.setSql("select * from " + dm_.prefixSchema + "retineri where dreptnet = true");
+    deductions.open();
+    if (deductions.isEmpty()) {
+        if (prompts.message) prompts.message(kNoNetRightsText);
+        return;
+    }
+    if (!prompts.netRight) return;
+    const auto right = prompts.netRight();
+    if (!right) return;
+    sheet->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+    sheet->paramByName("anul_curent") = Value(dm_.anulCurent);
+    sheet->paramByName("idretinere") = Value(right->id);
+    sheet->paramByName("functie") = Value(false);   // by section, not by staff type
+    sheet->paramByName("proportie") = Value(false);
+    waiting([&] { sheet->open(); });
+    rr::data::LogUsage(dm_, kNetRightsReport, "ShowRaport");
+    if (runReport) runReport(std::string(kNetRightsReport) + ".fr3", &*sheet, right->denumire);
 }
 
 } // namespace rr::lists

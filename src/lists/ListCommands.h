@@ -42,6 +42,9 @@ struct ListPrompts {
     std::function<std::optional<BonusType>()> bonusType;
     // A message to the user (an error of a write).
     std::function<void(const std::string& text)> error;
+    // The net-right picker over dm.qRetineri (its text then lists the net rights), under the
+    // caption "Selectati dreptul net ...": the chosen right's id and name.
+    std::function<std::optional<BonusType>()> netRight;
     // An information message.
     std::function<void(const std::string& text)> message;
 };
@@ -49,6 +52,9 @@ struct ListPrompts {
 inline constexpr const char* kTransferQuestion = "Doriti transfer al sumei nete pe prima acordata?";
 inline constexpr const char* kNotSecondingText = "Societatea nu intra la prev. art. 66 din OUG114/2018 ";
 inline constexpr const char* kNoSecondedText = "Nu exista persoane cu detasare in luna";
+inline constexpr const char* kNoNetRightsText = "   Nu exista drepturi nete   ";
+inline constexpr const char* kNetRightsReport = "lista_drepturi_nete";
+inline constexpr const char* kNetRightCaption = "Selectati dreptul net ...";
 inline constexpr const char* kSecondedReport = "lista_detasati_v20200302";
 inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
 
@@ -78,8 +84,8 @@ public:
     ListPrompts prompts;
     // Shows one prepared report (the program's preview; a test looks at the report instead).
     std::function<int(rr::preview::Report&)> preview;
-    // Runs a designed report of the folder rapoarte over one dataset (dqry).
-    std::function<void(const std::string& fileName, rr::data::Dataset* rows)> runReport;
+    // Runs a designed report of the folder rapoarte over one dataset (dqry), with param1.
+    std::function<void(const std::string& fileName, rr::data::Dataset* rows, const std::string& param1)> runReport;
     // The wait window around a long step (nothing shown when unset).
     std::function<void(const std::function<void()>&)> underWaitWindow;
 
@@ -110,6 +116,8 @@ public:
     void ListaSporuriModificate();
     // "Stat prime neimpozabile": the untaxed-bonus statement of each ticked section.
     void StatPrimeNeimpozabile();
+    // "Lista drepturi nete": the month's amounts of every person for one net right.
+    void ListaDrepturiNete();
     // "Lista detasati constructori": the secondments that overlap the working month of the
     // persons with a pay line of the month, when the month's parameters have intraoug144.
     void ListaDetasati();

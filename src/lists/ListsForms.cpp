@@ -5,6 +5,8 @@
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
 #include "lists/TfCereSporuri.h"
+#include "payroll/OtherStatementsForms.h"
+#include "payroll/TfSelRetineri.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
@@ -68,8 +70,20 @@ void RegisterListsForms()
         };
         p.error = [](const std::string& text) { rr::dialogs().error(text); };
         p.message = [](const std::string& text) { rr::dialogs().information(text); };
-        run->runReport = [](const std::string& file, rr::data::Dataset* rows) {
-            rr::preview::RunReport(rr::preview::ReportRunnerForm(), file, {rows});
+        run->runReport = [](const std::string& file, rr::data::Dataset* rows, const std::string& param1) {
+            rr::preview::TfPreview& runner = rr::preview::ReportRunnerForm();
+            runner.param1 = param1;
+            rr::preview::RunReport(runner, file, {rows});
+        };
+        p.netRight = [accepted]() -> std::optional<ListPrompts::BonusType> {
+            rr::payroll::TfSelRetineri* picker = rr::payroll::otherStatementsForms().fSelRetineri;
+            if (!picker) return std::nullopt;
+            const QString caption = picker->windowTitle();
+            picker->setWindowTitle(QString::fromUtf8(kNetRightCaption));
+            const bool ok = accepted(picker);
+            picker->setWindowTitle(caption);
+            if (!ok || picker->chosenId() == 0) return std::nullopt;
+            return ListPrompts::BonusType{picker->chosenId(), picker->chosenName()};
         };
         p.bonusType = [&r, &m, accepted]() -> std::optional<ListPrompts::BonusType> {
             if (!accepted(r.fSelSporuri) || r.fSelSporuri->chosenId() == 0) return std::nullopt;

@@ -18,7 +18,7 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("1", "Lista personal", command(&ListCommands::ListaPersonal));
     addButton("2", "Lista concedii efectuate", command(&ListCommands::ListaConcedii));
     addButton("3", "Concedii medicale asigurari", command(&ListCommands::ConcediiMedicale));
-    addButton("4", "Lista drepturi nete", {});
+    addButton("4", "Lista drepturi nete", command(&ListCommands::ListaDrepturiNete));
     addButton("5", "Stat prime", command(&ListCommands::StatPrime));
     addButton("6", "Fluturasi prime", command(&ListCommands::FluturasiPrime));
     addButton("7", "Centralizator prime", command(&ListCommands::CentralizatorPrime));

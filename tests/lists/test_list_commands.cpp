@@ -1086,7 +1086,7 @@ TEST_F(BonusListsTest, TheSecondedListHasTheSecondmentsOfTheMonthOnlyWhenTheComp
     PdfRunner runner;
     runner.caleRapoarte = std::string(RIRADUR_BINARY_DIR) + "/dist/rapoarte/";
     runner.pdf = (std::filesystem::temp_directory_path() / ("lst-" + std::to_string(::getpid()) + "-detasati.pdf")).string();
-    run->runReport = [&](const std::string& file, rr::data::Dataset* ds) {
+    run->runReport = [&](const std::string& file, rr::data::Dataset* ds, const std::string&) {
         EXPECT_EQ(file, "lista_detasati_v20200302.fr3");
         for (ds->first(); !ds->eof(); ds->next()) {
             std::map<std::string, std::string> row;
@@ -1137,6 +1137,82 @@ TEST_F(BonusListsTest, TheSecondedListHasTheSecondmentsOfTheMonthOnlyWhenTheComp
     std::filesystem::remove(runner.pdf);
     EXPECT_FALSE(dm().qManevra.active());
     co().exec("delete from public.tari where cod = 'ZZ'");
+}
+
+TEST_F(BonusListsTest, TheNetRightsListHasTheChosenRightsAmountsAndGivesTheDeductionsBack)
+{
+    auto& extra = co().modules().extra_dm();
+    std::vector<std::string> messages;
+    run->prompts.message = [&](const std::string& t) { messages.push_back(t); };
+    std::optional<ListPrompts::BonusType> picked;
+    int pickerShown = 0;
+    run->prompts.netRight = [&] {
+        ++pickerShown;
+        return picked;
+    };
+    PdfRunner runner;
+    runner.caleRapoarte = std::string(RIRADUR_BINARY_DIR) + "/dist/rapoarte/";
+    runner.pdf = (std::filesystem::temp_directory_path() / ("lst-" + std::to_string(::getpid()) + "-drepturi.pdf")).string();
+    std::vector<std::map<std::string, std::string>> rows;
+    run->runReport = [&](const std::string& file, rr::data::Dataset* ds, const std::string& param1) {
+        EXPECT_EQ(file, "lista_drepturi_nete.fr3");
+        for (ds->first(); !ds->eof(); ds->next())
+            rows.push_back({{"numetot", ds->field("numetot").asString()}, {"suma", ds->field("suma").asString()},
+                            {"nume", ds->field("nume").asString()}});
+        runner.param1 = param1;
+        rr::preview::RunReport(runner, file, {ds});
+    };
+    const std::string keptText = dm().qRetineri.sql();
+    auto deductionsBack = [&] {
+        if (dm().qRetineri.sql() != keptText || !dm().qRetineri.active()) return false;
+        for (dm().qRetineri.first(); !dm().qRetineri.eof(); dm().qRetineri.next())
+            if (dm().qRetineri.field("dreptnet").asString() == "true" || dm().qRetineri.field("dreptnet").asString() == "t") return false;
+        return true;
+    };
+    // No net right: the message, no picker; the deductions listed again.
+    co().exec("update :schema.retineri set dreptnet = false");
+    run->ListaDrepturiNete();
+    EXPECT_EQ(messages, std::vector<std::string>{kNoNetRightsText});
+    EXPECT_EQ(pickerShown, 0);
+    EXPECT_TRUE(deductionsBack());
+    EXPECT_TRUE(boundTextBack(extra.qBorderouRetinere)) << extra.qBorderouRetinere.sql();
+    // A net right with amounts for two persons.
+    co().exec("insert into :schema.retineri (denumire, dreptnet) values ('DREPT NET PROBA', true)");
+    const long long right = std::stoll(co().scalar("select id from :schema.retineri where denumire = 'DREPT NET PROBA'"));
+    for (const auto& [who, sum] : std::vector<std::pair<long long, int>>{{pay.people[1], 120}, {pay.people[0], 80}})
+        co().exec("insert into :schema.persoaneretineri (idpers, luna, anul, idretinere, suma) values (" + std::to_string(who) +
+                  ", " + std::to_string(dm().lunaCurenta) + ", " + std::to_string(dm().anulCurent) + ", " + std::to_string(right) +
+                  ", " + std::to_string(sum) + ")");
+    // Esc in the picker: no report, no usage row.
+    messages.clear();
+    run->ListaDrepturiNete();
+    EXPECT_EQ(pickerShown, 1);
+    EXPECT_EQ(runner.shown, 0);
+    EXPECT_EQ(co().count("log", "acces = 'lista_drepturi_nete'"), 0);
+    EXPECT_TRUE(deductionsBack());
+    EXPECT_TRUE(boundTextBack(extra.qBorderouRetinere));
+    // Chosen.
+    picked = ListPrompts::BonusType{right, "DREPT NET PROBA"};
+    run->ListaDrepturiNete();
+    EXPECT_EQ(runner.shown, 1);
+    EXPECT_EQ(co().count("log", "acces = 'lista_drepturi_nete'"), 1);
+    auto want = query("select nume || ' ' || prenume, calcul.suma from :schema.calcul_borderou_retinere($1, $2, $3, false, false) calcul"
+                      " order by nume", {month(), year(), Value(right)});
+    ASSERT_EQ(int(rows.size()), want.rows());
+    ASSERT_GE(rows.size(), 2u);
+    for (int i = 0; i < want.rows(); ++i) {
+        EXPECT_EQ(rows[std::size_t(i)].at("numetot"), want.text(i, 0));
+        EXPECT_EQ(rr::Decimal::parse(rows[std::size_t(i)].at("suma")), rr::Decimal::parse(want.text(i, 1)));
+    }
+    const std::string text = rr::test::pdfText(runner.pdf);
+    EXPECT_TRUE(Has(text, "DREPT NET PROBA")) << text;
+    EXPECT_TRUE(Has(text, "200.00")) << text;
+    EXPECT_TRUE(runner.param1.empty());
+    if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
+        rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + runner.pdf + "' '" + shots.toStdString() + "/list-drepturi'");
+    std::filesystem::remove(runner.pdf);
+    EXPECT_TRUE(deductionsBack());
+    EXPECT_TRUE(boundTextBack(extra.qBorderouRetinere));
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
     inMenu([&](TfListe& menu) {
         rr::test::screenshot(menu, "liste");
         EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
-        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4- 5+ 6+ 7+ 8+ 9+ A+ B+ C- D+ E- F+ G- H+ I- J+ K+ L+ M- N- O- ");
+        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C- D+ E- F+ G- H+ I- J+ K+ L+ M- N- O- ");
         EXPECT_EQ(menu.button("C")->caption(), "Centralizator concedii medicale");
         EXPECT_EQ(menu.button("C")->toolTip(), rr::MenuForm::kNotBuilt);
         EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
