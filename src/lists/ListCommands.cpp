@@ -279,22 +279,43 @@ std::string ListCommands::PayLineBonusSummarySql(const std::string& p)
 
 std::string ListCommands::WriteNetBonus(Query& rows)
 {
-    std::string who;
-    try {
-        rr::data::Transaction tx(dm_.db);
-        const std::string sql = "update " + dm_.prefixSchema +
-                                "salarizare set primaneta = $1 where idpers = $2 and luna = $3 and anul = $4";
-        for (rows.first(); !rows.eof(); rows.next()) {
-            who = rows.field("nume").asString() + " " + rows.field("prenume").asString();
-            const rr::Decimal net = rows.field("prima_nete").asDecimal().round(0);
-            dm_.db.execParams(sql, {Value(net), Value(rows.field("idpers").asLargeInt()), Value(dm_.lunaCurenta),
-                                    Value(dm_.anulCurent)});
-        }
-        tx.commit();
-    } catch (const std::exception& e) {
-        return "Prima neta nu a fost transferata (nimic scris pentru sectie) la " + who + ": " + e.what();
+    std::vector<long long> ids;
+    std::string nets;
+    std::vector<std::string> names, netTexts;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        ids.push_back(rows.field("idpers").asLargeInt());
+        netTexts.push_back(rows.field("prima_nete").asDecimal().round(0).toString(0));
+        nets += (nets.empty() ? "{" : ",") + netTexts.back();
+        names.push_back(rows.field("nume").asString() + " " + rows.field("prenume").asString());
     }
-    return {};
+    if (ids.empty()) return {};
+    nets += "}";
+    const std::string p = dm_.prefixSchema;
+    try {
+        // The section's rows in one statement, in one transaction.
+        rr::data::Transaction tx(dm_.db);
+        dm_.db.execParams("update " + p + "salarizare as s set primaneta = t.net from unnest($1::integer[], $2::numeric[])"
+                          " as t(idpers, net) where s.idpers = t.idpers and s.luna = $3 and s.anul = $4",
+                          {Value(IdArray(ids)), Value(nets), Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+        tx.commit();
+        return {};
+    } catch (const std::exception& e) {
+        // Nothing was written. The person whose line was refused: the rows again one by one in
+        // a transaction that is rolled back whatever happens.
+        std::string who;
+        try {
+            rr::data::Transaction replay(dm_.db);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                who = names[i];
+                dm_.db.execParams("update " + p + "salarizare set primaneta = $1::numeric where idpers = $2 and luna = $3 and anul = $4",
+                                  {Value(netTexts[i]), Value(ids[i]), Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+            }
+            who.clear();
+        } catch (const std::exception&) {
+        }
+        return "Prima neta nu a fost transferata (nimic scris pentru sectie)" + (who.empty() ? std::string() : " la " + who) +
+               ": " + e.what();
+    }
 }
 
 void ListCommands::StatPrime()

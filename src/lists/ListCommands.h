@@ -142,8 +142,9 @@ public:
     // The bonus summary from the month's pay lines (PrimeAvans off): parameters :luna, :anul.
     static std::string PayLineBonusSummarySql(const std::string& prefixSchema);
     // Writes each row's prima_nete into primaneta of the person's pay lines of the working
-    // month, all in one transaction; on a failure nothing is written and the text names the
-    // person. Returns the failure text, empty on success.
+    // month, in one statement and one transaction; on a failure nothing is written and the text
+    // names the person (found by trying the rows one by one in a transaction rolled back).
+    // Returns the failure text, empty on success.
     std::string WriteNetBonus(rr::data::Query& rows);
 
     // The personnel list's rows: calcul_stat(section, :luna, :anul, 0, :ordonare, 1) for each
