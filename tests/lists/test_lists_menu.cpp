@@ -369,6 +369,22 @@ TEST_F(ListsMenuTest, TheBonusStatementAndSummaryOpenThroughTheMenuAndTheTransfe
         menu.button("7")->ActionExecute();
         settle();
         EXPECT_TRUE(shown);
+        // "Fluturasi prime" and "Stat prime neimpozabile" of the focused section (the payslips
+        // of one section ask for its persons: Enter ticks the focused one).
+        co().exec("update :schema.salarizare set primaneimpozabila = 250 where idpers = " + who);
+        for (const auto& [key, name, persons] : std::vector<std::tuple<QString, std::string, bool>>{
+                 {"6", "fluturasi_prime", true}, {"K", "stat_prime_neimpozabile", false}}) {
+            shown = false;
+            rr::test::whenShown<rr::reference::TfCereSectii>([persons](rr::reference::TfCereSectii&) {
+                if (persons)
+                    rr::test::whenShown<rr::reference::TfCereSalariat>([](rr::reference::TfCereSalariat&) { rr::test::key(Qt::Key_Return); });
+                rr::test::key(Qt::Key_Return);
+            });
+            photographPreview(name, &shown);
+            menu.button(key)->ActionExecute();
+            settle();
+            EXPECT_TRUE(shown) << name;
+        }
     });
     EXPECT_TRUE(dialogs.allAnswered());
     // The focused section is the first of the chooser: its net bonus written back.
