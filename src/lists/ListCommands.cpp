@@ -3,10 +3,14 @@
 #include "attendance/LeaveReports.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/DataRoutines.h"
+#include "data/DbError.h"
+#include "data/UsageLog.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
+#include "payschemes/BonusStatements.h"
 #include "statements/ListReports.h"
 #include "statements/StatementLayouts.h"
 
@@ -250,6 +254,377 @@ HeadCount ReadHeadCount(rr::data::Tdm& dm)
     }
     if (!out.months.empty()) out.average = (total / rr::Decimal::fromInt(static_cast<std::int64_t>(out.months.size()))).round(2);
     return out;
+}
+
+// ---- The bonus statements
+
+std::string ListCommands::PayLineBonusSql(const std::string& p)
+{
+    return "select p.id as idpers, p.idsectie, p.nume, p.prenume, p.marca, p.functia, s.primabruta as prima, s.prima_somaj,"
+           " s.prima_cas, s.prima_sanatate, s.prima_impozit, s.primaneta as prima_nete, 0 as prima_card from " + p +
+           "personal as p, " + p + "salarizare as s where p.id = s.idpers and s.luna = :luna and s.anul = :anul"
+           " and p.idsectie = :idsectie and s.primabruta > 0 order by p.nume, p.prenume, p.id";
+}
+
+std::string ListCommands::PayLineBonusSummarySql(const std::string& p)
+{
+    return "select xx.denumire as denumire, sum(cast(xx.primabruta as numeric)) as prima,"
+           " sum(cast(xx.prima_somaj as numeric)) as prima_somaj, sum(cast(xx.prima_cas as numeric)) as prima_cas,"
+           " sum(cast(xx.prima_sanatate as numeric)) as prima_sanatate, sum(cast(xx.prima_impozit as numeric)) as prima_impozit,"
+           " sum(cast(xx.primaneta as numeric)) as prima_nete, cast(0 as numeric) as prima_card from (select se.denumire,"
+           " s.primabruta, s.prima_somaj, s.prima_cas, s.prima_sanatate, s.prima_impozit, s.primaneta from " + p +
+           "personal as p, " + p + "salarizare as s, " + p + "sectii as se where p.id = s.idpers and s.luna = :luna"
+           " and s.anul = :anul and s.primabruta > 0 and p.idsectie = se.id) as xx group by xx.denumire order by xx.denumire";
+}
+
+std::string ListCommands::WriteNetBonus(Query& rows)
+{
+    std::vector<long long> ids;
+    std::string nets;
+    std::vector<std::string> names, netTexts;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        ids.push_back(rows.field("idpers").asLargeInt());
+        netTexts.push_back(rows.field("prima_nete").asDecimal().round(0).toString(0));
+        nets += (nets.empty() ? "{" : ",") + netTexts.back();
+        names.push_back(rows.field("nume").asString() + " " + rows.field("prenume").asString());
+    }
+    if (ids.empty()) return {};
+    nets += "}";
+    const std::string p = dm_.prefixSchema;
+    try {
+        // The section's rows in one statement, in one transaction.
+        rr::data::Transaction tx(dm_.db);
+        dm_.db.execParams("update " + p + "salarizare as s set primaneta = t.net from unnest($1::integer[], $2::numeric[])"
+                          " as t(idpers, net) where s.idpers = t.idpers and s.luna = $3 and s.anul = $4",
+                          {Value(IdArray(ids)), Value(nets), Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+        tx.commit();
+        return {};
+    } catch (const std::exception& e) {
+        // Nothing was written. The person whose line was refused: the rows again one by one in
+        // a transaction that is rolled back whatever happens.
+        std::string who;
+        try {
+            rr::data::Transaction replay(dm_.db);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                who = names[i];
+                dm_.db.execParams("update " + p + "salarizare set primaneta = $1::numeric where idpers = $2 and luna = $3 and anul = $4",
+                                  {Value(netTexts[i]), Value(ids[i]), Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+            }
+            who.clear();
+        } catch (const std::exception&) {
+        }
+        return "Prima neta nu a fost transferata (nimic scris pentru sectie)" + (who.empty() ? std::string() : " la " + who) +
+               ": " + e.what();
+    }
+}
+
+void ListCommands::StatPrime()
+{
+    // A visitor gets the statement without the transfer (the server would refuse the write).
+    const bool transfer = !rr::data::IsVisitor(dm_) && prompts.yesNo && prompts.yesNo(kTransferQuestion);
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    bool refresh = true;
+    struct Refresh {
+        rr::data::Tdm& dm;
+        bool& on;
+        ~Refresh()
+        {
+            if (!on) return;
+            try {
+                if (dm.tSalarizare.active()) dm.tSalarizare.refresh();
+                if (dm.qSalarizare.active()) dm.qSalarizare.refresh();
+            } catch (const rr::data::DbError&) {
+            }
+        }
+    } refreshed{dm_, refresh};
+
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const std::optional<int> payment = prompts.payment ? prompts.payment() : std::optional<int>(0);
+    if (!payment) {
+        refresh = false;
+        return;
+    }
+    std::string bound = q->sql();
+    if (*payment == 1) bound += " and (prima_nete - prima_card) > 0";
+    else if (*payment == 2) bound += " and prima_card > 0";
+    const std::string suffix = *payment == 1 ? " - casierie" : *payment == 2 ? " - prin banca" : "";
+    const bool fromEngine = dm_.settings.PrimeAvans;
+
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->close();
+        if (fromEngine) {
+            q->setSql(bound);
+        } else {
+            q->setSql(PayLineBonusSql(dm_.prefixSchema));
+            bindMonth(*q, dm_);
+        }
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire + suffix;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        if (transfer) {
+            const std::string failure = WriteNetBonus(*q);
+            if (!failure.empty() && prompts.error) prompts.error(failure);
+        }
+        q->close();
+    }
+}
+
+void ListCommands::CentralizatorPrime()
+{
+    const bool fromEngine = dm_.settings.PrimeAvans;
+    BoundQuery q(extra_, extra_.qCentralizatorPrime, dm_, fromEngine ? std::string() : PayLineBonusSummarySql(dm_.prefixSchema));
+    if (!fromEngine) bindMonth(*q, dm_);
+    waiting([&] { q->open(); });
+    rr::payschemes::BonusSummary r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+    r.label("QRLabel9").text = rr::payroll::monthName(dm_) + " - " + std::to_string(dm_.anulCurent);
+    show(r);
+}
+
+std::string ListCommands::ChosenBonusSql(const std::string& p)
+{
+    return "select * from " + p +
+           "calcul_stat_suma(:idsectie,:luna_curenta,:anul_curent,0,0,0,0,0) where idpers = any(:persoane::integer[])";
+}
+
+void ListCommands::FluturasiPrime()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const auto sections = rr::payroll::SectionsOfRun(dm_, *ticked);
+    const std::string period = rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    auto print = [&] {
+        q->open();
+        rr::payschemes::BonusPayslip r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("QRLabel7").text = period;
+        show(r);
+        q->close();
+    };
+    if (sections.size() == 1) {
+        std::optional<std::vector<long long>> chosen;
+        {
+            SectionFilter filter(dm_);
+            filter.set(sections.front().id);
+            if (prompts.persons) chosen = prompts.persons();
+        }
+        if (!chosen) return;
+        q->setSql(ChosenBonusSql(dm_.prefixSchema));
+        q->paramByName("idsectie") = Value(sections.front().id);
+        q->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+        q->paramByName("anul_curent") = Value(dm_.anulCurent);
+        q->paramByName("persoane") = Value(IdArray(*chosen));
+        print();
+        return;
+    }
+    for (const auto& section : sections) {
+        q->paramByName("idsectie") = Value(section.id);
+        print();
+    }
+}
+
+void ListCommands::StatStimulente()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    BoundQuery q(extra_, extra_.qStatStimulente, dm_);
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+    }
+}
+
+void ListCommands::CentralizatorStimulente()
+{
+    BoundQuery q(extra_, extra_.qCentralizatorStimulente, dm_);
+    waiting([&] { q->open(); });
+    rr::payschemes::BonusSummary r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+    r.label("QRLabel9").text = rr::payroll::monthName(dm_) + " - " + std::to_string(dm_.anulCurent);
+    show(r);
+}
+
+void ListCommands::FluturasiStimulente()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    BoundQuery q(extra_, extra_.qStatStimulente, dm_);
+    // Only the persons whose incentive tax is above 0 get a payslip; the filter goes with the
+    // command, on every way out.
+    struct Unfiltered {
+        rr::data::Query& q;
+        ~Unfiltered()
+        {
+            q.setFiltered(false);
+            q.setFilter({});
+        }
+    } unfiltered{*q};
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->open();
+        q->setFilter("stimulente_impozit > 0");
+        q->setFiltered(true);
+        rr::payschemes::BonusPayslip r(rr::payschemes::BonusKind::Stimulente, dm_, &*q);
+        r.label("QRLabel7").text = rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+        q->setFiltered(false);
+        q->setFilter({});
+    }
+}
+
+std::string ListCommands::HolidayBonusSql(const std::string& p)
+{
+    return "select * from " + p + "calcul_stat_suma(:idsectie,:luna_curenta,:anul_curent,8,0,0,0,0) where (prima > 0)";
+}
+
+void ListCommands::StatPrimeVacanta()
+{
+    // The transfer question once asked here changed nothing of the statement: not asked.
+    BoundQuery q(extra_, extra_.qStatPrime, dm_);
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    q->setSql(HolidayBonusSql(dm_.prefixSchema));
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        q->paramByName("idsectie") = Value(section.id);
+        q->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+        q->paramByName("anul_curent") = Value(dm_.anulCurent);
+        q->open();
+        rr::payschemes::BonusStatement r(rr::payschemes::BonusKind::Prime, dm_, &*q);
+        r.label("titlu").text = "Stat prime  de vacanta";
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+        q->close();
+    }
+}
+
+void ListCommands::ListaSporuriModificate()
+{
+    if (!prompts.bonusType) return;
+    const auto bonus = prompts.bonusType();
+    if (!bonus) return;
+    Query rows(&dm_.db, "qListaVechime", rr::statements::TqrListaVechime::sql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    const int lunaPrec = dm_.lunaCurenta == 1 ? 12 : dm_.lunaCurenta - 1;
+    const int anulPrec = dm_.lunaCurenta == 1 ? dm_.anulCurent - 1 : dm_.anulCurent;
+    rows.paramByName("idspor") = Value(bonus->id);
+    bindMonth(rows, dm_);
+    rows.paramByName("luna_prec") = Value(lunaPrec);
+    rows.paramByName("anul_prec") = Value(anulPrec);
+    rows.open();
+    rr::statements::TqrListaVechime r(dm_, &rows);
+    r.label("QRLabel2").text = bonus->denumire + "   -    " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+    show(r);
+}
+
+void ListCommands::StatPrimeNeimpozabile()
+{
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    Query rows(&dm_.db, "qStatPrimeNeimpozabile", rr::statements::TqrStatPrimeNeimpozabile::sql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    for (const auto& section : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        rows.close();
+        rows.paramByName("idsectie") = Value(section.id);
+        bindMonth(rows, dm_);
+        rows.open();
+        rr::statements::TqrStatPrimeNeimpozabile r(dm_, &rows);
+        r.label("QRLabel2").text = "Sectia  " + section.denumire;
+        r.label("QRLabel9").text = "pentru luna  " + rr::payroll::monthName(dm_) + " " + std::to_string(dm_.anulCurent);
+        show(r);
+    }
+}
+
+std::string ListCommands::SecondedSql(const std::string& p)
+{
+    // The month's first and last day from the bound month; the country's newest version.
+    return "with luna as (select make_date(:anul, :luna, 1) as d1, (make_date(:anul, :luna, 1) + interval '1 month' - interval '1 day')::date as d2)"
+           " select p.nume || ' ' || p.prenume as nume, p.cnp, d.detasat as tip_detasat, d.cif_detasat,"
+           " to_char(d.datad1, 'DD-MM-YYYY') as datad1, to_char(d.datad2, 'DD-MM-YYYY') as datad2, d.stat_detasat,"
+           " t.denumire as denumire_tara, s.zile_detasare, s.myjson from " + p + "detasat as d join " + p +
+           "personal as p on p.id = d.idpers cross join luna join lateral (select sum(coalesce(x.zile_detasare, 0)) as zile_detasare,"
+           " min(x.myjson) as myjson from " + p + "salarizare as x where x.idpers = p.id and x.luna = :luna and x.anul = :anul"
+           " having count(*) > 0) as s on true"
+           " left join lateral (select tt.denumire from public.tari as tt where tt.cod = d.stat_detasat order by tt.vers desc limit 1) as t on true"
+           " where d.datad1 <= luna.d2 and d.datad2 >= luna.d1 order by p.nume, p.prenume, d.datad1, d.id";
+}
+
+void ListCommands::ListaDetasati()
+{
+    const auto flag = dm_.db.execParams("select coalesce(intraoug144, false) from " + dm_.prefixSchema +
+                                            "parametri where luna = $1 and anul = $2",
+                                        {Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
+    if (flag.empty() || !rr::data::isBooleanTrueText(flag.text(0, 0))) {
+        if (prompts.message) prompts.message(kNotSecondingText);
+        return;
+    }
+    Query& q = dm_.qManevra;
+    q.close();
+    ClosedAfter closed{q};
+    q.setSql(SecondedSql(dm_.prefixSchema));
+    bindMonth(q, dm_);
+    q.open();
+    if (q.isEmpty()) {
+        if (prompts.message) prompts.message(kNoSecondedText);
+        return;
+    }
+    rr::data::LogUsage(dm_, kSecondedReport, "ShowRaport");
+    if (runReport) runReport(std::string(kSecondedReport) + ".fr3", &q, {});
+}
+
+void ListCommands::ListaDrepturiNete()
+{
+    // qRetineri lists the net rights for the run and its own rows again after it; the
+    // deduction-sheet query has its bound text on every way out.
+    Query& deductions = dm_.qRetineri;
+    struct Deductions {
+        Query& q;
+        std::string text;
+        ~Deductions()
+        {
+            try {
+                q.close();
+                q.setSql(text);
+                q.open();
+            } catch (const rr::data::DbError&) {
+            }
+        }
+    } kept{deductions, deductions.sql()};
+    BoundQuery sheet(extra_, extra_.qBorderouRetinere, dm_,
+                     "select nume||' '||prenume as numetot, * from " + dm_.prefixSchema +
+                         "calcul_borderou_retinere(:luna_curenta,:anul_curent, :idretinere, :functie,:proportie)  order by nume;");
+    deductions.close();
+    deductions.setSql("select * from " + dm_.prefixSchema + "retineri where dreptnet = true");
+    deductions.open();
+    if (deductions.isEmpty()) {
+        if (prompts.message) prompts.message(kNoNetRightsText);
+        return;
+    }
+    if (!prompts.netRight) return;
+    const auto right = prompts.netRight();
+    if (!right) return;
+    sheet->paramByName("luna_curenta") = Value(dm_.lunaCurenta);
+    sheet->paramByName("anul_curent") = Value(dm_.anulCurent);
+    sheet->paramByName("idretinere") = Value(right->id);
+    sheet->paramByName("functie") = Value(false);   // by section, not by staff type
+    sheet->paramByName("proportie") = Value(false);
+    waiting([&] { sheet->open(); });
+    rr::data::LogUsage(dm_, kNetRightsReport, "ShowRaport");
+    if (runReport) runReport(std::string(kNetRightsReport) + ".fr3", &*sheet, right->denumire);
 }
 
 } // namespace rr::lists

@@ -16,6 +16,8 @@
 namespace rr::data {
 class Tdm;
 class Textra_dm;
+class Query;
+class Dataset;
 }
 namespace rr::preview {
 class Report;
@@ -30,8 +32,30 @@ struct ListPrompts {
     std::function<std::optional<std::vector<long long>>()> persons;
     // A Yes/No question: true for Yes.
     std::function<bool(const std::string& question)> yesNo;
+    // The payment choice: 0 "oricare", 1 "doar prin casierie", 2 "doar prin banca".
+    std::function<std::optional<int>()> payment;
+    // The bonus-type picker: the chosen type's id and name.
+    struct BonusType {
+        long long id = 0;
+        std::string denumire;
+    };
+    std::function<std::optional<BonusType>()> bonusType;
+    // A message to the user (an error of a write).
+    std::function<void(const std::string& text)> error;
+    // The net-right picker over dm.qRetineri (its text then lists the net rights), under the
+    // caption "Selectati dreptul net ...": the chosen right's id and name.
+    std::function<std::optional<BonusType>()> netRight;
+    // An information message.
+    std::function<void(const std::string& text)> message;
 };
 
+inline constexpr const char* kTransferQuestion = "Doriti transfer al sumei nete pe prima acordata?";
+inline constexpr const char* kNotSecondingText = "Societatea nu intra la prev. art. 66 din OUG114/2018 ";
+inline constexpr const char* kNoSecondedText = "Nu exista persoane cu detasare in luna";
+inline constexpr const char* kNoNetRightsText = "   Nu exista drepturi nete   ";
+inline constexpr const char* kNetRightsReport = "lista_drepturi_nete";
+inline constexpr const char* kNetRightCaption = "Selectati dreptul net ...";
+inline constexpr const char* kSecondedReport = "lista_detasati_v20200302";
 inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
 
 // One month of the average head count: the saved nr_mediu, or the figure of its pay lines.
@@ -60,6 +84,8 @@ public:
     ListPrompts prompts;
     // Shows one prepared report (the program's preview; a test looks at the report instead).
     std::function<int(rr::preview::Report&)> preview;
+    // Runs a designed report of the folder rapoarte over one dataset (dqry), with param1.
+    std::function<void(const std::string& fileName, rr::data::Dataset* rows, const std::string& param1)> runReport;
     // The wait window around a long step (nothing shown when unset).
     std::function<void(const std::function<void()>&)> underWaitWindow;
 
@@ -73,6 +99,53 @@ public:
     void AngajatiPlecati();
     // "Persoane in intretinere".
     void Intretinuti();
+    // "Stat prime": the bonus statement of each ticked section (any person, cash only, bank
+    // only); on request, after each section's preview, the listed persons' net bonus written
+    // into the month's pay lines, the section whole or not at all (not offered to a visitor).
+    void StatPrime();
+    // "Centralizator prime": the bonus summary by section with the employer contributions.
+    void CentralizatorPrime();
+    // "Fluturasi prime": the bonus payslips of each ticked section (persons with a bonus), or,
+    // when one section is ticked, of the persons chosen there, a bonus or not.
+    void FluturasiPrime();
+    // "Stat prime de vacanta": the holiday-bonus statement of each ticked section (the persons
+    // with a holiday bonus), no question asked.
+    void StatPrimeVacanta();
+    // "Lista sporuri modificate": the persons whose percentage of the chosen bonus changed since
+    // the previous month.
+    void ListaSporuriModificate();
+    // "Stat prime neimpozabile": the untaxed-bonus statement of each ticked section.
+    void StatPrimeNeimpozabile();
+    // "Lista drepturi nete": the month's amounts of every person for one net right.
+    void ListaDrepturiNete();
+    // "Lista detasati constructori": the secondments that overlap the working month of the
+    // persons with a pay line of the month, when the month's parameters have intraoug144.
+    void ListaDetasati();
+    // Its rows: parameters :luna, :anul (see ListaDetasati).
+    static std::string SecondedSql(const std::string& prefixSchema);
+    // "Stat stimulente": the incentive statement of each ticked section.
+    void StatStimulente();
+    // "Centralizator stimulente": the incentive summary by section.
+    void CentralizatorStimulente();
+    // "Fluturasi stimulente": the incentive payslips of each ticked section, the persons whose
+    // incentive tax is above 0.
+    void FluturasiStimulente();
+
+    // The bonus statement of a section from the month's pay lines (PrimeAvans off): parameters
+    // :idsectie, :luna, :anul; the card part 0.
+    static std::string PayLineBonusSql(const std::string& prefixSchema);
+    // The bonus payslips of chosen persons of a section: parameters :idsectie, :luna_curenta,
+    // :anul_curent, :persoane (an integer array).
+    static std::string ChosenBonusSql(const std::string& prefixSchema);
+    // The holiday-bonus statement of a section: parameters :idsectie, :luna_curenta, :anul_curent.
+    static std::string HolidayBonusSql(const std::string& prefixSchema);
+    // The bonus summary from the month's pay lines (PrimeAvans off): parameters :luna, :anul.
+    static std::string PayLineBonusSummarySql(const std::string& prefixSchema);
+    // Writes each row's prima_nete into primaneta of the person's pay lines of the working
+    // month, in one statement and one transaction; on a failure nothing is written and the text
+    // names the person (found by trying the rows one by one in a transaction rolled back).
+    // Returns the failure text, empty on success.
+    std::string WriteNetBonus(rr::data::Query& rows);
 
     // The personnel list's rows: calcul_stat(section, :luna, :anul, 0, :ordonare, 1) for each
     // section of :sectii (an integer array) in its order, each section's rows in the order the

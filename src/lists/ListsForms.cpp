@@ -5,13 +5,20 @@
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
 #include "lists/TfCereSporuri.h"
+#include "payroll/OtherStatementsForms.h"
+#include "payroll/TfSelRetineri.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/TfPreview.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
+#include "reference/TfSelSporuri.h"
+#include "data/Tdm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
@@ -50,7 +57,39 @@ void RegisterListsForms()
             if (!accepted(r.fCereSalariat)) return std::nullopt;
             return r.fCereSalariat->chosenIds();
         };
-        p.yesNo = [](const std::string& question) { return rr::dialogs().askYesNo(question); };
+        // The transfer question of the bonus statement has an empty caption.
+        p.yesNo = [](const std::string& question) {
+            return question == kTransferQuestion ? rr::dialogs().askYesNo(question, "") : rr::dialogs().askYesNo(question);
+        };
+        p.payment = [accepted]() -> std::optional<int> {
+            auto* q = rr::preview::fAltaIntrebare;
+            if (!q) return std::nullopt;
+            q->setItems({"oricare", "doar prin casierie", "doar prin banca"});
+            if (!accepted(q)) return std::nullopt;
+            return q->itemIndex();
+        };
+        p.error = [](const std::string& text) { rr::dialogs().error(text); };
+        p.message = [](const std::string& text) { rr::dialogs().information(text); };
+        run->runReport = [](const std::string& file, rr::data::Dataset* rows, const std::string& param1) {
+            rr::preview::TfPreview& runner = rr::preview::ReportRunnerForm();
+            runner.param1 = param1;
+            rr::preview::RunReport(runner, file, {rows});
+        };
+        p.netRight = [accepted]() -> std::optional<ListPrompts::BonusType> {
+            rr::payroll::TfSelRetineri* picker = rr::payroll::otherStatementsForms().fSelRetineri;
+            if (!picker) return std::nullopt;
+            const QString caption = picker->windowTitle();
+            picker->setWindowTitle(QString::fromUtf8(kNetRightCaption));
+            const bool ok = accepted(picker);
+            picker->setWindowTitle(caption);
+            if (!ok || picker->chosenId() == 0) return std::nullopt;
+            return ListPrompts::BonusType{picker->chosenId(), picker->chosenName()};
+        };
+        p.bonusType = [&r, &m, accepted]() -> std::optional<ListPrompts::BonusType> {
+            if (!accepted(r.fSelSporuri) || r.fSelSporuri->chosenId() == 0) return std::nullopt;
+            rr::data::Tdm& dm = m.dm();
+            return ListPrompts::BonusType{r.fSelSporuri->chosenId(), dm.tSporuri.field("denumire").asString()};
+        };
         run->preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
         run->underWaitWindow = [](const std::function<void()>& step) {
             rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());

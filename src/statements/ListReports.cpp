@@ -308,4 +308,94 @@ TqrAngajatiPlecati::TqrAngajatiPlecati(rr::data::Tdm& dm, rr::data::Dataset* row
     };
 }
 
+// ---------------------------------------------------------------- TqrListaVechime
+
+std::string TqrListaVechime::sql(const std::string& p)
+{
+    return "select s.denumire, p.nume, p.prenume, p.marca, ps.procent, p.functia from " + p + "personal as p join " + p +
+           "persoanesporuri as ps on ps.idpers = p.id join " + p +
+           "sectii as s on s.id = p.idsectie where ps.idspor = :idspor and ps.luna = :luna and ps.anul = :anul"
+           " and not exists (select 1 from " + p + "persoanesporuri as ps1 where ps1.idpers = p.id and ps1.idspor = :idspor"
+           " and ps1.luna = :luna_prec and ps1.anul = :anul_prec and ps1.procent is not distinct from ps.procent"
+           " and ps.procent is not null)"
+           " group by s.denumire, s.id, p.id, p.nume, p.prenume, p.marca, ps.procent, p.functia"
+           " order by s.denumire, s.id, p.nume, p.prenume, p.id";
+}
+
+TqrListaVechime::TqrListaVechime(rr::data::Tdm& dm, rr::data::Dataset* rows) : Report("qrListaVechime", rows), dm_(dm)
+{
+    page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(10, 10, 10, 10);
+    const double w = page().usableWidth();
+    Band& t = title(26);
+    t.label("numefirma", {0, 0, 120, 5}, {}).size(9).bold();
+    t.label("titlu", {0, 7, w, 7}, "Persoane cu sporul modificat").size(13).bold().center();
+    t.label("QRLabel2", {0, 15, w, 5}, {}).size(10).bold().center();
+    t.hline(0, 22, w);
+    const FontSpec font{"Arial", 8};
+    const Columns cols({
+        {"Crt", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Marca", "marca", 18, Align::Center},
+        {"Nume si prenume", "numetot", 70, Align::Left, {},
+         [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
+        {"Functia", "functia", 60},
+        {"Procent nou", "procent", 24, Align::Center},
+    });
+    cols.titles(columnHeader(6), 0, -1, font);
+    cols.cells(detail(5), 0, -1, font);
+    Group& g = group("sectie", "denumire");
+    g.header(7).field("denumire", {0, 1, w, 5}).size(9).bold();
+    g.footer(3);
+    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina: %1").size(7).center();
+    beforePrint = [this](Report&) { FillCompanyName(*this, dm_); };
+}
+
+// ---------------------------------------------------------------- TqrStatPrimeNeimpozabile
+
+std::string TqrStatPrimeNeimpozabile::sql(const std::string& p)
+{
+    return "select p.id as idpers, p.idsectie, p.nume, p.prenume, p.marca, p.functia, s.primaneimpozabila,"
+           " coalesce(cb.card, 0) as primaneimpozabilacard, s.primaneimpozabila - coalesce(cb.card, 0) as rest"
+           " from " + p + "personal as p join (select idpers, sum(coalesce(primaneimpozabila, 0)) as primaneimpozabila from " + p +
+           "salarizare where luna = :luna and anul = :anul group by idpers) as s on s.idpers = p.id"
+           " left join (select idpers, sum(coalesce(sumaprima_neimpozabila, 0)) as card from " + p +
+           "conturilabanci where luna = :luna and anul = :anul group by idpers) as cb on cb.idpers = p.id"
+           " where p.idsectie = :idsectie and s.primaneimpozabila > 0 order by p.nume, p.prenume, p.id";
+}
+
+namespace {
+
+std::vector<Column> untaxedColumns()
+{
+    const Format amount = Format::number(0);
+    return {
+        {" Nr.crt.", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Nume si prenume", "numeprenume", 60, Align::Left, {},
+         [](Context& c) { return Value(c.text("nume") + " " + c.text("prenume")); }},
+        {"Functia", "functia", 40},
+        {"Suma prima", "primaneimpozabila", 24, Align::Right, amount},
+        {"Semnatura", "semnatura", 34, Align::Center, {}, [](Context&) { return Value(std::string("...............")); }},
+        {"Suma pe card", "primaneimpozabilacard", 24, Align::Right, amount},
+        {"Rest plata", "rest", 24, Align::Right, amount},
+    };
+}
+
+} // namespace
+
+TqrStatPrimeNeimpozabile::TqrStatPrimeNeimpozabile(rr::data::Tdm& dm, rr::data::Dataset* rows)
+    : ColumnStatement("qrStatPrimeNeimpozabile", dm, rows, untaxedColumns(), {"primaneimpozabila", "primaneimpozabilacard", "rest"},
+                      Orientation::Landscape, 27)
+{
+    const double w = width();
+    Band& t = *titleBand();
+    t.label("numefirma", {0, 0, 160, 5}, {}).size(10).bold();
+    AddPrintDate(t, {w - 60, 0, 60, 4});
+    t.label("titlu", {0, 7, w, 7}, "STAT PLATA PRIME NEIMPOZABILE").size(13).bold().center();
+    t.label("QRLabel9", {0, 14, w, 5}, {}).size(10).bold().center();
+    t.label("QRLabel2", {0, 21, 180, 5}, {}).size(9).bold();
+    if (Band* s = summaryBand())
+        for (const auto& e : s->elements())
+            if (e->kind == Element::Kind::Aggregate) e->format = Format::number(0);
+    ChainBeforePrint(*this, [this] { FillCompanyName(*this, dm_); });
+}
+
 } // namespace rr::statements

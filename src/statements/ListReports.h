@@ -18,6 +18,7 @@
 // Datal ("Listat la ...") shows while the setting DataPeListe is on.
 
 #include "preview/Report.h"
+#include "statements/StatementLayouts.h"
 
 #include <optional>
 #include <string>
@@ -115,6 +116,40 @@ public:
 
 private:
     rr::data::Tdm& dm_;
+};
+
+// "Persoane cu sporul modificat": the persons whose percentage of one bonus changed since the
+// previous month, grouped by section (denumire), each row marca, nume + prenume, functia and
+// the new procent. The opener fills QRLabel2 (the bonus, the month, the year).
+class TqrListaVechime : public rr::preview::Report {
+public:
+    TqrListaVechime(rr::data::Tdm& dm, rr::data::Dataset* rows);
+
+    // The rows: the persons with a row of the bonus :idspor in :luna/:anul whose percentage
+    // differs from their row of :luna_prec/:anul_prec, or who have none there (a NULL
+    // percentage on either side counts as a change); two rows of the bonus in a month are
+    // compared each with the previous month's rows, the row listed once. By section name, then
+    // by person name.
+    static std::string sql(const std::string& prefixSchema);
+
+private:
+    rr::data::Tdm& dm_;
+};
+
+// The statement of the untaxed bonus of a section: per row the running number, the name,
+// functia, primaneimpozabila ("Suma prima"), a dotted space for the signature,
+// primaneimpozabilacard ("Suma pe card") and rest ("Rest plata"), the sums of the three
+// amounts and the signature block. The opener fills QRLabel2 (the section) and QRLabel9 (the
+// period); Datal shows when DataPeListe is on.
+class TqrStatPrimeNeimpozabile : public ColumnStatement {
+public:
+    TqrStatPrimeNeimpozabile(rr::data::Tdm& dm, rr::data::Dataset* rows);
+
+    // The persons of the section :idsectie with an untaxed bonus above 0 in :luna/:anul, by
+    // name: idpers, idsectie, nume, prenume, marca, functia, primaneimpozabila (two pay lines
+    // added up), primaneimpozabilacard (the month's sumaprima_neimpozabila of all the person's
+    // accounts, 0 without one) and rest (the bonus less the card part).
+    static std::string sql(const std::string& prefixSchema);
 };
 
 } // namespace rr::statements

@@ -18,6 +18,7 @@
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfVeskoPreview.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
@@ -103,15 +104,15 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
     inMenu([&](TfListe& menu) {
         rr::test::screenshot(menu, "liste");
         EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
-        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4- 5- 6- 7- 8- 9- A- B- C- D- E- F+ G- H+ I- J+ K- L- M- N- O- ");
-        EXPECT_EQ(menu.button("A")->caption(), "Fluturasi stimulente");
-        EXPECT_EQ(menu.button("A")->toolTip(), rr::MenuForm::kNotBuilt);
+        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C- D+ E- F+ G- H+ I- J+ K+ L+ M- N- O- ");
+        EXPECT_EQ(menu.button("C")->caption(), "Centralizator concedii medicale");
+        EXPECT_EQ(menu.button("C")->toolTip(), rr::MenuForm::kNotBuilt);
         EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
         // Four columns: 1 and 5 one above the other, 1 to 4 on one row.
         EXPECT_EQ(menu.button("1")->x(), menu.button("5")->x());
         EXPECT_EQ(menu.button("1")->y(), menu.button("4")->y());
         EXPECT_GT(menu.button("O")->y(), menu.button("K")->y());
-        // 1 and the keypad 1 ask for the sections; A does nothing while it is not built.
+        // 1 and the keypad 1 ask for the sections; C does nothing while it is not built.
         for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
             bool asked = false;
             rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii& c) {
@@ -127,7 +128,7 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
         }
         menu.activateWindow();
         settle();
-        QTest::keyClick(&menu, Qt::Key_A);
+        QTest::keyClick(&menu, Qt::Key_C);
         EXPECT_EQ(QApplication::activeModalWidget(), &menu);
         // F11 opens the employee window over the menu, which stays open.
         bool employee = false;
@@ -293,6 +294,66 @@ TEST_F(ListsMenuTest, ThePersonnelListActsOnTheSectionsTickedInTheChooserOnly)
     run.preview = kept;
     ASSERT_FALSE(sections.empty());
     for (long long s : sections) EXPECT_EQ(s, pay.sections[1]);
+}
+
+TEST_F(ListsMenuTest, TheBonusStatementAndSummaryOpenThroughTheMenuAndTheTransferIsWritten)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    dm().settings.PrimeAvans = true;
+    const std::string luna = std::to_string(dm().lunaCurenta), anul = std::to_string(dm().anulCurent);
+    const std::string who = std::to_string(pay.people[0]);
+    co().exec("update :schema.salarizare set primabruta = 2000, prima_somaj = 0, prima_cas = 0, prima_sanatate = 0,"
+              " prima_impozit = 0, primaneta = 0 where idpers = " + who);
+    const std::string net = co().scalar("select prima_nete from :schema.calcul_stat_suma(" + std::to_string(pay.sections[0]) +
+                                        ", " + luna + ", " + anul + ", 0, 0, 0, 0, 0) where idpers = " + who);
+    ASSERT_NE(net, "0");
+    inMenu([&](TfListe& menu) {
+        // "Stat prime": the transfer asked for, the focused section ticked, "oricare".
+        bool shown = false;
+        std::vector<std::string> items;
+        dialogs.answer({true});
+        rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii&) {
+            rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+                rr::test::screenshot(q, "stat_prime_plata");
+                rr::test::key(Qt::Key_Return);
+            });
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("stat_prime", &shown);
+        menu.button("5")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        // "Centralizator prime": no question.
+        shown = false;
+        photographPreview("centralizator_prime", &shown);
+        menu.button("7")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        // "Fluturasi prime" and "Stat prime neimpozabile" of the focused section (the payslips
+        // of one section ask for its persons: Enter ticks the focused one).
+        co().exec("update :schema.salarizare set primaneimpozabila = 250 where idpers = " + who);
+        for (const auto& [key, name, persons] : std::vector<std::tuple<QString, std::string, bool>>{
+                 {"6", "fluturasi_prime", true}, {"K", "stat_prime_neimpozabile", false}}) {
+            shown = false;
+            rr::test::whenShown<rr::reference::TfCereSectii>([persons](rr::reference::TfCereSectii&) {
+                if (persons)
+                    rr::test::whenShown<rr::reference::TfCereSalariat>([](rr::reference::TfCereSalariat&) { rr::test::key(Qt::Key_Return); });
+                rr::test::key(Qt::Key_Return);
+            });
+            photographPreview(name, &shown);
+            menu.button(key)->ActionExecute();
+            settle();
+            EXPECT_TRUE(shown) << name;
+        }
+    });
+    EXPECT_TRUE(dialogs.allAnswered());
+    // The focused section is the first of the chooser: its net bonus written back.
+    const std::string first = co().scalar("select id from :schema.sectii where tip > 0 order by denumire limit 1");
+    ASSERT_EQ(first, std::to_string(pay.sections[0]));
+    EXPECT_EQ(co().scalar("select primaneta from :schema.salarizare where idpers = " + who + " and luna = " + luna +
+                              " and anul = " + anul), net);
+    dm().settings.PrimeAvans = false;
 }
 
 } // namespace
