@@ -1,8 +1,13 @@
 #include "exchange/TfModule.h"
 
 #include "controls/TVeskoButton.h"
+#include "data/DbError.h"
 #include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
 #include "reference/ReferenceForms.h"
+#include "shell/Dialogs.h"
+
+#include <QGuiApplication>
 
 namespace rr::exchange {
 
@@ -55,14 +60,14 @@ void TfModule::setCarduriOpener(std::function<void()> open)
 
 void TfModule::activated()
 {
-    // With the Corvela switch the two attendance buttons carry the attendance imports (not in
-    // this version); without it button B opens the hierarchy steps.
+    // With the Corvela switch the two attendance buttons carry the imports from the time
+    // system; without it button B opens the hierarchy steps.
     rr::TVeskoButton* b9 = button("9");
     rr::TVeskoButton* bB = button("B");
     if (dm_.Corvela) {
         b9->setCaption("Preluare min.dbf");
         bB->setCaption("Preluare prezenta");
-        setAction(bB, {});
+        setAction(bB, [this] { takeAttendance(); });
     } else {
         b9->setCaption("-");
         bB->setCaption("Tipuri personal");
@@ -75,6 +80,27 @@ void TfModule::activated()
     const bool built = grid ? bool(open_.grila) : bool(open_.functii);
     b8->setEnabled(built);
     b8->setToolTip(built ? QString() : QString(kNotBuilt));
+}
+
+void TfModule::takeAttendance()
+{
+    if (!rr::dialogs().askYesNo("Preluati prezenta?")) return;
+    // The time system's CSV file is the source (its Access database is not read in this
+    // version, with or without the Halvik switch).
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string message;
+    bool failed = false;
+    try {
+        message = ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_)));
+    } catch (const std::exception& e) {
+        message = e.what();
+        failed = true;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (failed)
+        rr::dialogs().error(message);
+    else
+        rr::dialogs().information(message);
 }
 
 } // namespace rr::exchange

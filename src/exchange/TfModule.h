@@ -37,6 +37,9 @@ protected:
     void activated() override;
 
 private:
+    // "Preluare prezenta" under the Corvela switch: the month's attendance from the time system.
+    void takeAttendance();
+
     rr::data::Tdm& dm_;
     Openers open_;
 };

@@ -1,0 +1,549 @@
+#include "exchange/AttendanceImport.h"
+
+#include "attendance/AttendanceTools.h"
+#include "attendance/SickLeave.h"
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/Settings.h"
+#include "data/Tdm.h"
+#include "shell/Installation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace rr::exchange {
+
+using rr::data::Value;
+
+std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
+{
+    std::vector<std::string> out;
+    auto blank = [&](char c) { return static_cast<unsigned char>(c) <= ' ' && c != separator; };
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n && blank(s[i])) ++i;
+    if (i == n) return out;
+    for (;;) {
+        std::string v;
+        if (i < n && s[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == '"') {
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        v += '"';
+                        i += 2;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    v += s[i++];
+                }
+            }
+        }
+        while (i < n && s[i] != separator && !blank(s[i])) v += s[i++];
+        out.push_back(std::move(v));
+        while (i < n && blank(s[i])) ++i;
+        if (i == n) break;
+        if (s[i] == separator) {
+            ++i;
+            while (i < n && blank(s[i])) ++i;
+            if (i == n) {
+                out.emplace_back();
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool IsOvertimeProfile(std::string_view profile)
+{
+    static const std::set<std::string_view> kProfiles{"213", "301", "302", "303", "308"};
+    return kProfiles.count(profile) > 0;
+}
+
+namespace {
+
+// h(m): minutes as whole hours, half an hour and more rounding up.
+int H(double minutes) { return int(std::trunc(minutes / 60.0 + 0.5)); }
+
+// What a record of a cause adds to, as the time system's causes mean.
+enum class Adds {
+    Nothing,
+    Worked,           // worked minutes, the day's worked minutes, norm hours; the cause-1 mark
+    Stop,             // production-stop minutes
+    UnpaidLeave,      // unpaid-leave hours, one minute less under the cause-1 mark
+    Unexcused,
+    PaidLeave,        // paid-leave hours
+    Holiday,
+    Overtime2,        // overtime 2 and the day's worked minutes; the day worked at once
+    ParentsDayOff,    // hours
+    Sick,
+    Maternity,
+    ChildCare,
+    UnpaidDaysOff,    // hours
+    Overtime1,        // overtime 1 and the day's worked minutes; the day worked at once
+    Weekend,          // weekend hours and the day's worked minutes; worked after a 104
+    UnpaidOvertime,
+    Night,            // hours
+    NotWorked,
+};
+
+struct CauseRule {
+    int cause;
+    Adds adds;
+    const char* dayCode;   // nullptr: the cause gives the day no code
+};
+
+// The causes of the time system's CSV export.
+constexpr CauseRule kCsvCauses[] = {
+    {0, Adds::Nothing, "LI"},        {35, Adds::Nothing, "LI"},        {1, Adds::Worked, nullptr},
+    {29, Adds::Stop, "ST"},          {40, Adds::Stop, "ST"},           {30, Adds::UnpaidLeave, "IN"},
+    {31, Adds::UnpaidLeave, "IN"},   {34, Adds::UnpaidLeave, "IN"},    {37, Adds::Unexcused, "N"},
+    {100, Adds::PaidLeave, "IR"},    {110, Adds::PaidLeave, "IR"},     {111, Adds::PaidLeave, "IR"},
+    {114, Adds::PaidLeave, "IR"},    {116, Adds::PaidLeave, "IR"},     {101, Adds::Holiday, "CO"},
+    {102, Adds::Overtime2, nullptr}, {304, Adds::Overtime2, nullptr},  {104, Adds::Nothing, "SL"},
+    {115, Adds::ParentsDayOff, "L19"}, {200, Adds::Sick, "BO"},        {210, Adds::Maternity, "MT"},
+    {211, Adds::ChildCare, "CC"},    {215, Adds::UnpaidDaysOff, "CFS"}, {220, Adds::Nothing, "AM"},
+    {300, Adds::Overtime1, nullptr}, {301, Adds::Weekend, nullptr},    {302, Adds::Weekend, nullptr},
+    {303, Adds::UnpaidOvertime, nullptr}, {400, Adds::Night, nullptr}, {501, Adds::NotWorked, "NL"},
+};
+
+const CauseRule* RuleOf(int cause)
+{
+    for (const auto& r : kCsvCauses)
+        if (r.cause == cause) return &r;
+    return nullptr;
+}
+
+} // namespace
+
+AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int year, int month, double norm)
+{
+    double worked = 0, stop = 0, unexcused = 0, holiday = 0, overtime2 = 0, sick = 0, maternity = 0,
+           childCare = 0, overtime1 = 0, unpaidOvertime = 0, notWorked = 0;
+    int normHours = 0, unpaidLeaveH = 0, paidLeaveH = 0, parentsH = 0, unpaidDaysH = 0, weekendH = 0, nightH = 0,
+        workedHours = 0;
+    std::array<double, 32> dayWorked{};
+    std::array<double, 32> dayTime{};
+    std::array<std::string, 32> dayCode{};
+    int lastStepDay = 0, previousCause = 0;
+    bool cause1 = false, profile = false;
+
+    // The day becomes worked: its time the day's worked minutes, its hours to the worked hours.
+    auto workDay = [&](int d) {
+        dayTime[std::size_t(d)] = dayWorked[std::size_t(d)];
+        dayCode[std::size_t(d)] = "LUC";
+        workedHours += H(dayWorked[std::size_t(d)]);
+    };
+
+    for (const CauseRecord& r : records) {
+        const int d = std::clamp(r.day, 1, 31);
+        const auto di = std::size_t(d);
+        profile = r.overtimeProfile;
+        const int c = r.cause;
+        const double m = r.minutes;
+        const CauseRule* rule = RuleOf(c);
+        bool workedAtOnce = false;
+        switch (rule ? rule->adds : Adds::Nothing) {
+        case Adds::Nothing: break;
+        case Adds::Worked:
+            worked += m;
+            dayWorked[di] += m;
+            normHours += H(m);
+            cause1 = true;
+            break;
+        case Adds::Stop: stop += m; break;
+        case Adds::UnpaidLeave: unpaidLeaveH += cause1 ? H(m - 1) : H(m); break;
+        case Adds::Unexcused: unexcused += m; break;
+        case Adds::PaidLeave: paidLeaveH += H(m); break;
+        case Adds::Holiday: holiday += m; break;
+        case Adds::Overtime2:
+        case Adds::Overtime1:
+            (rule->adds == Adds::Overtime2 ? overtime2 : overtime1) += m;
+            dayWorked[di] += m;
+            dayTime[di] = dayWorked[di];
+            dayCode[di] = "LUC";
+            workedHours += H(m);
+            workedAtOnce = true;
+            break;
+        case Adds::ParentsDayOff: parentsH += H(m); break;
+        case Adds::Sick: sick += m; break;
+        case Adds::Maternity: maternity += m; break;
+        case Adds::ChildCare: childCare += m; break;
+        case Adds::UnpaidDaysOff: unpaidDaysH += H(m); break;
+        case Adds::Weekend:
+            weekendH += H(m);
+            dayWorked[di] += m;
+            if (previousCause == 104) {
+                workDay(d);
+                workedAtOnce = true;
+            }
+            break;
+        case Adds::UnpaidOvertime: unpaidOvertime += m; break;
+        case Adds::Night: nightH += H(m); break;
+        case Adds::NotWorked: notWorked += m; break;
+        }
+        // The day step, at the first record of a day. A day this record already made worked
+        // has its hours counted once.
+        if (d != lastStepDay) {
+            if (dayWorked[di] >= m && dayWorked[di] >= 1) {
+                if (!workedAtOnce) workDay(d);
+            } else if (rule && rule->dayCode) {
+                dayCode[di] = rule->dayCode;
+                dayTime[di] = m;
+            } else if (c == 301 || c == 302) {
+                if (!workedAtOnce) workDay(d);
+            }
+            lastStepDay = d;
+            cause1 = false;
+        }
+        previousCause = c;
+    }
+
+    AttendanceMonthRow row;
+    const int days = rr::attendance::DaysInMonth(year, month);
+    for (int d = 1; d <= days; ++d) {
+        const auto di = std::size_t(d);
+        row.hours[di] = H(dayTime[di]);
+        row.codes[di] = dayCode[di];
+        if (dayTime[di] < 60 && dayCode[di] == "LI") {
+            const int wd = rr::attendance::IsoWeekday(year, month, d);
+            if (wd == 7) row.codes[di] = "D";
+            if (wd == 6) row.codes[di] = "S";
+        }
+    }
+    row.noapte = nightH;
+    row.invoire_retribuita = paidLeaveH;
+    row.invoire_neretribuita = unpaidLeaveH;
+    const int absent = H(holiday) + H(sick) + H(maternity) + H(childCare) + H(stop) + paidLeaveH + unpaidLeaveH +
+                       H(unexcused) + H(notWorked) + parentsH + unpaidDaysH;
+    const long long workedWhole = (long long)(worked) / 60;
+    if (profile && double(workedWhole + absent) > norm) {
+        row.suplim1 = int(std::trunc(double(workedWhole + absent) - norm));
+        overtime1 = row.suplim1 * 60.0;
+    } else {
+        row.suplim1 = H(overtime1);
+    }
+    row.oresd = weekendH;
+    row.suplim2 = H(overtime2);
+    row.orenel = H(notWorked);
+    row.orenemotivate = H(unexcused);
+    row.suplimneplatite = H(unpaidOvertime);
+    row.suplimneplatite_ = unpaidOvertime / 60.0;
+    row.stopproductie = H(stop);
+    row.total_lucrate = workedHours;
+    row.ore_lg192020 = parentsH;
+    row.cfs = unpaidDaysH;
+    row.total_lucrate_norma = profile ? normHours - H(overtime1) : normHours;
+    row.co = H(holiday);
+    row.bo = H(sick);
+    row.lehuzie = H(maternity);
+    row.cc = H(childCare);
+    row.total_nelucrate = row.co + row.bo + row.lehuzie + row.cc + row.stopproductie + row.invoire_retribuita +
+                          row.invoire_neretribuita + row.orenemotivate + row.orenel + row.ore_lg192020 + row.cfs;
+    return row;
+}
+
+namespace {
+
+bool WholeNumber(std::string_view text, long long& out)
+{
+    if (text.empty()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool Number(std::string_view text, double& out)
+{
+    if (text.empty()) return false;
+    std::string t(text);
+    char* end = nullptr;
+    out = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && std::isfinite(out);
+}
+
+struct Ymd {
+    int y = 0, m = 0, d = 0;
+};
+
+// A date as the time system writes it: "yyyy-mm-dd" or "d/m/yyyy" (also with dots).
+bool ParseDate(std::string_view text, Ymd& out)
+{
+    auto parts = [&](char sep) {
+        std::vector<std::string_view> p;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i)
+            if (i == text.size() || text[i] == sep) {
+                p.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        return p;
+    };
+    long long a = 0, b = 0, c = 0;
+    std::vector<std::string_view> p = parts('-');
+    if (p.size() == 3 && p[0].size() == 4 && WholeNumber(p[0], a) && WholeNumber(p[1], b) && WholeNumber(p[2], c)) {
+        out = {int(a), int(b), int(c)};
+    } else {
+        p = parts('/');
+        if (p.size() != 3) p = parts('.');
+        if (!(p.size() == 3 && p[2].size() == 4 && WholeNumber(p[0], a) && WholeNumber(p[1], b) && WholeNumber(p[2], c)))
+            return false;
+        out = {int(c), int(b), int(a)};
+    }
+    if (out.m < 1 || out.m > 12 || out.d < 1 || out.y < 1900 || out.y > 9999) return false;
+    return out.d <= rr::attendance::DaysInMonth(out.y, out.m);
+}
+
+std::string TwoDigits(int v)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+// One record of the CSV file, as checked.
+struct CsvRecord {
+    std::string marca;   // the person's code, as read
+    Ymd date;
+    std::string profile;
+    std::string cause;
+    double minutes = 0;
+    std::string site;
+    int line = 0;
+};
+
+// A PostgreSQL array literal of texts (every element quoted).
+std::string TextArray(const std::vector<std::string>& items)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char ch : items[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
+
+int WorkingDaysOfMonth(rr::data::Tdm& dm)
+{
+    auto r = dm.db.execParams("select coalesce(zilelucratoare, 0)::integer from " + dm.prefixSchema +
+                                  "parametri where luna = $1 and anul = $2",
+                              {dm.lunaCurenta, dm.anulCurent});
+    return r.empty() ? 0 : std::atoi(r.rawValue(0, 0));
+}
+
+// Only one import of a company at a time, on any workstation: a lock of the transaction.
+void LockImports(rr::data::Tdm& dm)
+{
+    auto r = dm.db.execParams("select pg_try_advisory_xact_lock(hashtext('preluare prezenta ' || $1))",
+                              {dm.prefixSchema});
+    if (r.text(0, 0) != "t")
+        throw ImportError("Alt post de lucru preia acum datele firmei. Incercati din nou dupa ce termina.");
+}
+
+std::string PersonName(const std::string& nume, const std::string& prenume, const std::string& marca)
+{
+    return nume + " " + prenume + " (marca " + marca + ")";
+}
+
+} // namespace
+
+std::string AttendanceCsvPath(const rr::data::Tdm& dm)
+{
+    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
+    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
+#ifdef _WIN32
+    const std::string fallback = "c:\\risultati.csv";
+#else
+    const std::string fallback = (std::filesystem::path(folder) / "risultati.csv").string();
+#endif
+    return ini.readString(rr::data::kConfigSection, "RisultatiCsv", fallback);
+}
+
+AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string& path)
+{
+    const int year = dm.anulCurent, month = dm.lunaCurenta;
+    const int workingDays = WorkingDaysOfMonth(dm);
+    if (workingDays == 0) throw ImportError(kNoMonthNorm);
+
+    // The whole file, read and checked before anything is written.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImportError("Nu gasesc fisierul " + path + "!");
+    AttendanceImportOutcome outcome;
+    std::vector<CsvRecord> records;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto f = SplitExchangeLine(line, ',');
+        if (f.empty()) continue;
+        CsvRecord r;
+        r.line = lineNo;
+        long long whole = 0;
+        std::string why;
+        if (f.size() < 6) why = "are mai putin de 6 campuri";
+        else if (!ParseDate(f[1], r.date)) why = "data \"" + f[1] + "\" nu este o data";
+        else if (!WholeNumber(f[3], whole)) why = "cauza \"" + f[3] + "\" nu este un numar intreg";
+        else if (!Number(f[4], r.minutes)) why = "minutele \"" + f[4] + "\" nu sunt un numar";
+        if (!why.empty()) {
+            outcome.passedOver.push_back("Linia " + std::to_string(lineNo) + ": " + why);
+            continue;
+        }
+        r.marca = f[0];
+        r.profile = f[2];
+        r.cause = f[3];
+        r.site = f[5];
+        records.push_back(std::move(r));
+    }
+    if (in.bad()) throw ImportError("Nu pot citi fisierul " + path + "!");
+
+    // The month's records by person code, in the order of day and cause.
+    std::map<std::string, std::vector<const CsvRecord*>> byPerson;
+    for (const CsvRecord& r : records)
+        if (r.date.y == year && r.date.m == month) byPerson[r.marca].push_back(&r);
+    for (auto& [code, list] : byPerson)
+        std::stable_sort(list.begin(), list.end(), [](const CsvRecord* a, const CsvRecord* b) {
+            if (a->date.d != b->date.d) return a->date.d < b->date.d;
+            return std::atoll(a->cause.c_str()) < std::atoll(b->cause.c_str());
+        });
+
+    const std::string& p = dm.prefixSchema;
+    rr::data::Transaction tx(dm.db);
+    LockImports(dm);
+
+    // The work table: every record of the file.
+    dm.db.exec("delete from " + p + "risultati");
+    constexpr std::size_t kChunk = 5000;
+    for (std::size_t start = 0; start < records.size(); start += kChunk) {
+        std::vector<std::string> marca, data, causale, minute, profilo, sede;
+        for (std::size_t i = start; i < std::min(records.size(), start + kChunk); ++i) {
+            const CsvRecord& r = records[i];
+            marca.push_back(r.marca);
+            data.push_back(std::to_string(r.date.y) + "-" + TwoDigits(r.date.m) + "-" + TwoDigits(r.date.d));
+            causale.push_back(r.cause);
+            std::ostringstream m;
+            m.precision(15);
+            m << r.minutes;
+            minute.push_back(m.str());
+            profilo.push_back(r.profile);
+            sede.push_back(r.site);
+        }
+        dm.db.execParams("insert into " + p +
+                             "risultati (marca, data, causale, minute_causale, codprofilo, sedeappa) "
+                             "select * from unnest($1::text[], $2::date[], $3::text[], $4::numeric[], $5::text[], $6::text[])",
+                         {TextArray(marca), TextArray(data), TextArray(causale), TextArray(minute), TextArray(profilo),
+                          TextArray(sede)});
+    }
+    outcome.records = int(std::count_if(records.begin(), records.end(),
+                                        [&](const CsvRecord& r) { return r.date.y == year && r.date.m == month; }));
+
+    // The sites: a code already listed keeps its row and id.
+    dm.db.exec("insert into " + p + "contracte_cercetare (numar) select distinct r.sedeappa from " + p +
+               "risultati r where not exists (select 1 from " + p +
+               "contracte_cercetare c where c.numar is not distinct from r.sedeappa) order by 1");
+    std::map<std::string, long long> siteIds;
+    {
+        auto r = dm.db.exec("select coalesce(numar, ''), min(id) from " + p + "contracte_cercetare group by 1");
+        for (int i = 0; i < r.rows(); ++i) siteIds[r.text(i, 0)] = std::atoll(r.rawValue(i, 1));
+    }
+
+    // The month's sheet, one row per employee.
+    dm.db.execParams("delete from " + p + "prezenta where luna = $1 and anul = $2", {month, year});
+    std::string columns = "idpers, luna, anul, idsect, nume, prenume, marca, functia, plecat, gresit";
+    const int days = rr::attendance::DaysInMonth(year, month);
+    for (int d = 1; d <= days; ++d) columns += ", minute_" + std::to_string(d) + ", causal_" + std::to_string(d);
+    const char* totals[] = {"total_lucrate", "total_lucrate_norma", "noapte", "invoire_retribuita",
+                            "invoire_neretribuita", "suplim1", "suplim2", "oresd", "suplimneplatite", "orenel",
+                            "orenemotivate", "stopproductie", "co", "cc", "bo", "lehuzie", "ore_lg192020",
+                            "total_nelucrate", "cfs", "suplimneplatite_"};
+    for (const char* t : totals) columns += std::string(", ") + t;
+    const int count = 10 + 2 * days + int(std::size(totals));
+    std::string values;
+    for (int i = 1; i <= count; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
+    const std::string insert = "insert into " + p + "prezenta (" + columns + ") values (" + values + ")";
+
+    auto people = dm.db.exec("select p.id, coalesce(p.marca, ''), coalesce(p.nume, ''), coalesce(p.prenume, ''), "
+                             "p.functia, p.idsectie, coalesce(nullif(p.orepezi, 0), 8)::float8, "
+                             "coalesce(s.tip = 0, false) from " +
+                             p + "personal p left join " + p + "sectii s on s.id = p.idsectie order by p.nume, p.prenume, p.id");
+    for (int i = 0; i < people.rows(); ++i) {
+        const std::string marca = people.text(i, 1), nume = people.text(i, 2), prenume = people.text(i, 3);
+        long long number = 0;
+        if (!WholeNumber(marca, number) || number < 0) {
+            outcome.passedOver.push_back("Salariatul " + PersonName(nume, prenume, marca) +
+                                         ": marca nu este un numar intreg");
+            continue;
+        }
+        char code[32];
+        std::snprintf(code, sizeof code, "00001%06lld", number);
+        std::vector<CauseRecord> mine;
+        Value site = people.value(i, 5) ? Value(std::atoll(people.rawValue(i, 5))) : Value();
+        auto it = byPerson.find(code);
+        if (it != byPerson.end()) {
+            for (const CsvRecord* r : it->second)
+                mine.push_back({r->date.d, int(std::atoll(r->cause.c_str())), r->minutes, IsOvertimeProfile(r->profile)});
+            auto s = siteIds.find(it->second.front()->site);
+            if (s != siteIds.end()) site = Value(s->second);
+            byPerson.erase(it);
+        }
+        const double norm = workingDays * std::atof(people.rawValue(i, 6));
+        const AttendanceMonthRow row = FoldAttendance(mine, year, month, norm);
+        std::vector<Value> v{Value(std::atoll(people.rawValue(i, 0))), Value(month), Value(year), site,
+                             Value(nume), Value(prenume), Value(marca),
+                             people.value(i, 4) ? Value(people.text(i, 4)) : Value(),
+                             Value(people.text(i, 7) == "t"), Value(false)};
+        for (int d = 1; d <= days; ++d) {
+            v.emplace_back(row.hours[std::size_t(d)]);
+            v.emplace_back(row.codes[std::size_t(d)]);
+        }
+        for (int t : {row.total_lucrate, row.total_lucrate_norma, row.noapte, row.invoire_retribuita,
+                      row.invoire_neretribuita, row.suplim1, row.suplim2, row.oresd, row.suplimneplatite, row.orenel,
+                      row.orenemotivate, row.stopproductie, row.co, row.cc, row.bo, row.lehuzie, row.ore_lg192020,
+                      row.total_nelucrate, row.cfs})
+            v.emplace_back(t);
+        v.emplace_back(row.suplimneplatite_);
+        try {
+            dm.db.execParams(insert, v);
+        } catch (const rr::data::DbError& e) {
+            throw ImportError("Prezenta salariatului " + PersonName(nume, prenume, marca) +
+                              " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
+        }
+        ++outcome.employees;
+    }
+    for (const auto& [code, list] : byPerson)
+        outcome.passedOver.push_back("Codul " + code + " (linia " + std::to_string(list.front()->line) +
+                                     "): nu este al niciunui salariat");
+    tx.commit();
+    return outcome;
+}
+
+std::string ImportSummary(const AttendanceImportOutcome& outcome)
+{
+    std::string text = "Prezenta a fost preluata: " + std::to_string(outcome.employees) + " salariati, " +
+                       std::to_string(outcome.records) + " inregistrari ale lunii.";
+    if (!outcome.passedOver.empty()) {
+        text += "\nAu fost sarite " + std::to_string(outcome.passedOver.size()) + ":";
+        const std::size_t shown = std::min<std::size_t>(outcome.passedOver.size(), 30);
+        for (std::size_t i = 0; i < shown; ++i) text += "\n" + outcome.passedOver[i];
+        if (shown < outcome.passedOver.size())
+            text += "\n... si inca " + std::to_string(outcome.passedOver.size() - shown);
+    }
+    return text;
+}
+
+} // namespace rr::exchange

@@ -1,0 +1,316 @@
+// The month's attendance taken from the time system's CSV file: the splitter of the file's
+// lines, the fold of a person's records into the month's row, the import on the real server as
+// a payroll clerk (the sites kept, what is passed over named, a missing file or a refused row
+// leaving the month as it was) and the modules menu that runs it.
+
+#include "support/RunningProgram.h"
+#include "support/WindowTesting.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
+#include "reference/ReferenceForms.h"
+
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace rr::exchange;
+
+namespace {
+
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const auto& x : v) s += "[" + x + "]";
+    return s;
+}
+
+TEST(ExchangeLine, SplitsAsTheTimeSystemWrites)
+{
+    struct Case {
+        const char* line;
+        char sep;
+        const char* fields;
+    } cases[] = {
+        {"00001000123,2022-05-02,213,1,480,A1", ',', "[00001000123][2022-05-02][213][1][480][A1]"},
+        {" 00001000123 , \"2022-05-02\" , 213 ,1, 480 ,A1 ", ',', "[00001000123][2022-05-02][213][1][480][A1]"},
+        {"a,b c,d", ',', "[a][b][c][d]"},
+        {"a,,b", ',', "[a][][b]"},
+        {"a,b,", ',', "[a][b][]"},
+        {"\"say \"\"hi\"\"\",x", ',', "[say \"hi\"][x]"},
+        {"\"with blank\";2", ';', "[with blank][2]"},
+        {"1;2,5;x", ';', "[1][2,5][x]"},
+        {"", ',', ""},
+        {"   ", ',', ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Joined(SplitExchangeLine(c.line, c.sep)), c.fields) << c.line;
+}
+
+CauseRecord Rec(int day, int cause, double minutes, bool profile = false) { return {day, cause, minutes, profile}; }
+
+TEST(AttendanceFold, DaysAndTotalsByCause)
+{
+    // May 2022: the 1st a Sunday, the 7th a Saturday.
+    {
+        auto r = FoldAttendance({Rec(2, 1, 480, true)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[2], "LUC");
+        EXPECT_EQ(r.hours[2], 8);
+        EXPECT_EQ(r.total_lucrate, 8);
+        EXPECT_EQ(r.total_lucrate_norma, 8);
+        EXPECT_EQ(r.codes[3], "");   // no record: no code, weekends too
+        EXPECT_EQ(r.codes[1], "");
+    }
+    {
+        // The first record of the day decides: cause 0 then 1 stays free (a weekend day S / D).
+        auto r = FoldAttendance({Rec(4, 0, 0), Rec(4, 1, 480), Rec(7, 0, 0), Rec(7, 1, 480), Rec(8, 0, 0),
+                                 Rec(9, 0, 60)},
+                                2022, 5, 168);
+        EXPECT_EQ(r.codes[4], "LI");
+        EXPECT_EQ(r.hours[4], 0);
+        EXPECT_EQ(r.codes[7], "S");
+        EXPECT_EQ(r.codes[8], "D");
+        EXPECT_EQ(r.codes[9], "LI");
+        EXPECT_EQ(r.hours[9], 1);
+        EXPECT_EQ(r.total_lucrate, 0);
+        EXPECT_EQ(r.total_lucrate_norma, 16);
+    }
+    {
+        auto r = FoldAttendance({Rec(10, 115, 480), Rec(11, 215, 480)}, 2022, 5, 168);
+        EXPECT_EQ(r.ore_lg192020, 8);
+        EXPECT_EQ(r.cfs, 8);
+        EXPECT_EQ(r.total_nelucrate, 16);
+        EXPECT_EQ(r.codes[10], "L19");
+        EXPECT_EQ(r.codes[11], "CFS");
+    }
+    {
+        // The absent hours count in the overtime test of the profiles that have one: 160 worked
+        // hours and 16 absent over a norm of 168 give 8 hours of overtime 1.
+        std::vector<CauseRecord> recs;
+        for (int d : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27})
+            recs.push_back(Rec(d, 1, 480, true));
+        recs.push_back(Rec(30, 115, 480, true));
+        recs.push_back(Rec(31, 215, 480, true));
+        auto r = FoldAttendance(recs, 2022, 5, 168);
+        EXPECT_EQ(r.total_lucrate, 160);
+        EXPECT_EQ(r.suplim1, 8);
+        EXPECT_EQ(r.total_lucrate_norma, 160 - 8);
+        auto plain = recs;
+        for (auto& x : plain) x.overtimeProfile = false;
+        EXPECT_EQ(FoldAttendance(plain, 2022, 5, 168).suplim1, 0);
+    }
+    {
+        // Overtime 2 makes the day worked at once; its hours count once. Unpaid leave after
+        // cause 1 on the day is one minute shorter.
+        auto r = FoldAttendance({Rec(12, 102, 120), Rec(13, 1, 450), Rec(13, 30, 31), Rec(14, 30, 30)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[12], "LUC");
+        EXPECT_EQ(r.hours[12], 2);
+        EXPECT_EQ(r.suplim2, 2);
+        EXPECT_EQ(r.codes[13], "LUC");
+        EXPECT_EQ(r.total_lucrate, 2 + 8);
+        EXPECT_EQ(r.invoire_neretribuita, 1 + 1);   // h(30) after cause 1 on the 13th is 1, h(30) 1
+        EXPECT_EQ(r.codes[14], "IN");
+    }
+    {
+        // A weekend record after a 104 makes the day worked; a 104 alone is "SL".
+        auto r = FoldAttendance({Rec(15, 104, 0), Rec(15, 301, 240)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[15], "LUC");
+        EXPECT_EQ(r.hours[15], 4);
+        EXPECT_EQ(r.oresd, 4);
+        EXPECT_EQ(r.total_lucrate, 4);
+        auto w = FoldAttendance({Rec(16, 104, 0), Rec(17, 301, 240)}, 2022, 5, 168);
+        EXPECT_EQ(w.codes[16], "SL");
+        EXPECT_EQ(w.codes[17], "LUC");
+        EXPECT_EQ(w.hours[17], 4);
+        EXPECT_EQ(w.total_lucrate, 4);
+    }
+}
+
+class AttendanceImportTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty());
+        dm().setWorkingMonth(5, 2022);
+        co().exec("delete from :schema.parametri where luna = 5 and anul = 2022");
+        co().exec("insert into :schema.parametri (luna, anul, zilelucratoare) values (5, 2022, 21)");
+        section = co().addSection("PRODUCTIE");
+        people = co().addEmployees(section, 3);   // marca 1, 2, 3
+        csv = AttendanceCsvPath(dm());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(csv);
+        co().exec("drop trigger if exists refuz on :schema.prezenta; drop function if exists :schema.refuz_prezenta()");
+        dm().Corvela = false;
+        CompanyWindowTest::TearDown();
+    }
+    void write(const std::string& text)
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << text;
+    }
+    std::string sheet(long long person, const std::string& columns)
+    {
+        return co().scalar("select concat_ws('|', " + columns + ") from :schema.prezenta where idpers = " +
+                           std::to_string(person) + " and luna = 5 and anul = 2022");
+    }
+    std::string monthState()
+    {
+        return co().scalar("select concat_ws(';', (select string_agg(concat_ws(',', idpers, idsect, minute_2, causal_2), ' ' "
+                           "order by id) from :schema.prezenta), (select string_agg(numar || '=' || id, ' ' order by id) "
+                           "from :schema.contracte_cercetare), (select count(*) from :schema.risultati))");
+    }
+
+    static constexpr const char* kFile =
+        "marca,data,profil,cauza,minute,sediu\r\n"
+        "00001000001,2022-05-02,213,1,480,A1\r\n"
+        "00001000001,2022-05-02,213,400,60,B2\r\n"
+        " 00001000002 , \"3/5/2022\" , 213 , 1 , 480 , B2 \r\n"
+        "00001000002,2022-05-10,100,115,480,B2\r\n"
+        "00001000002,2022-05-11,100,215,480,B2\r\n"
+        "00001000001,2022-06-02,213,1,480,C3\r\n"
+        "00001000009,2022-05-02,213,1,480,A1\r\n"
+        "00001000001,2022-05-31,213,1 0,480,A1\r\n"
+        "00001000001,2022-05-32,213,1,480,A1\r\n";
+
+    long long section = 0;
+    std::vector<long long> people;
+    std::string csv;
+};
+
+TEST_F(AttendanceImportTest, TheFileBecomesTheMonthsSheetWithItsSites)
+{
+    EXPECT_EQ(csv, (std::filesystem::path(co().folder()) / "risultati.csv").string());
+    // A site listed before keeps its row; an attendance row of another month stays.
+    const std::string a1 = co().scalar("insert into :schema.contracte_cercetare (numar) values ('A1') returning id");
+    co().exec("insert into :schema.prezenta (idpers, luna, anul, causal_2) values (" + std::to_string(people[0]) +
+              ", 4, 2022, 'CO')");
+    write(kFile);
+    const auto out = ImportAttendanceCsv(dm(), csv);
+    EXPECT_EQ(out.employees, 3);
+    EXPECT_EQ(out.records, 7);
+    EXPECT_EQ(Joined(out.passedOver), "[Linia 1: data \"data\" nu este o data]"
+                                      "[Linia 10: data \"2022-05-32\" nu este o data]"
+                                      "[Codul 00001000009 (linia 8): nu este al niciunui salariat]");
+    EXPECT_EQ(co().count("risultati"), 8);
+    EXPECT_EQ(co().scalar("select string_agg(numar, ' ' order by id) from :schema.contracte_cercetare"), "A1 480 B2 C3");
+    EXPECT_EQ(co().scalar("select id from :schema.contracte_cercetare where numar = 'A1'"), a1);
+    // Day 2 worked 8 hours at site A1; the 1st a Sunday without records has no code.
+    EXPECT_EQ(sheet(people[0], "idsect, minute_2, causal_2, causal_1, total_lucrate, total_lucrate_norma, plecat, "
+                               "gresit, minute_31, causal_31, noapte"),
+              a1 + "|8|LUC||8|8|f|f|0||1");
+    const std::string b2 = co().scalar("select id from :schema.contracte_cercetare where numar = 'B2'");
+    EXPECT_EQ(sheet(people[1], "idsect, minute_3, causal_3, causal_10, causal_11, ore_lg192020, cfs, total_nelucrate"),
+              b2 + "|8|LUC|L19|CFS|8|8|16");
+    // Without records: the section, nothing else.
+    EXPECT_EQ(sheet(people[2], "idsect, coalesce(causal_2, 'null'), causal_7, total_lucrate, total_nelucrate"),
+              std::to_string(section) + "|||0|0");
+    EXPECT_EQ(co().count("prezenta", "luna = 4 and anul = 2022"), 1);
+    // A second import replaces the month.
+    write("00001000003,2022-05-02,213,37,480,A1\n");
+    EXPECT_EQ(ImportAttendanceCsv(dm(), csv).records, 1);
+    EXPECT_EQ(co().count("risultati"), 1);
+    EXPECT_EQ(sheet(people[2], "idsect, causal_2, minute_2, orenemotivate"), a1 + "|N|8|8");
+    EXPECT_EQ(sheet(people[0], "total_lucrate"), "0");
+    EXPECT_EQ(co().count("contracte_cercetare"), 4);
+}
+
+TEST_F(AttendanceImportTest, AMissingFileANormOfZeroOrARefusedRowLeaveTheMonthAsItWas)
+{
+    write(kFile);
+    ImportAttendanceCsv(dm(), csv);
+    const std::string before = monthState();
+    ASSERT_NE(before, "");
+    // No file: named, nothing changed.
+    std::filesystem::remove(csv);
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), "Nu gasesc fisierul " + csv + "!");
+    }
+    EXPECT_EQ(monthState(), before);
+    // The second person's row refused by the server: the first's written one is undone too.
+    write("00001000001,2022-05-02,213,37,480,Z9\n00001000002,2022-05-02,213,37,480,Z9\n");
+    co().exec("create function :schema.refuz_prezenta() returns trigger language plpgsql as $$ begin "
+              "if new.marca = '2' and new.luna = 5 then raise exception 'randul refuzat'; end if; return new; end $$; "
+              "create trigger refuz before insert on :schema.prezenta for each row execute function :schema.refuz_prezenta()");
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_NE(std::string(e.what()).find("NUME2 PRENUME2 (marca 2)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("randul refuzat"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(monthState(), before);
+    co().exec("drop trigger refuz on :schema.prezenta");
+    // A month without its norm is refused.
+    co().exec("update :schema.parametri set zilelucratoare = 0 where luna = 5 and anul = 2022");
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), kNoMonthNorm);
+    }
+    EXPECT_EQ(monthState(), before);
+}
+
+TEST_F(AttendanceImportTest, OneImportOfACompanyAtATime)
+{
+    write(kFile);
+    rr::data::Connection other;
+    other.open(co().userParams());
+    other.begin();
+    other.execParams("select pg_advisory_xact_lock(hashtext('preluare prezenta ' || $1))", {dm().prefixSchema});
+    EXPECT_THROW(ImportAttendanceCsv(dm(), csv), ImportError);
+    EXPECT_EQ(co().count("prezenta"), 0);
+    other.rollback();
+    EXPECT_EQ(ImportAttendanceCsv(dm(), csv).employees, 3);
+}
+
+void RegisterForms()
+{
+    rr::reference::RegisterReferenceForms();
+    rr::exchange::RegisterExchangeForms();
+}
+
+TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
+{
+    write(kFile);
+    rr::test::RunningProgram program(co(), RegisterForms);
+    dm().Corvela = true;
+    bool ran = false;
+    rr::test::whenShown<TfModule>([&](TfModule& menu) {
+        EXPECT_EQ(menu.button("B")->caption(), "Preluare prezenta");
+        EXPECT_TRUE(menu.button("B")->isEnabled());
+        EXPECT_EQ(menu.button("9")->caption(), "Preluare min.dbf");
+        rr::test::screenshot(menu, "module-corvela");
+        dialogs.answer({false});
+        QTest::keyClick(&menu, Qt::Key_B);
+        rr::test::settle();
+        EXPECT_EQ(co().count("prezenta"), 0);
+        dialogs.answer({true});
+        QTest::keyClick(&menu, Qt::Key_B);
+        rr::test::settle();
+        ran = true;
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    program.clickMenuButton(9);
+    rr::test::settle();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(co().count("prezenta", "luna = 5 and anul = 2022"), 3);
+    ASSERT_GE(dialogs.texts().size(), 3u);
+    EXPECT_EQ(dialogs.texts()[0], "Preluati prezenta?");
+    const std::string last = dialogs.texts().back();
+    EXPECT_EQ(last.rfind("Prezenta a fost preluata: 3 salariati, 7 inregistrari ale lunii.", 0), 0u) << last;
+    EXPECT_NE(last.find("Codul 00001000009"), std::string::npos) << last;
+}
+
+} // namespace
