@@ -346,7 +346,8 @@ int WorkingDaysOfMonth(rr::data::Tdm& dm)
     return r.empty() ? 0 : std::atoi(r.rawValue(0, 0));
 }
 
-// Only one import of a company at a time, on any workstation: a lock of the transaction.
+} // namespace
+
 void LockImports(rr::data::Tdm& dm)
 {
     auto r = dm.db.execParams("select pg_try_advisory_xact_lock(hashtext('preluare prezenta ' || $1))",
@@ -354,6 +355,8 @@ void LockImports(rr::data::Tdm& dm)
     if (r.text(0, 0) != "t")
         throw ImportError("Alt post de lucru preia acum datele firmei. Incercati din nou dupa ce termina.");
 }
+
+namespace {
 
 std::string PersonName(const std::string& nume, const std::string& prenume, const std::string& marca)
 {

@@ -63,6 +63,10 @@ struct AttendanceImportOutcome {
     std::vector<std::string> passedOver;   // each line or person passed over, named
 };
 
+// Only one import of a company at a time, on any workstation: a lock held by the open
+// transaction until it ends. Throws ImportError when another one holds it.
+void LockImports(rr::data::Tdm& dm);
+
 inline constexpr const char* kNoMonthNorm = "Trebuie sa stabiliti mai intai norma lunii!";
 
 // The CSV file's path: app.ini, section Configurari, key RisultatiCsv; by default

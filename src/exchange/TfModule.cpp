@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
+#include "exchange/PieceWorkImport.h"
 #include "reference/ReferenceForms.h"
 #include "shell/Dialogs.h"
 
@@ -66,10 +67,12 @@ void TfModule::activated()
     rr::TVeskoButton* bB = button("B");
     if (dm_.Corvela) {
         b9->setCaption("Preluare min.dbf");
+        setAction(b9, [this] { takePieceWork(); });
         bB->setCaption("Preluare prezenta");
         setAction(bB, [this] { takeAttendance(); });
     } else {
         b9->setCaption("-");
+        setAction(b9, {});
         bB->setCaption("Tipuri personal");
         setAction(bB, open_.trepteIerarhice);
     }
@@ -82,16 +85,16 @@ void TfModule::activated()
     b8->setToolTip(built ? QString() : QString(kNotBuilt));
 }
 
-void TfModule::takeAttendance()
+namespace {
+
+// Runs an import under the hourglass and tells its outcome (or why nothing was changed).
+void RunImport(const std::function<std::string()>& import)
 {
-    if (!rr::dialogs().askYesNo("Preluati prezenta?")) return;
-    // The time system's CSV file is the source (its Access database is not read in this
-    // version, with or without the Halvik switch).
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::string message;
     bool failed = false;
     try {
-        message = ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_)));
+        message = import();
     } catch (const std::exception& e) {
         message = e.what();
         failed = true;
@@ -101,6 +104,23 @@ void TfModule::takeAttendance()
         rr::dialogs().error(message);
     else
         rr::dialogs().information(message);
+}
+
+} // namespace
+
+void TfModule::takePieceWork()
+{
+    if (!rr::dialogs().askYesNo("Preluati din min.dbf ?")) return;
+    const bool recompute = rr::dialogs().askYesNo("Calculati randament ?");
+    RunImport([&] { return PieceWorkSummary(ImportPieceWork(dm_, MinDbfFolder(dm_), recompute)); });
+}
+
+void TfModule::takeAttendance()
+{
+    if (!rr::dialogs().askYesNo("Preluati prezenta?")) return;
+    // The time system's CSV file is the source (its Access database is not read in this
+    // version, with or without the Halvik switch).
+    RunImport([this] { return ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_))); });
 }
 
 } // namespace rr::exchange

@@ -291,6 +291,7 @@ TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
         EXPECT_EQ(menu.button("B")->caption(), "Preluare prezenta");
         EXPECT_TRUE(menu.button("B")->isEnabled());
         EXPECT_EQ(menu.button("9")->caption(), "Preluare min.dbf");
+        EXPECT_TRUE(menu.button("9")->isEnabled());
         rr::test::screenshot(menu, "module-corvela");
         dialogs.answer({false});
         QTest::keyClick(&menu, Qt::Key_B);
