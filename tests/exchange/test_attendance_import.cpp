@@ -10,6 +10,7 @@
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/ExchangeForms.h"
+#include "exchange/PieceWorkImport.h"
 #include "exchange/TfModule.h"
 #include "reference/ReferenceForms.h"
 
@@ -300,6 +301,17 @@ TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
         dialogs.answer({true});
         QTest::keyClick(&menu, Qt::Key_B);
         rr::test::settle();
+        // Button 9 asks its two questions and names what it did not find.
+        ASSERT_FALSE(std::filesystem::exists("min.dbf"));
+        const std::size_t before = dialogs.texts().size();
+        dialogs.answer({true, false});
+        QTest::keyClick(&menu, Qt::Key_9);
+        rr::test::settle();
+        const auto texts = dialogs.texts();
+        ASSERT_EQ(texts.size(), before + 3);
+        EXPECT_EQ(texts[before], "Preluati din min.dbf ?");
+        EXPECT_EQ(texts[before + 1], "Calculati randament ?");
+        EXPECT_EQ(texts[before + 2], "Nu gasesc min.dbf!");
         ran = true;
         QTest::keyClick(&menu, Qt::Key_Escape);
     });
@@ -307,9 +319,9 @@ TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
     rr::test::settle();
     EXPECT_TRUE(ran);
     EXPECT_EQ(co().count("prezenta", "luna = 5 and anul = 2022"), 3);
-    ASSERT_GE(dialogs.texts().size(), 3u);
+    ASSERT_GE(dialogs.texts().size(), 6u);
     EXPECT_EQ(dialogs.texts()[0], "Preluati prezenta?");
-    const std::string last = dialogs.texts().back();
+    const std::string last = dialogs.texts()[2];
     EXPECT_EQ(last.rfind("Prezenta a fost preluata: 3 salariati, 7 inregistrari ale lunii.", 0), 0u) << last;
     EXPECT_NE(last.find("Codul 00001000009"), std::string::npos) << last;
 }

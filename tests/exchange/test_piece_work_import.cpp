@@ -156,6 +156,17 @@ TEST_F(PieceWorkImportTest, TheMonthsRowsFillThePayLines)
     EXPECT_EQ(PieceWorkSummary(out).rfind("Au fost preluate 3 randuri din min.dbf.\nAu fost sarite 2:", 0), 0u);
 }
 
+TEST_F(PieceWorkImportTest, TheBonusBaseTakesTheTimeWorkAndBreakValuesOfTheBaseSalary)
+{
+    co().exec("update :schema.salarizare set tarifar = 3696 where idpers = " + std::to_string(people[0]));
+    ASSERT_EQ(salbaza(people[0]), 3528);   // 3696 for 168 of the norm's 176 hours
+    WriteMinDbf(folder + "/min.dbf", {{5, 2022, "1", 6900, 600, 95, 1000, 7000}});
+    ImportPieceWork(dm(), folder, false);
+    // Minutes of the norm 8 * 22 * 60 = 10560: time-work 3528 * 600 / 10560 = 200.45 -> 200,
+    // break 3528 * 400 / 10560 = 133.6 -> 134; 10% of 1000 + 200 + 134 = 133.4 -> 133.
+    EXPECT_EQ(line(people[0]), "6900|600|400|95|133|7000|1000|0");
+}
+
 TEST_F(PieceWorkImportTest, TheEfficiencyRecomputedFromTheSheetOrKept)
 {
     co().exec("insert into :schema.prezenta (idpers, luna, anul, total_lucrate, suplimneplatite_) values (" +
