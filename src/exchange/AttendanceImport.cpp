@@ -117,16 +117,38 @@ constexpr CauseRule kCsvCauses[] = {
     {303, Adds::UnpaidOvertime, nullptr}, {400, Adds::Night, nullptr}, {501, Adds::NotWorked, "NL"},
 };
 
-const CauseRule* RuleOf(int cause)
+// The causes of the time system's Access database (104 is "LUC" when the row's second cause
+// is a weekend one).
+constexpr CauseRule kAccessCauses[] = {
+    {0, Adds::Nothing, "LI"},        {35, Adds::Nothing, "LI"},        {1, Adds::Worked, nullptr},
+    {29, Adds::Stop, nullptr},       {40, Adds::Stop, "ST"},           {30, Adds::UnpaidLeave, "IN"},
+    {31, Adds::UnpaidLeave, "IN"},   {37, Adds::Unexcused, "N"},       {100, Adds::PaidLeave, "IR"},
+    {101, Adds::Holiday, "CO"},      {102, Adds::Overtime2, nullptr},  {304, Adds::Overtime2, nullptr},
+    {104, Adds::Nothing, "SL"},      {200, Adds::Sick, "BO"},          {210, Adds::Maternity, "MT"},
+    {211, Adds::ChildCare, "CC"},    {220, Adds::Nothing, "AM"},       {300, Adds::Overtime1, nullptr},
+    {301, Adds::Weekend, nullptr},   {302, Adds::Weekend, nullptr},    {303, Adds::UnpaidOvertime, nullptr},
+    {400, Adds::Night, nullptr},     {501, Adds::NotWorked, "NL"},
+};
+
+// How the two sources differ.
+struct FoldOptions {
+    const CauseRule* causes;
+    std::size_t causeCount;
+    // CSV: the day step runs at a day's first record only, and overtime (and a weekend record
+    // after a 104) makes the day worked at once. Access: the day step runs at every row, and a
+    // day's worked hours are counted once, from its final worked minutes.
+    bool csv;
+};
+
+const CauseRule* RuleOf(const FoldOptions& o, int cause)
 {
-    for (const auto& r : kCsvCauses)
-        if (r.cause == cause) return &r;
+    for (std::size_t i = 0; i < o.causeCount; ++i)
+        if (o.causes[i].cause == cause) return &o.causes[i];
     return nullptr;
 }
 
-} // namespace
-
-AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int year, int month, double norm)
+AttendanceMonthRow Fold(const std::vector<AttendanceSourceRow>& rows, int year, int month, double norm,
+                        const FoldOptions& o)
 {
     double worked = 0, stop = 0, unexcused = 0, holiday = 0, overtime2 = 0, sick = 0, maternity = 0,
            childCare = 0, overtime1 = 0, unpaidOvertime = 0, notWorked = 0;
@@ -135,79 +157,96 @@ AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int y
     std::array<double, 32> dayWorked{};
     std::array<double, 32> dayTime{};
     std::array<std::string, 32> dayCode{};
+    std::array<bool, 32> workedDay{};   // Access: a day found worked, its hours counted at the end
     int lastStepDay = 0, previousCause = 0;
     bool cause1 = false, profile = false;
 
-    // The day becomes worked: its time the day's worked minutes, its hours to the worked hours.
+    // The day becomes worked: its time the day's worked minutes (the CSV source counts its hours
+    // at once).
     auto workDay = [&](int d) {
-        dayTime[std::size_t(d)] = dayWorked[std::size_t(d)];
-        dayCode[std::size_t(d)] = "LUC";
-        workedHours += H(dayWorked[std::size_t(d)]);
+        const auto di = std::size_t(d);
+        dayTime[di] = dayWorked[di];
+        dayCode[di] = "LUC";
+        if (o.csv) workedHours += H(dayWorked[di]);
+        else workedDay[di] = true;
     };
 
-    for (const CauseRecord& r : records) {
-        const int d = std::clamp(r.day, 1, 31);
+    for (const AttendanceSourceRow& row : rows) {
+        if (row.causes.empty()) continue;
+        const int d = std::clamp(row.day, 1, 31);
         const auto di = std::size_t(d);
-        profile = r.overtimeProfile;
-        const int c = r.cause;
-        const double m = r.minutes;
-        const CauseRule* rule = RuleOf(c);
+        profile = row.overtimeProfile;
         bool workedAtOnce = false;
-        switch (rule ? rule->adds : Adds::Nothing) {
-        case Adds::Nothing: break;
-        case Adds::Worked:
-            worked += m;
-            dayWorked[di] += m;
-            normHours += H(m);
-            cause1 = true;
-            break;
-        case Adds::Stop: stop += m; break;
-        case Adds::UnpaidLeave: unpaidLeaveH += cause1 ? H(m - 1) : H(m); break;
-        case Adds::Unexcused: unexcused += m; break;
-        case Adds::PaidLeave: paidLeaveH += H(m); break;
-        case Adds::Holiday: holiday += m; break;
-        case Adds::Overtime2:
-        case Adds::Overtime1:
-            (rule->adds == Adds::Overtime2 ? overtime2 : overtime1) += m;
-            dayWorked[di] += m;
-            dayTime[di] = dayWorked[di];
-            dayCode[di] = "LUC";
-            workedHours += H(m);
-            workedAtOnce = true;
-            break;
-        case Adds::ParentsDayOff: parentsH += H(m); break;
-        case Adds::Sick: sick += m; break;
-        case Adds::Maternity: maternity += m; break;
-        case Adds::ChildCare: childCare += m; break;
-        case Adds::UnpaidDaysOff: unpaidDaysH += H(m); break;
-        case Adds::Weekend:
-            weekendH += H(m);
-            dayWorked[di] += m;
-            if (previousCause == 104) {
-                workDay(d);
-                workedAtOnce = true;
+        for (const auto& [c, m] : row.causes) {
+            const CauseRule* rule = RuleOf(o, c);
+            switch (rule ? rule->adds : Adds::Nothing) {
+            case Adds::Nothing: break;
+            case Adds::Worked:
+                worked += m;
+                dayWorked[di] += m;
+                normHours += H(m);
+                cause1 = true;
+                break;
+            case Adds::Stop: stop += m; break;
+            case Adds::UnpaidLeave: unpaidLeaveH += cause1 ? H(m - 1) : H(m); break;
+            case Adds::Unexcused: unexcused += m; break;
+            case Adds::PaidLeave: paidLeaveH += H(m); break;
+            case Adds::Holiday: holiday += m; break;
+            case Adds::Overtime2:
+            case Adds::Overtime1:
+                (rule->adds == Adds::Overtime2 ? overtime2 : overtime1) += m;
+                dayWorked[di] += m;
+                if (o.csv) {
+                    dayTime[di] = dayWorked[di];
+                    dayCode[di] = "LUC";
+                    workedHours += H(m);
+                    workedAtOnce = true;
+                }
+                break;
+            case Adds::ParentsDayOff: parentsH += H(m); break;
+            case Adds::Sick: sick += m; break;
+            case Adds::Maternity: maternity += m; break;
+            case Adds::ChildCare: childCare += m; break;
+            case Adds::UnpaidDaysOff: unpaidDaysH += H(m); break;
+            case Adds::Weekend:
+                weekendH += H(m);
+                dayWorked[di] += m;
+                if (o.csv && previousCause == 104) {
+                    workDay(d);
+                    workedAtOnce = true;
+                }
+                break;
+            case Adds::UnpaidOvertime: unpaidOvertime += m; break;
+            case Adds::Night: nightH += H(m); break;
+            case Adds::NotWorked: notWorked += m; break;
             }
-            break;
-        case Adds::UnpaidOvertime: unpaidOvertime += m; break;
-        case Adds::Night: nightH += H(m); break;
-        case Adds::NotWorked: notWorked += m; break;
+            previousCause = c;
         }
-        // The day step, at the first record of a day. A day this record already made worked
-        // has its hours counted once.
-        if (d != lastStepDay) {
-            if (dayWorked[di] >= m && dayWorked[di] >= 1) {
+        // The day step: by the row's first cause, at a day's first record (CSV) or at every row
+        // (Access). A day this record already made worked has its hours counted once.
+        const int c0 = row.causes.front().first;
+        const double m0 = row.causes.front().second;
+        if (!o.csv || d != lastStepDay) {
+            const CauseRule* rule = RuleOf(o, c0);
+            if (dayWorked[di] >= m0 && dayWorked[di] >= 1) {
                 if (!workedAtOnce) workDay(d);
             } else if (rule && rule->dayCode) {
-                dayCode[di] = rule->dayCode;
-                dayTime[di] = m;
-            } else if (c == 301 || c == 302) {
+                std::string code = rule->dayCode;
+                if (c0 == 104 && !o.csv && row.causes.size() > 1 &&
+                    (row.causes[1].first == 301 || row.causes[1].first == 302))
+                    code = "LUC";
+                dayCode[di] = code;
+                dayTime[di] = m0;
+                workedDay[di] = false;
+            } else if (o.csv && (c0 == 301 || c0 == 302)) {
                 if (!workedAtOnce) workDay(d);
             }
             lastStepDay = d;
             cause1 = false;
         }
-        previousCause = c;
     }
+    for (std::size_t di = 1; di < 32; ++di)
+        if (workedDay[di]) workedHours += H(dayTime[di]);
 
     AttendanceMonthRow row;
     const int days = rr::attendance::DaysInMonth(year, month);
@@ -251,6 +290,28 @@ AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int y
     row.total_nelucrate = row.co + row.bo + row.lehuzie + row.cc + row.stopproductie + row.invoire_retribuita +
                           row.invoire_neretribuita + row.orenemotivate + row.orenel + row.ore_lg192020 + row.cfs;
     return row;
+}
+
+} // namespace
+
+AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int year, int month, double norm)
+{
+    std::vector<AttendanceSourceRow> rows;
+    rows.reserve(records.size());
+    for (const CauseRecord& r : records) rows.push_back({r.day, r.overtimeProfile, {{r.cause, r.minutes}}});
+    return Fold(rows, year, month, norm, {kCsvCauses, std::size(kCsvCauses), true});
+}
+
+namespace {
+AttendanceMonthRow CsvFold(const std::vector<AttendanceSourceRow>& rows, int year, int month, double norm)
+{
+    return Fold(rows, year, month, norm, {kCsvCauses, std::size(kCsvCauses), true});
+}
+} // namespace
+
+AttendanceMonthRow FoldAccessAttendance(const std::vector<AttendanceSourceRow>& rows, int year, int month, double norm)
+{
+    return Fold(rows, year, month, norm, {kAccessCauses, std::size(kAccessCauses), false});
 }
 
 namespace {
@@ -377,6 +438,106 @@ std::string AttendanceCsvPath(const rr::data::Tdm& dm)
     return ini.readString(rr::data::kConfigSection, "RisultatiCsv", fallback);
 }
 
+namespace {
+
+// A person's rows of the month in the source, by the person's code.
+struct PersonMonth {
+    std::vector<AttendanceSourceRow> rows;
+    std::string firstSite;
+    int firstLine = 0;
+};
+
+using FoldFunction = AttendanceMonthRow (*)(const std::vector<AttendanceSourceRow>&, int, int, double);
+
+// The sites and the month's sheet, inside the caller's transaction: new site codes added, the
+// month's rows replaced by one row per employee (`codeFormat` makes the person's code of the
+// source from the personnel number). What is left in byPerson is nobody's and named.
+void WriteMonthSheet(rr::data::Tdm& dm, int workingDays, const std::set<std::string>& sites,
+                     std::map<std::string, PersonMonth>& byPerson, const char* codeFormat, FoldFunction fold,
+                     AttendanceImportOutcome& outcome)
+{
+    const int year = dm.anulCurent, month = dm.lunaCurenta;
+    const std::string& p = dm.prefixSchema;
+    // The sites: a code already listed keeps its row and id.
+    dm.db.execParams("insert into " + p + "contracte_cercetare (numar) select distinct s from unnest($1::text[]) s "
+                     "where not exists (select 1 from " + p + "contracte_cercetare c where c.numar = s) order by 1",
+                     {TextArray(std::vector<std::string>(sites.begin(), sites.end()))});
+    std::map<std::string, long long> siteIds;
+    {
+        auto r = dm.db.exec("select coalesce(numar, ''), min(id) from " + p + "contracte_cercetare group by 1");
+        for (int i = 0; i < r.rows(); ++i) siteIds[r.text(i, 0)] = std::atoll(r.rawValue(i, 1));
+    }
+
+    // The month's sheet, one row per employee.
+    dm.db.execParams("delete from " + p + "prezenta where luna = $1 and anul = $2", {month, year});
+    std::string columns = "idpers, luna, anul, idsect, nume, prenume, marca, functia, plecat, gresit";
+    const int days = rr::attendance::DaysInMonth(year, month);
+    for (int d = 1; d <= days; ++d) columns += ", minute_" + std::to_string(d) + ", causal_" + std::to_string(d);
+    const char* totals[] = {"total_lucrate", "total_lucrate_norma", "noapte", "invoire_retribuita",
+                            "invoire_neretribuita", "suplim1", "suplim2", "oresd", "suplimneplatite", "orenel",
+                            "orenemotivate", "stopproductie", "co", "cc", "bo", "lehuzie", "ore_lg192020",
+                            "total_nelucrate", "cfs", "suplimneplatite_"};
+    for (const char* t : totals) columns += std::string(", ") + t;
+    const int count = 10 + 2 * days + int(std::size(totals));
+    std::string values;
+    for (int i = 1; i <= count; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
+    const std::string insert = "insert into " + p + "prezenta (" + columns + ") values (" + values + ")";
+
+    auto people = dm.db.exec("select p.id, coalesce(p.marca, ''), coalesce(p.nume, ''), coalesce(p.prenume, ''), "
+                             "p.functia, p.idsectie, coalesce(nullif(p.orepezi, 0), 8)::float8, "
+                             "coalesce(s.tip = 0, false) from " +
+                             p + "personal p left join " + p + "sectii s on s.id = p.idsectie order by p.nume, p.prenume, p.id");
+    for (int i = 0; i < people.rows(); ++i) {
+        const std::string marca = people.text(i, 1), nume = people.text(i, 2), prenume = people.text(i, 3);
+        long long number = 0;
+        if (!WholeNumber(marca, number) || number < 0) {
+            outcome.passedOver.push_back("Salariatul " + PersonName(nume, prenume, marca) +
+                                         ": marca nu este un numar intreg");
+            continue;
+        }
+        char code[32];
+        std::snprintf(code, sizeof code, codeFormat, number);
+        static const std::vector<AttendanceSourceRow> kNone;
+        Value site = people.value(i, 5) ? Value(std::atoll(people.rawValue(i, 5))) : Value();
+        auto it = byPerson.find(code);
+        const std::vector<AttendanceSourceRow>* mine = &kNone;
+        if (it != byPerson.end()) {
+            mine = &it->second.rows;
+            auto s = siteIds.find(it->second.firstSite);
+            if (s != siteIds.end()) site = Value(s->second);
+        }
+        const double norm = workingDays * std::atof(people.rawValue(i, 6));
+        const AttendanceMonthRow row = fold(*mine, year, month, norm);
+        if (it != byPerson.end()) byPerson.erase(it);
+        std::vector<Value> v{Value(std::atoll(people.rawValue(i, 0))), Value(month), Value(year), site,
+                             Value(nume), Value(prenume), Value(marca),
+                             people.value(i, 4) ? Value(people.text(i, 4)) : Value(),
+                             Value(people.text(i, 7) == "t"), Value(false)};
+        for (int d = 1; d <= days; ++d) {
+            v.emplace_back(row.hours[std::size_t(d)]);
+            v.emplace_back(row.codes[std::size_t(d)]);
+        }
+        for (int t : {row.total_lucrate, row.total_lucrate_norma, row.noapte, row.invoire_retribuita,
+                      row.invoire_neretribuita, row.suplim1, row.suplim2, row.oresd, row.suplimneplatite, row.orenel,
+                      row.orenemotivate, row.stopproductie, row.co, row.cc, row.bo, row.lehuzie, row.ore_lg192020,
+                      row.total_nelucrate, row.cfs})
+            v.emplace_back(t);
+        v.emplace_back(row.suplimneplatite_);
+        try {
+            dm.db.execParams(insert, v);
+        } catch (const rr::data::DbError& e) {
+            throw ImportError("Prezenta salariatului " + PersonName(nume, prenume, marca) +
+                              " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
+        }
+        ++outcome.employees;
+    }
+    for (const auto& [code, person] : byPerson)
+        outcome.passedOver.push_back("Codul " + code + " (linia " + std::to_string(person.firstLine) +
+                                     "): nu este al niciunui salariat");
+}
+
+} // namespace
+
 AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string& path)
 {
     const int year = dm.anulCurent, month = dm.lunaCurenta;
@@ -455,82 +616,17 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
     outcome.records = int(std::count_if(records.begin(), records.end(),
                                         [&](const CsvRecord& r) { return r.date.y == year && r.date.m == month; }));
 
-    // The sites: a code already listed keeps its row and id.
-    dm.db.exec("insert into " + p + "contracte_cercetare (numar) select distinct r.sedeappa from " + p +
-               "risultati r where not exists (select 1 from " + p +
-               "contracte_cercetare c where c.numar is not distinct from r.sedeappa) order by 1");
-    std::map<std::string, long long> siteIds;
-    {
-        auto r = dm.db.exec("select coalesce(numar, ''), min(id) from " + p + "contracte_cercetare group by 1");
-        for (int i = 0; i < r.rows(); ++i) siteIds[r.text(i, 0)] = std::atoll(r.rawValue(i, 1));
+    std::set<std::string> sites;
+    for (const CsvRecord& r : records) sites.insert(r.site);
+    std::map<std::string, PersonMonth> people;
+    for (auto& [code, list] : byPerson) {
+        PersonMonth& pm = people[code];
+        pm.firstSite = list.front()->site;
+        pm.firstLine = list.front()->line;
+        for (const CsvRecord* r : list)
+            pm.rows.push_back({r->date.d, IsOvertimeProfile(r->profile), {{int(std::atoll(r->cause.c_str())), r->minutes}}});
     }
-
-    // The month's sheet, one row per employee.
-    dm.db.execParams("delete from " + p + "prezenta where luna = $1 and anul = $2", {month, year});
-    std::string columns = "idpers, luna, anul, idsect, nume, prenume, marca, functia, plecat, gresit";
-    const int days = rr::attendance::DaysInMonth(year, month);
-    for (int d = 1; d <= days; ++d) columns += ", minute_" + std::to_string(d) + ", causal_" + std::to_string(d);
-    const char* totals[] = {"total_lucrate", "total_lucrate_norma", "noapte", "invoire_retribuita",
-                            "invoire_neretribuita", "suplim1", "suplim2", "oresd", "suplimneplatite", "orenel",
-                            "orenemotivate", "stopproductie", "co", "cc", "bo", "lehuzie", "ore_lg192020",
-                            "total_nelucrate", "cfs", "suplimneplatite_"};
-    for (const char* t : totals) columns += std::string(", ") + t;
-    const int count = 10 + 2 * days + int(std::size(totals));
-    std::string values;
-    for (int i = 1; i <= count; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
-    const std::string insert = "insert into " + p + "prezenta (" + columns + ") values (" + values + ")";
-
-    auto people = dm.db.exec("select p.id, coalesce(p.marca, ''), coalesce(p.nume, ''), coalesce(p.prenume, ''), "
-                             "p.functia, p.idsectie, coalesce(nullif(p.orepezi, 0), 8)::float8, "
-                             "coalesce(s.tip = 0, false) from " +
-                             p + "personal p left join " + p + "sectii s on s.id = p.idsectie order by p.nume, p.prenume, p.id");
-    for (int i = 0; i < people.rows(); ++i) {
-        const std::string marca = people.text(i, 1), nume = people.text(i, 2), prenume = people.text(i, 3);
-        long long number = 0;
-        if (!WholeNumber(marca, number) || number < 0) {
-            outcome.passedOver.push_back("Salariatul " + PersonName(nume, prenume, marca) +
-                                         ": marca nu este un numar intreg");
-            continue;
-        }
-        char code[32];
-        std::snprintf(code, sizeof code, "00001%06lld", number);
-        std::vector<CauseRecord> mine;
-        Value site = people.value(i, 5) ? Value(std::atoll(people.rawValue(i, 5))) : Value();
-        auto it = byPerson.find(code);
-        if (it != byPerson.end()) {
-            for (const CsvRecord* r : it->second)
-                mine.push_back({r->date.d, int(std::atoll(r->cause.c_str())), r->minutes, IsOvertimeProfile(r->profile)});
-            auto s = siteIds.find(it->second.front()->site);
-            if (s != siteIds.end()) site = Value(s->second);
-            byPerson.erase(it);
-        }
-        const double norm = workingDays * std::atof(people.rawValue(i, 6));
-        const AttendanceMonthRow row = FoldAttendance(mine, year, month, norm);
-        std::vector<Value> v{Value(std::atoll(people.rawValue(i, 0))), Value(month), Value(year), site,
-                             Value(nume), Value(prenume), Value(marca),
-                             people.value(i, 4) ? Value(people.text(i, 4)) : Value(),
-                             Value(people.text(i, 7) == "t"), Value(false)};
-        for (int d = 1; d <= days; ++d) {
-            v.emplace_back(row.hours[std::size_t(d)]);
-            v.emplace_back(row.codes[std::size_t(d)]);
-        }
-        for (int t : {row.total_lucrate, row.total_lucrate_norma, row.noapte, row.invoire_retribuita,
-                      row.invoire_neretribuita, row.suplim1, row.suplim2, row.oresd, row.suplimneplatite, row.orenel,
-                      row.orenemotivate, row.stopproductie, row.co, row.cc, row.bo, row.lehuzie, row.ore_lg192020,
-                      row.total_nelucrate, row.cfs})
-            v.emplace_back(t);
-        v.emplace_back(row.suplimneplatite_);
-        try {
-            dm.db.execParams(insert, v);
-        } catch (const rr::data::DbError& e) {
-            throw ImportError("Prezenta salariatului " + PersonName(nume, prenume, marca) +
-                              " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
-        }
-        ++outcome.employees;
-    }
-    for (const auto& [code, list] : byPerson)
-        outcome.passedOver.push_back("Codul " + code + " (linia " + std::to_string(list.front()->line) +
-                                     "): nu este al niciunui salariat");
+    WriteMonthSheet(dm, workingDays, sites, people, "00001%06lld", CsvFold, outcome);
     tx.commit();
     return outcome;
 }

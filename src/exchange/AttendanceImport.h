@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rr::data { class Tdm; }
@@ -33,6 +34,14 @@ struct CauseRecord {
     bool overtimeProfile = false;   // the work profile counts overtime against the norm
 };
 
+// One row of the time system's Access database: a person's day with up to ten causes, the
+// first deciding the day's code.
+struct AttendanceSourceRow {
+    int day = 1;
+    bool overtimeProfile = false;
+    std::vector<std::pair<int, double>> causes;   // cause, minutes
+};
+
 // The attendance row of a person for the month, as the sheet keeps it.
 struct AttendanceMonthRow {
     std::array<int, 32> hours{};           // index 1..31
@@ -49,6 +58,10 @@ bool IsOvertimeProfile(std::string_view profile);
 // Folds the records of one person (in the order of day, then cause) into the month's row.
 // `norm` is the month's norm in hours.
 AttendanceMonthRow FoldAttendance(const std::vector<CauseRecord>& records, int year, int month, double norm);
+
+// The same for the rows of the Access database, in the order it returns them: every row runs
+// the day step, and a day's worked hours count once, from its final worked minutes.
+AttendanceMonthRow FoldAccessAttendance(const std::vector<AttendanceSourceRow>& rows, int year, int month, double norm);
 
 // A source that cannot be read, a month without its norm, another import running, or a
 // write refused (the person named): nothing was changed.
