@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceTools.h"
 #include "attendance/SickLeave.h"
+#include "controls/TKelmarRedirect.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Settings.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace rr::exchange {
 
@@ -627,6 +629,135 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
             pm.rows.push_back({r->date.d, IsOvertimeProfile(r->profile), {{int(std::atoll(r->cause.c_str())), r->minutes}}});
     }
     WriteMonthSheet(dm, workingDays, sites, people, "00001%06lld", CsvFold, outcome);
+    tx.commit();
+    return outcome;
+}
+
+std::string AttendanceAccessPath(const rr::data::Tdm& dm)
+{
+    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
+    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
+    std::filesystem::path path = ini.readString(rr::data::kConfigSection, "Risultati", "Prezenta.mdb");
+    if (path.is_relative()) path = std::filesystem::path(folder) / path;
+    return path.string();
+}
+
+std::string MdbExportProgram(const rr::data::Tdm& dm)
+{
+    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
+    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
+    return ini.readString(rr::data::kConfigSection, "MdbExport", "mdb-export");
+}
+
+namespace {
+
+// The table as mdb-export writes it (a heading line, then CSV rows); a program that cannot be
+// started, a file it cannot open or a failing exit refuse with kAccessNotOpened.
+std::string ExportAccessTable(const std::string& program, const std::string& path, const std::string& table)
+{
+    if (!std::filesystem::is_regular_file(path))
+        throw ImportError(std::string(kAccessNotOpened) + "\nNu gasesc baza de date " + path + ".");
+    std::string out;
+    {
+        rr::controls::TKelmarRedirect child;
+        child.OnReadFromPipe = [&out](rr::controls::ReadFromStdout*, std::string_view chunk) { out.append(chunk); };
+        if (!child.StartProcess(program, {"-D", "%Y-%m-%d", path, table}))
+            throw ImportError(std::string(kAccessNotOpened) + "\nNu pot porni " + program + ".");
+        while (child.IsAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        child.WaitForOutputEnd();
+        const int code = child.exitCode().value_or(-1);
+        child.StopProcess();
+        if (code != 0) {
+            std::string first = out.substr(0, out.find('\n'));
+            throw ImportError(std::string(kAccessNotOpened) + "\n" + program + ": " + first);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path, const std::string& mdbExport)
+{
+    const int year = dm.anulCurent, month = dm.lunaCurenta;
+    const int workingDays = WorkingDaysOfMonth(dm);
+    if (workingDays == 0) throw ImportError(kNoMonthNorm);
+
+    // The table read once, whole, before anything is written.
+    const std::string text = ExportAccessTable(mdbExport, path, "risultati");
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::map<std::string, std::size_t> column;
+    {
+        const auto names = SplitExchangeLine(line, ',');
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string n;
+            for (char c : names[i]) n += char(std::tolower(static_cast<unsigned char>(c)));
+            column.emplace(n, i);
+        }
+    }
+    std::vector<std::string> needed{"codicemecca", "data", "codprofilo", "sedeappa"};
+    for (int k = 0; k < 10; ++k) {
+        needed.push_back("causale_" + std::to_string(k));
+        needed.push_back("risultato_" + std::to_string(k));
+    }
+    for (const auto& n : needed)
+        if (!column.count(n))
+            throw ImportError(std::string(kAccessNotOpened) + "\nTabela risultati nu are coloana " + n + ".");
+
+    AttendanceImportOutcome outcome;
+    std::set<std::string> sites;
+    std::map<std::string, PersonMonth> byPerson;
+    int lineNo = 1;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto f = SplitExchangeLine(line, ',');
+        if (f.empty()) continue;
+        auto at = [&](const std::string& n) -> const std::string& {
+            static const std::string kEmpty;
+            const std::size_t i = column[n];
+            return i < f.size() ? f[i] : kEmpty;
+        };
+        const std::string where = "Randul " + std::to_string(lineNo) + " din risultati: ";
+        Ymd date;
+        if (!ParseDate(at("data").substr(0, 10), date)) {
+            outcome.passedOver.push_back(where + "data \"" + at("data") + "\" nu este o data");
+            continue;
+        }
+        sites.insert(at("sedeappa"));
+        if (date.y != year || date.m != month) continue;
+        AttendanceSourceRow row;
+        row.day = date.d;
+        row.overtimeProfile = IsOvertimeProfile(at("codprofilo"));
+        std::string why;
+        for (int k = 0; k < 10 && why.empty(); ++k) {
+            const std::string& c = at("causale_" + std::to_string(k));
+            const std::string& m = at("risultato_" + std::to_string(k));
+            long long cause = 0;
+            double minutes = 0;
+            if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + c + "\" nu este un numar intreg";
+            else if (!m.empty() && !Number(m, minutes)) why = "minutele " + std::to_string(k) + " \"" + m + "\" nu sunt un numar";
+            else row.causes.emplace_back(int(cause), minutes);
+        }
+        if (!why.empty()) {
+            outcome.passedOver.push_back(where + why);
+            continue;
+        }
+        PersonMonth& pm = byPerson[at("codicemecca")];
+        if (pm.rows.empty()) {
+            pm.firstSite = at("sedeappa");
+            pm.firstLine = lineNo;
+        }
+        pm.rows.push_back(std::move(row));
+        ++outcome.records;
+    }
+
+    rr::data::Transaction tx(dm.db);
+    LockImports(dm);
+    WriteMonthSheet(dm, workingDays, sites, byPerson, "001%06lld", FoldAccessAttendance, outcome);
     tx.commit();
     return outcome;
 }

@@ -89,6 +89,20 @@ std::string AttendanceCsvPath(const rr::data::Tdm& dm);
 // Takes the working month's attendance from the time system's CSV file. Throws ImportError.
 AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string& path);
 
+// The Access database of the time system: app.ini, section Configurari, key Risultati
+// (default "Prezenta.mdb"; a relative path is taken in the installation folder), read through
+// mdbtools' mdb-export, whose program is the key MdbExport (default "mdb-export", looked up in
+// PATH).
+std::string AttendanceAccessPath(const rr::data::Tdm& dm);
+std::string MdbExportProgram(const rr::data::Tdm& dm);
+
+inline constexpr const char* kAccessNotOpened = "Conectarea a esuat!";
+
+// Takes the working month's attendance from the table `risultati` of the Access database
+// (one row per person and day, causes and minutes in the slots 0..9), read once whole and
+// grouped by badge code ("001" and the personnel number in six digits). Throws ImportError.
+AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path, const std::string& mdbExport);
+
 // The closing message of an import: what was written and each thing passed over.
 std::string ImportSummary(const AttendanceImportOutcome& outcome);
 

@@ -276,6 +276,121 @@ TEST_F(AttendanceImportTest, OneImportOfACompanyAtATime)
     EXPECT_EQ(ImportAttendanceCsv(dm(), csv).employees, 3);
 }
 
+// The Access database as mdbtools' mdb-export gives its table: a stand-in program that checks
+// its arguments and prints the "database" (a CSV text of the table) or fails as mdb-export does.
+struct AccessRow {
+    const char* badge;
+    const char* date;
+    const char* profile;
+    const char* site;
+    std::vector<std::pair<std::string, int>> causes;   // slot 0 first
+};
+
+std::string AccessTable(const std::vector<AccessRow>& rows)
+{
+    std::string t = "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+    for (int k = 0; k < 10; ++k) t += ",causale_" + std::to_string(k) + ",risultato_" + std::to_string(k);
+    t += "\n";
+    for (const AccessRow& r : rows) {
+        t += std::string("\"") + r.badge + "\"," + r.date + "," + r.profile + ",\"" + r.site + "\"";
+        for (std::size_t k = 0; k < 10; ++k)
+            t += k < r.causes.size() ? ",\"" + r.causes[k].first + "\"," + std::to_string(r.causes[k].second) : ",\"0\",0";
+        t += "\n";
+    }
+    return t;
+}
+
+class AccessImportTest : public AttendanceImportTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceImportTest::SetUp();
+        people.push_back(co().addEmployees(section, 1).front());   // marca 4
+        dir = std::filesystem::path(co().folder()) / "time system";
+        std::filesystem::create_directories(dir);
+        program = (dir / "mdb-export").string();
+        std::ofstream script(program);
+        script << "#!/bin/sh\n"
+                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$4\" = risultati ] || { echo bad arguments; exit 2; }\n"
+                  "[ -r \"$3\" ] || { echo \"File not found\"; exit 1; }\n"
+                  "grep -q NOT-A-DATABASE \"$3\" && { echo \"Couldn't open database.\"; exit 1; }\n"
+                  "cat \"$3\"\n";
+        script.close();
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        mdb = (dir / "Prezenta ta.mdb").string();
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        AttendanceImportTest::TearDown();
+    }
+    void writeMdb(const std::string& text)
+    {
+        std::ofstream out(mdb, std::ios::binary);
+        out << text;
+    }
+    std::filesystem::path dir;
+    std::string program, mdb;
+};
+
+TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
+{
+    std::vector<AccessRow> rows = {
+        {"001000001", "2022-05-02", "100", "A1", {{"1", 480}}},
+        // Saturday the 7th: 104 with 480 and a weekend 301 of 240 in slot 1.
+        {"001000001", "2022-05-07", "100", "A1", {{"104", 480}, {"301", 240}}},
+        // A day of two rows: its worked hours counted once, from the day's final minutes.
+        {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}},
+        {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}},
+        // Cause 30 of 90 minutes after a cause 1 of the row: 1 hour; alone: 2.
+        {"001000002", "2022-05-03", "100", "B2", {{"0", 0}, {"1", 60}, {"30", 90}}},
+        {"001000002", "2022-05-04", "100", "B2", {{"30", 90}}},
+        // 170 hours against a norm of 168: profile 213 has 2 hours of overtime, 100 none.
+        {"001000003", "2022-05-09", "213", "C3", {{"1", 10200}}},
+        {"001000004", "2022-05-09", "100", "C3", {{"1", 10200}}},
+        {"001000009", "2022-05-09", "100", "C3", {{"1", 60}}},      // nobody's
+        {"001000004", "2022-05-10", "100", "C3", {{"x", 60}}},      // not a cause
+        {"001000004", "2022-04-10", "100", "D4", {{"1", 60}}},      // another month: its site only
+    };
+    writeMdb(AccessTable(rows));
+    const auto out = ImportAttendanceAccess(dm(), mdb, program);
+    EXPECT_EQ(out.employees, 4);
+    EXPECT_EQ(out.records, 9);
+    ASSERT_EQ(out.passedOver.size(), 2u);
+    EXPECT_EQ(out.passedOver[0], "Randul 11 din risultati: cauza 0 \"x\" nu este un numar intreg");
+    EXPECT_EQ(out.passedOver[1], "Codul 001000009 (linia 10): nu este al niciunui salariat");
+    EXPECT_EQ(co().scalar("select string_agg(numar, ' ' order by id) from :schema.contracte_cercetare"), "A1 B2 C3 D4");
+    const std::string a1 = co().scalar("select id from :schema.contracte_cercetare where numar = 'A1'");
+    EXPECT_EQ(sheet(people[0], "idsect, causal_2, minute_2, causal_7, minute_7, causal_5, minute_5, total_lucrate, "
+                               "total_lucrate_norma, oresd"),
+              a1 + "|LUC|8|LUC|8|LUC|8|16|16|4");
+    EXPECT_EQ(sheet(people[1], "causal_3, minute_3, causal_4, minute_4, invoire_neretribuita, total_nelucrate"),
+              "LUC|1|IN|2|3|3");
+    EXPECT_EQ(sheet(people[2], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|2|168");
+    EXPECT_EQ(sheet(people[3], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|0|170");
+}
+
+TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
+{
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    ImportAttendanceAccess(dm(), mdb, program);
+    const std::string before = monthState();
+    for (const std::string& content : {std::string("NOT-A-DATABASE"), std::string()}) {
+        if (content.empty()) std::filesystem::remove(mdb);
+        else writeMdb(content);
+        try {
+            ImportAttendanceAccess(dm(), mdb, program);
+            ADD_FAILURE() << "no error";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(kAccessNotOpened, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(monthState(), before);
+    }
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    EXPECT_THROW(ImportAttendanceAccess(dm(), mdb, (dir / "nu-exista").string()), ImportError);
+    EXPECT_EQ(monthState(), before);
+}
+
 void RegisterForms()
 {
     rr::reference::RegisterReferenceForms();
