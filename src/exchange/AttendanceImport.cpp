@@ -661,7 +661,7 @@ std::string ExportAccessTable(const std::string& program, const std::string& pat
     {
         rr::controls::TKelmarRedirect child;
         child.OnReadFromPipe = [&out](rr::controls::ReadFromStdout*, std::string_view chunk) { out.append(chunk); };
-        if (!child.StartProcess(program, {"-D", "%Y-%m-%d", path, table}))
+        if (!child.StartProcess(program, {"-D", "%Y-%m-%d", "-T", "%Y-%m-%d", path, table}))
             throw ImportError(std::string(kAccessNotOpened) + "\nNu pot porni " + program + ".");
         while (child.IsAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         child.WaitForOutputEnd();

@@ -311,10 +311,11 @@ protected:
         program = (dir / "mdb-export").string();
         std::ofstream script(program);
         script << "#!/bin/sh\n"
-                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$4\" = risultati ] || { echo bad arguments; exit 2; }\n"
-                  "[ -r \"$3\" ] || { echo \"File not found\"; exit 1; }\n"
-                  "grep -q NOT-A-DATABASE \"$3\" && { echo \"Couldn't open database.\"; exit 1; }\n"
-                  "cat \"$3\"\n";
+                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$3\" = -T ] && [ \"$4\" = '%Y-%m-%d' ] &&\n"
+                  "  [ \"$6\" = risultati ] || { echo bad arguments; exit 2; }\n"
+                  "[ -r \"$5\" ] || { echo \"File not found\"; exit 1; }\n"
+                  "grep -q NOT-A-DATABASE \"$5\" && { echo \"Couldn't open database.\"; exit 1; }\n"
+                  "cat \"$5\"\n";
         script.close();
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         mdb = (dir / "Prezenta ta.mdb").string();
