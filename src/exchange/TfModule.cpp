@@ -5,7 +5,10 @@
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/PieceWorkImport.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
+#include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 
 #include <QGuiApplication>
@@ -118,9 +121,26 @@ void TfModule::takePieceWork()
 void TfModule::takeAttendance()
 {
     if (!rr::dialogs().askYesNo("Preluati prezenta?")) return;
-    // The time system's CSV file is the source (its Access database is not read in this
-    // version, with or without the Halvik switch).
-    RunImport([this] { return ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_))); });
+    // The CSV file, unless the Halvik switch lets the clerk choose the Access database.
+    bool csv = true;
+    if (dm_.Halvik) {
+        rr::preview::TfAltaIntrebare* q = rr::preview::fAltaIntrebare;
+        if (!q) return;
+        q->clearItems();
+        q->addItem("Preluare Wintime");
+        q->addItem("Preluare Nettime");
+        const int result = rr::ShowFormModal(*q);
+        const int chosen = q->itemIndex();
+        q->clearItems();
+        if (result != rr::preview::TfAltaIntrebare::kOk) return;
+        csv = chosen == 1;
+    }
+    if (csv)
+        RunImport([this] { return ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_))); });
+    else
+        RunImport([this] {
+            return ImportSummary(ImportAttendanceAccess(dm_, AttendanceAccessPath(dm_), MdbExportProgram(dm_)));
+        });
 }
 
 } // namespace rr::exchange

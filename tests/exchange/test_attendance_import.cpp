@@ -12,6 +12,9 @@
 #include "exchange/ExchangeForms.h"
 #include "exchange/PieceWorkImport.h"
 #include "exchange/TfModule.h"
+#include "data/Settings.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 
 #include <QtTest/QTest>
@@ -149,7 +152,7 @@ protected:
     {
         std::filesystem::remove(csv);
         co().exec("drop trigger if exists refuz on :schema.prezenta; drop function if exists :schema.refuz_prezenta()");
-        dm().Corvela = false;
+        dm().Corvela = dm().Halvik = false;
         CompanyWindowTest::TearDown();
     }
     void write(const std::string& text)
@@ -394,6 +397,7 @@ TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
 
 void RegisterForms()
 {
+    rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
     rr::exchange::RegisterExchangeForms();
 }
@@ -440,6 +444,61 @@ TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
     const std::string last = dialogs.texts()[2];
     EXPECT_EQ(last.rfind("Prezenta a fost preluata: 3 salariati, 7 inregistrari ale lunii.", 0), 0u) << last;
     EXPECT_NE(last.find("Codul 00001000009"), std::string::npos) << last;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccessImportTest, UnderTheHalvikSwitchTheClerkChoosesTheSource)
+{
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    write("00001000002,2022-05-03,213,1,480,B2\n");
+    rr::data::IniFile ini((std::filesystem::path(co().folder()) / "app.ini").string());
+    ini.write("Configurari", "Risultati", mdb);
+    ini.write("Configurari", "MdbExport", program);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(AttendanceAccessPath(dm()), mdb);
+    rr::test::RunningProgram running(co(), RegisterForms);
+    dm().Corvela = dm().Halvik = true;
+    struct Case {
+        int pick;          // -1: cancelled
+        const char* day2;  // the first person's day 2
+        const char* day3;  // the second person's day 3
+    } cases[] = {{0, "LUC", ""}, {1, "", "LUC"}, {-1, "none", "none"}};
+    bool ran = false;
+    rr::test::whenShown<TfModule>([&](TfModule& menu) {
+        for (const Case& c : cases) {
+            co().exec("delete from :schema.prezenta");
+            QStringList offered;
+            rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+                offered = q.items();
+                if (c.pick < 0) {
+                    q.reject();
+                } else {
+                    q.setItemIndex(c.pick);
+                    q.done(rr::preview::TfAltaIntrebare::kOk);
+                }
+            });
+            dialogs.answer({true});
+            menu.activateWindow();
+            rr::test::settle();
+            QTest::keyClick(&menu, Qt::Key_B);
+            rr::test::settle();
+            EXPECT_EQ(offered, QStringList({"Preluare Wintime", "Preluare Nettime"})) << c.pick;
+            EXPECT_EQ(co().scalar("select coalesce(max(causal_2), 'none') from :schema.prezenta where idpers = " +
+                                  std::to_string(people[0])),
+                      c.day2) << c.pick;
+            EXPECT_EQ(co().scalar("select coalesce(max(causal_3), 'none') from :schema.prezenta where idpers = " +
+                                  std::to_string(people[1])),
+                      c.day3) << c.pick;
+        }
+        ran = true;
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    running.clickMenuButton(9);
+    rr::test::settle();
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
