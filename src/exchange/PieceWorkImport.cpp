@@ -121,6 +121,47 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
         }
     }
 
+    // The month's pay lines, attendance hours and base salaries, read once.
+    struct PayLine {
+        long long id = 0;
+        double orelucrate = 0, orelucrateRegie = 0;
+    };
+    std::map<long long, PayLine> lines;
+    {
+        auto r = dm.db.execParams("select distinct on (idpers) idpers, id, coalesce(orelucrate, 0)::float8, "
+                                  "coalesce(orelucrate_regie, 0)::float8 from " + p +
+                                      "salarizare where luna = $1 and anul = $2 order by idpers, id",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i)
+            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3)};
+    }
+    std::map<long long, double> sheetHours;
+    if (recompute) {
+        auto r = dm.db.execParams("select distinct on (idpers) idpers, coalesce(total_lucrate, 0)::float8 + "
+                                  "coalesce(suplimneplatite_, 0)::float8 from " + p +
+                                      "prezenta where luna = $1 and anul = $2 order by idpers, id",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i) sheetHours[std::atoll(r.rawValue(i, 0))] = Num(r, i, 1);
+    }
+    // The pay calculation of every employee of the working sections at once; the others one
+    // by one when the file names them.
+    std::map<long long, long long> baseSalary;
+    {
+        auto r = dm.db.execParams("select idpers, coalesce(salbaza, 0)::float8 from " + p +
+                                      "calcul_stat(0, $1, $2, 0, 0, 1)",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i) baseSalary[std::atoll(r.rawValue(i, 0))] = (long long)Num(r, i, 1);
+    }
+    auto salbazaOf = [&](long long idpers) {
+        auto it = baseSalary.find(idpers);
+        if (it != baseSalary.end()) return it->second;
+        auto r = dm.db.execParams("select coalesce(salbaza, 0)::float8 from " + p + "calcul_stat(-1, $1, $2, $3, 0, 1)",
+                                  {month, year, idpers});
+        const long long v = r.empty() ? 0 : (long long)Num(r, 0, 0);
+        baseSalary[idpers] = v;
+        return v;
+    };
+
     PieceWorkOutcome outcome;
     rr::data::Transaction tx(dm.db);
     LockImports(dm);
@@ -141,27 +182,20 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
             outcome.passedOver.push_back(where + person.name + " nu are ore pe zi");
             continue;
         }
-        auto line = dm.db.execParams("select id, coalesce(orelucrate, 0)::float8, coalesce(orelucrate_regie, 0)::float8 from " +
-                                         p + "salarizare where idpers = $1 and luna = $2 and anul = $3 order by id limit 1",
-                                     {person.id, month, year});
-        if (line.empty()) {
+        auto line = lines.find(person.id);
+        if (line == lines.end()) {
             outcome.passedOver.push_back(where + person.name + " nu are linie de salarizare in luna");
             continue;
         }
-        const long long lineId = std::atoll(line.rawValue(0, 0));
-        const long long pause = BreakMinutes(Num(line, 0, 1), Num(line, 0, 2), person.orepezi);
+        const long long lineId = line->second.id;
+        const long long pause = BreakMinutes(line->second.orelucrate, line->second.orelucrateRegie, person.orepezi);
         Value efficiency = Value(row.randament);
         if (recompute) {
-            auto t = dm.db.execParams("select coalesce(total_lucrate, 0)::float8 + coalesce(suplimneplatite_, 0)::float8 from " +
-                                          p + "prezenta where idpers = $1 and luna = $2 and anul = $3 order by id limit 1",
-                                      {person.id, month, year});
-            const double hours = t.empty() ? 0 : Num(t, 0, 0);
+            auto t = sheetHours.find(person.id);
+            const double hours = t == sheetHours.end() ? 0 : t->second;
             efficiency = hours != 0 ? Value(row.minAcord * 100.0 / (hours * 57.5)) : Value();
         }
-        auto pay = dm.db.execParams("select coalesce(salbaza, 0)::float8 from " + p +
-                                        "calcul_stat(-1, $1, $2, $3, 0, 1)",
-                                    {month, year, person.id});
-        const long long salbaza = pay.empty() ? 0 : (long long)Num(pay, 0, 0);
+        const long long salbaza = salbazaOf(person.id);
         const double norm = person.orepezi * workingDays * 60.0;
         const long long g = RoundedWhole(double(salbaza) * row.minRegie / norm);
         const long long pv = RoundedWhole(double(salbaza) * double(pause) / norm);
