@@ -6,7 +6,12 @@
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
+#include "attendance/AttendanceSheetForms.h"
+#include "attendance/TfPontajPrezenta.h"
+#include "attendance/TfSelSectieCorvel.h"
 #include "controls/TVeskoButton.h"
+#include "controls/VeskoGrid.h"
+#include "data/Textra_dm.h"
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/ExchangeForms.h"
@@ -397,6 +402,7 @@ TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
 
 void RegisterForms()
 {
+    rr::attendance::RegisterAttendanceSheetForms();
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
     rr::exchange::RegisterExchangeForms();
@@ -499,6 +505,47 @@ TEST_F(AccessImportTest, UnderTheHalvikSwitchTheClerkChoosesTheSource)
     running.clickMenuButton(9);
     rr::test::settle();
     EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttendanceImportTest, TheSheetOpensOnASiteOfTheTimeSystem)
+{
+    write(kFile);
+    ImportAttendanceCsv(dm(), csv);
+    co().exec("update :schema.prezenta set plecat = true where marca = '3'");
+    co().exec("update :schema.prezenta set idsect = (select id from :schema.contracte_cercetare where numar = 'B2') "
+              "where marca = '3'");
+    rr::test::RunningProgram running(co(), RegisterForms);
+    dm().Corvela = true;
+    bool picked = false, shown = false;
+    int rows = -1;
+    rr::test::whenShown<rr::attendance::TfSelSectieCorvel>([&](rr::attendance::TfSelSectieCorvel& picker) {
+        rr::test::screenshot(picker, "sel-sectie-corvel");
+        EXPECT_EQ(dm().tContrateCercetare.recordCount(), 4);
+        ASSERT_TRUE(dm().tContrateCercetare.locate("numar", {std::string("B2")}));
+        rr::test::whenShown<rr::attendance::TfPontajPrezenta>([&](rr::attendance::TfPontajPrezenta& sheet) {
+            rows = dm().extra_dm->tPrezenta.recordCount();
+            rr::test::screenshot(sheet, "pontaj-corvel");
+            shown = true;
+            sheet.reject();
+        });
+        picked = true;
+        QTest::keyClick(picker.grid(), Qt::Key_Return);
+    });
+    rr::attendance::ShowAttendanceSheetForSection(dm(), nullptr);
+    rr::test::settle();
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 1);   // the second person; the third has left
+    // Esc cancels: no sheet.
+    shown = false;
+    rr::test::whenShown<rr::attendance::TfSelSectieCorvel>(
+        [&](rr::attendance::TfSelSectieCorvel& picker) { QTest::keyClick(picker.grid(), Qt::Key_Escape); });
+    rr::attendance::ShowAttendanceSheetForSection(dm(), nullptr);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace
