@@ -4,6 +4,7 @@
 
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
+#include "attendance/TfSelSectieCorvel.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
 #include "data/Tdm.h"
@@ -43,6 +44,7 @@ void RegisterAttendanceSheetForms()
                 if (!menu->isVisible()) menu->exec();
             };
     });
+    RegisterForm(4297, "TfSelSectieCorvel", [&a](QWidget* main) { a.fSelSectieCorvel = new TfSelSectieCorvel(dm(), main); });
     RegisterForm(4296, "TfCerePersoane", [&a](QWidget* main) {
         a.fCerePersoane = new TfCerePersoane(dm(), main);
         // The sheet's tools: the per-day detail and the menu's commands.
@@ -75,6 +77,15 @@ void ShowAttendanceSheetForSection(rr::data::Tdm& d, QWidget*)
     try {
         rows.open();
         contracts.open();
+        if (d.Corvela && a.fSelSectieCorvel) {
+            if (rr::ShowFormModal(*a.fSelSectieCorvel) == QDialog::Accepted && a.fSelSectieCorvel->chosenId() > 0) {
+                rows.setFilter("idsect = '" + std::to_string(a.fSelSectieCorvel->chosenId()) +
+                               "' and luna  = " + std::to_string(d.lunaCurenta) + " and anul = " +
+                               std::to_string(d.anulCurent) + " and plecat = false");
+                rows.setFiltered(true);
+                rr::ShowFormModal(*a.fPontajPrezenta);
+            }
+        } else {
         picker->KeepPosition = true;
         const int result = rr::ShowFormModal(*picker);
         picker->KeepPosition = false;
@@ -85,6 +96,7 @@ void ShowAttendanceSheetForSection(rr::data::Tdm& d, QWidget*)
                            " and anul = " + std::to_string(d.anulCurent));
             rows.setFiltered(true);
             rr::ShowFormModal(*a.fPontajPrezenta);
+        }
         }
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());

@@ -12,11 +12,13 @@ namespace rr::attendance {
 class TfPontajPrezenta;
 class TfMeniuPrezenta;
 class TfCerePersoane;
+class TfSelSectieCorvel;
 
 struct AttendanceSheetForms {
     TfPontajPrezenta* fPontajPrezenta = nullptr;
     TfMeniuPrezenta* fMeniuPrezenta = nullptr;
     TfCerePersoane* fCerePersoane = nullptr;
+    TfSelSectieCorvel* fSelSectieCorvel = nullptr;   // the site picker under the Corvela switch
 };
 
 AttendanceSheetForms& attendanceSheetForms();
@@ -25,7 +27,9 @@ AttendanceSheetForms& attendanceSheetForms();
 void RegisterAttendanceSheetForms();
 
 // "Pontaj prezenta": the section picker (on the current section), then the sheet of that
-// section's rows of the working month; afterwards tPrezenta is unfiltered and closed.
+// section's rows of the working month; under the Corvela switch the site picker, then the
+// site's rows of the month of people who have not left. Afterwards tPrezenta is unfiltered
+// and closed.
 void ShowAttendanceSheetForSection(rr::data::Tdm& dm, QWidget* parent);
 
 } // namespace rr::attendance

@@ -1,8 +1,17 @@
 #include "exchange/TfModule.h"
 
 #include "controls/TVeskoButton.h"
+#include "data/DbError.h"
 #include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/PieceWorkImport.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
+#include "shell/ui/ShowForm.h"
+#include "shell/Dialogs.h"
+
+#include <QGuiApplication>
 
 namespace rr::exchange {
 
@@ -55,16 +64,18 @@ void TfModule::setCarduriOpener(std::function<void()> open)
 
 void TfModule::activated()
 {
-    // With the Corvela switch the two attendance buttons carry the attendance imports (not in
-    // this version); without it button B opens the hierarchy steps.
+    // With the Corvela switch the two attendance buttons carry the imports from the time
+    // system; without it button B opens the hierarchy steps.
     rr::TVeskoButton* b9 = button("9");
     rr::TVeskoButton* bB = button("B");
     if (dm_.Corvela) {
         b9->setCaption("Preluare min.dbf");
+        setAction(b9, [this] { takePieceWork(); });
         bB->setCaption("Preluare prezenta");
-        setAction(bB, {});
+        setAction(bB, [this] { takeAttendance(); });
     } else {
         b9->setCaption("-");
+        setAction(b9, {});
         bB->setCaption("Tipuri personal");
         setAction(bB, open_.trepteIerarhice);
     }
@@ -75,6 +86,61 @@ void TfModule::activated()
     const bool built = grid ? bool(open_.grila) : bool(open_.functii);
     b8->setEnabled(built);
     b8->setToolTip(built ? QString() : QString(kNotBuilt));
+}
+
+namespace {
+
+// Runs an import under the hourglass and tells its outcome (or why nothing was changed).
+void RunImport(const std::function<std::string()>& import)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string message;
+    bool failed = false;
+    try {
+        message = import();
+    } catch (const std::exception& e) {
+        message = e.what();
+        failed = true;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (failed)
+        rr::dialogs().error(message);
+    else
+        rr::dialogs().information(message);
+}
+
+} // namespace
+
+void TfModule::takePieceWork()
+{
+    if (!rr::dialogs().askYesNo("Preluati din min.dbf ?")) return;
+    const bool recompute = rr::dialogs().askYesNo("Calculati randament ?");
+    RunImport([&] { return PieceWorkSummary(ImportPieceWork(dm_, MinDbfFolder(dm_), recompute)); });
+}
+
+void TfModule::takeAttendance()
+{
+    if (!rr::dialogs().askYesNo("Preluati prezenta?")) return;
+    // The CSV file, unless the Halvik switch lets the clerk choose the Access database.
+    bool csv = true;
+    if (dm_.Halvik) {
+        rr::preview::TfAltaIntrebare* q = rr::preview::fAltaIntrebare;
+        if (!q) return;
+        q->clearItems();
+        q->addItem("Preluare Wintime");
+        q->addItem("Preluare Nettime");
+        const int result = rr::ShowFormModal(*q);
+        const int chosen = q->itemIndex();
+        q->clearItems();
+        if (result != rr::preview::TfAltaIntrebare::kOk) return;
+        csv = chosen == 1;
+    }
+    if (csv)
+        RunImport([this] { return ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_))); });
+    else
+        RunImport([this] {
+            return ImportSummary(ImportAttendanceAccess(dm_, AttendanceAccessPath(dm_), MdbExportProgram(dm_)));
+        });
 }
 
 } // namespace rr::exchange

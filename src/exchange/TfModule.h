@@ -37,6 +37,11 @@ protected:
     void activated() override;
 
 private:
+    // "Preluare prezenta" under the Corvela switch: the month's attendance from the time system.
+    void takeAttendance();
+    // "Preluare min.dbf" under the Corvela switch: the month's piece-work minutes and bonus.
+    void takePieceWork();
+
     rr::data::Tdm& dm_;
     Openers open_;
 };

@@ -162,13 +162,14 @@ TEST_F(MenusTest, TheModulesMenuOpensTheJobsLocalitiesAndStepsAndFollowsItsSwitc
     EXPECT_EQ(opened, "localitati");
     module.button("B")->ActionExecute();
     EXPECT_EQ(opened, "trepte");
-    // With the Corvela switch button B carries the attendance take-over, not built here.
+    // With the Corvela switch buttons 9 and B carry the takeovers from the time system.
     module.hide();
     dm().Corvela = true;
     rr::test::showInFront(module);
     EXPECT_EQ(module.button("B")->caption(), "Preluare prezenta");
     EXPECT_EQ(module.button("9")->caption(), "Preluare min.dbf");
-    EXPECT_FALSE(module.button("B")->isEnabled());
+    EXPECT_TRUE(module.button("B")->isEnabled());
+    EXPECT_TRUE(module.button("9")->isEnabled());
     dm().Corvela = false;
 }
 

@@ -1,0 +1,95 @@
+// The takeovers from the time system over 10,000 employees: the CSV file of 220,000 records
+// (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
+// wrote made by the server itself in the same run (a set-based insert of the same rows).
+// Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
+
+#include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/PieceWorkImport.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+
+#include <shapefil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+} // namespace
+
+int main()
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    rr::test::OpenCompany co("bench_exchange");
+    auto& dm = co.dm();
+    dm.setWorkingMonth(5, 2022);
+    co.exec("delete from :schema.parametri where luna = 5 and anul = 2022; "
+            "insert into :schema.parametri (luna, anul, zilelucratoare) values (5, 2022, 22)");
+    const long long section = co.addSection("BENCH");
+    constexpr int kPeople = 10000;
+    co.addEmployees(section, kPeople);
+    co.exec("update :schema.salarizare set orelucrate = 168, tarifar = 4000 where luna = 5 and anul = 2022");
+
+    const std::string folder = co.folder();
+    const std::string csv = folder + "/risultati.csv";
+    {
+        std::ofstream out(csv);
+        char line[128];
+        for (int p = 1; p <= kPeople; ++p)
+            for (int d = 2, n = 0; n < 22; ++d) {
+                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
+                std::snprintf(line, sizeof line, "00001%06d,2022-05-%02d,213,1,480,S%d\n", p, d, p % 7);
+                out << line;
+                ++n;
+            }
+    }
+    auto t0 = Clock::now();
+    const auto outcome = rr::exchange::ImportAttendanceCsv(dm, csv);
+    auto t1 = Clock::now();
+    co.exec("create table :schema.bench_copy as select * from :schema.prezenta where false");
+    auto t2 = Clock::now();
+    co.exec("insert into :schema.bench_copy select * from :schema.prezenta; "
+            "insert into :schema.risultati (marca, data, causale, minute_causale, codprofilo, sedeappa) "
+            "select marca, data, causale, minute_causale, codprofilo, sedeappa from :schema.risultati");
+    auto t3 = Clock::now();
+    std::printf("CSV attendance: %d records, %d employees: %.2f s; server copy of the same rows: %.2f s (%.1fx)\n",
+                outcome.records, outcome.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
+
+    const std::string dbf = folder + "/min.dbf";
+    DBFHandle h = DBFCreate(dbf.c_str());
+    DBFAddField(h, "luna", FTInteger, 2, 0);
+    DBFAddField(h, "anul", FTInteger, 4, 0);
+    DBFAddField(h, "marca", FTString, 10, 0);
+    DBFAddField(h, "min_acord", FTDouble, 10, 2);
+    DBFAddField(h, "min_regie", FTDouble, 10, 2);
+    DBFAddField(h, "randament", FTDouble, 8, 2);
+    DBFAddField(h, "valminac", FTInteger, 10, 0);
+    DBFAddField(h, "min_norm", FTInteger, 10, 0);
+    for (int i = 0; i < kPeople; ++i) {
+        DBFWriteIntegerAttribute(h, i, 0, 5);
+        DBFWriteIntegerAttribute(h, i, 1, 2022);
+        DBFWriteStringAttribute(h, i, 2, std::to_string(i + 1).c_str());
+        DBFWriteDoubleAttribute(h, i, 3, 6900);
+        DBFWriteDoubleAttribute(h, i, 4, 60);
+        DBFWriteDoubleAttribute(h, i, 5, 95 + i % 10);
+        DBFWriteIntegerAttribute(h, i, 6, 1000);
+        DBFWriteIntegerAttribute(h, i, 7, 7000);
+    }
+    DBFClose(h);
+    t0 = Clock::now();
+    const auto pieces = rr::exchange::ImportPieceWork(dm, folder, true);
+    t1 = Clock::now();
+    co.exec("create table :schema.bench_sal as select * from :schema.salarizare where false");
+    t2 = Clock::now();
+    co.exec("insert into :schema.bench_sal select * from :schema.salarizare where luna = 5 and anul = 2022");
+    t3 = Clock::now();
+    std::printf("min.dbf: %d rows: %.2f s; server copy of the pay lines: %.2f s (%.1fx)\n", pieces.applied,
+                seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
+    return 0;
+}

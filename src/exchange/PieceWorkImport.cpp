@@ -1,0 +1,234 @@
+#include "exchange/PieceWorkImport.h"
+
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/DbfTable.h"
+#include "data/Settings.h"
+#include "data/Tdm.h"
+#include "shell/Installation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace rr::exchange {
+
+using rr::data::Value;
+
+long long RoundedWhole(double x) { return (long long)std::trunc(x + 0.5); }
+
+long long BreakMinutes(double orelucrate, double orelucrateRegie, double orepezi)
+{
+    return RoundedWhole((orelucrate - orelucrateRegie) * 20.0 / orepezi);
+}
+
+long long EfficiencyBonus(int year, int month, double r, double threshold, bool bonusDublu, int normaprescolar,
+                          double base)
+{
+    if (year < 2010 || (year == 2010 && month < 9)) {
+        if (!(r > threshold)) return 0;
+        const long long b = RoundedWhole(base * 0.1);
+        return bonusDublu ? 2 * b : b;
+    }
+    if (year > 2017 || (year == 2017 && month >= 2)) {
+        if (r >= 100) return RoundedWhole(base * 0.15);
+        if (r >= 90) return RoundedWhole(base * 0.1);
+        return 0;
+    }
+    double rate = 0;
+    if (r >= 100) rate = normaprescolar == 1 ? 0.2 : 0.3;
+    else if (r >= 90) rate = normaprescolar == 1 ? 0.15 : 0.2;
+    else if (r >= 80) rate = 0.1;
+    return rate == 0 ? 0 : RoundedWhole(base * rate);
+}
+
+std::string MinDbfFolder(const rr::data::Tdm& dm)
+{
+    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
+    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
+    return ini.readString(rr::data::kConfigSection, "Mindbf", "");
+}
+
+namespace {
+
+struct MinRow {
+    int line = 0;
+    std::string marca;
+    double minAcord = 0, minRegie = 0, randament = 0;
+    long long valminac = 0, minNorm = 0;
+};
+
+struct Person {
+    long long id = 0;
+    std::string name;
+    double orepezi = 0;
+    bool bonusDublu = false;
+    int normaprescolar = 0;
+};
+
+double Num(const rr::data::Result& r, int row, int col) { return std::atof(r.rawValue(row, col)); }
+
+} // namespace
+
+PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, bool recompute)
+{
+    const int year = dm.anulCurent, month = dm.lunaCurenta;
+    const std::string& p = dm.prefixSchema;
+    auto par = dm.db.execParams("select coalesce(zilelucratoare, 0)::integer, coalesce(prag_randament, 0)::float8 from " +
+                                    p + "parametri where luna = $1 and anul = $2",
+                                {month, year});
+    const int workingDays = par.empty() ? 0 : std::atoi(par.rawValue(0, 0));
+    const double threshold = par.empty() ? 0 : Num(par, 0, 1);
+    if (workingDays == 0) throw ImportError(kNoMonthNorm);
+
+    // The file, read whole; only the rows of the working month count.
+    std::vector<MinRow> rows;
+    {
+        rr::data::DbfTable file("min", "min.dbf", folder);
+        try {
+            file.open();
+            int line = 0;
+            for (file.first(); !file.eof(); file.next()) {
+                ++line;
+                if (file.field("luna").asInteger() != month || file.field("anul").asInteger() != year) continue;
+                MinRow r;
+                r.line = line;
+                r.marca = file.field("marca").asString();
+                r.minAcord = file.field("min_acord").asFloat();
+                r.minRegie = file.field("min_regie").asFloat();
+                r.randament = file.field("randament").asFloat();
+                r.valminac = RoundedWhole(file.field("valminac").asFloat());
+                r.minNorm = RoundedWhole(file.field("min_norm").asFloat());
+                rows.push_back(std::move(r));
+            }
+        } catch (const std::exception&) {
+            throw ImportError(kNoMinDbf);
+        }
+    }
+
+    // Every employee, by personnel number without regard to case.
+    std::map<std::string, Person> people;
+    {
+        auto r = dm.db.exec("select id, lower(trim(coalesce(marca, ''))), coalesce(nume, '') || ' ' || coalesce(prenume, ''), "
+                            "coalesce(orepezi, 0)::float8, coalesce(bonus_dublu, false), "
+                            "coalesce(normaprescolar, 0)::integer from " + p + "personal order by id");
+        for (int i = 0; i < r.rows(); ++i) {
+            const std::string key = r.text(i, 1);
+            if (people.count(key)) continue;
+            people[key] = {std::atoll(r.rawValue(i, 0)), r.text(i, 2), Num(r, i, 3), r.text(i, 4) == "t",
+                           std::atoi(r.rawValue(i, 5))};
+        }
+    }
+
+    // The month's pay lines, attendance hours and base salaries, read once.
+    struct PayLine {
+        long long id = 0;
+        double orelucrate = 0, orelucrateRegie = 0;
+    };
+    std::map<long long, PayLine> lines;
+    {
+        auto r = dm.db.execParams("select distinct on (idpers) idpers, id, coalesce(orelucrate, 0)::float8, "
+                                  "coalesce(orelucrate_regie, 0)::float8 from " + p +
+                                      "salarizare where luna = $1 and anul = $2 order by idpers, id",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i)
+            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3)};
+    }
+    std::map<long long, double> sheetHours;
+    if (recompute) {
+        auto r = dm.db.execParams("select distinct on (idpers) idpers, coalesce(total_lucrate, 0)::float8 + "
+                                  "coalesce(suplimneplatite_, 0)::float8 from " + p +
+                                      "prezenta where luna = $1 and anul = $2 order by idpers, id",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i) sheetHours[std::atoll(r.rawValue(i, 0))] = Num(r, i, 1);
+    }
+    // The pay calculation of every employee of the working sections at once; the others one
+    // by one when the file names them.
+    std::map<long long, long long> baseSalary;
+    {
+        auto r = dm.db.execParams("select idpers, coalesce(salbaza, 0)::float8 from " + p +
+                                      "calcul_stat(0, $1, $2, 0, 0, 1)",
+                                  {month, year});
+        for (int i = 0; i < r.rows(); ++i) baseSalary[std::atoll(r.rawValue(i, 0))] = (long long)Num(r, i, 1);
+    }
+    auto salbazaOf = [&](long long idpers) {
+        auto it = baseSalary.find(idpers);
+        if (it != baseSalary.end()) return it->second;
+        auto r = dm.db.execParams("select coalesce(salbaza, 0)::float8 from " + p + "calcul_stat(-1, $1, $2, $3, 0, 1)",
+                                  {month, year, idpers});
+        const long long v = r.empty() ? 0 : (long long)Num(r, 0, 0);
+        baseSalary[idpers] = v;
+        return v;
+    };
+
+    PieceWorkOutcome outcome;
+    rr::data::Transaction tx(dm.db);
+    LockImports(dm);
+    for (const MinRow& row : rows) {
+        std::string trimmed = row.marca;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+        std::string key;
+        for (char c : trimmed) key += char(std::tolower(static_cast<unsigned char>(c)));
+        const std::string where = "Randul " + std::to_string(row.line) + " (marca " + trimmed + "): ";
+        auto it = people.find(key);
+        if (it == people.end()) {
+            outcome.passedOver.push_back(where + "nu este a niciunui salariat");
+            continue;
+        }
+        const Person& person = it->second;
+        if (person.orepezi == 0) {
+            outcome.passedOver.push_back(where + person.name + " nu are ore pe zi");
+            continue;
+        }
+        auto line = lines.find(person.id);
+        if (line == lines.end()) {
+            outcome.passedOver.push_back(where + person.name + " nu are linie de salarizare in luna");
+            continue;
+        }
+        const long long lineId = line->second.id;
+        const long long pause = BreakMinutes(line->second.orelucrate, line->second.orelucrateRegie, person.orepezi);
+        Value efficiency = Value(row.randament);
+        if (recompute) {
+            auto t = sheetHours.find(person.id);
+            const double hours = t == sheetHours.end() ? 0 : t->second;
+            efficiency = hours != 0 ? Value(row.minAcord * 100.0 / (hours * 57.5)) : Value();
+        }
+        const long long salbaza = salbazaOf(person.id);
+        const double norm = person.orepezi * workingDays * 60.0;
+        const long long g = RoundedWhole(double(salbaza) * row.minRegie / norm);
+        const long long pv = RoundedWhole(double(salbaza) * double(pause) / norm);
+        const double base = double(row.valminac + g + pv);
+        const long long bonus = EfficiencyBonus(year, month, row.randament, threshold, person.bonusDublu,
+                                                person.normaprescolar, base);
+        try {
+            dm.db.execParams("update " + p +
+                                 "salarizare set min_acord = $1, min_regie = $2, min_pauza = $3, "
+                                 "randament = coalesce($4::numeric, randament), bonus = $5, min_norm = $6, "
+                                 "val_min_acord = $7 where id = $8",
+                             {row.minAcord, row.minRegie, pause, efficiency, bonus, row.minNorm, row.valminac, lineId});
+        } catch (const rr::data::DbError& e) {
+            throw ImportError("Linia de salarizare a salariatului " + person.name + " (marca " + trimmed +
+                              ") nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
+        }
+        ++outcome.applied;
+    }
+    tx.commit();
+    return outcome;
+}
+
+std::string PieceWorkSummary(const PieceWorkOutcome& outcome)
+{
+    std::string text = "Au fost preluate " + std::to_string(outcome.applied) + " randuri din min.dbf.";
+    if (!outcome.passedOver.empty()) {
+        text += "\nAu fost sarite " + std::to_string(outcome.passedOver.size()) + ":";
+        const std::size_t shown = std::min<std::size_t>(outcome.passedOver.size(), 30);
+        for (std::size_t i = 0; i < shown; ++i) text += "\n" + outcome.passedOver[i];
+        if (shown < outcome.passedOver.size())
+            text += "\n... si inca " + std::to_string(outcome.passedOver.size() - shown);
+    }
+    return text;
+}
+
+} // namespace rr::exchange

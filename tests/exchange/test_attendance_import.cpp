@@ -1,0 +1,551 @@
+// The month's attendance taken from the time system's CSV file: the splitter of the file's
+// lines, the fold of a person's records into the month's row, the import on the real server as
+// a payroll clerk (the sites kept, what is passed over named, a missing file or a refused row
+// leaving the month as it was) and the modules menu that runs it.
+
+#include "support/RunningProgram.h"
+#include "support/WindowTesting.h"
+
+#include "attendance/AttendanceSheetForms.h"
+#include "attendance/TfPontajPrezenta.h"
+#include "attendance/TfSelSectieCorvel.h"
+#include "controls/TVeskoButton.h"
+#include "controls/VeskoGrid.h"
+#include "data/Textra_dm.h"
+#include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/PieceWorkImport.h"
+#include "exchange/TfModule.h"
+#include "data/Settings.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "reference/ReferenceForms.h"
+
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace rr::exchange;
+
+namespace {
+
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const auto& x : v) s += "[" + x + "]";
+    return s;
+}
+
+TEST(ExchangeLine, SplitsAsTheTimeSystemWrites)
+{
+    struct Case {
+        const char* line;
+        char sep;
+        const char* fields;
+    } cases[] = {
+        {"00001000123,2022-05-02,213,1,480,A1", ',', "[00001000123][2022-05-02][213][1][480][A1]"},
+        {" 00001000123 , \"2022-05-02\" , 213 ,1, 480 ,A1 ", ',', "[00001000123][2022-05-02][213][1][480][A1]"},
+        {"a,b c,d", ',', "[a][b][c][d]"},
+        {"a,,b", ',', "[a][][b]"},
+        {"a,b,", ',', "[a][b][]"},
+        {"\"say \"\"hi\"\"\",x", ',', "[say \"hi\"][x]"},
+        {"\"with blank\";2", ';', "[with blank][2]"},
+        {"1;2,5;x", ';', "[1][2,5][x]"},
+        {"", ',', ""},
+        {"   ", ',', ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Joined(SplitExchangeLine(c.line, c.sep)), c.fields) << c.line;
+}
+
+CauseRecord Rec(int day, int cause, double minutes, bool profile = false) { return {day, cause, minutes, profile}; }
+
+TEST(AttendanceFold, DaysAndTotalsByCause)
+{
+    // May 2022: the 1st a Sunday, the 7th a Saturday.
+    {
+        auto r = FoldAttendance({Rec(2, 1, 480, true)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[2], "LUC");
+        EXPECT_EQ(r.hours[2], 8);
+        EXPECT_EQ(r.total_lucrate, 8);
+        EXPECT_EQ(r.total_lucrate_norma, 8);
+        EXPECT_EQ(r.codes[3], "");   // no record: no code, weekends too
+        EXPECT_EQ(r.codes[1], "");
+    }
+    {
+        // The first record of the day decides: cause 0 then 1 stays free (a weekend day S / D).
+        auto r = FoldAttendance({Rec(4, 0, 0), Rec(4, 1, 480), Rec(7, 0, 0), Rec(7, 1, 480), Rec(8, 0, 0),
+                                 Rec(9, 0, 60)},
+                                2022, 5, 168);
+        EXPECT_EQ(r.codes[4], "LI");
+        EXPECT_EQ(r.hours[4], 0);
+        EXPECT_EQ(r.codes[7], "S");
+        EXPECT_EQ(r.codes[8], "D");
+        EXPECT_EQ(r.codes[9], "LI");
+        EXPECT_EQ(r.hours[9], 1);
+        EXPECT_EQ(r.total_lucrate, 0);
+        EXPECT_EQ(r.total_lucrate_norma, 16);
+    }
+    {
+        auto r = FoldAttendance({Rec(10, 115, 480), Rec(11, 215, 480)}, 2022, 5, 168);
+        EXPECT_EQ(r.ore_lg192020, 8);
+        EXPECT_EQ(r.cfs, 8);
+        EXPECT_EQ(r.total_nelucrate, 16);
+        EXPECT_EQ(r.codes[10], "L19");
+        EXPECT_EQ(r.codes[11], "CFS");
+    }
+    {
+        // The absent hours count in the overtime test of the profiles that have one: 160 worked
+        // hours and 16 absent over a norm of 168 give 8 hours of overtime 1.
+        std::vector<CauseRecord> recs;
+        for (int d : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27})
+            recs.push_back(Rec(d, 1, 480, true));
+        recs.push_back(Rec(30, 115, 480, true));
+        recs.push_back(Rec(31, 215, 480, true));
+        auto r = FoldAttendance(recs, 2022, 5, 168);
+        EXPECT_EQ(r.total_lucrate, 160);
+        EXPECT_EQ(r.suplim1, 8);
+        EXPECT_EQ(r.total_lucrate_norma, 160 - 8);
+        auto plain = recs;
+        for (auto& x : plain) x.overtimeProfile = false;
+        EXPECT_EQ(FoldAttendance(plain, 2022, 5, 168).suplim1, 0);
+    }
+    {
+        // Overtime 2 makes the day worked at once; its hours count once. Unpaid leave after
+        // cause 1 on the day is one minute shorter.
+        auto r = FoldAttendance({Rec(12, 102, 120), Rec(13, 1, 450), Rec(13, 30, 31), Rec(14, 30, 30)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[12], "LUC");
+        EXPECT_EQ(r.hours[12], 2);
+        EXPECT_EQ(r.suplim2, 2);
+        EXPECT_EQ(r.codes[13], "LUC");
+        EXPECT_EQ(r.total_lucrate, 2 + 8);
+        EXPECT_EQ(r.invoire_neretribuita, 1 + 1);   // h(30) after cause 1 on the 13th is 1, h(30) 1
+        EXPECT_EQ(r.codes[14], "IN");
+    }
+    {
+        // A weekend record after a 104 makes the day worked; a 104 alone is "SL".
+        auto r = FoldAttendance({Rec(15, 104, 0), Rec(15, 301, 240)}, 2022, 5, 168);
+        EXPECT_EQ(r.codes[15], "LUC");
+        EXPECT_EQ(r.hours[15], 4);
+        EXPECT_EQ(r.oresd, 4);
+        EXPECT_EQ(r.total_lucrate, 4);
+        auto w = FoldAttendance({Rec(16, 104, 0), Rec(17, 301, 240)}, 2022, 5, 168);
+        EXPECT_EQ(w.codes[16], "SL");
+        EXPECT_EQ(w.codes[17], "LUC");
+        EXPECT_EQ(w.hours[17], 4);
+        EXPECT_EQ(w.total_lucrate, 4);
+    }
+}
+
+class AttendanceImportTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty());
+        dm().setWorkingMonth(5, 2022);
+        co().exec("delete from :schema.parametri where luna = 5 and anul = 2022");
+        co().exec("insert into :schema.parametri (luna, anul, zilelucratoare) values (5, 2022, 21)");
+        section = co().addSection("PRODUCTIE");
+        people = co().addEmployees(section, 3);   // marca 1, 2, 3
+        csv = AttendanceCsvPath(dm());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(csv);
+        co().exec("drop trigger if exists refuz on :schema.prezenta; drop function if exists :schema.refuz_prezenta()");
+        dm().Corvela = dm().Halvik = false;
+        CompanyWindowTest::TearDown();
+    }
+    void write(const std::string& text)
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << text;
+    }
+    std::string sheet(long long person, const std::string& columns)
+    {
+        return co().scalar("select concat_ws('|', " + columns + ") from :schema.prezenta where idpers = " +
+                           std::to_string(person) + " and luna = 5 and anul = 2022");
+    }
+    std::string monthState()
+    {
+        return co().scalar("select concat_ws(';', (select string_agg(concat_ws(',', idpers, idsect, minute_2, causal_2), ' ' "
+                           "order by id) from :schema.prezenta), (select string_agg(numar || '=' || id, ' ' order by id) "
+                           "from :schema.contracte_cercetare), (select count(*) from :schema.risultati))");
+    }
+
+    static constexpr const char* kFile =
+        "marca,data,profil,cauza,minute,sediu\r\n"
+        "00001000001,2022-05-02,213,1,480,A1\r\n"
+        "00001000001,2022-05-02,213,400,60,B2\r\n"
+        " 00001000002 , \"3/5/2022\" , 213 , 1 , 480 , B2 \r\n"
+        "00001000002,2022-05-10,100,115,480,B2\r\n"
+        "00001000002,2022-05-11,100,215,480,B2\r\n"
+        "00001000001,2022-06-02,213,1,480,C3\r\n"
+        "00001000009,2022-05-02,213,1,480,A1\r\n"
+        "00001000001,2022-05-31,213,1 0,480,A1\r\n"
+        "00001000001,2022-05-32,213,1,480,A1\r\n";
+
+    long long section = 0;
+    std::vector<long long> people;
+    std::string csv;
+};
+
+TEST_F(AttendanceImportTest, TheFileBecomesTheMonthsSheetWithItsSites)
+{
+    EXPECT_EQ(csv, (std::filesystem::path(co().folder()) / "risultati.csv").string());
+    // A site listed before keeps its row; an attendance row of another month stays.
+    const std::string a1 = co().scalar("insert into :schema.contracte_cercetare (numar) values ('A1') returning id");
+    co().exec("insert into :schema.prezenta (idpers, luna, anul, causal_2) values (" + std::to_string(people[0]) +
+              ", 4, 2022, 'CO')");
+    write(kFile);
+    const auto out = ImportAttendanceCsv(dm(), csv);
+    EXPECT_EQ(out.employees, 3);
+    EXPECT_EQ(out.records, 7);
+    EXPECT_EQ(Joined(out.passedOver), "[Linia 1: data \"data\" nu este o data]"
+                                      "[Linia 10: data \"2022-05-32\" nu este o data]"
+                                      "[Codul 00001000009 (linia 8): nu este al niciunui salariat]");
+    EXPECT_EQ(co().count("risultati"), 8);
+    EXPECT_EQ(co().scalar("select string_agg(numar, ' ' order by id) from :schema.contracte_cercetare"), "A1 480 B2 C3");
+    EXPECT_EQ(co().scalar("select id from :schema.contracte_cercetare where numar = 'A1'"), a1);
+    // Day 2 worked 8 hours at site A1; the 1st a Sunday without records has no code.
+    EXPECT_EQ(sheet(people[0], "idsect, minute_2, causal_2, causal_1, total_lucrate, total_lucrate_norma, plecat, "
+                               "gresit, minute_31, causal_31, noapte"),
+              a1 + "|8|LUC||8|8|f|f|0||1");
+    const std::string b2 = co().scalar("select id from :schema.contracte_cercetare where numar = 'B2'");
+    EXPECT_EQ(sheet(people[1], "idsect, minute_3, causal_3, causal_10, causal_11, ore_lg192020, cfs, total_nelucrate"),
+              b2 + "|8|LUC|L19|CFS|8|8|16");
+    // Without records: the section, nothing else.
+    EXPECT_EQ(sheet(people[2], "idsect, coalesce(causal_2, 'null'), causal_7, total_lucrate, total_nelucrate"),
+              std::to_string(section) + "|||0|0");
+    EXPECT_EQ(co().count("prezenta", "luna = 4 and anul = 2022"), 1);
+    // A second import replaces the month.
+    write("00001000003,2022-05-02,213,37,480,A1\n");
+    EXPECT_EQ(ImportAttendanceCsv(dm(), csv).records, 1);
+    EXPECT_EQ(co().count("risultati"), 1);
+    EXPECT_EQ(sheet(people[2], "idsect, causal_2, minute_2, orenemotivate"), a1 + "|N|8|8");
+    EXPECT_EQ(sheet(people[0], "total_lucrate"), "0");
+    EXPECT_EQ(co().count("contracte_cercetare"), 4);
+}
+
+TEST_F(AttendanceImportTest, AMissingFileANormOfZeroOrARefusedRowLeaveTheMonthAsItWas)
+{
+    write(kFile);
+    ImportAttendanceCsv(dm(), csv);
+    const std::string before = monthState();
+    ASSERT_NE(before, "");
+    // No file: named, nothing changed.
+    std::filesystem::remove(csv);
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), "Nu gasesc fisierul " + csv + "!");
+    }
+    EXPECT_EQ(monthState(), before);
+    // The second person's row refused by the server: the first's written one is undone too.
+    write("00001000001,2022-05-02,213,37,480,Z9\n00001000002,2022-05-02,213,37,480,Z9\n");
+    co().exec("create function :schema.refuz_prezenta() returns trigger language plpgsql as $$ begin "
+              "if new.marca = '2' and new.luna = 5 then raise exception 'randul refuzat'; end if; return new; end $$; "
+              "create trigger refuz before insert on :schema.prezenta for each row execute function :schema.refuz_prezenta()");
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_NE(std::string(e.what()).find("NUME2 PRENUME2 (marca 2)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("randul refuzat"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(monthState(), before);
+    co().exec("drop trigger refuz on :schema.prezenta");
+    // A month without its norm is refused.
+    co().exec("update :schema.parametri set zilelucratoare = 0 where luna = 5 and anul = 2022");
+    try {
+        ImportAttendanceCsv(dm(), csv);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), kNoMonthNorm);
+    }
+    EXPECT_EQ(monthState(), before);
+}
+
+TEST_F(AttendanceImportTest, OneImportOfACompanyAtATime)
+{
+    write(kFile);
+    rr::data::Connection other;
+    other.open(co().userParams());
+    other.begin();
+    other.execParams("select pg_advisory_xact_lock(hashtext('preluare prezenta ' || $1))", {dm().prefixSchema});
+    EXPECT_THROW(ImportAttendanceCsv(dm(), csv), ImportError);
+    EXPECT_EQ(co().count("prezenta"), 0);
+    other.rollback();
+    EXPECT_EQ(ImportAttendanceCsv(dm(), csv).employees, 3);
+}
+
+// The Access database as mdbtools' mdb-export gives its table: a stand-in program that checks
+// its arguments and prints the "database" (a CSV text of the table) or fails as mdb-export does.
+struct AccessRow {
+    const char* badge;
+    const char* date;
+    const char* profile;
+    const char* site;
+    std::vector<std::pair<std::string, int>> causes;   // slot 0 first
+};
+
+std::string AccessTable(const std::vector<AccessRow>& rows)
+{
+    std::string t = "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+    for (int k = 0; k < 10; ++k) t += ",causale_" + std::to_string(k) + ",risultato_" + std::to_string(k);
+    t += "\n";
+    for (const AccessRow& r : rows) {
+        t += std::string("\"") + r.badge + "\"," + r.date + "," + r.profile + ",\"" + r.site + "\"";
+        for (std::size_t k = 0; k < 10; ++k)
+            t += k < r.causes.size() ? ",\"" + r.causes[k].first + "\"," + std::to_string(r.causes[k].second) : ",\"0\",0";
+        t += "\n";
+    }
+    return t;
+}
+
+class AccessImportTest : public AttendanceImportTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceImportTest::SetUp();
+        people.push_back(co().addEmployees(section, 1).front());   // marca 4
+        dir = std::filesystem::path(co().folder()) / "time system";
+        std::filesystem::create_directories(dir);
+        program = (dir / "mdb-export").string();
+        std::ofstream script(program);
+        script << "#!/bin/sh\n"
+                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$3\" = -T ] && [ \"$4\" = '%Y-%m-%d' ] &&\n"
+                  "  [ \"$6\" = risultati ] || { echo bad arguments; exit 2; }\n"
+                  "[ -r \"$5\" ] || { echo \"File not found\"; exit 1; }\n"
+                  "grep -q NOT-A-DATABASE \"$5\" && { echo \"Couldn't open database.\"; exit 1; }\n"
+                  "cat \"$5\"\n";
+        script.close();
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        mdb = (dir / "Prezenta ta.mdb").string();
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        AttendanceImportTest::TearDown();
+    }
+    void writeMdb(const std::string& text)
+    {
+        std::ofstream out(mdb, std::ios::binary);
+        out << text;
+    }
+    std::filesystem::path dir;
+    std::string program, mdb;
+};
+
+TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
+{
+    std::vector<AccessRow> rows = {
+        {"001000001", "2022-05-02", "100", "A1", {{"1", 480}}},
+        // Saturday the 7th: 104 with 480 and a weekend 301 of 240 in slot 1.
+        {"001000001", "2022-05-07", "100", "A1", {{"104", 480}, {"301", 240}}},
+        // A day of two rows: its worked hours counted once, from the day's final minutes.
+        {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}},
+        {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}},
+        // Cause 30 of 90 minutes after a cause 1 of the row: 1 hour; alone: 2.
+        {"001000002", "2022-05-03", "100", "B2", {{"0", 0}, {"1", 60}, {"30", 90}}},
+        {"001000002", "2022-05-04", "100", "B2", {{"30", 90}}},
+        // 170 hours against a norm of 168: profile 213 has 2 hours of overtime, 100 none.
+        {"001000003", "2022-05-09", "213", "C3", {{"1", 10200}}},
+        {"001000004", "2022-05-09", "100", "C3", {{"1", 10200}}},
+        {"001000009", "2022-05-09", "100", "C3", {{"1", 60}}},      // nobody's
+        {"001000004", "2022-05-10", "100", "C3", {{"x", 60}}},      // not a cause
+        {"001000004", "2022-04-10", "100", "D4", {{"1", 60}}},      // another month: its site only
+    };
+    writeMdb(AccessTable(rows));
+    const auto out = ImportAttendanceAccess(dm(), mdb, program);
+    EXPECT_EQ(out.employees, 4);
+    EXPECT_EQ(out.records, 9);
+    ASSERT_EQ(out.passedOver.size(), 2u);
+    EXPECT_EQ(out.passedOver[0], "Randul 11 din risultati: cauza 0 \"x\" nu este un numar intreg");
+    EXPECT_EQ(out.passedOver[1], "Codul 001000009 (linia 10): nu este al niciunui salariat");
+    EXPECT_EQ(co().scalar("select string_agg(numar, ' ' order by id) from :schema.contracte_cercetare"), "A1 B2 C3 D4");
+    const std::string a1 = co().scalar("select id from :schema.contracte_cercetare where numar = 'A1'");
+    EXPECT_EQ(sheet(people[0], "idsect, causal_2, minute_2, causal_7, minute_7, causal_5, minute_5, total_lucrate, "
+                               "total_lucrate_norma, oresd"),
+              a1 + "|LUC|8|LUC|8|LUC|8|16|16|4");
+    EXPECT_EQ(sheet(people[1], "causal_3, minute_3, causal_4, minute_4, invoire_neretribuita, total_nelucrate"),
+              "LUC|1|IN|2|3|3");
+    EXPECT_EQ(sheet(people[2], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|2|168");
+    EXPECT_EQ(sheet(people[3], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|0|170");
+}
+
+TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
+{
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    ImportAttendanceAccess(dm(), mdb, program);
+    const std::string before = monthState();
+    for (const std::string& content : {std::string("NOT-A-DATABASE"), std::string()}) {
+        if (content.empty()) std::filesystem::remove(mdb);
+        else writeMdb(content);
+        try {
+            ImportAttendanceAccess(dm(), mdb, program);
+            ADD_FAILURE() << "no error";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(kAccessNotOpened, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(monthState(), before);
+    }
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    EXPECT_THROW(ImportAttendanceAccess(dm(), mdb, (dir / "nu-exista").string()), ImportError);
+    EXPECT_EQ(monthState(), before);
+}
+
+void RegisterForms()
+{
+    rr::attendance::RegisterAttendanceSheetForms();
+    rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+    rr::exchange::RegisterExchangeForms();
+}
+
+TEST_F(AttendanceImportTest, TheModulesMenuRunsItUnderTheCorvelaSwitch)
+{
+    write(kFile);
+    rr::test::RunningProgram program(co(), RegisterForms);
+    dm().Corvela = true;
+    bool ran = false;
+    rr::test::whenShown<TfModule>([&](TfModule& menu) {
+        EXPECT_EQ(menu.button("B")->caption(), "Preluare prezenta");
+        EXPECT_TRUE(menu.button("B")->isEnabled());
+        EXPECT_EQ(menu.button("9")->caption(), "Preluare min.dbf");
+        EXPECT_TRUE(menu.button("9")->isEnabled());
+        rr::test::screenshot(menu, "module-corvela");
+        dialogs.answer({false});
+        QTest::keyClick(&menu, Qt::Key_B);
+        rr::test::settle();
+        EXPECT_EQ(co().count("prezenta"), 0);
+        dialogs.answer({true});
+        QTest::keyClick(&menu, Qt::Key_B);
+        rr::test::settle();
+        // Button 9 asks its two questions and names what it did not find.
+        ASSERT_FALSE(std::filesystem::exists("min.dbf"));
+        const std::size_t before = dialogs.texts().size();
+        dialogs.answer({true, false});
+        QTest::keyClick(&menu, Qt::Key_9);
+        rr::test::settle();
+        const auto texts = dialogs.texts();
+        ASSERT_EQ(texts.size(), before + 3);
+        EXPECT_EQ(texts[before], "Preluati din min.dbf ?");
+        EXPECT_EQ(texts[before + 1], "Calculati randament ?");
+        EXPECT_EQ(texts[before + 2], "Nu gasesc min.dbf!");
+        ran = true;
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    program.clickMenuButton(9);
+    rr::test::settle();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(co().count("prezenta", "luna = 5 and anul = 2022"), 3);
+    ASSERT_GE(dialogs.texts().size(), 6u);
+    EXPECT_EQ(dialogs.texts()[0], "Preluati prezenta?");
+    const std::string last = dialogs.texts()[2];
+    EXPECT_EQ(last.rfind("Prezenta a fost preluata: 3 salariati, 7 inregistrari ale lunii.", 0), 0u) << last;
+    EXPECT_NE(last.find("Codul 00001000009"), std::string::npos) << last;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccessImportTest, UnderTheHalvikSwitchTheClerkChoosesTheSource)
+{
+    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    write("00001000002,2022-05-03,213,1,480,B2\n");
+    rr::data::IniFile ini((std::filesystem::path(co().folder()) / "app.ini").string());
+    ini.write("Configurari", "Risultati", mdb);
+    ini.write("Configurari", "MdbExport", program);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(AttendanceAccessPath(dm()), mdb);
+    rr::test::RunningProgram running(co(), RegisterForms);
+    dm().Corvela = dm().Halvik = true;
+    struct Case {
+        int pick;          // -1: cancelled
+        const char* day2;  // the first person's day 2
+        const char* day3;  // the second person's day 3
+    } cases[] = {{0, "LUC", ""}, {1, "", "LUC"}, {-1, "none", "none"}};
+    bool ran = false;
+    rr::test::whenShown<TfModule>([&](TfModule& menu) {
+        for (const Case& c : cases) {
+            co().exec("delete from :schema.prezenta");
+            QStringList offered;
+            rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+                offered = q.items();
+                if (c.pick < 0) {
+                    q.reject();
+                } else {
+                    q.setItemIndex(c.pick);
+                    q.done(rr::preview::TfAltaIntrebare::kOk);
+                }
+            });
+            dialogs.answer({true});
+            menu.activateWindow();
+            rr::test::settle();
+            QTest::keyClick(&menu, Qt::Key_B);
+            rr::test::settle();
+            EXPECT_EQ(offered, QStringList({"Preluare Wintime", "Preluare Nettime"})) << c.pick;
+            EXPECT_EQ(co().scalar("select coalesce(max(causal_2), 'none') from :schema.prezenta where idpers = " +
+                                  std::to_string(people[0])),
+                      c.day2) << c.pick;
+            EXPECT_EQ(co().scalar("select coalesce(max(causal_3), 'none') from :schema.prezenta where idpers = " +
+                                  std::to_string(people[1])),
+                      c.day3) << c.pick;
+        }
+        ran = true;
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    running.clickMenuButton(9);
+    rr::test::settle();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttendanceImportTest, TheSheetOpensOnASiteOfTheTimeSystem)
+{
+    write(kFile);
+    ImportAttendanceCsv(dm(), csv);
+    co().exec("update :schema.prezenta set plecat = true where marca = '3'");
+    co().exec("update :schema.prezenta set idsect = (select id from :schema.contracte_cercetare where numar = 'B2') "
+              "where marca = '3'");
+    rr::test::RunningProgram running(co(), RegisterForms);
+    dm().Corvela = true;
+    bool picked = false, shown = false;
+    int rows = -1;
+    rr::test::whenShown<rr::attendance::TfSelSectieCorvel>([&](rr::attendance::TfSelSectieCorvel& picker) {
+        rr::test::screenshot(picker, "sel-sectie-corvel");
+        EXPECT_EQ(dm().tContrateCercetare.recordCount(), 4);
+        ASSERT_TRUE(dm().tContrateCercetare.locate("numar", {std::string("B2")}));
+        rr::test::whenShown<rr::attendance::TfPontajPrezenta>([&](rr::attendance::TfPontajPrezenta& sheet) {
+            rows = dm().extra_dm->tPrezenta.recordCount();
+            rr::test::screenshot(sheet, "pontaj-corvel");
+            shown = true;
+            sheet.reject();
+        });
+        picked = true;
+        QTest::keyClick(picker.grid(), Qt::Key_Return);
+    });
+    rr::attendance::ShowAttendanceSheetForSection(dm(), nullptr);
+    rr::test::settle();
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 1);   // the second person; the third has left
+    // Esc cancels: no sheet.
+    shown = false;
+    rr::test::whenShown<rr::attendance::TfSelSectieCorvel>(
+        [&](rr::attendance::TfSelSectieCorvel& picker) { QTest::keyClick(picker.grid(), Qt::Key_Escape); });
+    rr::attendance::ShowAttendanceSheetForSection(dm(), nullptr);
+    EXPECT_FALSE(shown);
+}
+
+} // namespace
