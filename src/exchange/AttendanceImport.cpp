@@ -1,4 +1,5 @@
 #include "exchange/AttendanceImport.h"
+#include "exchange/PassedOver.h"
 
 #include "attendance/AttendanceTools.h"
 #include "attendance/SickLeave.h"
@@ -766,14 +767,7 @@ std::string ImportSummary(const AttendanceImportOutcome& outcome)
 {
     std::string text = "Prezenta a fost preluata: " + std::to_string(outcome.employees) + " salariati, " +
                        std::to_string(outcome.records) + " inregistrari ale lunii.";
-    if (!outcome.passedOver.empty()) {
-        text += "\nAu fost sarite " + std::to_string(outcome.passedOver.size()) + ":";
-        const std::size_t shown = std::min<std::size_t>(outcome.passedOver.size(), 30);
-        for (std::size_t i = 0; i < shown; ++i) text += "\n" + outcome.passedOver[i];
-        if (shown < outcome.passedOver.size())
-            text += "\n... si inca " + std::to_string(outcome.passedOver.size() - shown);
-    }
-    return text;
+    return text + PassedOverText(outcome.passedOver);
 }
 
 } // namespace rr::exchange

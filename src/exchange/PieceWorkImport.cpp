@@ -1,4 +1,5 @@
 #include "exchange/PieceWorkImport.h"
+#include "exchange/PassedOver.h"
 
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -221,14 +222,7 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
 std::string PieceWorkSummary(const PieceWorkOutcome& outcome)
 {
     std::string text = "Au fost preluate " + std::to_string(outcome.applied) + " randuri din min.dbf.";
-    if (!outcome.passedOver.empty()) {
-        text += "\nAu fost sarite " + std::to_string(outcome.passedOver.size()) + ":";
-        const std::size_t shown = std::min<std::size_t>(outcome.passedOver.size(), 30);
-        for (std::size_t i = 0; i < shown; ++i) text += "\n" + outcome.passedOver[i];
-        if (shown < outcome.passedOver.size())
-            text += "\n... si inca " + std::to_string(outcome.passedOver.size() - shown);
-    }
-    return text;
+    return text + PassedOverText(outcome.passedOver);
 }
 
 } // namespace rr::exchange
