@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <map>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::bank;
 using rr::Decimal;
 using rr::test::CompanyWindowTest;

@@ -15,6 +15,9 @@
 
 #include <QTimer>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::bank;
 using rr::test::CompanyWindowTest;
 using rr::test::key;

@@ -33,6 +33,9 @@
 #include <fstream>
 #include <sstream>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::bank;
 using rr::test::CompanyWindowTest;
 using rr::test::runModal;

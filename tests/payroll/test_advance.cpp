@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <map>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::payroll;
 using rr::Decimal;
 using rr::data::Value;

@@ -22,6 +22,9 @@
 
 #include <unistd.h>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::payroll;
 using rr::data::Value;
 

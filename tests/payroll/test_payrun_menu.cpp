@@ -32,6 +32,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::payroll;
 using rr::TVeskoButton;
 using rr::test::key;

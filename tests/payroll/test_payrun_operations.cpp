@@ -14,6 +14,9 @@
 #include <functional>
 #include <string>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 namespace {
 
 using namespace rr::payroll;

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 namespace {
 
 using namespace rr::payroll;

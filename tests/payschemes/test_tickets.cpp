@@ -32,6 +32,9 @@
 
 #include <memory>
 
+// The window's user: a payroll clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 using namespace rr::payschemes;
 using rr::data::Value;
 using rr::test::key;

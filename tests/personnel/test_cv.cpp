@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using rr::personnel::TfCV;
 using rr::personnel::TfEPersonal;
 using rr::reference::TNav;

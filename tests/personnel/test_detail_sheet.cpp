@@ -10,6 +10,9 @@
 #include "personnel/TfArataPersoana.h"
 #include "ui_TfArataPersoana.h"
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::personnel;
 
 namespace {

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::personnel;
 using rr::test::key;
 using rr::test::type;

@@ -18,6 +18,9 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::personnel;
 using rr::test::key;
 using rr::test::type;

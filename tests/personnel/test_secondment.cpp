@@ -15,6 +15,9 @@
 #include <QDateEdit>
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::personnel;
 using rr::reference::TNav;
 using rr::test::key;

@@ -12,6 +12,9 @@
 
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using rr::personnel::TfSchimbaSectia;
 
 namespace {

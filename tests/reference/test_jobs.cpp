@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::reference;
 using rr::controls::TODBAutoCompletitionEdit;
 using rr::data::DatasetState;

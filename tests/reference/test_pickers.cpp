@@ -17,6 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::reference;
 using rr::data::Value;
 using rr::test::key;

@@ -13,6 +13,9 @@
 
 #include <QPushButton>
 
+// The window's user: a personnel clerk's own login role.
+[[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using namespace rr::reference;
 using rr::test::key;
 using rr::test::type;
