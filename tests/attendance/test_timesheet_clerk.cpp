@@ -8,6 +8,7 @@
 #include "support/PreparedServer.h"
 #include "support/TestServer.h"
 #include "support/WindowTesting.h"
+#include "support/Workstation.h"
 
 #include "attendance/AttendanceForms.h"
 #include "attendance/NetToGross.h"
@@ -92,40 +93,8 @@ void dropClerks()
     }
 }
 
-// One clerk's workstation: the installation folder, the data modules connected as the clerk's
-// role, the company opened by the monitor.
-class Workstation {
-public:
-    Workstation(const std::string& database, const std::string& role)
-        : install_("pontajclerk", "[Configurari]\nfirma=0\n"), modules_(install_.path().string())
-    {
-        rr::ScriptedDialogs quiet;
-        rr::DialogServiceGuard guard(&quiet);
-        Tdm& d = modules_.dm();
-        d.versiuneMajor = rr::kVersionMajor;
-        d.versiuneMinor = rr::kVersionMinor;
-        auto p = rr::test::serverParams(database);
-        p.user = role;
-        d.db.open(p);
-        rr::shell::PrepareServer(d);
-        monitor_ = std::make_unique<rr::shell::CompanyMonitor>(modules_, install_.file("app.ini"), install_.file("update.xml"));
-        monitor_->show();
-        if (!monitor_->open()) throw std::runtime_error("the clerk could not open the company");
-        rr::shell::PrepareWorkingMonth(modules_);
-    }
-    ~Workstation()
-    {
-        monitor_.reset();
-        modules_.dm().xmlSalarii.discardChanges();
-    }
-    Tdm& dm() { return modules_.dm(); }
-    rr::data::DataModules& modules() { return modules_; }
 
-private:
-    rr::test::InstallationFolder install_;
-    rr::data::DataModules modules_;
-    std::unique_ptr<rr::shell::CompanyMonitor> monitor_;
-};
+using rr::test::Workstation;
 
 Workstation* payrollDesk = nullptr;
 Workstation* personnelDesk = nullptr;
@@ -137,8 +106,8 @@ public:
         auto& co = rr::test::company();
         makeClerks(co.dm().db);
         const std::string database = co.scalar("select current_database()");
-        payrollDesk = new Workstation(database, roleOf("salarizare"));
-        personnelDesk = new Workstation(database, roleOf("personal"));
+        payrollDesk = new Workstation("pontajclerk", database, roleOf("salarizare"), false);
+        personnelDesk = new Workstation("pontajclerk", database, roleOf("personal"), false);
     }
     void TearDown() override
     {

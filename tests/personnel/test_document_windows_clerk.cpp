@@ -7,6 +7,7 @@
 #include "support/PreparedServer.h"
 #include "support/TestServer.h"
 #include "support/WindowTesting.h"
+#include "support/Workstation.h"
 #include "ui_TfSelSectie.h"
 
 #include "controls/TVeskoButton.h"
@@ -87,46 +88,20 @@ void dropUsers()
     }
 }
 
-// One user's workstation: the installation folder (with the document templates), the data
-// modules connected as the user's role, the company opened by the monitor.
-class Workstation {
-public:
-    Workstation(const std::string& database, const std::string& role)
-        : install_("pdocclerk", "[Configurari]\nfirma=0\n"), modules_(install_.path().string())
-    {
-        rr::ScriptedDialogs quiet;
-        rr::DialogServiceGuard guard(&quiet);
-        Tdm& d = modules_.dm();
-        d.versiuneMajor = rr::kVersionMajor;
-        d.versiuneMinor = rr::kVersionMinor;
-        auto p = rr::test::serverParams(database);
-        p.user = role;
-        d.db.open(p);
-        rr::shell::PrepareServer(d);
-        rr::shell::ReadRights(d);
-        monitor_ = std::make_unique<rr::shell::CompanyMonitor>(modules_, install_.file("app.ini"), install_.file("update.xml"));
-        monitor_->show();
-        if (!monitor_->open()) throw std::runtime_error("the user could not open the company");
-        rr::shell::PrepareWorkingMonth(modules_);
-        const auto data = install_.path() / "data";
-        std::filesystem::create_directories(data);
-        for (const char* t : {"decizie.rtf", "deciziecorvela.rtf", "decizieoug132.rtf", "act_aditional.rtf",
-                              "act_aditional2019.rtf"})
-            std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t);
-    }
-    ~Workstation()
-    {
-        monitor_.reset();
-        modules_.dm().xmlSalarii.discardChanges();
-    }
-    Tdm& dm() { return modules_.dm(); }
-    std::string folder() const { return install_.path().string(); }
 
-private:
-    rr::test::InstallationFolder install_;
-    rr::data::DataModules modules_;
-    std::unique_ptr<rr::shell::CompanyMonitor> monitor_;
-};
+using rr::test::Workstation;
+
+// A user's workstation with the document templates in its installation folder.
+Workstation* newDesk(const std::string& database, const std::string& role)
+{
+    auto* w = new Workstation("pdocclerk", database, role, true);
+    const auto data = std::filesystem::path(w->folder()) / "data";
+    std::filesystem::create_directories(data);
+    for (const char* t : {"decizie.rtf", "deciziecorvela.rtf", "decizieoug132.rtf", "act_aditional.rtf",
+                          "act_aditional2019.rtf"})
+        std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / t, data / t);
+    return w;
+}
 
 Workstation* clerkDesk = nullptr;
 Workstation* visitorDesk = nullptr;
@@ -138,8 +113,8 @@ public:
         auto& co = rr::test::company();
         makeUsers(co.dm().db);
         const std::string database = co.scalar("select current_database()");
-        clerkDesk = new Workstation(database, roleOf("personal"));
-        visitorDesk = new Workstation(database, roleOf("vizitator"));
+        clerkDesk = newDesk(database, roleOf("personal"));
+        visitorDesk = newDesk(database, roleOf("vizitator"));
     }
     void TearDown() override
     {
