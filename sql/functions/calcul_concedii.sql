@@ -108,45 +108,26 @@ SELECT z.np,
 FROM z
 $$;
 
--- The certificates registered in a month, one row per certificate: days and amounts by
--- payer. A certificate whose payer days were entered keeps them (and its amounts, when
--- entered), its unpaid first days as it stores them; otherwise it is split here by the same
--- routine as the certificate window (impartire_cm: the rules of its own start, its code and
--- its episode). An amount is days x daily average x the code's rate; the daily average is the
--- certificate's (medie) or, without one, that of the rolling base before the month the leave
--- starts in, rounded to the ban. The rate is that of the code for the certificate's start and
--- the length of its episode so far.
-CREATE OR REPLACE FUNCTION :schema.concedii_lunii(p_luna integer, p_anul integer)
-RETURNS TABLE (idpers integer, idconcediu integer, cod text, zilecmneplatit numeric,
-               zilecmu numeric, suma_cmu numeric, zilecma numeric, suma_cma numeric,
-               zilecmr numeric, suma_cmr numeric, zilecmru numeric, suma_cmru numeric)
+-- The certificates registered in a month, one row per certificate: the days by payer. A
+-- certificate whose payer days were entered keeps them, its unpaid first days as it stores
+-- them; otherwise it is split here by the same routine as the certificate window
+-- (impartire_cm: the rules of its own start, its code and its episode). The lists that count
+-- days read this; the pay reads concedii_lunii, which prices these days.
+CREATE OR REPLACE FUNCTION :schema.concedii_lunii_zile(p_luna integer, p_anul integer)
+RETURNS TABLE (idpers integer, idconcediu integer, cod text, introduse boolean, inceput date,
+               zilecmneplatit numeric, zilecmu numeric, zilecma numeric, zilecmr numeric,
+               zilecmru numeric)
 LANGUAGE sql STABLE AS
 $$
-SELECT c.idpers, c.id, z.cod, z.neplatite, z.zu, z.su, z.za, z.sa, z.zr, z.sr, z.zru, z.sru
+SELECT c.idpers, c.id, k.cod, k.introduse, k.inceput, d.neplatite, d.zu, d.za, d.zr, d.zru
 FROM :schema.concediimedicale c
-JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
 CROSS JOIN LATERAL (
     SELECT lpad(trim(coalesce(c.cod, '01')), 2, '0') AS cod,
            coalesce(c.nrzile, 0) AS nrzile,
            coalesce(c.dela, make_date(p_anul, p_luna, 1)) AS inceput,
            coalesce(c.zilecmu, 0) + coalesce(c.zilecma, 0) + coalesce(c.zilecmr, 0)
-               + coalesce(c.zilecmru, 0) > 0 AS introduse,
-           CASE WHEN c.serie IS NULL OR c.numar IS NULL OR c.dela IS NULL THEN coalesce(c.panala - c.dela + 1, 0)
-                ELSE :schema.calcul_zile_cm(c.serie, c.numar) END AS episod
+               + coalesce(c.zilecmru, 0) > 0 AS introduse
 ) k
-LEFT JOIN LATERAL (
-    SELECT CASE WHEN c.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END / 100 AS rata
-    FROM :schema.coduri_indemnizatie ci
-    WHERE ci.cod = k.cod AND ci.valabil_dela <= k.inceput
-      AND ci.zile_min <= greatest(k.episod, 1) AND (ci.zile_max IS NULL OR greatest(k.episod, 1) <= ci.zile_max)
-    ORDER BY ci.valabil_dela DESC, ci.zile_min DESC
-    LIMIT 1
-) r ON true
-CROSS JOIN LATERAL (
-    SELECT round(CASE WHEN coalesce(c.medie, 0) > 0 THEN c.medie
-                      ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, extract(month FROM k.inceput)::integer,
-                                                                          extract(year FROM k.inceput)::integer) m) END, 2) AS medie
-) m
 LEFT JOIN LATERAL (
     SELECT * FROM :schema.impartire_cm(c.id, c.idpers, k.cod, c.cu80, c.initial, c.seriei, c.numari, c.dela, c.panala,
                                        c.spitalizare_pns, k.nrzile, c.zilecmneplatit)
@@ -158,20 +139,53 @@ CROSS JOIN LATERAL (
            CASE WHEN k.introduse THEN coalesce(c.zilecmru, 0) ELSE coalesce(s.zilecmru, 0) END AS zru,
            coalesce(c.zilecmneplatit, CASE WHEN k.introduse THEN 0 ELSE coalesce(s.neplatit, 0) END) AS neplatite
 ) d
-CROSS JOIN LATERAL (
-    SELECT k.cod,
-           d.neplatite,
-           d.zu, d.za, d.zr, d.zru,
-           CASE WHEN k.introduse AND coalesce(c.sumacmu, 0) <> 0 THEN c.sumacmu
-                ELSE :schema.rotunjire_lei(d.zu * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS su,
-           CASE WHEN k.introduse AND coalesce(c.sumacma, 0) <> 0 THEN c.sumacma
-                ELSE :schema.rotunjire_lei(d.za * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sa,
-           CASE WHEN k.introduse AND coalesce(c.sumacmr, 0) <> 0 THEN c.sumacmr
-                ELSE :schema.rotunjire_lei(d.zr * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sr,
-           CASE WHEN k.introduse AND coalesce(c.sumacmru, 0) <> 0 THEN c.sumacmru
-                ELSE :schema.rotunjire_lei(d.zru * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sru
-) z
 WHERE c.luna = p_luna AND c.anul = p_anul
+$$;
+
+-- The certificates registered in a month, one row per certificate: days and amounts by
+-- payer, the days as concedii_lunii_zile gives them. An amount entered on a certificate whose
+-- payer days were entered is kept. Otherwise an amount is days x daily average x the code's
+-- rate; the daily average is the certificate's (medie) or, without one, that of the rolling
+-- base before the month the leave starts in, rounded to the ban. The rate is that of the code
+-- for the certificate's start and the length of its episode so far.
+CREATE OR REPLACE FUNCTION :schema.concedii_lunii(p_luna integer, p_anul integer)
+RETURNS TABLE (idpers integer, idconcediu integer, cod text, zilecmneplatit numeric,
+               zilecmu numeric, suma_cmu numeric, zilecma numeric, suma_cma numeric,
+               zilecmr numeric, suma_cmr numeric, zilecmru numeric, suma_cmru numeric)
+LANGUAGE sql STABLE AS
+$$
+SELECT d.idpers, d.idconcediu, d.cod, d.zilecmneplatit, d.zilecmu, z.su, d.zilecma, z.sa, d.zilecmr, z.sr,
+       d.zilecmru, z.sru
+FROM :schema.concedii_lunii_zile(p_luna, p_anul) d
+JOIN :schema.concediimedicale c ON c.id = d.idconcediu
+JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
+CROSS JOIN LATERAL (
+    SELECT CASE WHEN c.serie IS NULL OR c.numar IS NULL OR c.dela IS NULL THEN coalesce(c.panala - c.dela + 1, 0)
+                ELSE :schema.calcul_zile_cm(c.serie, c.numar) END AS episod
+) k
+LEFT JOIN LATERAL (
+    SELECT CASE WHEN c.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END / 100 AS rata
+    FROM :schema.coduri_indemnizatie ci
+    WHERE ci.cod = d.cod AND ci.valabil_dela <= d.inceput
+      AND ci.zile_min <= greatest(k.episod, 1) AND (ci.zile_max IS NULL OR greatest(k.episod, 1) <= ci.zile_max)
+    ORDER BY ci.valabil_dela DESC, ci.zile_min DESC
+    LIMIT 1
+) r ON true
+CROSS JOIN LATERAL (
+    SELECT round(CASE WHEN coalesce(c.medie, 0) > 0 THEN c.medie
+                      ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, extract(month FROM d.inceput)::integer,
+                                                                          extract(year FROM d.inceput)::integer) m) END, 2) AS medie
+) m
+CROSS JOIN LATERAL (
+    SELECT CASE WHEN d.introduse AND coalesce(c.sumacmu, 0) <> 0 THEN c.sumacmu
+                ELSE :schema.rotunjire_lei(d.zilecmu * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS su,
+           CASE WHEN d.introduse AND coalesce(c.sumacma, 0) <> 0 THEN c.sumacma
+                ELSE :schema.rotunjire_lei(d.zilecma * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sa,
+           CASE WHEN d.introduse AND coalesce(c.sumacmr, 0) <> 0 THEN c.sumacmr
+                ELSE :schema.rotunjire_lei(d.zilecmr * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sr,
+           CASE WHEN d.introduse AND coalesce(c.sumacmru, 0) <> 0 THEN c.sumacmru
+                ELSE :schema.rotunjire_lei(d.zilecmru * m.medie * coalesce(r.rata, 0), p.mod_rotunjire) END AS sru
+) z
 $$;
 
 -- The sick leave of a person in the month: the certificates added up by payer; maternity

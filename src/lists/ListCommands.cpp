@@ -65,8 +65,9 @@ std::string ListCommands::PersonnelSql(const std::string& p)
 
 std::string ListCommands::LeaveRowsSql(const std::string& p)
 {
-    // The pay lines of the year by person and month, the certificates of each month as the pay
-    // engine splits them (concedii_lunii), and one row per person with the months side by side.
+    // The pay lines of the year by person and month, the certificates' days of each month as
+    // the pay engine splits them (concedii_lunii_zile), the months side by side per person,
+    // then one row per chosen person in the order chosen.
     std::string months;
     for (int m = 1; m <= 12; ++m) {
         const std::string n = std::to_string(m);
@@ -74,8 +75,13 @@ std::string ListCommands::LeaveRowsSql(const std::string& p)
             months += ", coalesce(sum(l." + std::string(k.column) + ") filter (where l.luna = " + n + "), 0)::integer as " +
                       k.column + n;
     }
-    return "with pers as (select pe.*, o.n from unnest(:persoane::integer[]) with ordinality as o(id, n) join " + p +
-           "personal as pe on pe.id = o.id),"
+    std::string columns;
+    for (int m = 1; m <= 12; ++m)
+        for (const auto& k : rr::statements::kLeaveKinds) {
+            const std::string c = std::string(k.column) + std::to_string(m);
+            columns += ", coalesce(a." + c + ", 0) as " + c;
+        }
+    return "with pers as (select o.id, o.n from unnest(:persoane::integer[]) with ordinality as o(id, n)),"
            " linii as (select s.idpers, s.luna, sum(coalesce(s.zileco, 0)) as zileco, sum(coalesce(s.zilecmu, 0)) as zilecmu,"
            " sum(coalesce(s.zilecmbfunass, 0)) as zilecmbfunass, sum(coalesce(s.zilecmfambp, 0)) as zilecmfambp,"
            " sum(coalesce(s.zileconeefectuat, 0)) as zileconeefectuat, sum(coalesce(s.zilecfs, 0)) as zilecfs,"
@@ -83,19 +89,19 @@ std::string ListCommands::LeaveRowsSql(const std::string& p)
            "salarizare as s join pers as o on o.id = s.idpers where s.anul = :anul group by s.idpers, s.luna),"
            " certificate as (select m.luna, k.idpers, sum(k.zilecmu) as zilecmu, sum(k.zilecma) as zilecma, sum(k.zilecmr) as zilecmr"
            " from (select distinct luna from linii) as m cross join lateral " + p +
-           "concedii_lunii(m.luna, :anul) as k join pers as o on o.id = k.idpers group by m.luna, k.idpers),"
-           " luni as (select li.idpers, li.luna, li.zileco, coalesce(c.zilecmu, li.zilecmu) as zilecmu,"
-           " coalesce(c.zilecma, li.zilecmbfunass) as zilecmbfunass, coalesce(c.zilecmr, li.zilecmfambp) as zilecmfambp,"
-           " li.zileconeefectuat, li.zilecfs, li.zilenem from linii as li left join certificate as c"
-           " on c.idpers = li.idpers and c.luna = li.luna)"
+           "concedii_lunii_zile(m.luna, :anul) as k group by m.luna, k.idpers),"
+           " ani as (select l.idpers" + months + " from (select li.idpers, li.luna, li.zileco::integer as zileco,"
+           " coalesce(c.zilecmu, li.zilecmu)::integer as zilecmu, coalesce(c.zilecma, li.zilecmbfunass)::integer as zilecmbfunass,"
+           " coalesce(c.zilecmr, li.zilecmfambp)::integer as zilecmfambp, li.zileconeefectuat::integer as zileconeefectuat,"
+           " li.zilecfs::integer as zilecfs, li.zilenem::integer as zilenem from linii as li left join certificate as c"
+           " on c.idpers = li.idpers and c.luna = li.luna) as l group by l.idpers)"
            " select pe.id as idpers, pe.dataangajarii, pe.orepezi, pe.vechime_aa, pe.vechime_ll,"
            " coalesce(pe.nume, '') || '  ' || coalesce(pe.prenume, '') as pers,"
            " greatest(coalesce(pe.zilecocuvenite, 0), 0) as zilecocuvenite,"
            " (select coalesce(sum(pa.zilelucratoare), 0)::integer from " + p +
            "parametri as pa where pa.anul = :anul and pa.luna <= :luna and pa.luna >= case when extract(year from pe.dataangajarii) = :anul"
-           " then extract(month from pe.dataangajarii) else 1 end) as zilelucratoare_an" + months +
-           " from pers as pe left join luni as l on l.idpers = pe.id group by pe.id, pe.n, pe.dataangajarii, pe.orepezi,"
-           " pe.vechime_aa, pe.vechime_ll, pe.nume, pe.prenume, pe.zilecocuvenite order by pe.n";
+           " then extract(month from pe.dataangajarii) else 1 end) as zilelucratoare_an" + columns +
+           " from pers as o join " + p + "personal as pe on pe.id = o.id left join ani as a on a.idpers = pe.id order by o.n";
 }
 
 std::string ListCommands::DependantsSql(const std::string& p)

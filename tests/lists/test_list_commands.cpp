@@ -307,10 +307,10 @@ TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedic
 TEST_F(ListCommandsTest, AFailingLeaveStatementLeavesNoFilterNoTransactionAndNoOpenQuery)
 {
     // The engine's split of the certificates missing: the statement fails on the server.
-    co().exec("alter function :schema.concedii_lunii(integer, integer) rename to concedii_lunii_x");
+    co().exec("alter function :schema.concedii_lunii_zile(integer, integer) rename to concedii_lunii_zile_x");
     struct Back {
         rr::test::OpenCompany& co;
-        ~Back() { co.exec("alter function :schema.concedii_lunii_x(integer, integer) rename to concedii_lunii"); }
+        ~Back() { co.exec("alter function :schema.concedii_lunii_zile_x(integer, integer) rename to concedii_lunii_zile"); }
     } back{co()};
     for (const auto& sections : {std::vector<long long>{pay.sections[0]}, std::vector<long long>{pay.sections[0], pay.sections[1]}}) {
         ticked = sections;
