@@ -1,7 +1,8 @@
 -- The pay calculation of a month: one row per employee with a pay line in the month.
 --   p_idsectie  0 every section whose kind (sectii.tip) is above 0, -1 only the employee
---               p_idpers, otherwise the employees of that section;
---   p_idpers    0, or one employee (also narrows a section);
+--               p_idpers, -2 the employees of those sections with a share in the note type
+--               p_idpers (persoane_note), otherwise the employees of that section;
+--   p_idpers    0, or one employee (also narrows a section), or with -2 the note type;
 --   p_ordonare  order within a section: 1 by ordine, 2 by marca, any other value by name;
 --               with p_idsectie 0 the rows come section by section;
 --   p_flag      1 pay register and payslips, 0 one row per contract; each personal row is one
@@ -47,7 +48,8 @@
 -- function of one SELECT, without settings of its own: the planner puts it inline into the
 -- caller's statement, so the constants of the call fold into it.
 --   p_mode  0 the whole company (p_idsectie 0, no employee), 1 the section p_idsectie (no
---           employee), 2 any other call, p_idsectie and p_idpers as calcul_stat takes them.
+--           employee), 3 the persons of the note type p_idpers (p_idsectie -2), 2 any other
+--           call, p_idsectie and p_idpers as calcul_stat takes them.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_randuri(p_mode integer, p_idsectie integer, p_idpers integer,
                                                        p_luna integer, p_anul integer, p_ordonare integer,
                                                        p :schema.parametri, inceput date, sfarsit date,
@@ -69,6 +71,8 @@ persoane AS (
     WHERE CASE p_mode
             WHEN 0 THEN coalesce(se.tip, 0) > 0
             WHEN 1 THEN pe.idsectie = p_idsectie
+            WHEN 3 THEN coalesce(se.tip, 0) > 0
+                        AND pe.id IN (SELECT pn.idpers FROM :schema.persoane_note pn WHERE pn.idnota = p_idpers)
             ELSE CASE WHEN p_idsectie = 0 THEN coalesce(se.tip, 0) > 0
                       WHEN p_idsectie = -1 THEN pe.id = p_idpers
                       ELSE pe.idsectie = p_idsectie END
@@ -540,6 +544,9 @@ BEGIN
 
     IF p_idsectie = 0 AND coalesce(p_idpers, 0) = 0 THEN
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(0, 0, 0, p_luna, p_anul, p_ordonare, p,
+                                                               inceput, sfarsit, impozitar_dela, rot);
+    ELSIF p_idsectie = -2 THEN
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(3, 0, p_idpers, p_luna, p_anul, p_ordonare, p,
                                                                inceput, sfarsit, impozitar_dela, rot);
     ELSIF p_idsectie > 0 AND coalesce(p_idpers, 0) = 0 THEN
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(1, p_idsectie, 0, p_luna, p_anul, p_ordonare, p,

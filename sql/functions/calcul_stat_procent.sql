@@ -33,7 +33,7 @@ BEGIN
     WHERE a.attrelid = CAST(':schema.calcul_stat_rand' AS regclass) AND a.attnum > 0 AND NOT a.attisdropped;
     RETURN QUERY EXECUTE
         'SELECT ' || coloane ||
-        ' FROM :schema.calcul_stat(0, $2, $3, 0, 0, 1) c'
+        ' FROM :schema.calcul_stat(-2, $2, $3, $1, 0, 1) c'
         ' JOIN :schema.persoane_note pn ON pn.idpers = c.idpers AND pn.idnota = $1'
         ' ORDER BY c.idsectie, c.nume, c.prenume, c.idpers'
         USING p_idnota, p_luna, p_anul, rot;

@@ -20,7 +20,7 @@ WITH rot AS (
 SELECT r.id, r.denumire,
        sum(:schema.rotunjire_lei(x.suma * pn.procent / 100, (SELECT mod FROM rot))),
        sum(:schema.rotunjire_lei(x.sumastat * pn.procent / 100, (SELECT mod FROM rot)))
-FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
+FROM :schema.calcul_stat(-2, p_luna, p_anul, p_idnota, 0, 1) c
 JOIN cota pn ON pn.idpers = c.idpers
 CROSS JOIN LATERAL :schema.calcul_retineri(c.idpers, p_luna, p_anul, c.salnet, c.tarifar, c.salbaza,
                                            c.salbrut, c.salnet, 0, true, false) x
