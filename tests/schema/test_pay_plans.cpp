@@ -1,6 +1,7 @@
 // calcul_stat called many times in one session, as the program's connection does all day: the
-// rows of every call are those of the first, for the whole company, section by section and for
-// one employee, and the engine's query is put inline into each of its call forms.
+// rows of every call are those of the first, for the whole company, section by section, for
+// one employee and for the persons of a note type, and the engine's query is put inline into
+// each of its call forms.
 
 #include "ShippedSchema.h"
 #include "support/TestServer.h"
@@ -14,6 +15,9 @@
 namespace {
 
 using rr::data::Connection;
+
+// The rows of a call without its count line.
+std::string whole(const std::string& rows) { return rows.substr(rows.find('\n') + 1); }
 
 constexpr int kCalls = 20;
 
@@ -62,6 +66,12 @@ protected:
             insert into salarii0001.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, medie)
                 select id, 3, 2025, 'B', id::text, '01', true, date '2025-03-03', date '2025-03-07', 5, 180
                 from salarii0001.personal where id % 10 = 0;
+            -- two note types: the first shared by every fifth person (some in the section left
+            -- out), a person twice in it; the second by one person
+            insert into salarii0001.note (id, cod, denumire) values (1, 'P1', 'Proiect 1'), (2, 'P2', 'Proiect 2');
+            insert into salarii0001.persoane_note (idpers, idnota, procent)
+                select id, 1, 60 from salarii0001.personal where id % 5 = 0
+                union all select 10, 1, 20 union all select 77, 2, 100 union all select null, 1, 10;
             analyze;
         )sql");
     }
@@ -88,6 +98,8 @@ TEST_F(PayPlans, EveryCallOfASessionGivesTheRowsOfTheFirst)
     calls.push_back("salarii0001.calcul_stat(-1, 3, 2025, 77, 1, 1)");
     calls.push_back("salarii0001.calcul_stat(2, 3, 2025, 77, 1, 1)");
     calls.push_back("salarii0001.calcul_stat(0, 3, 2025, 77, 1)");
+    calls.push_back("salarii0001.calcul_stat(-2, 3, 2025, 1, 1, 1)");
+    calls.push_back("salarii0001.calcul_stat(-2, 3, 2025, 2, 1, 1)");
     std::map<std::string, std::string> first;
     for (int round = 1; round <= kCalls; ++round) {
         for (const std::string& call : calls) {
@@ -109,11 +121,19 @@ TEST_F(PayPlans, EveryCallOfASessionGivesTheRowsOfTheFirst)
     EXPECT_NE(first[calls[4]].find(one), std::string::npos);   // person 77 is in section 2
     EXPECT_EQ(first[calls[8]], first[calls[7]]);
     EXPECT_EQ(first[calls[9]], first[calls[7]]);
+    // A note type's persons are theirs of the whole company, once each, without the section left
+    // out of it.
+    const std::string note1 = first[calls[10]];
+    EXPECT_EQ(note1.substr(0, note1.find('\n')),
+              db_->exec("select count(distinct n.idpers) || ' rows' from salarii0001.persoane_note n join salarii0001.personal p"
+                        " on p.id = n.idpers where n.idnota = 1 and p.idsectie <> 4").text(0, 0));
+    for (std::size_t at = note1.find('\n') + 1, end; (end = note1.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_NE(whole(first[calls[0]]).find(note1.substr(at, end - at + 1)), std::string::npos);
+    EXPECT_EQ(first[calls[11]], first[calls[7]]);
     // The whole company is its sections' rows.
     std::string sections;
     for (int s = 3; s <= 5; ++s) sections += first[calls[s]].substr(first[calls[s]].find('\n') + 1);
-    std::string whole = first[calls[0]].substr(first[calls[0]].find('\n') + 1);
-    EXPECT_EQ(whole.size(), sections.size());
+    EXPECT_EQ(whole(first[calls[0]]).size(), sections.size());
 }
 
 TEST_F(PayPlans, TheEnginesQueryIsPutInlineIntoEachCallForm)
@@ -121,7 +141,7 @@ TEST_F(PayPlans, TheEnginesQueryIsPutInlineIntoEachCallForm)
     // Inline, the constants of the call fold into the query; a function scan would be planned
     // apart with none of them.
     const std::string p = db_->exec("select p::text from salarii0001.parametri p where luna = 3 and anul = 2025").text(0, 0);
-    for (const char* mode : {"0, 0, 0", "1, 2, 0", "2, -1, 77"}) {
+    for (const char* mode : {"0, 0, 0", "1, 2, 0", "2, -1, 77", "3, 0, 1"}) {
         SCOPED_TRACE(mode);
         rr::data::Result plan = db_->execParams(
             std::string("explain select * from salarii0001.calcul_stat_randuri(") + mode +
