@@ -31,6 +31,9 @@ using rr::test::settle;
 
 namespace {
 
+// The signature texts are a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 std::string readFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);

@@ -37,6 +37,9 @@ using rr::TVeskoButton;
 
 namespace {
 
+// The special operations are an administrator's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
+
 const std::string kNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
 class AdminWindowTest : public rr::test::CompanyWindowTest {

@@ -19,6 +19,9 @@ using rr::data::Value;
 
 namespace {
 
+// The holiday spread is a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 class HolidaySpreadTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override

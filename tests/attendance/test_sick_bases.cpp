@@ -32,6 +32,9 @@ using rr::test::screenshot;
 
 namespace {
 
+// The sick-pay bases are a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 Decimal dec(const char* t) { return *Decimal::parse(t); }
 
 // ---------------------------------------------------------------- one slot, by hand
@@ -125,7 +128,7 @@ protected:
         // The bases are read from pay lines of earlier months: the company works from before
         // them (as an administrator moves its month back), so the closed-month guard lets the
         // test write them.
-        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
     }
     void month(int luna, int anul, int zile, int salminim)
     {

@@ -31,7 +31,6 @@
 #include <QTimer>
 
 #include <filesystem>
-#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -39,6 +38,9 @@ using namespace rr::attendance;
 using rr::data::Value;
 
 namespace {
+
+// The sick-leave windows are a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
 
 class SickLeaveWindowTest : public rr::test::CompanyWindowTest {
 protected:
@@ -645,46 +647,6 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
 
 namespace {
 
-// The company's connection as a payroll clerk's login role of the server (the groups the
-// clerk's rights give and his `utilizatori` row), back to the set-up's user at the end.
-class ClerkLogin {
-public:
-    explicit ClerkLogin(rr::data::Tdm& dm) : dm_(dm), admin_(dm.db.params), rights_{dm.administrare, dm.salarizare}
-    {
-        role_ = "rrt_sick_clerk_" + std::to_string(::getpid());
-        auto& db = dm.db;
-        db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(role_));
-        db.exec("CREATE ROLE " + db.quoteIdentifier(role_) + " LOGIN");
-        for (const char* g : {"varneltvizualizare", "varneltinserare", "varneltmodificare", "varneltstergere"}) {
-            EXPECT_EQ(db.execParams("select count(*) from pg_roles where rolname = $1", {std::string(g)}).text(0, 0), "1") << g;
-            db.exec("GRANT " + std::string(g) + " TO " + db.quoteIdentifier(role_));
-        }
-        db.execParams("insert into public.utilizatori (nume, salarizare) values ($1, true)", {role_});
-        auto p = admin_;
-        p.user = role_;
-        p.password.clear();
-        db.open(p);
-        dm.administrare = false;
-        dm.salarizare = true;
-    }
-    ~ClerkLogin()
-    {
-        auto& db = dm_.db;
-        EXPECT_EQ(db.exec("select current_user").text(0, 0), role_);
-        db.open(admin_);
-        dm_.administrare = rights_.first;
-        dm_.salarizare = rights_.second;
-        db.execParams("delete from public.utilizatori where nume = $1", {role_});
-        db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(role_));
-    }
-
-private:
-    rr::data::Tdm& dm_;
-    rr::data::ConnectionParams admin_;
-    std::pair<bool, bool> rights_;
-    std::string role_;
-};
-
 // A date typed into a date edit as at the keyboard: the field entered by Tab, the day, month
 // and year typed (with separators or as digits alone), then Tab out of it.
 void typeDate(QDateEdit* e, const QString& text)
@@ -725,7 +687,6 @@ void typeCode(QComboBox* c, const QString& code)
 // the correlation check passes after the clerk confirms.
 TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
 {
-    ClerkLogin clerk(dm());
     TfPontajSalarizare timesheet(dm());
     TfConcediiMedicale form(dm());
     timesheet.certificateWindow = &form;
@@ -817,7 +778,6 @@ TEST_F(SickLeaveWindowTest, AClerkTypesACertificateAndThePayLineTakesItsDays)
 // certificate and the pay run splits it the same way.
 TEST_F(SickLeaveWindowTest, AHospitalCertificateKeepsItsFirstDayPaid)
 {
-    ClerkLogin clerk(dm());
     TfPontajSalarizare timesheet(dm());
     TfConcediiMedicale form(dm());
     timesheet.certificateWindow = &form;

@@ -26,6 +26,9 @@ using rr::test::pdfText;
 
 namespace {
 
+// The sick-leave reports are a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 std::filesystem::path pdfPath(const std::string& name)
 {
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("rr_sick_" + name + ".pdf");

@@ -32,6 +32,9 @@ using rr::data::Value;
 
 namespace {
 
+// The timesheet is a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 class TimesheetTest : public rr::test::CompanyWindowTest {
 public:
     using CompanyWindowTest::co;

@@ -22,7 +22,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
 
 using namespace rr::contributions;
 using rr::test::CompanyWindowTest;
@@ -30,6 +29,9 @@ using rr::test::runModal;
 using rr::test::screenshot;
 
 namespace {
+
+// The form is a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
 
 // A visitor for the length of a scope.
 struct Visitor {
@@ -234,38 +236,6 @@ TEST_F(ViramenteWindow, TheCumulationFileGoesToTheChosenFolder)
     std::filesystem::remove_all(folder);
 }
 
-// A payroll clerk's login role (member of the groups the set-up tool gives a clerk, named in
-// utilizatori with the payroll right) that the company's connection acts as for a scope.
-class PayrollClerk {
-public:
-    explicit PayrollClerk(rr::data::Tdm& dm) : dm_(dm), role_("rrt_clerk_viramente_" + std::to_string(::getpid()))
-    {
-        const std::string q = dm_.db.quoteIdentifier(role_);
-        dm_.db.exec("DROP ROLE IF EXISTS " + q);
-        dm_.db.exec("CREATE ROLE " + q + " LOGIN");
-        dm_.db.exec("GRANT varneltinserare, varneltmodificare, varneltstergere, varneltvizualizare TO " + q);
-        dm_.db.execParams("INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest) "
-                          "VALUES ($1, false, true, false, false)", {role_});
-        dm_.db.exec("SET ROLE " + q);
-        administrare_ = dm_.administrare;
-        dm_.administrare = false;
-        dm_.salarizare = true;
-    }
-    ~PayrollClerk()
-    {
-        dm_.administrare = administrare_;
-        dm_.salarizare = false;
-        dm_.db.exec("RESET ROLE");
-        dm_.db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {role_});
-        dm_.db.exec("DROP ROLE IF EXISTS " + dm_.db.quoteIdentifier(role_));
-    }
-
-private:
-    rr::data::Tdm& dm_;
-    std::string role_;
-    bool administrare_ = false;
-};
-
 // "Lista viramente" of the pay-run menu opens the form, whose "Afiseaza lista viramente" shows
 // the list in the program's preview (its rows are written as it is laid out) for a payroll clerk;
 // its CAM is 2.25 % of the month's CAM base (the gross, with the incentives that bear CAM).
@@ -298,7 +268,6 @@ TEST_F(ViramenteWindow, TheListOpensFromThePayRunMenuForAPayrollClerk)
         });
         rr::preview::PreviewReport(preview, report);
     };
-    PayrollClerk clerk(dm());
     rr::test::showInFront(menu);
     QTimer::singleShot(0, form.get(), [&] {
         rr::test::settle();

@@ -45,6 +45,9 @@ using rr::test::key;
 
 namespace {
 
+// The personnel documents are a personnel clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 using rr::test::whenModal;
 
 const char* kName = "\xc8\x98TEF\xc4\x82NESCU";            // ȘTEFĂNESCU

@@ -26,6 +26,9 @@ using rr::test::key;
 
 namespace {
 
+// The record is a personnel clerk's window: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 // Any printable text typed key by key into the focused widget.
 void typeText(const QString& text)
 {
@@ -291,37 +294,10 @@ TEST_F(PersonalTest, EachGroupOfFieldsIsStoredAndReadBack)
     EXPECT_EQ(column(ids[0], "platesteimpozit::text || ' ' || motiv_scutire_impozit"), "true 0");
 }
 
-// A personnel clerk's login (the groups of a clerk, with its utilizatori row) marks an
-// employee exempt from the minimum contribution base through the record's list of exceptions.
+// A personnel clerk marks an employee exempt from the minimum contribution base through the
+// record's list of exceptions.
 TEST_F(PersonalTest, APersonnelClerkChoosesTheExceptionFromTheMinimumBase)
 {
-    const std::string clerk = "rr_personal_exceptie";
-    auto& db = dm().db;
-    db.exec("DROP ROLE IF EXISTS " + db.quoteIdentifier(clerk));
-    db.exec("CREATE ROLE " + db.quoteIdentifier(clerk) + " LOGIN");
-    db.exec("GRANT varneltvizualizare, varneltinserare, varneltmodificare, varneltstergere TO " + db.quoteIdentifier(clerk));
-    db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {clerk});
-    db.execParams("INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest) "
-                  "VALUES ($1, false, false, true, false)", {clerk});
-    const bool wasPersonal = dm().personal;
-    // the server's own user again at the end, whatever fails on the way
-    struct Back {
-        rr::data::Tdm& dm;
-        std::string clerk;
-        bool personal;
-        ~Back()
-        {
-            dm.db.exec("RESET SESSION AUTHORIZATION");
-            dm.personal = personal;
-            dm.db.execParams("DELETE FROM public.utilizatori WHERE nume = $1", {clerk});
-            dm.db.exec("DROP ROLE IF EXISTS " + dm.db.quoteIdentifier(clerk));
-        }
-    } back{dm(), clerk, wasPersonal};
-    db.exec("SET SESSION AUTHORIZATION " + db.quoteIdentifier(clerk));
-    ASSERT_EQ(co().scalar("select current_user"), clerk);
-    dm().administrare = false;
-    dm().personal = true;
-
     auto* combo = ui().cb_exceptie_baza_minima;
     const std::vector<std::pair<int, std::string>> choices = {{1, "Elev sau student sub 26 de ani"},
                                                               {5, "Mai multe contracte (declaratie lunara)"},
@@ -689,8 +665,8 @@ TEST_F(PersonalTest, TheButtonsOfOtherWindowsNeedTheirOpenersAndTheRowInEdit)
 
 TEST_F(PersonalTest, TheCorPickerWritesTheCodeOfTheRowInEditAndTheFocusGoesToIt)
 {
-    dm().db.exec("insert into public.cor (id, cod, denumire) select 999901, 999901, 'INCERCATOR COR' "
-                 "where not exists (select 1 from public.cor where cod = 999901)");
+    co().setupDb().exec("insert into public.cor (id, cod, denumire) select 999901, 999901, 'INCERCATOR COR' "
+                        "where not exists (select 1 from public.cor where cod = 999901)");
     if (dm().tCor.active()) dm().tCor.refresh();
     rr::reference::TfCataCor cor(dm());
     form->setCorForm(&cor);
@@ -711,7 +687,7 @@ TEST_F(PersonalTest, TheCorPickerWritesTheCodeOfTheRowInEditAndTheFocusGoesToIt)
     EXPECT_EQ(column(ids[0], "cor"), "999901");
     // Browsing: the picker waits for the edit.
     EXPECT_FALSE(ui().btnCautaCor->isEnabled());
-    dm().db.exec("delete from public.cor where cod = 999901");
+    co().setupDb().exec("delete from public.cor where cod = 999901");
 }
 
 TEST_F(PersonalTest, SinglePersonModeOpensTheEmployeeInEdit)

@@ -19,6 +19,9 @@ using namespace rr::reference;
 
 namespace {
 
+// The personnel windows are a personnel clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 TEST(PersonnelWiring, TheFormsStandBehindTheMainWindowAndTheMenus)
 {
     rr::personnel::RegisterPersonnelForms();

@@ -21,6 +21,9 @@ using rr::test::key;
 
 namespace {
 
+// The windows are a clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 constexpr const char* kQuestion =
     "Aceasta operatie are ca efect MAJORAREA salariului de baza.\n Noul salariu va fi calculat cf. Legii 285/2010.\n "
     "Doriti sa continuati?";
@@ -32,7 +35,7 @@ protected:
         CompanyWindowTest::SetUp();
         // The test builds rows of earlier months: the company works from before them (as an
         // administrator moves its month back), so the closed-month guard lets them be written.
-        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         // The company's other settings are kept between tests: the raised months go.
         co().exec("delete from :schema.alteconfigurari where nume like 'majorareL285%'");
         sections = std::make_unique<TfCereSectii>(dm());

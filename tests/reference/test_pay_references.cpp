@@ -37,6 +37,11 @@ using rr::test::type;
 
 namespace {
 
+// The working days and the classification are tables every company shares, which only program
+// administrators write: the company is opened as an administrator's login role (the houses and
+// banks are the company's own, which clerks write alike).
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
+
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // ---- seniority brackets
@@ -77,7 +82,7 @@ protected:
         CompanyWindowTest::SetUp();
         // The test builds rows of earlier months: the company works from before them (as an
         // administrator moves its month back), so the closed-month guard lets them be written.
-        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         administrare_ = dm().administrare;
     }
     void TearDown() override
@@ -253,8 +258,8 @@ TEST_F(PayReferencesTest, TheLayoutComboStoresTheLayoutValues)
 
 TEST_F(PayReferencesTest, AMonthWithItsWorkingDaysIsNotAddedTwiceButChangedThroughModifica)
 {
-    dm().db.exec("delete from zilelucratoare where anul = 2045");
-    dm().db.exec("insert into zilelucratoare (luna, anul, zilelucratoare) values (3, 2045, 23)");
+    co().setupDb().exec("delete from zilelucratoare where anul = 2045");
+    co().setupDb().exec("insert into zilelucratoare (luna, anul, zilelucratoare) values (3, 2045, 23)");
     TfZile form(dm());
     rr::test::showInFront(form);
     auto* ui = form.ui();
@@ -350,9 +355,9 @@ TEST_F(PayReferencesTest, TheClassificationIsReloadedWholeFromTheShippedScriptOr
         return dm().db.execParams("select denumire from public.cor where cod = $1", {cod}).text(0, 0);
     };
     // Something to be replaced: one name changed, one code gone, one foreign code.
-    dm().db.exec("update public.cor set denumire = 'SCHIMBAT' where cod = 111112");
-    dm().db.exec("delete from public.cor where cod = 111117");
-    dm().db.exec("insert into public.cor (id, cod, denumire) values (999999, 999999, 'STRAIN')");
+    co().setupDb().exec("update public.cor set denumire = 'SCHIMBAT' where cod = 111112");
+    co().setupDb().exec("delete from public.cor where cod = 111117");
+    co().setupDb().exec("insert into public.cor (id, cod, denumire) values (999999, 999999, 'STRAIN')");
 
     TfCataCor form(dm());
     form.scriptPath = RR_COR_SCRIPT;

@@ -26,6 +26,9 @@ using rr::test::type;
 
 namespace {
 
+// The windows are a clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 struct Dependant {
     const char* table;
     const char* insert;   // $1 the employee
@@ -57,7 +60,7 @@ protected:
         CompanyWindowTest::SetUp();
         // The test builds rows of earlier months: the company works from before them (as an
         // administrator moves its month back), so the closed-month guard lets them be written.
-        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         editor = std::make_unique<TfActualizareSectii>(dm());
     }
     void TearDown() override
