@@ -33,6 +33,10 @@ using rr::reference::TNav;
 
 namespace {
 
+// The clerk who closes the month and writes the pay tables is a personnel clerk: the company is
+// opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
 const char* const kRefused3 = "Luna 3/2026 este inchisa: firma lucreaza in luna 4/2026.";
 
 // The month tables of the pay data the guard covers (the meal tickets go by their pay line).
@@ -56,7 +60,7 @@ protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
-        dm().db.execParams("update public.scheme_salarii set luna = 3, anul = 2026 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 3, anul = 2026 where id = $1", {dm().idFirma});
         RebindToCompanyMonth(co().modules());
         ASSERT_EQ(dm().lunaCurenta, 3);
         pay = co().addPayCompany({1, 3});
@@ -80,11 +84,11 @@ protected:
         CompanyWindowTest::TearDown();
     }
 
-    // The company's working month moved the way the company window moves it (its row posted).
-    // As the company window moves it: through the administrator's routine of the server.
+    // The company's working month moved the way the company window moves it: through the
+    // administrator's routine of the server, on the administrator's connection.
     void moveCompanyTo(int luna, int anul)
     {
-        dm().db.execParams("select " + dm().prefixSchema + "luna_lucru_schimba($1, $2)", {luna, anul});
+        co().setupDb().execParams("select " + dm().prefixSchema + "luna_lucru_schimba($1, $2)", {luna, anul});
         auto& m = dm().tMonitor;
         m.refresh();
         ASSERT_TRUE(m.locate("id", {std::stoll(dm().idFirma)}));
@@ -161,12 +165,21 @@ TEST_F(ClosedMonthTest, TheMonthMovedBackIsWritableAndTheHistorySettingLetsPastM
     EXPECT_EQ(refusal(other, "insert into prezenta (idpers, luna, anul) values (" + a + ", 1, 2027)"), "");
 
     moveCompanyTo(4, 2026);
+    // The writers of history pass as program administrators only: a clerk's switch is refused.
     {
         rr::data::Transaction tx(other);
         other.exec("SET LOCAL riradur.istoric = 'on'");
-        EXPECT_EQ(refusal(other, "insert into salarizare (idpers, luna, anul) values (987655, 1, 2026)"), "");
-        EXPECT_EQ(refusal(other, "update persoanesporuri set suma = 8 where " + mine), "");
-        EXPECT_EQ(refusal(other, "delete from acord where " + mine), "");
+        EXPECT_EQ(refusal(other, "insert into salarizare (idpers, luna, anul) values (987655, 1, 2026)"),
+                  "Luna 1/2026 este inchisa: firma lucreaza in luna 4/2026.");
+    }
+    {
+        Connection& admin = co().setupDb();
+        const std::string p = co().prefix();
+        rr::data::Transaction tx(admin);
+        admin.exec("SET LOCAL riradur.istoric = 'on'");
+        EXPECT_EQ(refusal(admin, "insert into " + p + "salarizare (idpers, luna, anul) values (987655, 1, 2026)"), "");
+        EXPECT_EQ(refusal(admin, "update " + p + "persoanesporuri set suma = 8 where " + mine), "");
+        EXPECT_EQ(refusal(admin, "delete from " + p + "acord where " + mine), "");
         tx.commit();
     }
     EXPECT_EQ(count("salarizare", "idpers = 987655 and luna = 1"), "1");

@@ -44,6 +44,9 @@ using rr::test::type;
 
 namespace {
 
+// The money-rights windows are a payroll clerk's: the company is opened as the login role of one.
+[[maybe_unused]] const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
 Decimal dec(const char* s) { return *Decimal::parse(s); }
 
 // ---------------------------------------------------------------- the arithmetic alone
@@ -116,7 +119,7 @@ protected:
         CompanyWindowTest::SetUp();
         // The test builds rows of earlier months: the company works from before them (as an
         // administrator moves its month back), so the closed-month guard lets them be written.
-        dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {dm().idFirma});
         section = co().addSection("PRODUCTIE");
         people = co().addEmployees(section, 2);
         co().exec("update :schema.personal set platestesomaj = true, platestecas = true, platestecass = true, "
