@@ -16,8 +16,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 using Clock = std::chrono::steady_clock;
@@ -65,7 +68,7 @@ int main(int argc, char** argv)
         q.paramByName("sectii") = Value(std::string("{}"));
         q.paramByName("componenta") = Value(component);
         q.paramByName("spor") = Value(bonus);
-        q.open();
+        rr::lists::ListCommands::OpenSplitRows(dm, q);
         split = q.recordCount();
     };
     const double baseMs = best([&] { splitOf(0, {}); });
@@ -74,6 +77,17 @@ int main(int argc, char** argv)
                 baseMs, rows, engineMs, baseMs / engineMs);
     std::printf("split statement, one bonus: %d rows in %.0f ms (%.2fx)\n", split, bonusMs, bonusMs / engineMs);
 
+    if (std::getenv("SPLIT_EXPLAIN")) {
+        std::string sql = rr::lists::ListCommands::SplitSql(dm.prefixSchema);
+        auto put = [&](const std::string& k, const std::string& v) {
+            for (std::size_t at; (at = sql.find(k)) != std::string::npos;) sql.replace(at, k.size(), v);
+        };
+        put(":sectii::integer[]", "'{}'::integer[]");
+        put(":idsectie", "0"); put(":luna", std::to_string(dm.lunaCurenta)); put(":anul", std::to_string(dm.anulCurent));
+        put(":ordonare", "0"); put(":filtru", "false"); put(":componenta", "0"); put(":spor", "''");
+        auto r = dm.db.execParams("explain analyze " + sql, {});
+        for (int i = 0; i < r.rows(); ++i) std::printf("%s\n", r.text(i, 0).c_str());
+    }
     // 5,000 certificates of the month.
     co.exec("delete from :schema.concediimedicale");
     co.setupDb().execParams(
@@ -93,18 +107,41 @@ int main(int argc, char** argv)
         certificates = r.certificates;
         if (!r.error.empty()) std::printf("FAILED: %s\n", r.error.c_str());
     });
-    // The same cells with bare libxlsxwriter: 26 values and a bordered format a row.
+    std::string sql = rr::lists::LeaveWorkbookSql(dm.prefixSchema);
+    sql.replace(sql.find(":anul"), 5, "$1");
+    sql.replace(sql.find(":luna"), 5, "$2");
+    rr::data::Result rowsRead;
+    const double readMs = best([&] { rowsRead = dm.db.execParams(sql, {anul, luna}); });
+    std::printf("  of which reading the certificates with their rates: %.0f ms\n", readMs);
+    // The same cells with bare libxlsxwriter, from rows already read: the texts as text, the
+    // numbers as numbers, the dates as text, one bordered format.
+    std::vector<std::array<std::string, 26>> cells;
+    const char* const names[26] = {"numetot", "cnp", "cnp_copil", "serie", "numar", "seriei", "cod", "cod_diagnostic", "codurgent",
+                                   "codcontag", "nrzile", "data_acord", "dela", "panala", "nr_aviz", "procent", "baza_calc",
+                                   "zi_bz_calc", "medie", "zilecmu", "sumacmu", "zilecma", "sumacma", "numari", "initial", "id"};
+    for (int i = 0; i < rowsRead.rows(); ++i) {
+        std::array<std::string, 26> row;
+        for (int k = 0; k < 26; ++k) {
+            const int c = rowsRead.columnIndex(names[k]);
+            row[std::size_t(k)] = c < 0 || rowsRead.isNull(i, c) ? std::string() : rowsRead.text(i, c);
+        }
+        cells.push_back(std::move(row));
+    }
     const double bareMs = best([&] {
         rr::preview::ClassicNumbers classic;
         lxw_workbook* wb = workbook_new((folder + "/bare.xlsx").c_str());
         lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
         lxw_format* f = workbook_add_format(wb);
         format_set_border(f, LXW_BORDER_THIN);
-        for (int r = 0; r < certificates; ++r) {
-            const lxw_row_t row = lxw_row_t(10 + r);
-            worksheet_write_number(ws, row, 1, r + 1, f);
-            for (lxw_col_t c = 2; c <= 11; ++c) worksheet_write_string(ws, row, c, "POPESCU ION", f);
-            for (lxw_col_t c = 12; c <= 27; ++c) worksheet_write_number(ws, row, c, 123, f);
+        lxw_row_t row = 10;
+        for (const auto& c : cells) {
+            worksheet_write_number(ws, row, 1, double(row - 9), f);
+            for (lxw_col_t k = 0; k < 10; ++k) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+            for (lxw_col_t k = 10; k < 26; ++k) {
+                if (k >= 11 && k <= 14) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+                else worksheet_write_number(ws, row, lxw_col_t(2 + k), std::strtod(c[k].c_str(), nullptr), f);
+            }
+            ++row;
         }
         workbook_close(wb);
     });

@@ -41,16 +41,26 @@ const char* const kCaptions[] = {
     "Media zilnica", "Zile suportate angajator", "Suma suportata angajator", "Zile suportate FNUASS",
     "Suma suportata FNUASS", "Observatii"};
 
+// The columns read, looked up once.
+enum Col { kNumetot, kCnp, kCnpCopil, kSerie, kNumar, kInitial, kSeriei, kNumari, kCod, kCodDiagnostic, kCodUrgent,
+           kCodContag, kNrZile, kDataAcord, kDela, kPanala, kNrAviz, kProcent, kBazaCalc, kZiBzCalc, kMedie, kZilecmu,
+           kSumacmu, kZilecma, kSumacma, kColumns };
+const char* const kColumnNames[kColumns] = {
+    "numetot", "cnp", "cnp_copil", "serie", "numar", "initial", "seriei", "numari", "cod", "cod_diagnostic", "codurgent",
+    "codcontag", "nrzile", "data_acord", "dela", "panala", "nr_aviz", "procent", "baza_calc", "zi_bz_calc", "medie",
+    "zilecmu", "sumacmu", "zilecma", "sumacma"};
+
 // The text of one row's column, "" for a null.
 struct Row {
     const rr::data::Result& r;
+    const int (&index)[kColumns];
     int i;
-    std::string text(const char* column) const
+    std::string text(Col column) const
     {
-        const int c = r.columnIndex(column);
+        const int c = index[column];
         return c < 0 || r.isNull(i, c) ? std::string() : r.text(i, c);
     }
-    bool isTrue(const char* column) const
+    bool isTrue(Col column) const
     {
         const std::string t = text(column);
         return t == "t" || t == "true";
@@ -209,36 +219,38 @@ LeaveWorkbookResult WriteLeaveWorkbook(rr::data::Tdm& dm, const std::string& pat
     worksheet_set_column(w.ws, 7, 27, 12, nullptr);
 
     // One row per certificate from row 11, bordered from B to AB.
+    int index[kColumns];
+    for (int k = 0; k < kColumns; ++k) index[k] = rows.columnIndex(kColumnNames[k]);
     lxw_row_t r = 10;
     for (int i = 0; i < rows.rows() && w.error.empty(); ++i, ++r) {
-        const Row c{rows, i};
-        const bool initial = c.text("initial").empty() || c.isTrue("initial");
+        const Row c{rows, index, i};
+        const bool initial = c.text(kInitial).empty() || c.isTrue(kInitial);
         w.number(r, 1, double(i + 1), wholeCell);
-        w.text(r, 2, c.text("numetot"), cell);
-        w.text(r, 3, c.text("cnp"), cell);
-        w.text(r, 4, c.text("cnp_copil"), cell);
-        w.text(r, 5, c.text("serie") + " " + c.text("numar"), cell);
-        w.text(r, 6, initial ? std::string() : c.text("seriei") + " " + c.text("numari"), cell);
+        w.text(r, 2, c.text(kNumetot), cell);
+        w.text(r, 3, c.text(kCnp), cell);
+        w.text(r, 4, c.text(kCnpCopil), cell);
+        w.text(r, 5, c.text(kSerie) + " " + c.text(kNumar), cell);
+        w.text(r, 6, initial ? std::string() : c.text(kSeriei) + " " + c.text(kNumari), cell);
         w.text(r, 7, initial ? "initial" : "in continuare", cell);
-        w.text(r, 8, c.text("cod"), cell);
-        w.text(r, 9, c.text("cod_diagnostic"), cell);
-        w.text(r, 10, c.text("codurgent"), cell);
-        w.text(r, 11, c.text("codcontag"), cell);
-        w.numberText(r, 12, c.text("nrzile"), wholeCell, false);
-        w.date(r, 13, c.text("data_acord"), dateCell, cell);
-        w.date(r, 14, c.text("dela"), dateCell, cell);
-        w.date(r, 15, c.text("panala"), dateCell, cell);
-        w.text(r, 16, c.text("nr_aviz"), cell);
+        w.text(r, 8, c.text(kCod), cell);
+        w.text(r, 9, c.text(kCodDiagnostic), cell);
+        w.text(r, 10, c.text(kCodUrgent), cell);
+        w.text(r, 11, c.text(kCodContag), cell);
+        w.numberText(r, 12, c.text(kNrZile), wholeCell, false);
+        w.date(r, 13, c.text(kDataAcord), dateCell, cell);
+        w.date(r, 14, c.text(kDela), dateCell, cell);
+        w.date(r, 15, c.text(kPanala), dateCell, cell);
+        w.text(r, 16, c.text(kNrAviz), cell);
         w.text(r, 17, {}, cell);
         w.text(r, 18, {}, cell);
-        w.numberText(r, 19, c.text("procent"), wholeCell, true);
-        w.numberText(r, 20, c.text("baza_calc"), wholeCell, false);
-        w.numberText(r, 21, c.text("zi_bz_calc"), wholeCell, false);
-        w.numberText(r, 22, c.text("medie"), amountCell, false);
-        w.numberText(r, 23, c.text("zilecmu"), wholeCell, true);
-        w.numberText(r, 24, c.text("sumacmu"), wholeCell, true);
-        w.numberText(r, 25, c.text("zilecma"), wholeCell, true);
-        w.numberText(r, 26, c.text("sumacma"), wholeCell, true);
+        w.numberText(r, 19, c.text(kProcent), wholeCell, true);
+        w.numberText(r, 20, c.text(kBazaCalc), wholeCell, false);
+        w.numberText(r, 21, c.text(kZiBzCalc), wholeCell, false);
+        w.numberText(r, 22, c.text(kMedie), amountCell, false);
+        w.numberText(r, 23, c.text(kZilecmu), wholeCell, true);
+        w.numberText(r, 24, c.text(kSumacmu), wholeCell, true);
+        w.numberText(r, 25, c.text(kZilecma), wholeCell, true);
+        w.numberText(r, 26, c.text(kSumacma), wholeCell, true);
         w.text(r, 27, {}, cell);
     }
 

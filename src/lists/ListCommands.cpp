@@ -663,14 +663,14 @@ std::string ListCommands::SplitSqlOver(const std::string& p, const std::string& 
            "rotunjire_lei(coalesce(x.sumai, 0) * coalesce(x.zileco, 0) * coalesce(x.orepezi, 0) / x.orenormale, x.rot)"
            " else 0 end as todihna from x),"
            " z as (select y.*, y.tlucrat + y.todihna as brut from y),"
-           " k as (select z.*, case when coalesce(z.platestecas, false) then " + p +
+           " k as materialized (select z.*, case when coalesce(z.platestecas, false) then " + p +
            "rotunjire_lei(z.brut * z.pcas / 100, z.rot) else 0 end as cas,"
            " case when coalesce(z.platestecass, false) then " + p + "rotunjire_lei(z.brut * z.pcass / 100, z.rot) else 0 end as cass,"
            " case when :componenta = 0 and coalesce(z.arefunctiedebaza, true) then coalesce((select case"
            " least(coalesce(z.valoarecuponpensie, 0), 4)::integer when 0 then i.d_0 when 1 then i.d_1 when 2 then i.d_2"
            " when 3 then i.d_3 else i.d_4 end from " + p +
-           "impozitar as i, tabel where i.valabil_dela = tabel.valabil and i.dela <= ceil(z.brut)"
-           " and ceil(z.brut) <= i.panala order by i.dela limit 1), 0) else 0 end as deducere_cuvenita from z),"
+           "impozitar as i, tabel where i.valabil_dela = tabel.valabil and i.dela <= ceil(z.brut)::bigint"
+           " and ceil(z.brut)::bigint <= i.panala order by i.dela limit 1), 0) else 0 end as deducere_cuvenita from z),"
            " t as (select k.*, least(k.deducere_cuvenita, greatest(k.brut - k.cas - k.cass, 0)) as deducere from k),"
            " u as (select t.*, case when coalesce(t.platesteimpozit, false) then " + p +
            "rotunjire_lei(greatest(0, t.brut - t.cas - t.cass - t.deducere) * t.pimpozit / 100, t.rot) else 0 end as impozit"
@@ -691,6 +691,14 @@ std::string ListCommands::SplitSql(const std::string& p)
                            " platesteimpozit, arefunctiedebaza from " + p +
                            "calcul_stat(:idsectie, :luna, :anul, 0, :ordonare, 1)"
                            " where not :filtru or idsectie = any(:sectii::integer[])");
+}
+
+void ListCommands::OpenSplitRows(rr::data::Tdm& dm, Query& rows)
+{
+    rr::data::Transaction tx(dm.db);
+    dm.db.execParams("set local jit = off", {});
+    rows.open();
+    tx.commit();
 }
 
 void ListCommands::StatDefalcat()
@@ -733,7 +741,7 @@ void ListCommands::StatDefalcat()
     rows.paramByName("sectii") = Value(IdArray(chosen));
     rows.paramByName("componenta") = Value(std::min(choice->index, 2));
     rows.paramByName("spor") = Value(choice->index >= 2 ? choice->text : std::string());
-    waiting([&] { rows.open(); });
+    waiting([&] { OpenSplitRows(dm_, rows); });
 
     auto fill = [&](rr::preview::Report& r) {
         r.label("numefirma").text = rr::statements::CompanyTitleOf(dm_);

@@ -171,6 +171,9 @@ public:
     // platestecass, platesteimpozit, arefunctiedebaza), with the parameters :luna, :anul,
     // :componenta, :spor (and whatever `source` binds).
     static std::string SplitSqlOver(const std::string& prefixSchema, const std::string& source);
+    // Opens rows of SplitSql (bound) in a transaction of its own with jit off: the plan's cost
+    // over calcul_stat would make the server compile a statement that is read once.
+    static void OpenSplitRows(rr::data::Tdm& dm, rr::data::Query& rows);
 
     // "Stat - diferenta": the statement of the differences of each chosen section against a
     // later period of the same company, kept as another company.
