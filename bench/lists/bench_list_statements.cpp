@@ -77,17 +77,6 @@ int main(int argc, char** argv)
                 baseMs, rows, engineMs, baseMs / engineMs);
     std::printf("split statement, one bonus: %d rows in %.0f ms (%.2fx)\n", split, bonusMs, bonusMs / engineMs);
 
-    if (std::getenv("SPLIT_EXPLAIN")) {
-        std::string sql = rr::lists::ListCommands::SplitSql(dm.prefixSchema);
-        auto put = [&](const std::string& k, const std::string& v) {
-            for (std::size_t at; (at = sql.find(k)) != std::string::npos;) sql.replace(at, k.size(), v);
-        };
-        put(":sectii::integer[]", "'{}'::integer[]");
-        put(":idsectie", "0"); put(":luna", std::to_string(dm.lunaCurenta)); put(":anul", std::to_string(dm.anulCurent));
-        put(":ordonare", "0"); put(":filtru", "false"); put(":componenta", "0"); put(":spor", "''");
-        auto r = dm.db.execParams("explain analyze " + sql, {});
-        for (int i = 0; i < r.rows(); ++i) std::printf("%s\n", r.text(i, 0).c_str());
-    }
     // 5,000 certificates of the month.
     co.exec("delete from :schema.concediimedicale");
     co.setupDb().execParams(
