@@ -891,9 +891,14 @@ TEST_F(LeaveSummaryTest, TheRateOfEachCertificateIsItsOwnPeriods)
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         certificate(pay.people[i % pay.people.size()], "CCMAM", std::to_string(200 + i), cases[i].cod, cases[i].dela, cases[i].days, true, cases[i].cu80);
+    // A certificate without its date of issue: an empty cell.
+    co().exec("update :schema.concediimedicale set data_acord = null where numar = '200'");
     savedAs = folder + "/rate.xlsx";
     run->CentralizatorConcedii();
     const Workbook w = ReadWorkbook(folder + "/rate.xlsx");
+    EXPECT_EQ(w.cell("N11"), "");
+    EXPECT_EQ(w.borders.value("N11").toString(), "1111");
+    EXPECT_EQ(w.cell("N12"), "2021-03-01");
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(w.cell(QString("T%1").arg(11 + i)), QString("n:%1").arg(cases[i].rate)) << cases[i].cod << " " << cases[i].dela;
     EXPECT_EQ(w.cell(QString("B%1").arg(12 + cases.size())).left(4), "*Se ");
@@ -901,6 +906,10 @@ TEST_F(LeaveSummaryTest, TheRateOfEachCertificateIsItsOwnPeriods)
 
 TEST_F(LeaveSummaryTest, NoCertificatesGiveTheMessageAndTheFooterFromRowTwelve)
 {
+    // The legal form "Altele" (code 0): no word before or after the name.
+    co().setupDb().execParams("update public.scheme_salarii set prefix = 0, sufix = 0, numefirma = 'FIRMA TEST' where nume = $1",
+                              {Value(co().prefix().substr(0, co().prefix().size() - 1))});
+    dm().tMonitor.refresh();
     savedAs = folder + "/gol";
     run->CentralizatorConcedii();
     EXPECT_EQ(messages, (std::vector<std::string>{"Nu exista certificateinregistrate", "Export terminat"}));
@@ -911,6 +920,7 @@ TEST_F(LeaveSummaryTest, NoCertificatesGiveTheMessageAndTheFooterFromRowTwelve)
     EXPECT_EQ(w.cell("B17"), "Director / Administrator");
     EXPECT_EQ(w.cell("B19"), "ION DIRECTOR");
     EXPECT_EQ(w.cell("B11"), "");
+    EXPECT_EQ(w.cell("C2"), "FIRMA TEST");
     QStringList ranges;
     for (const auto& r : w.ranges) ranges << r.toString();
     ranges.sort();
