@@ -630,6 +630,9 @@ TEST_F(ListStatementsTest, TheSalaryEvolutionAndChangesListTheYearAndTheRaises)
     const std::string text = rr::test::pdfText(runner.pdf);
     EXPECT_TRUE(Has(text, "LISTA MODIFICARILOR SALARIALE"));
     EXPECT_TRUE(Has(text, reports[0][0].at("nume")));
+    if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
+        rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + runner.pdf + "' '" + shots.toStdString() +
+                             "/list-modificari_salarii'");
     std::filesystem::remove(runner.pdf);
 
     // Per section over three sections, the third unchanged: two reports and one message.
