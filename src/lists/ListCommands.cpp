@@ -11,9 +11,15 @@
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
 #include "payschemes/BonusStatements.h"
+#include "lists/LeaveWorkbook.h"
+#include "preview/ReportTexts.h"
 #include "statements/ListReports.h"
+#include "statements/ListStatements.h"
+#include "statements/TqrStatLichidare.h"
 #include "statements/StatementLayouts.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace rr::lists {
@@ -631,6 +637,264 @@ void ListCommands::ListaDrepturiNete()
     waiting([&] { sheet->open(); });
     rr::data::LogUsage(dm_, kNetRightsReport, "ShowRaport");
     if (runReport) runReport(std::string(kNetRightsReport) + ".fr3", &*sheet, right->denumire);
+}
+
+} // namespace rr::lists
+
+namespace rr::lists {
+
+// ---- "Lista stat defalcat"
+
+std::string ListCommands::SplitSqlOver(const std::string& p, const std::string& source)
+{
+    // Each part in a step of its own: the component's parts, the gross, the contributions
+    // and the deduction at the month's rates and table, the tax, the rest and the account.
+    return "with c as (" + source + "),"
+           " pm as (select * from " + p + "parametri where luna = :luna and anul = :anul),"
+           " tabel as (select max(valabil_dela) as valabil from " + p +
+           "impozitar where valabil_dela <= make_date(:anul, :luna, 1)),"
+           " x as (select c.*, coalesce(pm.mod_rotunjire, 'half-up') as rot, coalesce(pm.procentcasangajat, 0) as pcas,"
+           " coalesce(pm.procentcassangajat, 0) as pcass, coalesce(pm.procentimpozit, 0) as pimpozit,"
+           " sp.sumastat, sp.intralaco, sp.sumai from c cross join pm left join lateral (select s.sumastat, s.intralaco,"
+           " s.sumai from " + p +
+           "calcul_sporuri(c.idpers, :luna, :anul, trunc(coalesce(c.orelucrate, 0) + coalesce(c.zlp, 0) * coalesce(c.orepezi, 0)),"
+           " c.orepezi, c.tarifarut, c.baza2009, c.sumaacord) as s where :componenta = 2 and s.denumire = :spor limit 1) as sp"
+           " on :componenta = 2),"
+           " y as (select x.*, case :componenta when 0 then coalesce(x.seflucrat, 0) when 1 then coalesce(x.suma_hrana, 0)"
+           " else coalesce(x.sumastat, 0) end as tlucrat,"
+           " case when :componenta = 0 then case when round(coalesce(x.orenormale, 0)) = 0 then 0"
+           " else trunc(round(coalesce(x.tarifarut, 0)) * round(coalesce(x.zileco, 0)) * round(coalesce(x.orepezi, 0))"
+           " / round(x.orenormale)) end"
+           " when :componenta = 2 and coalesce(x.intralaco, false) and coalesce(x.orenormale, 0) <> 0 then " + p +
+           "rotunjire_lei(coalesce(x.sumai, 0) * coalesce(x.zileco, 0) * coalesce(x.orepezi, 0) / x.orenormale, x.rot)"
+           " else 0 end as todihna from x),"
+           " z as (select y.*, y.tlucrat + y.todihna as brut from y),"
+           " k as materialized (select z.*, case when coalesce(z.platestecas, false) then " + p +
+           "rotunjire_lei(z.brut * z.pcas / 100, z.rot) else 0 end as cas,"
+           " case when coalesce(z.platestecass, false) then " + p + "rotunjire_lei(z.brut * z.pcass / 100, z.rot) else 0 end as cass,"
+           " case when :componenta = 0 and coalesce(z.arefunctiedebaza, true) then coalesce((select case"
+           " least(coalesce(z.valoarecuponpensie, 0), 4)::integer when 0 then i.d_0 when 1 then i.d_1 when 2 then i.d_2"
+           " when 3 then i.d_3 else i.d_4 end from " + p +
+           "impozitar as i, tabel where i.valabil_dela = tabel.valabil and i.dela <= ceil(z.brut)::bigint"
+           " and ceil(z.brut)::bigint <= i.panala order by i.dela limit 1), 0) else 0 end as deducere_cuvenita from z),"
+           " t as (select k.*, least(k.deducere_cuvenita, greatest(k.brut - k.cas - k.cass, 0)) as deducere from k),"
+           " u as (select t.*, case when coalesce(t.platesteimpozit, false) then " + p +
+           "rotunjire_lei(greatest(0, t.brut - t.cas - t.cass - t.deducere) * t.pimpozit / 100, t.rot) else 0 end as impozit"
+           " from t)"
+           " select u.idpers, u.marca, coalesce(u.nume, '') || ' ' || coalesce(u.prenume, '') as nume, u.cnp, u.brut,"
+           " u.tlucrat, u.todihna, u.cas, u.cass, u.deducere, u.impozit, u.brut - u.cas - u.cass - u.impozit as rest,"
+           " coalesce(a.cont, '') as cont, coalesce(a.banca, '') as banca from u left join lateral (select b.denumire as"
+           " banca, cb.simbol as cont from " + p + "conturilabanci as cb join " + p +
+           "banci as b on b.id = cb.idbanca where cb.luna = :luna and cb.anul = :anul and cb.idpers = u.idpers"
+           " order by cb.id limit 1) as a on true"
+           " order by coalesce(a.banca, ''), coalesce(u.nume, '') || ' ' || coalesce(u.prenume, ''), u.idpers";
+}
+
+std::string ListCommands::SplitSql(const std::string& p)
+{
+    return SplitSqlOver(p, "select idpers, marca, nume, prenume, cnp, seflucrat, suma_hrana, tarifarut, zileco, orepezi,"
+                           " orenormale, orelucrate, zlp, sumaacord, baza2009, valoarecuponpensie, platestecas, platestecass,"
+                           " platesteimpozit, arefunctiedebaza from " + p +
+                           "calcul_stat(:idsectie, :luna, :anul, 0, :ordonare, 1)"
+                           " where not :filtru or idsectie = any(:sectii::integer[])");
+}
+
+void ListCommands::OpenSplitRows(rr::data::Tdm& dm, Query& rows)
+{
+    rr::data::Transaction tx(dm.db);
+    dm.db.execParams("set local jit = off", {});
+    rows.open();
+    tx.commit();
+}
+
+void ListCommands::StatDefalcat()
+{
+    if (!prompts.splitOptions) return;
+    std::vector<std::string> items = {kSplitBase, kSplitMeal};
+    std::vector<std::string> bonuses;
+    {
+        auto r = dm_.db.execParams("select denumire from " + dm_.prefixSchema + "sporuri order by denumire, id", {});
+        for (int i = 0; i < r.rows(); ++i) items.push_back(r.text(i, 0));
+    }
+    const auto choice = prompts.splitOptions(items);
+    if (!choice || choice->index < 0 || choice->index >= int(items.size())) return;
+
+    long long section = 0;
+    bool filter = false;
+    std::vector<long long> chosen;
+    std::string sectionName;
+    if (!choice->byBank) {
+        std::optional<std::vector<long long>> ticked;
+        if (prompts.sections) ticked = prompts.sections();
+        if (ticked) {
+            const auto sections = rr::payroll::SectionsOfRun(dm_, *ticked);
+            if (sections.size() == 1) {
+                section = sections.front().id;
+                sectionName = sections.front().denumire;
+            } else if (sections.size() > 1) {
+                filter = true;
+                for (const auto& s : sections) chosen.push_back(s.id);
+            }
+        }
+    }
+
+    Query rows(&dm_.db, "qStatDefalcat", SplitSql(dm_.prefixSchema));
+    ClosedAfter closed{rows};
+    rows.paramByName("idsectie") = Value(section);
+    bindMonth(rows, dm_);
+    rows.paramByName("ordonare") = Value(dm_.settings.sortareliste);
+    rows.paramByName("filtru") = Value(filter);
+    rows.paramByName("sectii") = Value(IdArray(chosen));
+    rows.paramByName("componenta") = Value(std::min(choice->index, 2));
+    rows.paramByName("spor") = Value(choice->index >= 2 ? choice->text : std::string());
+    waiting([&] { OpenSplitRows(dm_, rows); });
+
+    auto fill = [&](rr::preview::Report& r) {
+        r.label("numefirma").text = rr::statements::CompanyTitleOf(dm_);
+        r.label("QRLabel1").text = kSplitTitle + choice->text;
+        r.label("QRLabel2").text = rr::payroll::monthName(dm_) + " - " + std::to_string(dm_.anulCurent);
+    };
+    if (choice->byBank) {
+        rr::statements::TqrStatDefalcatBanci r(dm_, &rows);
+        fill(r);
+        show(r);
+    } else {
+        rr::statements::TqrStatDefalcat r(dm_, &rows);
+        fill(r);
+        r.label("QRLabel104").text = "Sectia: " + sectionName;
+        show(r);
+    }
+}
+
+// ---- "Stat - diferenta"
+
+std::string ListCommands::DifferenceSql(const std::string& p)
+{
+    return "select * from " + p + "calcul_stat_diferente(:idsectie, :luna, :anul, :schema_comparata)";
+}
+
+void ListCommands::StatDiferenta()
+{
+    if (!prompts.laterPeriod) return;
+    const auto schema = prompts.laterPeriod();
+    if (!schema || !rr::data::isCompanySchemaName(*schema)) return;
+    if (!prompts.sections) return;
+    const auto ticked = prompts.sections();
+    if (!ticked) return;
+    const std::string month = rr::payroll::monthName(dm_), year = std::to_string(dm_.anulCurent);
+    for (const auto& s : rr::payroll::SectionsOfRun(dm_, *ticked)) {
+        BoundQuery q(extra_, extra_.qCalcul, dm_, DifferenceSql(dm_.prefixSchema));
+        q->paramByName("idsectie") = Value(s.id);
+        bindMonth(*q, dm_);
+        q->paramByName("schema_comparata") = Value(*schema);
+        waiting([&] { q->open(); });
+        rr::statements::TqrStatLichidare r(dm_, &*q);
+        for (const char* l : {"t1", "t2", "t3"}) r.label(l).visible = false;
+        r.ShowDetails = dm_.settings.DetaliiStat;
+        r.label("QRLabel2").text = month;
+        r.label("QRLabel203").text = "- " + year;
+        r.label("QRLabel49").text = "Total " + s.denumire;
+        r.label("QRLabel157").text = s.denumire + " - " + month + " " + year;
+        r.label("QRLabel163").text = rr::preview::EditLine(dm_);
+        r.parinteA = r.parinteB = 0;
+        r.DifferenceMode = true;
+        r.CompareSchema = *schema;
+        show(r);
+        r.DifferenceMode = false;
+    }
+}
+
+// ---- "Evolutie/Modificari salarii"
+
+void ListCommands::EvolutieSalarii()
+{
+    if (!prompts.choice) return;
+    const auto chosen = prompts.choice({std::begin(kEvolutionChoices), std::end(kEvolutionChoices)});
+    if (!chosen || *chosen < 0 || *chosen > 2) return;
+    std::vector<rr::payroll::RunSection> sections;
+    if (*chosen != 2) {
+        if (!prompts.sections) return;
+        const auto ticked = prompts.sections();
+        if (!ticked) return;
+        sections = rr::payroll::SectionsOfRun(dm_, *ticked);
+    }
+    Query& q = dm_.qManevra;
+    ClosedAfter closed{q};
+    const std::string& p = dm_.prefixSchema;
+    auto changes = [&](const std::string& noneText) {
+        waiting([&] { q.open(); });
+        if (q.isEmpty()) {
+            if (prompts.message) prompts.message(noneText);
+        } else {
+            rr::data::LogUsage(dm_, kChangesReport, "ShowRaport");
+            if (runReport) runReport(std::string(kChangesReport) + ".fr3", &q, {});
+        }
+        q.close();
+    };
+    if (*chosen == 2) {
+        q.close();
+        q.setSql("select * from " + p + "modificari_salarii(:luna, :anul, -1) order by nume");
+        bindMonth(q, dm_);
+        changes(kNoChangesText);
+        return;
+    }
+    for (const auto& s : sections) {
+        q.close();
+        if (*chosen == 0) {
+            q.setSql("select * from " + p + "evolutie_salarii(:idsectie, :luna, :anul)");
+            q.paramByName("idsectie") = Value(s.id);
+            bindMonth(q, dm_);
+            waiting([&] { q.open(); });
+            rr::statements::TqrEvolutieSalarii r(dm_, &q);
+            r.label("QRLabel1").text = rr::statements::CompanyTitleOf(dm_);
+            r.label("QRLabel2").text = "Evolutie salarii pe anul " + std::to_string(dm_.anulCurent);
+            r.label("QRLabel22").text = "Sectia  " + s.denumire;
+            show(r);
+            q.close();
+        } else {
+            q.setSql("select * from " + p + "modificari_salarii(:luna, :anul, :idsectie)");
+            q.paramByName("idsectie") = Value(s.id);
+            bindMonth(q, dm_);
+            changes("In sectia " + s.denumire + " nu sunt modificari salariale");
+        }
+    }
+}
+
+// ---- "Centralizator concedii medicale"
+
+void ListCommands::CentralizatorConcedii()
+{
+    if (!prompts.choice) return;
+    const auto chosen = prompts.choice({std::begin(kSummaryChoices), std::end(kSummaryChoices)});
+    if (!chosen) return;
+    if (*chosen == 0) {
+        rr::attendance::PrintCertificateSummary(dm_, [this](rr::preview::Report& r) { return preview ? preview(r) : 0; });
+        return;
+    }
+    if (*chosen != 1 || !prompts.saveXlsx) return;
+    const auto picked = prompts.saveXlsx();
+    if (!picked || picked->empty()) return;
+    // The name typed stays in the folder chosen: a plain name, no way out of it.
+    const std::filesystem::path chosenPath(*picked);
+    const std::string name = chosenPath.filename().string();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+        if (prompts.error) prompts.error("Numele fisierului nu este valid: " + *picked);
+        return;
+    }
+    const std::string path = (chosenPath.parent_path() / XlsxFileName(name)).string();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !(prompts.yesNo && prompts.yesNo("Rescrieti fisierul " + path + " ?")))
+        return;
+    LeaveWorkbookResult result;
+    waiting([&] { result = WriteLeaveWorkbook(dm_, path); });
+    if (!result.error.empty()) {
+        if (prompts.error) prompts.error(result.error);
+        return;
+    }
+    if (result.certificates == 0 && prompts.message) prompts.message(kNoCertificatesText);
+    if (prompts.message) prompts.message(kExportDoneText);
 }
 
 } // namespace rr::lists

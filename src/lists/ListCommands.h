@@ -47,6 +47,22 @@ struct ListPrompts {
     std::function<std::optional<BonusType>()> netRight;
     // An information message.
     std::function<void(const std::string& text)> message;
+
+    // The options of the split statement ("Defalcare stat"): the chosen item of the list
+    // filled with `items` (its index and text) and "grupat pe banci".
+    struct SplitChoice {
+        int index = 0;
+        std::string text;
+        bool byBank = false;
+    };
+    std::function<std::optional<SplitChoice>(const std::vector<std::string>& items)> splitOptions;
+    // The later periods of the same company (the month picker in its later-months mode): the
+    // chosen company's schema name.
+    std::function<std::optional<std::string>()> laterPeriod;
+    // The choice dialog over `items`: the index chosen.
+    std::function<std::optional<int>(const std::vector<std::string>& items)> choice;
+    // The save dialog of the workbook ("Document XLSX|*.xlsx"): the path chosen.
+    std::function<std::optional<std::string>()> saveXlsx;
 };
 
 inline constexpr const char* kTransferQuestion = "Doriti transfer al sumei nete pe prima acordata?";
@@ -56,6 +72,16 @@ inline constexpr const char* kNoNetRightsText = "   Nu exista drepturi nete   ";
 inline constexpr const char* kNetRightsReport = "lista_drepturi_nete";
 inline constexpr const char* kNetRightCaption = "Selectati dreptul net ...";
 inline constexpr const char* kSecondedReport = "lista_detasati_v20200302";
+inline constexpr const char* kSplitTitle = "Stat plata defalcat - ";
+inline constexpr const char* kSplitBase = "Salariul de baza";
+inline constexpr const char* kSplitMeal = "Indemnizatia de hrana";
+inline constexpr const char* kEvolutionChoices[] = {"Evolutie salarii", "Modificari salarii pe sectii",
+                                                    "Modificari salarii pe societate"};
+inline constexpr const char* kChangesReport = "lista_modificari_salarii_v20210317";
+inline constexpr const char* kNoChangesText = "Nu sunt modificari salariale";
+inline constexpr const char* kSummaryChoices[] = {"Varianta afisata clasica", "Export .xlsx"};
+inline constexpr const char* kNoCertificatesText = "Nu exista certificateinregistrate";
+inline constexpr const char* kExportDoneText = "Export terminat";
 inline constexpr const char* kPresenceQuestion = "Determin zilele de odihna cuvenite in functie de prezenta efectiva?";
 
 // One month of the average head count: the saved nr_mediu, or the figure of its pay lines.
@@ -130,6 +156,36 @@ public:
     // "Fluturasi stimulente": the incentive payslips of each ticked section, the persons whose
     // incentive tax is above 0.
     void FluturasiStimulente();
+
+    // "Lista stat defalcat": the month's pay of the chosen sections (or of all, by bank) split by
+    // one component: the base salary, the meal allowance or one bonus.
+    void StatDefalcat();
+    // Its rows, by bank name then name: calcul_stat(:idsectie, :luna, :anul, 0, :ordonare, 1),
+    // only the sections of :sectii when :filtru; the component :componenta (0 base salary, 1
+    // meal allowance, 2 the bonus named :spor) with its parts, contributions, deduction, tax,
+    // rest and the month's first account (see docs/lists.md).
+    static std::string SplitSql(const std::string& prefixSchema);
+    // The same arithmetic over rows of `source`, a select of the calcul_stat columns it reads
+    // (idpers, marca, nume, prenume, cnp, seflucrat, suma_hrana, tarifarut, zileco, orepezi,
+    // orenormale, orelucrate, zlp, sumaacord, baza2009, valoarecuponpensie, platestecas,
+    // platestecass, platesteimpozit, arefunctiedebaza), with the parameters :luna, :anul,
+    // :componenta, :spor (and whatever `source` binds).
+    static std::string SplitSqlOver(const std::string& prefixSchema, const std::string& source);
+    // Opens rows of SplitSql (bound) in a transaction of its own with jit off: the plan's cost
+    // over calcul_stat would make the server compile a statement that is read once.
+    static void OpenSplitRows(rr::data::Tdm& dm, rr::data::Query& rows);
+
+    // "Stat - diferenta": the statement of the differences of each chosen section against a
+    // later period of the same company, kept as another company.
+    void StatDiferenta();
+    static std::string DifferenceSql(const std::string& prefixSchema);
+
+    // "Evolutie/Modificari salarii": the salaries and gross of each month of the year per
+    // section, or the salary changes of the month per section or for the company.
+    void EvolutieSalarii();
+
+    // "Centralizator concedii medicale": the month's certificates printed, or as a workbook.
+    void CentralizatorConcedii();
 
     // The bonus statement of a section from the month's pay lines (PrimeAvans off): parameters
     // :idsectie, :luna, :anul; the card part 0.

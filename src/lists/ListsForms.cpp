@@ -5,6 +5,9 @@
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
 #include "lists/TfCereSporuri.h"
+#include "lists/TfSelDefalcareStat.h"
+#include "preview/ui/SaveFileDialog.h"
+#include "shell/ui/MonthPickerForms.h"
 #include "payroll/OtherStatementsForms.h"
 #include "payroll/TfSelRetineri.h"
 #include "personnel/PersonnelForms.h"
@@ -39,6 +42,7 @@ void RegisterListsForms()
     ListsForms& f = listsForms();
     RegisterForm(4700, "TfNumarMediu", [&f](QWidget* main) { f.fNumarMediu = new TfNumarMediu(rr::program().modules->dm(), main); });
     RegisterForm(4705, "TfCereSporuri", [&f](QWidget* main) { f.fCereSporuri = new TfCereSporuri(rr::program().modules->dm(), main); });
+    RegisterForm(4706, "TfSelDefalcareStat", [&f](QWidget* main) { f.fSelDefalcareStat = new TfSelDefalcareStat(main); });
     RegisterForm(4710, "TfListe", [&f](QWidget* main) {
         rr::data::DataModules& m = *rr::program().modules;
         static std::unique_ptr<ListCommands> run;
@@ -89,6 +93,42 @@ void RegisterListsForms()
             if (!accepted(r.fSelSporuri) || r.fSelSporuri->chosenId() == 0) return std::nullopt;
             rr::data::Tdm& dm = m.dm();
             return ListPrompts::BonusType{r.fSelSporuri->chosenId(), dm.tSporuri.field("denumire").asString()};
+        };
+        p.splitOptions = [&f, accepted](const std::vector<std::string>& items) -> std::optional<ListPrompts::SplitChoice> {
+            TfSelDefalcareStat* d = f.fSelDefalcareStat;
+            if (!d) return std::nullopt;
+            d->setItems(items);
+            if (!accepted(d) || d->itemIndex() < 0) return std::nullopt;
+            return ListPrompts::SplitChoice{d->itemIndex(), d->itemText(), d->byBank()};
+        };
+        p.laterPeriod = [&m, accepted]() -> std::optional<std::string> {
+            rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
+            if (!picker) return std::nullopt;
+            rr::data::Tdm& dm = m.dm();
+            picker->perioadeUlterioare = true;
+            const bool ok = accepted(picker) && dm.qManevra2.active() && !dm.qManevra2.isEmpty();
+            std::optional<std::string> schema;
+            if (ok) schema = dm.qManevra2.field("nume").asString();
+            dm.qManevra2.close();
+            return schema;
+        };
+        p.choice = [accepted](const std::vector<std::string>& items) -> std::optional<int> {
+            auto* q = rr::preview::fAltaIntrebare;
+            if (!q) return std::nullopt;
+            QStringList texts;
+            for (const auto& t : items) texts << QString::fromStdString(t);
+            q->setItems(texts);
+            const bool ok = accepted(q);
+            const int index = q->itemIndex();
+            q->setItems({});
+            if (!ok) return std::nullopt;
+            return index;
+        };
+        p.saveXlsx = [main]() -> std::optional<std::string> {
+            // The lists menu's `sdxlsx`: proposes the name chosen last.
+            static rr::preview::SaveDialog sdxlsx{"Document XLSX|*.xlsx", {}, 1, {}};
+            if (!sdxlsx.execute(main)) return std::nullopt;
+            return sdxlsx.fileName.toStdString();
         };
         run->preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
         run->underWaitWindow = [](const std::function<void()>& step) {

@@ -9,11 +9,13 @@ class ListCommands;
 class TfListe;
 class TfNumarMediu;
 class TfCereSporuri;
+class TfSelDefalcareStat;
 
 struct ListsForms {
     TfListe* fListe = nullptr;
     TfNumarMediu* fNumarMediu = nullptr;
     TfCereSporuri* fCereSporuri = nullptr;   // the bonus-type chooser of the staffing lists
+    TfSelDefalcareStat* fSelDefalcareStat = nullptr;   // the options of the split statement
     ListCommands* run = nullptr;
 };
 

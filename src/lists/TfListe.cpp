@@ -26,13 +26,13 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("9", "Stat stimulente", command(&ListCommands::StatStimulente));
     addButton("A", "Fluturasi stimulente", command(&ListCommands::FluturasiStimulente));
     addButton("B", "Centralizator stimulente", command(&ListCommands::CentralizatorStimulente));
-    addButton("C", "Centralizator concedii medicale", {});
+    addButton("C", "Centralizator concedii medicale", command(&ListCommands::CentralizatorConcedii));
     addButton("D", "Stat prime de vacanta", command(&ListCommands::StatPrimeVacanta));
-    addButton("E", "Stat - diferenta", {});
+    addButton("E", "Stat - diferenta", command(&ListCommands::StatDiferenta));
     addButton("F", "Persoane angajate/plecate", command(&ListCommands::AngajatiPlecati));
-    addButton("G", "Lista stat defalcat", {});
+    addButton("G", "Lista stat defalcat", command(&ListCommands::StatDefalcat));
     addButton("H", "Persoane in intretinere", command(&ListCommands::Intretinuti));
-    addButton("I", "Evolutie/Modificari salarii", {});
+    addButton("I", "Evolutie/Modificari salarii", command(&ListCommands::EvolutieSalarii));
     addButton("J", "Numar efectiv salariati", open_.numarMediu);
     addButton("K", "Stat prime neimpozabile", command(&ListCommands::StatPrimeNeimpozabile));
     addButton("L", "Lista detasati constructori", command(&ListCommands::ListaDetasati));

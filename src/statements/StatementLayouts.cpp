@@ -198,6 +198,30 @@ std::unordered_map<long long, std::vector<DetailLine>> ReadDetailLines(rr::data:
     return out;
 }
 
+std::unordered_map<long long, std::vector<DetailLine>> ReadDifferenceLines(rr::data::Tdm& dm, rr::data::Dataset& rows,
+                                                                         const std::string& compareSchema)
+{
+    std::unordered_map<long long, std::vector<DetailLine>> out;
+    if (!rows.active() || rows.isEmpty()) return out;
+    std::string ids;
+    long long section = -1;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        ids += ids.empty() ? "{" : ",";
+        ids += rows.field("idpers").asString();
+        const long long s = rows.hasField("idsectie") ? rows.field("idsectie").asLargeInt() : 0;
+        section = section < 0 || section == s ? s : 0;
+    }
+    rows.first();
+    ids += "}";
+    rr::data::Result r = dm.db.execParams(
+        "select d.idpers, d.denumire, d.sumastat from " + dm.prefixSchema +
+            "calcul_sporuri_diferenta($1, $2, $3, $4) as d where d.idpers = any($5::integer[]) order by 1, 2",
+        {Value(std::max(section, 0LL)), Value(dm.lunaCurenta), Value(dm.anulCurent), Value(compareSchema), Value(ids)});
+    for (int i = 0; i < r.rows(); ++i)
+        out[std::stoll(r.text(i, 0))].push_back({r.text(i, 1), rr::Decimal::parse(r.text(i, 2)).value_or(rr::Decimal()), false});
+    return out;
+}
+
 std::unordered_map<long long, ParentLeave> ReadParentLeave(rr::data::Tdm& dm)
 {
     std::unordered_map<long long, ParentLeave> out;
@@ -496,7 +520,8 @@ void PayRegister::beforeLayout()
     parentLeave_.clear();
     rr::data::Dataset* rows = dataset();
     const bool any = rows && rows->active() && !rows->isEmpty();
-    if (ShowDetails && any) details_ = ReadDetailLines(dm_, *rows);
+    if (ShowDetails && any)
+        details_ = DifferenceMode ? ReadDifferenceLines(dm_, *rows, CompareSchema) : ReadDetailLines(dm_, *rows);
 
     // the parent-leave counters: counted afresh, shown, and left at 0
     parinteA = 0;

@@ -66,6 +66,11 @@ struct DetailLine {
 // on its first row.
 std::unordered_map<long long, std::vector<DetailLine>> ReadDetailLines(rr::data::Tdm& dm, rr::data::Dataset& rows);
 
+// The bonus lines of the difference statement of the persons of the rows (calcul_stat_diferente
+// rows), by `idpers`: calcul_sporuri_diferenta against the compared company's schema.
+std::unordered_map<long long, std::vector<DetailLine>> ReadDifferenceLines(rr::data::Tdm& dm, rr::data::Dataset& rows,
+                                                                         const std::string& compareSchema);
+
 // The parent-leave days and amounts of the working month's pay lines (salarizare), by `idpers`,
 // only for the persons that have any.
 struct ParentLeave {

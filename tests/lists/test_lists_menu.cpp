@@ -14,6 +14,10 @@
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
 #include "lists/TfCereSporuri.h"
+#include "lists/TfSelDefalcareStat.h"
+#include "preview/ui/SaveFileDialog.h"
+#include "shell/ui/MonthPickerForms.h"
+#include "controls/VeskoGrid.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "preview/ui/PreviewForms.h"
@@ -28,11 +32,16 @@
 #include "shell/ui/TfMain.h"
 #include "ui_TfCereSectii.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QtTest/QTest>
+
+#include <filesystem>
+#include <unistd.h>
 
 using rr::lists::TfListe;
 using rr::test::settle;
@@ -104,15 +113,15 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
     inMenu([&](TfListe& menu) {
         rr::test::screenshot(menu, "liste");
         EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
-        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C- D+ E- F+ G- H+ I- J+ K+ L+ M- N- O- ");
+        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C+ D+ E+ F+ G+ H+ I+ J+ K+ L+ M- N- O- ");
         EXPECT_EQ(menu.button("C")->caption(), "Centralizator concedii medicale");
-        EXPECT_EQ(menu.button("C")->toolTip(), rr::MenuForm::kNotBuilt);
+        EXPECT_EQ(menu.button("N")->toolTip(), rr::MenuForm::kNotBuilt);
         EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
         // Four columns: 1 and 5 one above the other, 1 to 4 on one row.
         EXPECT_EQ(menu.button("1")->x(), menu.button("5")->x());
         EXPECT_EQ(menu.button("1")->y(), menu.button("4")->y());
         EXPECT_GT(menu.button("O")->y(), menu.button("K")->y());
-        // 1 and the keypad 1 ask for the sections; C does nothing while it is not built.
+        // 1 and the keypad 1 ask for the sections; N does nothing while it is not built.
         for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
             bool asked = false;
             rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii& c) {
@@ -128,7 +137,7 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
         }
         menu.activateWindow();
         settle();
-        QTest::keyClick(&menu, Qt::Key_C);
+        QTest::keyClick(&menu, Qt::Key_N);
         EXPECT_EQ(QApplication::activeModalWidget(), &menu);
         // F11 opens the employee window over the menu, which stays open.
         bool employee = false;
@@ -354,6 +363,161 @@ TEST_F(ListsMenuTest, TheBonusStatementAndSummaryOpenThroughTheMenuAndTheTransfe
     EXPECT_EQ(co().scalar("select primaneta from :schema.salarizare where idpers = " + who + " and luna = " + luna +
                               " and anul = " + anul), net);
     dm().settings.PrimeAvans = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListsMenuTest, TheSplitDifferenceEvolutionAndLeaveSummaryOpenThroughTheMenu)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    rr::preview::ScriptedSaveFiles saves;
+    rr::preview::SaveFileServiceGuard saveGuard(&saves);
+    // A later period of the company: a second company of the same fiscal code a year on,
+    // holding our people with our month's pay lines and one salary raised.
+    static std::unique_ptr<rr::test::OpenCompany> later;
+    if (!later) later = co().addSecondCompany("lst3menulater");
+    const std::string other = later->prefix(), schema = other.substr(0, other.size() - 1);
+    const std::string own = co().prefix().substr(0, co().prefix().size() - 1);
+    const std::string luna = std::to_string(dm().lunaCurenta), anul = std::to_string(dm().anulCurent);
+    std::string copy = "begin; set local riradur.istoric = 'on';";
+    for (const char* t : {"personal", "sectii", "salarizare", "sporuri", "persoanesporuri", "retineri", "persoaneretineri", "banci",
+                          "conturilabanci", "coasigurati", "concediimedicale", "alte_sume", "impozitar"})
+        copy += std::string(" delete from ") + other + t + "; insert into " + other + t + " select * from " + co().prefix() + t + ";";
+    copy += " delete from " + other + "parametri where luna = " + luna + " and anul = " + anul + "; insert into " + other +
+            "parametri select * from " + co().prefix() + "parametri where luna = " + luna + " and anul = " + anul + ";";
+    copy += " update " + other + "salarizare set tarifar = tarifar + 500 where idpers = " + std::to_string(pay.people[0]) + "; commit;";
+    co().exec(copy);
+    co().exec("update public.scheme_salarii set cui = 'RO4343' where nume in ('" + own + "', '" + schema + "')");
+    co().exec("update public.scheme_salarii set luna = " + luna + ", anul = " + anul + " + 1 where nume = '" + schema + "'");
+    dm().tMonitor.refresh();
+    // A certificate of the month for the leave summary.
+    co().exec("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, medie) values (" +
+              std::to_string(pay.people[1]) + ", " + luna + ", " + anul + ", 'CCMAM', '777', '01', true, make_date(" + anul + ", " + luna +
+              ", 4), make_date(" + anul + ", " + luna + ", 8), 5, 100)");
+    const std::string workbook = (std::filesystem::temp_directory_path() / ("lst3menu-" + std::to_string(::getpid()))).string();
+    // The period picker of the shell, as the program creates it.
+    auto picker = std::make_unique<rr::TfSelLunaPrecedenta>(dm());
+    rr::program().fSelLunaPrecedenta = picker.get();
+    struct PickerBack {
+        ~PickerBack() { rr::program().fSelLunaPrecedenta = nullptr; }
+    } pickerBack;
+
+    inMenu([&](TfListe& menu) {
+        // G: the options, then the sections; the preview of the split statement.
+        bool shown = false, sections = false;
+        rr::test::whenShown<rr::lists::TfSelDefalcareStat>([&](rr::lists::TfSelDefalcareStat& d) {
+            EXPECT_EQ(d.windowTitle(), "Defalcare stat");
+            EXPECT_EQ(d.ListBox1()->item(0)->text(), "Salariul de baza");
+            EXPECT_EQ(d.ListBox1()->item(1)->text(), "Indemnizatia de hrana");
+            EXPECT_EQ(d.ListBox1()->currentRow(), 0);
+            EXPECT_EQ(d.cb1()->text(), "grupat pe banci");
+            rr::test::screenshot(d, "defalcare_stat");
+            rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii&) {
+                sections = true;
+                rr::test::key(Qt::Key_Return);
+            });
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("stat_defalcat", &shown);
+        menu.button("G")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(sections);
+        // G grouped by bank: no section chooser.
+        shown = sections = false;
+        // (the chooser's questions counted, so that no watch for it is left over)
+        auto& runner = *rr::lists::listsForms().run;
+        const auto keptSections = runner.prompts.sections;
+        int asked = 0;
+        runner.prompts.sections = [&] {
+            ++asked;
+            return keptSections();
+        };
+        rr::test::whenShown<rr::lists::TfSelDefalcareStat>([&](rr::lists::TfSelDefalcareStat& d) {
+            d.cb1()->setChecked(true);
+            d.findChild<QPushButton*>("JvXPButton1")->click();
+        });
+        photographPreview("stat_defalcat_banci", &shown);
+        menu.button("G")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(asked, 0);
+        rr::lists::listsForms().fSelDefalcareStat->cb1()->setChecked(false);
+
+        // E: the later period chosen in the picker, then the sections; the difference statement.
+        shown = false;
+        rr::test::whenShown<rr::TfSelLunaPrecedenta>([&](rr::TfSelLunaPrecedenta& p) {
+            EXPECT_EQ(dm().qManevra2.recordCount(), 1);
+            rr::test::screenshot(p, "sel_luna_ulterioara");
+            rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii&) { rr::test::key(Qt::Key_Return); });
+            p.dbg()->setFocus();
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("stat_diferente", &shown);
+        menu.button("E")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(dm().qManevra2.active());
+        // No later period: Enter on the empty list cancels, nothing else is asked or shown.
+        co().exec("update public.scheme_salarii set cui = 'RO1' where nume = '" + schema + "'");
+        dm().tMonitor.refresh();
+        shown = false;
+        asked = 0;
+        bool pickerShown = false;
+        rr::test::whenShown<rr::TfSelLunaPrecedenta>([&](rr::TfSelLunaPrecedenta& p) {
+            pickerShown = true;
+            EXPECT_EQ(dm().qManevra2.recordCount(), 0);
+            p.dbg()->setFocus();
+            rr::test::key(Qt::Key_Return);
+        });
+        menu.button("E")->ActionExecute();
+        settle();
+        EXPECT_TRUE(pickerShown);
+        EXPECT_EQ(asked, 0);
+        runner.prompts.sections = keptSections;
+
+        // I: the choice, then the sections; the salary evolution.
+        shown = false;
+        rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+            EXPECT_EQ(q.itemIndex(), 0);
+            rr::test::screenshot(q, "evolutie_alegere");
+            rr::test::whenShown<rr::reference::TfCereSectii>([](rr::reference::TfCereSectii&) { rr::test::key(Qt::Key_Return); });
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("evolutie_salarii", &shown);
+        menu.button("I")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+
+        // C: the classic form, then the workbook saved where the user chooses.
+        shown = false;
+        rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+            rr::test::screenshot(q, "centralizator_alegere");
+            rr::test::key(Qt::Key_Return);
+        });
+        photographPreview("centralizator_concedii", &shown);
+        menu.button("C")->ActionExecute();
+        settle();
+        EXPECT_TRUE(shown);
+        saves.answer(QString::fromStdString(workbook), 1);
+        rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+            q.setItemIndex(1);
+            rr::test::key(Qt::Key_Return);
+        });
+        menu.button("C")->ActionExecute();
+        settle();
+    });
+    ASSERT_EQ(saves.requests().size(), 1u);
+    EXPECT_EQ(saves.requests()[0].filter, "Document XLSX|*.xlsx");
+    EXPECT_TRUE(std::filesystem::exists(workbook + ".xlsx"));
+    const auto said = dialogs.texts();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Export terminat");
+    std::filesystem::remove(workbook + ".xlsx");
+    co().exec("update public.scheme_salarii set cui = '' where nume in ('" + own + "', '" + schema + "')");
 }
 
 } // namespace

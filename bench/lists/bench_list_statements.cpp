@@ -1,0 +1,141 @@
+// The split statement of a 10,000-employee company against calcul_stat of the month alone, and
+// the medical-leave workbook of 5,000 certificates against writing the same cells with bare
+// libxlsxwriter, in the same run, best of three each. Needs the test server
+// (RIRADUR_TEST_PGPORT). Targets: within 2x and 1.5x, each under 3 s.
+
+#include "lists/LeaveWorkbook.h"
+#include "lists/ListCommands.h"
+
+#include "data/DataModule.h"
+#include "data/Tdm.h"
+#include "preview/ClassicNumbers.h"
+#include "support/CompanyFixture.h"
+
+#include <QGuiApplication>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using Clock = std::chrono::steady_clock;
+using rr::data::Value;
+
+namespace {
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+template <class F>
+double best(F&& step)
+{
+    double b = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        const auto a = Clock::now();
+        step();
+        b = std::min(b, ms(a, Clock::now()));
+    }
+    return b;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    rr::test::OpenCompany co("benchliststat");
+    auto& dm = co.dm();
+    const auto t0 = Clock::now();
+    co.addPayCompany({.sections = 20, .perSection = 500});
+    co.exec("analyze;");
+    std::printf("company of 10,000 employees in 20 sections made in %.0f ms\n", ms(t0, Clock::now()));
+    const Value luna(dm.lunaCurenta), anul(dm.anulCurent);
+
+    int rows = 0, split = 0;
+    const double engineMs = best([&] {
+        rows = dm.db.execParams("select * from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1)", {luna, anul}).rows();
+    });
+    auto splitOf = [&](int component, const std::string& bonus) {
+        rr::data::Query q(&dm.db, "qBench", rr::lists::ListCommands::SplitSql(dm.prefixSchema));
+        q.paramByName("idsectie") = Value(0);
+        q.paramByName("luna") = luna;
+        q.paramByName("anul") = anul;
+        q.paramByName("ordonare") = Value(0);
+        q.paramByName("filtru") = Value(false);
+        q.paramByName("sectii") = Value(std::string("{}"));
+        q.paramByName("componenta") = Value(component);
+        q.paramByName("spor") = Value(bonus);
+        rr::lists::ListCommands::OpenSplitRows(dm, q);
+        split = q.recordCount();
+    };
+    const double baseMs = best([&] { splitOf(0, {}); });
+    const double bonusMs = best([&] { splitOf(2, "SPOR VECHIME"); });
+    std::printf("split statement, base salary: %d rows in %.0f ms; calcul_stat of the month: %d rows in %.0f ms (%.2fx)\n", split,
+                baseMs, rows, engineMs, baseMs / engineMs);
+    std::printf("split statement, one bonus: %d rows in %.0f ms (%.2fx)\n", split, bonusMs, bonusMs / engineMs);
+
+    // 5,000 certificates of the month.
+    co.exec("delete from :schema.concediimedicale");
+    co.setupDb().execParams(
+        "insert into " + co.prefix() +
+            "concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, data_acord, cod_diagnostic,"
+            " baza_calc, zi_bz_calc, medie, zilecmu, sumacmu, zilecma, sumacma) select p.id, $1, $2, 'CCMAM', p.id::text,"
+            " case when p.id % 3 = 0 then '08' else '01' end, true, make_date($2, $1, 3), make_date($2, $1, 9), 5,"
+            " make_date($2, $1, 3), '123', 6000, 63, 95.24, 3, 214, 2, 150 from " + co.prefix() +
+            "personal p order by p.id limit 5000",
+        {luna, anul});
+    co.exec("analyze :schema.concediimedicale");
+    const std::string folder = (std::filesystem::temp_directory_path() / ("benchcm-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    int certificates = 0;
+    const double workbookMs = best([&] {
+        const auto r = rr::lists::WriteLeaveWorkbook(dm, folder + "/concedii.xlsx");
+        certificates = r.certificates;
+        if (!r.error.empty()) std::printf("FAILED: %s\n", r.error.c_str());
+    });
+    std::string sql = rr::lists::LeaveWorkbookSql(dm.prefixSchema);
+    sql.replace(sql.find(":anul"), 5, "$1");
+    sql.replace(sql.find(":luna"), 5, "$2");
+    rr::data::Result rowsRead;
+    const double readMs = best([&] { rowsRead = dm.db.execParams(sql, {anul, luna}); });
+    std::printf("  of which reading the certificates with their rates: %.0f ms\n", readMs);
+    // The same cells with bare libxlsxwriter, from rows already read: the texts as text, the
+    // numbers as numbers, the dates as text, one bordered format.
+    std::vector<std::array<std::string, 26>> cells;
+    const char* const names[26] = {"numetot", "cnp", "cnp_copil", "serie", "numar", "seriei", "cod", "cod_diagnostic", "codurgent",
+                                   "codcontag", "nrzile", "data_acord", "dela", "panala", "nr_aviz", "procent", "baza_calc",
+                                   "zi_bz_calc", "medie", "zilecmu", "sumacmu", "zilecma", "sumacma", "numari", "initial", "id"};
+    for (int i = 0; i < rowsRead.rows(); ++i) {
+        std::array<std::string, 26> row;
+        for (int k = 0; k < 26; ++k) {
+            const int c = rowsRead.columnIndex(names[k]);
+            row[std::size_t(k)] = c < 0 || rowsRead.isNull(i, c) ? std::string() : rowsRead.text(i, c);
+        }
+        cells.push_back(std::move(row));
+    }
+    const double bareMs = best([&] {
+        rr::preview::ClassicNumbers classic;
+        lxw_workbook* wb = workbook_new((folder + "/bare.xlsx").c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+        lxw_format* f = workbook_add_format(wb);
+        format_set_border(f, LXW_BORDER_THIN);
+        lxw_row_t row = 10;
+        for (const auto& c : cells) {
+            worksheet_write_number(ws, row, 1, double(row - 9), f);
+            for (lxw_col_t k = 0; k < 10; ++k) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+            for (lxw_col_t k = 10; k < 26; ++k) {
+                if (k >= 11 && k <= 14) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+                else worksheet_write_number(ws, row, lxw_col_t(2 + k), std::strtod(c[k].c_str(), nullptr), f);
+            }
+            ++row;
+        }
+        workbook_close(wb);
+    });
+    std::printf("medical-leave workbook: %d certificates in %.0f ms; bare libxlsxwriter, the same cells: %.0f ms (%.2fx)\n",
+                certificates, workbookMs, bareMs, workbookMs / bareMs);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
