@@ -9,6 +9,7 @@
 
 #include "bank/BankTransfer.h"
 #include "bank/CardFill.h"
+#include "bank/TqrTransferLaBanca.h"
 #include "controls/TVeskoButton.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
@@ -609,6 +610,13 @@ TEST_F(Sal13, TheCardFillPaysTheRestOnTheFirstAccountAndKindTenPaysIt)
     rr::bank::BuildBankTransferQuery(dm(), *dm().extra_dm, 10, std::stoll(unu), false);
     dm().extra_dm->qTransferaLaBanca.open();
     EXPECT_EQ(dm().extra_dm->qTransferaLaBanca.recordCount(), 2);
+    // The printed borderou's total is the sheet's card column.
+    rr::bank::TqrTransferLaBanca borderou(dm(), &dm().extra_dm->qTransferaLaBanca);
+    borderou.Prepare(10, 0, false, "BANCA UNU", "RO11COLECTOR");
+    const std::string printedBorderou = pdfText(borderou);
+    const long long cards = whole("select sum(card) from :schema.calcul_stat_sal13(0, 7, $1)", {anul});
+    EXPECT_TRUE(has(printedBorderou, "BANCA UNU")) << printedBorderou;
+    EXPECT_TRUE(has(printedBorderou, std::to_string(cards) + ".00")) << printedBorderou;
     dm().extra_dm->qTransferaLaBanca.close();
     const auto total = rr::bank::ReadTransferTotal(dm());
     ASSERT_TRUE(total);
@@ -684,6 +692,11 @@ TEST_F(Sal13, TheBasesWindowThroughTheMenus)
             EXPECT_EQ(window.windowTitle(), "Date salariul al 13-lea");
             EXPECT_FALSE(window.dbg()->isEnabled());
             EXPECT_TRUE(window.an()->hasFocus());
+            // An empty year: Enter does nothing, the grid stays disabled.
+            window.an()->clear();
+            key(Qt::Key_Return);
+            EXPECT_FALSE(window.dbg()->isEnabled());
+            window.an()->setText(QString::number(anul));
             key(Qt::Key_Return);
             EXPECT_TRUE(window.dbg()->isEnabled());
             ASSERT_EQ(window.tSal13.recordCount(), 3);
