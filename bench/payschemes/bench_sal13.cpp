@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     const rr::test::PayCompany pay = co.addPayCompany({.sections = 20, .perSection = 500});
     const std::string y = std::to_string(dm.anulCurent), m = std::to_string(dm.lunaCurenta);
     // The other eleven months of the year, as the history writers make them.
+    co.exec("update :schema.salarizare set salbaza = 2000 + idpers % 11 * 100");
     co.exec("set riradur.istoric = 'on'; insert into :schema.salarizare (idpers, luna, anul, salbaza, tarifar, salbrut, "
             "salbazalucrat, orelucrate, seflucrat, zileco) select s.idpers, g, s.anul, s.salbaza, s.tarifar, s.salbrut, "
             "s.salbazalucrat, s.orelucrate, s.seflucrat, s.zileco from :schema.salarizare s cross join generate_series(1, 12) g "
@@ -61,7 +62,16 @@ int main(int argc, char** argv)
     a = Clock::now();
     const int paid = rr::payschemes::ValidateSal13(dm, dm.anulCurent, 100, 0);
     const double validMs = ms(a, Clock::now());
-    std::printf("validare_sal13: %d persons paid in %.0f ms (%.2fx the plain fetch)\n", paid, validMs, validMs / plainMs);
+    a = Clock::now();
+    auto premiums = dm.db.exec("select * from " + dm.prefixSchema + "sal13_prime(" + y + ", 100, 0)");
+    const double primeMs = ms(a, Clock::now());
+    a = Clock::now();
+    auto bareUpdate = dm.db.exec("update " + dm.prefixSchema + "salarizare set salariul13 = salariul13 + 1 where luna = " + m +
+                                 " and anul = " + y);
+    const double bareMs = ms(a, Clock::now());
+    std::printf("validare_sal13: %d persons paid in %.0f ms (%.2fx the plain fetch); its premiums alone (%d rows) %.0f ms, "
+                "a bare UPDATE of the %lld pay lines %.0f ms\n",
+                paid, validMs, validMs / plainMs, premiums.rows(), primeMs, bareUpdate.affectedRows(), bareMs);
 
     co.exec("create table :schema.bench_baze (like :schema.baze_sal13 including all)");
     a = Clock::now();

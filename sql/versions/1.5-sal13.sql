@@ -34,3 +34,6 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- The pay lines of a person's year, which the thirteenth salary reads person by person.
+CREATE INDEX IF NOT EXISTS salarizare_idpers_anul_idx ON :schema.salarizare (idpers, anul, luna);

@@ -95,7 +95,7 @@ int ValidateSal13(rr::data::Tdm& dm, int anul, int procent, int index)
     q.paramByName("procent") = procent;
     q.paramByName("ind") = index;
     q.open();
-    const int paid = q.recordCount();
+    const int paid = q.isEmpty() ? 0 : q.field("persoane").asInteger();
     q.close();
     return paid;
 }
