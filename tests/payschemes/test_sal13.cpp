@@ -24,6 +24,9 @@
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
 #include "ui_TfCereSectii.h"
+#include "ui_TfCerePerioada.h"
+
+#include <QComboBox>
 
 #include <QFile>
 #include <QGroupBox>
@@ -576,6 +579,68 @@ TEST_F(Sal13, TheRebuildOfTheBaseSalaries)
     // The rebuilt bases are the ones listed.
     EXPECT_EQ(bases(alfa, anul, 3)[a[0]][2], 2020);
     EXPECT_EQ(bases(alfa, anul, 0)[a[0]][8], 1000) << "September from its pay line";
+}
+
+
+TEST_F(Sal13, TheMenuRebuildsTheChosenMonthsAndNamesThosePassedOver)
+{
+    co().exec("update :schema.personal set orepezi = 8");
+    co().exec("update :schema.personal set orepezi = 0 where id = " + std::to_string(b[0]));
+    rr::payroll::TfCerePerioada perioada(dm());
+    TfModulSal13 menu(dm(), TfModulSal13::Forms{nullptr, nullptr, &perioada, nullptr, nullptr});
+    // Cancel at the question: nothing asked further, nothing written.
+    dialogs.answer({false});
+    menu.RecalculareSalariiBaza();
+    EXPECT_EQ(co().count("baze_sal13"), 0);
+    dialogs.clear();
+    dialogs.answer({true});
+    whenShown(perioada, [&] {
+        EXPECT_FALSE(perioada.ui()->procent->isVisible()) << "the percent hidden";
+        rr::test::screenshot(perioada, "TfCerePerioada_sal13");
+        perioada.ui()->luna1->setCurrentIndex(1);   // February
+        perioada.ui()->luna2->setCurrentIndex(2);   // March
+        perioada.ui()->JvXPButton1->click();
+    });
+    const std::string before = digest();
+    menu.RecalculareSalariiBaza();
+    settle();
+    EXPECT_FALSE(perioada.HidePercent) << "the prompt as the others leave it";
+    EXPECT_EQ(co().count("baze_sal13"), 4 * 2) << "four people with hours a day, February and March";
+    EXPECT_EQ(co().count("baze_sal13", "luna not in (2, 3)"), 0);
+    EXPECT_EQ(digest(), before);
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_TRUE(has(dialogs.texts()[1], "NUME4 PRENUME4")) << dialogs.texts()[1];
+}
+
+TEST_F(Sal13, TheBasesWindowSavesTheColumnSal13Names)
+{
+    writeSal13("2");
+    rr::reference::TfSelSectie sel(dm());
+    TfSal13 window(dm());
+    TfModulSal13 menu(dm(), TfModulSal13::Forms{&sel, nullptr, nullptr, &window, nullptr});
+    const std::string before = digest();
+    whenShown(sel, [&] {
+        dm().tSectii.locate("id", {Value(beta)});
+        key(Qt::Key_Return);
+    });
+    whenShown(window, [&] {
+        key(Qt::Key_Return);
+        ASSERT_EQ(window.tSal13.recordCount(), 2);
+        window.tSal13.locate("idpers", {Value(b[0])});
+        window.StartEdit();
+        EXPECT_EQ(window.luna(6)->text(), "3000") << "salbrut shown";
+        window.luna(6)->setText("3333");
+        window.j1()->click();
+        EXPECT_EQ(bases(beta, anul, 2)[b[0]][5], 3333);
+        window.dbg()->setFocus();
+        key(Qt::Key_Escape);
+    });
+    menu.ModificareDate();
+    settle();
+    EXPECT_FALSE(window.tSal13.active()) << "closed by the menu";
+    EXPECT_EQ(co().count("baze_sal13", "salbrut is not null"), 12);
+    EXPECT_EQ(co().count("baze_sal13", "salbaza is not null or tarifar is not null or salbazalucrat is not null"), 0);
+    EXPECT_EQ(digest(), before);
 }
 
 // ---------------------------------------------------------------- cards and the bank
