@@ -485,6 +485,16 @@ TEST_F(Sal13, TheSheetPayslipsAndSummaryPrintTheirRowsAndTotals)
     ASSERT_EQ(grand.size(), 7u) << sum;
     EXPECT_EQ(grand[0], 7501);
     EXPECT_EQ(grand[5], whole("select sum(card) from :schema.calcul_stat_sal13(0, 7, $1)", {anul}));
+    // Each total is its column over the sections and over the persons of the sheet.
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(grand[size_t(i)], whole(std::string("select sum(") + columns[i] + ") from :schema.calcul_centralizator_sal13(7, $1)",
+                                          {anul})) << columns[i];
+        EXPECT_EQ(grand[size_t(i)], whole(std::string("select sum(") + columns[i] + ") from :schema.calcul_stat_sal13(0, 7, $1)",
+                                          {anul})) << columns[i];
+    }
+    const auto betaRow = numbersOfLine(sum, "BETA");
+    ASSERT_EQ(betaRow.size(), 7u) << sum;
+    EXPECT_EQ(betaRow[0], 3000 + 1501);
     // Somaj 4501 x 0.5 % = 22.5: 23; the civil servants 3000 x 0.75 % = 22.5: 23; C.C.I.
     // 7501 x 22.75 % = 1706.4775: 1706; the guarantee fund on C alone 11.25: 11.
     EXPECT_TRUE(has(sum, "(0.5%)x")) << sum;
