@@ -46,7 +46,7 @@ const std::vector<std::string>& TransferKindCaptions()
     return captions;
 }
 
-bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds && kind != 5 && kind != 10 && kind != 13; }
+bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds && kind != 5 && kind != 13; }
 
 std::string PaymentDetailsOf(int kind)
 {
@@ -78,6 +78,24 @@ TransferTexts TransferQueryTexts(const std::string& s, int kind, bool comision)
         const std::string amount = amountOf(kind);
         t.rows = replaceAll(t.rows, ":caresuma", amount);
         t.total = replaceAll(t.total, ":caresuma", amount);
+        return t;
+    }
+    if (kind == 10) {
+        // The thirteenth salary: the other sums of its tip and the card fill's sumasal13 of the
+        // first account, each person once, on that account.
+        const std::string amount = "(coalesce(c.sumasal13, 0) + coalesce((select sum(coalesce(ass.suma, 0)) from " + s +
+                                   "alte_sume as ass where ass.idpers = p.id and ass.luna = :luna and ass.anul = :anul "
+                                   "and ass.tip = 50), 0))";
+        t.rows = "select (p.nume || ' ' || p.prenume) as nume, p.cnp as cnp, p.marca as marca, p.idsectie as idsectie, "
+                 "b.cont_banca as conventie, " + amount + " as suma, ";
+        if (comision) t.rows += "cast(round((coalesce(b.comision, 0)*" + amount + ")/100,2) as numeric) as comision, ";
+        t.rows += "c.simbol as cont, c.idbanca as idbanca, c.nr_cont as nr_cont from " + s + "personal as p join " + s +
+                  "conturilabanci as c on c.idpers = p.id join " + s + "banci as b on b.id = c.idbanca"
+                  " where c.luna = :luna and c.anul = :anul and c.idbanca = :id and " + amount + " != 0 and c.id = (select cf.id from " +
+                  s + "conturilabanci as cf join " + s +
+                  "banci as bf on bf.id = cf.idbanca where cf.idpers = p.id and cf.luna = :luna and cf.anul = :anul "
+                  "order by bf.ordine, cf.id limit 1) order by p.idsectie, p.nume, p.prenume, c.id";
+        t.total = "select sum(suma) as suma from (" + t.rows + ") as foo";
         return t;
     }
     const std::string amount = kind == 6 ? "(coalesce(ass.suma, 0) - coalesce(ass.somaj, 0) - coalesce(ass.pensie, 0) - "

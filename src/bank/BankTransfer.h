@@ -6,7 +6,8 @@
 // Kinds (the options of the bank report window): 0 net pay, 1 advance, 2 bonuses (taxable and
 // non-taxable together), 3 incentives, 4 holiday-pay advance, all from the account rows of the
 // month; 6 to 12 the other sums of the month (alte_sume of tip 10, 20, 30, 40, 50, 60, 100), 6
-// after its contributions and tax. The kinds of conventions (5) and social aid (13) come with
+// after its contributions and tax; kind 10, the thirteenth salary, also pays the card fill's
+// sumasal13, one row per person with both added. The kinds of conventions (5) and social aid (13) come with
 // those schemes and are refused here (std::invalid_argument).
 //
 // Rows of kinds 0 to 4: nume, nnume, prenume, cnp, marca, idsectie, conventie, suma,

@@ -79,11 +79,19 @@ void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<
         "from f join " + s + "personal as p on p.id = f.idpers "
         "where sa.idpers = f.idpers and sa.luna = $1 and sa.anul = $2 and p.idsectie = $3";
 
+    // The thirteenth salary alone: its rest to pay on the first account, nothing else touched.
+    const std::string thirteenth =
+        "with f as (" + firstAccounts(s) + ") update " + s + "conturilabanci as c set sumasal13 = " + lei +
+        "(coalesce(st.rest, 0)) from f join " + s + "calcul_stat_sal13($3, $1, $2) as st on st.idpers = f.idpers "
+        "where c.id = f.id";
+
     int done = 0;
     const int total = int(sections.size());
     for (long long section : sections) {
         const auto tip = dm.db.execParams("select coalesce(tip, 0) from " + s + "sectii where id = $1", {section});
-        if (!tip.empty() && tip.text(0, 0) != "0") {
+        if (!tip.empty() && tip.text(0, 0) != "0" && sums.sal13) {
+            dm.db.execParams(thirteenth, {luna, anul, section});
+        } else if (!tip.empty() && tip.text(0, 0) != "0") {
             dm.db.execParams(regular, {luna, anul, section, dm.settings.sortareliste, sums.lichidare, sums.prima,
                                        sums.prima_neimpozabila, sums.stimulente});
             if (sums.avans || sums.avansco) {

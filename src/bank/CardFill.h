@@ -19,7 +19,7 @@ inline constexpr const char* kCardNoRights = "Nu aveti drepturi pentru a accesa 
 // The kinds of sum ticked in the transfer dialog.
 struct CardSums {
     bool lichidare = false;            // "suma lichidare"
-    bool sal13 = false;                // "salariul 13" (cancel only: its fill comes with the thirteenth salary)
+    bool sal13 = false;                // "salariul 13": alone, whatever else is ticked
     bool avans = false;                // "suma avans"
     bool prima = false;                // "prima impozabila"
     bool prima_neimpozabila = false;   // "prima neimpozabila"
@@ -38,6 +38,8 @@ bool MayWriteCards(const rr::data::Tdm& dm);
 // not) and the thirteenth salary 0; with "suma avans" the advance less the deductions taken
 // from it (never below 0), and the pay line's `cardavans` the advance; with "avansco" the
 // holiday-pay advances, and the pay line's `cardavansco`. The advances are never reset.
+// With "salariul 13" ticked the fill is that of the thirteenth salary alone: the first accounts
+// get its rest to pay (calcul_stat_sal13) in `sumasal13` and nothing else changes.
 // `progress(done, total)` follows the sections; whatever it or the server throws leaves the
 // data as it was. A visitor is refused with kCardNoRights (std::runtime_error).
 void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<long long>& sections,

@@ -15,8 +15,6 @@ TfCeTransfera::TfCeTransfera(rr::data::Tdm& dm, QWidget* parent)
 {
     ui_->setupUi(this);
     setObjectName("fCeTransfera");
-    ui_->sal13->setEnabled(false);
-    ui_->sal13->setToolTip(rr::MenuForm::kNotBuilt);
     ui_->pb->setVisible(false);
     for (QPushButton* b : {ui_->b1, ui_->JvXPButton1, ui_->b2}) b->setAutoDefault(false);
     auto* action1 = new QAction(this);

@@ -26,7 +26,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("3", "Export baza de date", {});
     addButton("4", "Beneficiari sume din impozit", {});
     addButton("5", "Preluari", {});
-    addButton("6", "Salariul 13", {});
+    addButton("6", "Salariul 13", open_.sal13);
     addButton("7", "Carduri", open_.carduri);
     addButton("8", "Nomenclator functii", [this] {
         const int regime = WorkingPayRegime(dm_);
@@ -54,6 +54,12 @@ void TfModule::setTicheteOpener(std::function<void()> open)
 {
     open_.tichete = open;
     setAction(button("2"), std::move(open));
+}
+
+void TfModule::setSal13Opener(std::function<void()> open)
+{
+    open_.sal13 = open;
+    setAction(button("6"), std::move(open));
 }
 
 void TfModule::setCarduriOpener(std::function<void()> open)

@@ -23,6 +23,7 @@ public:
         std::function<void()> trepteIerarhice;    // "Tipuri personal"
         std::function<void()> tichete;            // the meal-ticket menu
         std::function<void()> carduri;            // the bank-cards menu
+        std::function<void()> sal13;              // the thirteenth-salary menu
         std::function<void()> meniuPersonal;      // F11: the per-employee window
     };
 
@@ -30,6 +31,8 @@ public:
 
     // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
     void setTicheteOpener(std::function<void()> open);
+    // Gives "Salariul 13" its opener once the thirteenth-salary menu exists (created after this menu).
+    void setSal13Opener(std::function<void()> open);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
 

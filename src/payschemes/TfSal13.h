@@ -1,0 +1,103 @@
+#pragma once
+// The windows of the thirteenth salary:
+//
+// TfProcentAn  the percent and year prompt: `procent` ("Procent calcul ", "100" at every show)
+//              and `an` ("Anul", the working year at every show), focus on the percent. Enter
+//              in the percent goes on when it is a whole number, Enter in the year closes with
+//              OK when it is one; "&De acord" checks both the same way; otherwise
+//              "Valoare erontata !" and the focus on the text. "Re&nunta" and Esc cancel.
+//
+// TfSal13      "Date salariul al 13-lea": the employees of a section (the query tSal13 over
+//              calcul_date_sal13, bound by the opener) with their twelve monthly bases of the
+//              year in the edit `an`. Enter in the grid edits the current employee: the grid
+//              disabled, the group "Date..." shown with the twelve months (those before the
+//              month of hire disabled in the year of hire, the focus on the month of hire, else
+//              on "Ianuarie"). "&De acord" saves the twelve months in one transaction (every
+//              text must be a whole number: otherwise the conversion error, the group stays open
+//              and the focus goes to that month, nothing written); "Re&nunta" and Esc in a
+//              month leave the edit. A visitor may look, not save. Esc in the year or the grid
+//              closes the window; leaving the year (not empty) lists that year's bases.
+
+#include "data/Dataset.h"
+#include "shell/ui/BaseDialog.h"
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QGroupBox;
+class QWidget;
+
+namespace rr::data { class Tdm; }
+namespace rr::controls { class VeskoGrid; }
+
+namespace rr::payschemes {
+
+class TfProcentAn : public rr::BaseDialog {
+    Q_OBJECT
+public:
+    explicit TfProcentAn(rr::data::Tdm& dm, QWidget* parent = nullptr);
+
+    QLineEdit* procent() const { return procent_; }
+    QLineEdit* an() const { return an_; }
+    QPushButton* deAcord() const { return deAcord_; }
+    // The texts as whole numbers (after OK they are).
+    int procentValue() const;
+    int anValue() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool check(QLineEdit* edit);
+
+    rr::data::Tdm& dm_;
+    QLineEdit* procent_ = nullptr;
+    QLineEdit* an_ = nullptr;
+    QPushButton* deAcord_ = nullptr;
+    QPushButton* renunta_ = nullptr;
+};
+
+class TfSal13 : public rr::BaseDialog {
+    Q_OBJECT
+public:
+    explicit TfSal13(rr::data::Tdm& dm, QWidget* parent = nullptr);
+
+    // The bases of the section, bound and opened by the opener.
+    rr::data::Query tSal13;
+
+    rr::controls::VeskoGrid* dbg() const { return dbg_; }
+    QLineEdit* an() const { return an_; }
+    QLineEdit* luna(int j) const { return luna_[size_t(j - 1)]; }   // 1 to 12
+    QGroupBox* group() const { return group_; }
+    QWidget* panel() const { return panel_; }
+    QPushButton* j1() const { return j1_; }
+    QPushButton* j2() const { return j2_; }
+
+    // The commands of the window.
+    void StartEdit();   // Enter in the grid
+    void Save();        // "&De acord"
+    void CancelEdit();  // "Re&nunta"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void browsing();
+    void yearLeft();
+    void reread();
+
+    rr::data::Tdm& dm_;
+    rr::controls::VeskoGrid* dbg_ = nullptr;
+    QLineEdit* an_ = nullptr;
+    std::array<QLineEdit*, 12> luna_{};
+    QGroupBox* group_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QPushButton* j1_ = nullptr;
+    QPushButton* j2_ = nullptr;
+    long long editing_ = 0;
+};
+
+} // namespace rr::payschemes
