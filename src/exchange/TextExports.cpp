@@ -135,11 +135,13 @@ struct RowExprs {
 
 // The blocks (bonus, deduction, account, dependants, address, locality, cost centre) joined
 // laterally after the section query's own columns; each a column named "@..." that no row
-// column shares. $2 and $3 are the month and the year, $K and $K+1 the kinds' names.
+// column shares. $2 and $3 are the month and the year, $K the bonus kinds' names (when the
+// bonus block is on) and the next one the deduction kinds' (when that block is on).
 void AddBlocks(std::string& select, std::string& joins, const ExportChoice& c, const RowExprs& x,
                const std::string& s, int kindsParam)
 {
-    const std::string spor = "$" + std::to_string(kindsParam), ret = "$" + std::to_string(kindsParam + 1);
+    const std::string spor = "$" + std::to_string(kindsParam),
+                      ret = "$" + std::to_string(c.sporuri ? kindsParam + 1 : kindsParam);
     if (c.sporuri) {
         joins += " left join lateral (select array_agg(lower(x.denumire) order by x.ordinality) dn, "
                  "array_agg(x.procent order by x.ordinality) pr, array_agg(x.sumastat order by x.ordinality) su, "
@@ -268,7 +270,8 @@ std::vector<std::string> DatabaseExportLines(Tdm& dm, const ExportChoice& c, con
     const std::string passive = passiveSelect + " from " + s + "personal p join " + s +
                                 "salarizare s on s.idpers = p.id" + passiveJoins +
                                 " where s.luna = $2::int and s.anul = $3::int and p.idsectie = $1::int order by p.id, s.id";
-    const int activeParams = 6, passiveParams = 5;
+    const int blockParams = (c.sporuri ? 1 : 0) + (c.retineri ? 1 : 0);
+    const int activeParams = 4 + blockParams, passiveParams = 3 + blockParams;
 
     // Every name of the choice is a column of one of the two queries, or a key of myjson.
     const auto activeAt = FirstPlaces(DescribeColumns(dm.db, active, activeParams));
@@ -303,8 +306,8 @@ std::vector<std::string> DatabaseExportLines(Tdm& dm, const ExportChoice& c, con
         }
         std::vector<Value> params = {sec.id, dm.lunaCurenta, dm.anulCurent};
         if (!isPassive) params.emplace_back(dm.settings.sortareliste);
-        params.emplace_back(bonusArray);
-        params.emplace_back(deductionArray);
+        if (c.sporuri) params.emplace_back(bonusArray);
+        if (c.retineri) params.emplace_back(deductionArray);
         Result r = dm.db.execParams(isPassive ? passive : active, params);
         std::map<std::string, int> at;
         for (int i = r.columns() - 1; i >= 0; --i) at[Lower(r.columnName(i))] = i;
