@@ -3,12 +3,24 @@
 // file read back by python3's csv module in cp1250 (each line the header's field count); the
 // fund's file exported, imported back, and refused whole with nothing changed.
 
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+
+#include "controls/TVeskoButton.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
+#include "exchange/Tfselcampuri.h"
+#include "preview/ui/PreviewForms.h"
+#include "reference/ReferenceForms.h"
 
 #include "data/Tdm.h"
 #include "exchange/CarExchange.h"
 #include "exchange/ExportChoice.h"
 #include "exchange/TextExports.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstdio>
 #include <filesystem>
@@ -409,6 +421,98 @@ TEST_F(TextExportTest, TheFundExportRefusesANumberItCannotWrite)
     }
     co().exec("update :schema.personal set marca = 'A12' where id = " + id(1));
     EXPECT_THROW(CarExportLines(dm(), car), CarError);
+}
+
+void RegisterForms()
+{
+    rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+    rr::exchange::RegisterExchangeForms();
+}
+
+// The next folder or file dialog answered with the path.
+void AnswerFileDialog(const std::string& path)
+{
+    rr::test::whenShown<QFileDialog>([path](QFileDialog& dialog) {
+        const fs::path p(path);
+        dialog.setDirectory(QString::fromStdString(fs::is_directory(p) ? p.string() : p.parent_path().string()));
+        if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) edit->setText(QString::fromStdString(p.string()));
+        static_cast<QDialog&>(dialog).accept();
+        if (dialog.isVisible()) ADD_FAILURE() << "file dialog open: " << dialog.selectedFiles().join("|").toStdString();
+    });
+}
+
+TEST_F(TextExportTest, TheModulesMenuWritesTheFourFilesIntoTheChosenFolder)
+{
+    WriteIni({"c1=marca|Marca|1", "c2=nume|Nume|1"}, "sporuri");
+    rr::test::RunningProgram program(co(), RegisterForms);
+    bool ran = false;
+    rr::test::whenShown<TfModule>([&](TfModule& menu) {
+        menu.setDeductionPicker([this]() -> std::optional<long long> { return car; });
+        for (const char* b : {"3", "D", "K", "G", "H"}) EXPECT_TRUE(menu.button(b)->isEnabled()) << b;
+        rr::test::screenshot(menu, "module-exporturi");
+        // 3: the chooser first, then the folder
+        rr::test::whenShown<Tfselcampuri>([&](Tfselcampuri& chooser) {
+            rr::test::screenshot(chooser, "tfselcampuri");
+            AnswerFileDialog(folder);
+            chooser.accept();
+        });
+        menu.button("3")->ActionExecute();
+        rr::test::settle();
+        AnswerFileDialog(folder);
+        menu.button("D")->ActionExecute();
+        rr::test::settle();
+        AnswerFileDialog(folder);
+        menu.button("K")->ActionExecute();
+        rr::test::settle();
+        AnswerFileDialog(folder);
+        menu.button("G")->ActionExecute();
+        rr::test::settle();
+        // H: the fund's file back, 12 with a new amount
+        std::ofstream(folder + "/fond.txt", std::ios::binary) << "    12     410\r\n   777       5\r\n";
+        AnswerFileDialog(folder + "/fond.txt");
+        menu.button("H")->ActionExecute();
+        rr::test::settle();
+        ran = true;
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    program.clickMenuButton(9);
+    rr::test::settle();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ReadBytes(folder + "/" + kDatabaseExportFile),
+              Cp1250(DatabaseExportLines(dm(), ReadExportChoice(ExportIniPath(co().folder())))));
+    EXPECT_EQ(ReadBytes(folder + "/" + kCumulatedExportFile), Cp1250(CumulatedExportLines(dm())));
+    EXPECT_EQ(ReadBytes(folder + "/" + kContributionsExportFile), Cp1250(ContributionsExportLines(dm())));
+    EXPECT_EQ(ReadBytes(folder + "/" + kCarFileName), "    12     350\r\n    13     100\r\n");
+    EXPECT_EQ(co().scalar("select suma from :schema.persoaneretineri where luna = 3 and anul = 2020 and idpers = " + id(0)),
+              "410");
+    const auto texts = dialogs.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("777"), std::string::npos) << texts.back();
+}
+
+// The visitor may read but not change the month's deductions: the server refuses the import
+// and nothing changes.
+TEST(FundImportAsVisitor, IsRefusedByTheServer)
+{
+    rr::test::OpenCompany visitor("carvizitator", rr::test::kDefaultAppIni, rr::test::UserKind::Visitor);
+    const long long section = visitor.addSection("SECTIA V");
+    const auto people = visitor.addEmployees(section, 2);
+    const std::string car = visitor.scalar("insert into :schema.retineri (denumire) values ('CAR') returning id");
+    const rr::data::Tdm& d = visitor.dm();
+    visitor.exec("insert into :schema.persoaneretineri (idpers, idretinere, luna, anul, suma) values (" +
+                 std::to_string(people[0]) + ", " + car + ", " + std::to_string(d.lunaCurenta) + ", " +
+                 std::to_string(d.anulCurent) + ", 50)");
+    const std::string path = visitor.folder() + "/fond.txt";
+    std::ofstream(path, std::ios::binary) << "     1     300\r\n     2     400\r\n";
+    try {
+        CarImport(visitor.dm(), std::stoll(car), path);
+        ADD_FAILURE() << "no error";
+    } catch (const CarError& e) {
+        EXPECT_NE(std::string(e.what()).find("nu s-a schimbat nimic"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(visitor.scalar("select string_agg(idpers || ':' || suma, ',') from :schema.persoaneretineri"),
+              std::to_string(people[0]) + ":50");
 }
 
 } // namespace
