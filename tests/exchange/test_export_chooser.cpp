@@ -83,7 +83,7 @@ TEST_F(ExportChooserTest, TheTicksAndOptionsAreSavedAtEveryClosing)
         EXPECT_FALSE(w.findChild<QCheckBox*>("CheckBox1")->isChecked());
         w.findChild<QCheckBox*>("CheckBox4")->setChecked(true);
         l->setFocus();
-        w.grab().save(QString::fromStdString(std::string(RIRADUR_BINARY_DIR) + "/tfselcampuri.png"));
+        rr::test::screenshot(w, "tfselcampuri");
         rr::test::key(Qt::Key_Escape);
     });
     EXPECT_EQ(result, QDialog::Rejected);

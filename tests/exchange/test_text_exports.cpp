@@ -254,11 +254,22 @@ TEST_F(TextExportTest, TheDatabaseExportRefusesANameNoQueryHasAndAJsonValueThatI
     } catch (const ExportError& e) {
         EXPECT_NE(std::string(e.what()).find("\"nu_e_coloana\" (c7"), std::string::npos) << e.what();
     }
-    WriteIni({"c1=myjson_marca|M|1"}, "");
-    // calcul_stat's myjson has only whole numbers; a person's key through a view is not
-    // reachable here, so the check is on the rounding of a decimal value instead.
-    const auto lines = DatabaseExportLines(dm(), ReadExportChoice(ExportIniPath(co().folder())));
-    EXPECT_EQ(lines[1].rfind("SECTIA A;0;", 0), 0u) << lines[1];
+    // A key's value with decimals takes the one rounding, one that is no number stops the
+    // export naming the person and the key (the passive section's stored pay line here).
+    co().exec("update :schema.salarizare set myjson = '{\"zile\":\"12.5\",\"net\":\"-2.5\"}' where idpers = " +
+              std::to_string(passive[0]));
+    WriteIni({"c1=myjson_zile|Z|1", "c2=myjson_net|N|1", "c3=myjson_lipsa|L|1"}, "plecati");
+    auto lines = DatabaseExportLines(dm(), ReadExportChoice(ExportIniPath(co().folder())));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].rfind("PASIVI;13;-3;0;0;", 0), 0u) << lines[1];
+    co().exec("update :schema.salarizare set myjson = '{\"zile\":\"doi\"}' where idpers = " + std::to_string(passive[0]));
+    try {
+        DatabaseExportLines(dm(), ReadExportChoice(ExportIniPath(co().folder())));
+        ADD_FAILURE() << "no error";
+    } catch (const ExportError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"doi\" a cheii zile pentru NUME4 PRENUME4"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(folder + "/" + kDatabaseExportFile));
 }
 
 TEST_F(TextExportTest, TheCumulatedExportInJanuaryAndInMarch)
