@@ -5,6 +5,7 @@
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
 #include "shell/Decimal.h"
+#include "shell/Define.h"
 #include "shell/JsonText.h"
 
 #include <libpq-fe.h>
@@ -208,14 +209,12 @@ std::string Address(const Result& r, int row, const std::map<std::string, int>& 
 // Whole lei, halves away from zero, for the figures of the cumulated and contributions files.
 std::string Whole(const std::string& expr) { return "coalesce(round(" + expr + "), 0)::text"; }
 
-std::string BlankIfEmpty(const std::string& text) { return text.empty() ? " " : text; }
-
 // The person's opening fields of the cumulated and contributions lines.
 std::string PersonFields(const std::string& section, const Result& r, int row)
 {
     return ExportField(section) + ";" + ExportField(r.text(row, 1) + " " + r.text(row, 2)) + ";" +
-           ExportField(BlankIfEmpty(r.text(row, 3))) + ";" + ExportField(BlankIfEmpty(r.text(row, 4))) + ";" +
-           ExportField(BlankIfEmpty(r.text(row, 5))) + ";";
+           ExportField(rr::BlankIfEmpty(r.text(row, 3))) + ";" + ExportField(rr::BlankIfEmpty(r.text(row, 4))) + ";" +
+           ExportField(rr::BlankIfEmpty(r.text(row, 5))) + ";";
 }
 
 } // namespace
