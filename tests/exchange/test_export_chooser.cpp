@@ -126,6 +126,11 @@ TEST_F(ExportChooserTest, TheShippedTemplateIsCopiedNeverWrittenAndEveryNameIsEx
     fs::create_directories(co().folder() + "/data");
     const std::string model = co().folder() + "/data/export.ini";
     fs::copy_file(std::string(RIRADUR_SOURCE_DIR) + "/dist/data/export.ini", model);
+    // The company-open check finds every title it asks for in the copy it makes.
+    dm().LoadCompanySettings();
+    for (const std::string& text : dialogs.texts()) EXPECT_EQ(text.find("Au fost introduse campuri noi"), std::string::npos);
+    ASSERT_TRUE(fs::exists(local));
+    fs::remove(local);
     std::ifstream in(model, std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
