@@ -113,7 +113,7 @@ protected:
                   "id_centru_cost = (select max(id) from :schema.centre_cost), orepezi = 8 where id = " + p1);
         co().exec("update :schema.personal set marca = '0013', functia = '', cnp = '', strada = '', sector = 'II', "
                   "platestecas = false, dataangajarii = '2019-05-02', orepezi = 8 where id = " + p2);
-        co().exec("update :schema.personal set marca = '3', strada = 'Mare', sector = '3', codpostal = '700100', "
+        co().exec("update :schema.personal set marca = '3', strada = 'Mare', nr = E'7\\r\\nA', sector = '3', codpostal = '700100', "
                   "platestecas = false, dataangajarii = '2020-03-02', orepezi = 0 where id = " + p3);
         co().exec("update :schema.personal set marca = 'P' || id, orepezi = 8 where idsectie = " + std::to_string(pasivi));
         co().exec("update :schema.salarizare set tarifar = 4000, orelucrate = 176 where luna = 3 and anul = 2020");
@@ -204,7 +204,7 @@ TEST_F(TextExportTest, TheDatabaseExportWithNothingTickedAndEveryOptionOff)
                                    "sectia;nr_intretinuti;adresa;localitate;judet;",
                                    "SECTIA A;2;Str. Lungă nr. 5;Paşcani;Iaşi;",
                                    "SECTIA A;0;Str. ;;;",
-                                   "SECTIA A;0;Str. Mare sector 3 cod postal 700100;;;",
+                                   "SECTIA A;0;Str. Mare nr. 7 A sector 3 cod postal 700100;;;",
                                }));
     ExpectEvenFields(path, 4);
 }
@@ -234,7 +234,7 @@ TEST_F(TextExportTest, TheDatabaseExportWithEveryBlockAndThePassiveSection)
                       "SECTIA A;0013;NUME2;;176;False;2/5/2019;0;0;" + lucrat(1) +
                           ";;;;;;;0;100;;;0;Str. ;;;;",
                       "SECTIA A;3;NUME3;;176;False;2/3/2020;0;0;" + lucrat(2) +
-                          ";;;;;;;;;;;0;Str. Mare sector 3 cod postal 700100;;;;"}))
+                          ";;;;;;;;;;;0;Str. Mare nr. 7 A sector 3 cod postal 700100;;;;"}))
         << ReadBytes(path);
     ExpectEvenFields(path, 5);
 
