@@ -3,6 +3,7 @@
 // text and delimited layouts (BankLayoutsText.cpp) and the dBASE layouts (BankLayoutsDbf.cpp).
 
 #include "bank/BankFiles.h"
+#include "controls/CodePage.h"
 
 #include <memory>
 #include <stdexcept>
@@ -22,25 +23,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// UTF-8 to an 8-bit code page ("windows-1250" unless told otherwise, or "UTF-8", which keeps
-// the text): ș ț Ș Ț become ş ţ Ş Ţ where the page lacks them, other characters the page
-// lacks fold to their plain ASCII form ("?" without one).
-class Encoder {
-public:
-    explicit Encoder(std::string codePage = "windows-1250");
-    ~Encoder();
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-    std::string operator()(std::string_view utf8);
-    // The same, into `out` (emptied first; its storage is reused).
-    void encodeInto(std::string_view utf8, std::string& out);
-    // Whether the text is plain ASCII: the same bytes in every code page.
-    static bool IsAscii(std::string_view text);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
+// The shared code-page encoder, under the name the layouts use.
+using Encoder = rr::CodePageEncoder;
 
 // One text file of a layout: its name in the chosen folder and its lines, in Windows-1250,
 // without line ends.

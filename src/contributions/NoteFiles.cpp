@@ -1,6 +1,6 @@
 #include "contributions/NoteFiles.h"
 
-#include "bank/BankLayouts.h"
+#include "controls/CodePage.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Settings.h"
@@ -78,7 +78,7 @@ std::vector<NoteRow> ReadNoteRows(rr::data::Tdm& dm, bool split)
 
 std::string NoteCarBytes(const std::vector<NoteRow>& rows)
 {
-    rr::bank::detail::Encoder encode;
+    rr::CodePageEncoder encode;
     std::string out;
     for (const NoteRow& r : rows) {
         out += encode(Padded(r.contd, 13) + Padded(r.contc, 13) + Padded(std::to_string(WholeAmount(r.suma)), 13));
@@ -101,7 +101,7 @@ const std::string& NoteCsvHeaderLine()
 
 std::string NoteCsvBytes(const std::vector<NoteRow>& rows, const NoteCsvHeader& h)
 {
-    rr::bank::detail::Encoder encode;
+    rr::CodePageEncoder encode;
     const std::string date = DateText(h.day, h.month, h.year);
     std::string out = NoteCsvHeaderLine() + "\r\n";
     for (const NoteRow& r : rows) {

@@ -4,13 +4,19 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
+#include "exchange/CarExchange.h"
+#include "exchange/TextExports.h"
+#include "exchange/Tfselcampuri.h"
 #include "exchange/PieceWorkImport.h"
 #include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAsteptati.h"
+#include "shell/ui/FileDialogs.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace rr::exchange {
@@ -23,7 +29,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     setObjectName("fModule");
     addButton("1", "Ajutor social", {});
     addButton("2", "Tichete", open_.tichete);
-    addButton("3", "Export baza de date", {});
+    addButton("3", "Export baza de date", [this] { exportDatabase(); });
     addButton("4", "Beneficiari sume din impozit", {});
     addButton("5", "Preluari", {});
     addButton("6", "Salariul 13", open_.sal13);
@@ -40,14 +46,22 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("A", "Import date", {});
     addButton("B", "Tipuri personal", {});
     addButton("C", "Localitati", open_.localitati);
-    addButton("D", "Export cumulat", {});
+    addButton("D", "Export cumulat", [this] { exportCumulated(); });
     addButton("E", "Alti beneficiari de venit", {});
     addButton("F", "Sectii conventii", {});
     addButton("G", "Interfata CAR-Export", {});
     addButton("H", "Interfata CAR-Import", {});
     addButton("I", "Centre de cost", {});
-    addButton("K", "Export contributii", {});
+    addButton("K", "Export contributii", [this] { exportContributions(); });
     onF11 = open_.meniuPersonal;
+    fselcampuri_ = new Tfselcampuri(dm_, this);
+}
+
+void TfModule::setDeductionPicker(std::function<std::optional<long long>()> pick)
+{
+    pickDeduction_ = std::move(pick);
+    setAction(button("G"), pickDeduction_ ? std::function<void()>([this] { exportCar(); }) : std::function<void()>());
+    setAction(button("H"), pickDeduction_ ? std::function<void()>([this] { importCar(); }) : std::function<void()>());
 }
 
 void TfModule::setTicheteOpener(std::function<void()> open)
@@ -115,7 +129,96 @@ void RunImport(const std::function<std::string()>& import)
         rr::dialogs().information(message);
 }
 
+// Runs an export under the wait window; its refusal or failure is shown, success says nothing.
+void RunExport(const std::function<void()>& work)
+{
+    std::string failure;
+    {
+        rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
+        try {
+            work();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) rr::dialogs().error(failure, "Eroare");
+}
+
+// Lets the windows repaint after each section.
+void Repaint(int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 } // namespace
+
+void TfModule::exportDatabase()
+{
+    if (fselcampuri_->exec() != QDialog::Accepted) return;
+    const auto folder = rr::AskFolder(this);
+    if (!folder) return;
+    RunExport([&] {
+        const auto choice = ReadExportChoice(ExportIniPath(dm_.installationFolder));
+        WriteExportFile(*folder, kDatabaseExportFile, DatabaseExportLines(dm_, choice, Repaint));
+    });
+}
+
+void TfModule::exportCumulated()
+{
+    const auto folder = rr::AskFolder(this);
+    if (!folder) return;
+    RunExport([&] { WriteExportFile(*folder, kCumulatedExportFile, CumulatedExportLines(dm_, Repaint)); });
+}
+
+void TfModule::exportContributions()
+{
+    const auto folder = rr::AskFolder(this);
+    if (!folder) return;
+    RunExport([&] { WriteExportFile(*folder, kContributionsExportFile, ContributionsExportLines(dm_, Repaint)); });
+}
+
+void TfModule::exportCar()
+{
+    const auto deduction = pickDeduction_ ? pickDeduction_() : std::nullopt;
+    if (!deduction) return;
+    std::vector<std::string> lines;
+    std::string failure;
+    {
+        rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
+        try {
+            lines = CarExportLines(dm_, *deduction);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) {
+        rr::dialogs().error(failure, "Eroare");
+        return;
+    }
+    const auto folder = rr::AskFolder(this);
+    if (!folder) return;
+    try {
+        WriteExportFile(*folder, kCarFileName, lines);
+    } catch (const std::exception&) {
+        rr::dialogs().error(kExportSaveError, "Eroare");
+    }
+}
+
+void TfModule::importCar()
+{
+    const auto deduction = pickDeduction_ ? pickDeduction_() : std::nullopt;
+    if (!deduction) return;
+    const QString file = rr::OpenFileName(this, "Fisierul CAR", QString());
+    if (file.isEmpty()) return;
+    std::string failure, message;
+    {
+        rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
+        try {
+            message = CarImportMessage(CarImport(dm_, *deduction, file.toStdString()));
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) rr::dialogs().error(failure, "Eroare");
+    else if (!message.empty()) rr::dialogs().warning(message);
+}
 
 void TfModule::takePieceWork()
 {

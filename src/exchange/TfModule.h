@@ -7,10 +7,13 @@
 #include "shell/ui/MenuForm.h"
 
 #include <functional>
+#include <optional>
 
 namespace rr::data { class Tdm; }
 
 namespace rr::exchange {
+
+class Tfselcampuri;
 
 class TfModule : public rr::MenuForm {
     Q_OBJECT
@@ -35,6 +38,12 @@ public:
     void setSal13Opener(std::function<void()> open);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
+    // Gives the mutual-aid fund buttons the deduction picker ("Selectati retinerea ..."): the
+    // chosen deduction's id, nothing when cancelled. Without it G and H stay disabled.
+    void setDeductionPicker(std::function<std::optional<long long>()> pick);
+
+    // The column chooser of the database export (created with the menu).
+    Tfselcampuri* fselcampuri() const { return fselcampuri_; }
 
 protected:
     void activated() override;
@@ -44,9 +53,17 @@ private:
     void takeAttendance();
     // "Preluare min.dbf" under the Corvela switch: the month's piece-work minutes and bonus.
     void takePieceWork();
+    // 3, D, K: the text exports into a folder of the clerk's choosing; G, H: the fund's file.
+    void exportDatabase();
+    void exportCumulated();
+    void exportContributions();
+    void exportCar();
+    void importCar();
 
     rr::data::Tdm& dm_;
     Openers open_;
+    Tfselcampuri* fselcampuri_ = nullptr;
+    std::function<std::optional<long long>()> pickDeduction_;
 };
 
 } // namespace rr::exchange

@@ -9,6 +9,8 @@
 #include "payroll/TfSelAlteSume.h"
 #include "payroll/TfSelProiect.h"
 #include "payroll/TfSelRetineri.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
 #include "payschemes/TfAlteState.h"
 #include "payschemes/TfStimulente.h"
 #include "personnel/PersonnelForms.h"
@@ -53,6 +55,14 @@ void RegisterOtherStatementsForms()
             if (!f.fSelPunctLucru || ShowFormModal(*f.fSelPunctLucru) != QDialog::Accepted) return std::nullopt;
             return std::make_pair(f.fSelPunctLucru->chosenId(), f.fSelPunctLucru->chosenName());
         };
+    });
+    // The modules menu's mutual-aid fund buttons pick their deduction here (the menu comes later).
+    RegisterForm(4605, "TfModuleDeductionPicker", [&f](QWidget*) {
+        if (auto* menu = rr::exchange::fModule())
+            menu->setDeductionPicker([&f]() -> std::optional<long long> {
+                if (!f.fSelRetineri || ShowFormModal(*f.fSelRetineri) != QDialog::Accepted) return std::nullopt;
+                return f.fSelRetineri->chosenId();
+            });
     });
     RegisterForm(4447, "OtherStatements", [&f](QWidget*) {
         rr::data::DataModules& m = *rr::program().modules;

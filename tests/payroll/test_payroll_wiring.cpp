@@ -1,5 +1,7 @@
 // The pay run as the program registers it: its menus stand behind the main window's buttons 1
-// ("Avans"), 2 ("Lichidare") and 8 ("Deschidere luna"), each form created once.
+// ("Avans"), 2 ("Lichidare") and 8 ("Deschidere luna"), each form created once; the deduction
+// picker given to the modules menu once that menu exists.
+#include "exchange/ExchangeForms.h"
 #include "payroll/AdvanceForms.h"
 #include "payroll/MonthCloseForms.h"
 #include "payroll/PayrollForms.h"
@@ -28,6 +30,15 @@ TEST(PayrollWiring, TheMenusStandBehindTheirButtonsAndEachFormIsCreatedOnce)
         if (entry.className == "TfCereProcent") operations = entry.order;
     }
     EXPECT_LT(menu, operations);
+    // The modules menu's mutual-aid fund buttons get the deduction picker after the menu exists.
+    rr::exchange::RegisterExchangeForms();
+    int modules = 0, picker = 0;
+    for (const auto& entry : rr::RegisteredForms()) {
+        if (entry.className == "TfModule") modules = entry.order;
+        if (entry.className == "TfModuleDeductionPicker") picker = entry.order;
+    }
+    EXPECT_GT(modules, 0);
+    EXPECT_LT(modules, picker);
 }
 
 } // namespace
