@@ -126,19 +126,26 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
         }
     }
 
-    // The month's pay lines, attendance hours and base salaries, read once.
+    // The month's pay lines with their pay for time (as the pay calculation takes it), read once.
     struct PayLine {
         long long id = 0;
         double orelucrate = 0, orelucrateRegie = 0;
+        long long salbaza = 0;
     };
     std::map<long long, PayLine> lines;
     {
-        auto r = dm.db.execParams("select distinct on (idpers) idpers, id, coalesce(orelucrate, 0)::float8, "
-                                  "coalesce(orelucrate_regie, 0)::float8 from " + p +
-                                      "salarizare where luna = $1 and anul = $2 order by idpers, id",
+        auto r = dm.db.execParams("select distinct on (s.idpers) s.idpers, s.id, coalesce(s.orelucrate, 0)::float8, "
+                                  "coalesce(s.orelucrate_regie, 0)::float8, " +
+                                      p + "salariu_baza(coalesce(s.tarifar, 0), coalesce(s.orelucrate, 0), "
+                                      "coalesce(s.ore_invoire_retribuite, 0), coalesce(s.zlp, 0), coalesce(e.orepezi, 0), "
+                                      "m.zilelucratoare, m.mod_rotunjire)::float8 from " +
+                                      p + "salarizare s join " + p + "personal e on e.id = s.idpers join " + p +
+                                      "parametri m on m.luna = s.luna and m.anul = s.anul "
+                                      "where s.luna = $1 and s.anul = $2 order by s.idpers, s.id",
                                   {month, year});
         for (int i = 0; i < r.rows(); ++i)
-            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3)};
+            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3),
+                                                   (long long)Num(r, i, 4)};
     }
     std::map<long long, double> sheetHours;
     if (recompute) {
@@ -148,25 +155,6 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
                                   {month, year});
         for (int i = 0; i < r.rows(); ++i) sheetHours[std::atoll(r.rawValue(i, 0))] = Num(r, i, 1);
     }
-    // The pay calculation of every employee of the working sections at once; the others one
-    // by one when the file names them.
-    std::map<long long, long long> baseSalary;
-    {
-        auto r = dm.db.execParams("select idpers, coalesce(salbaza, 0)::float8 from " + p +
-                                      "calcul_stat(0, $1, $2, 0, 0, 1)",
-                                  {month, year});
-        for (int i = 0; i < r.rows(); ++i) baseSalary[std::atoll(r.rawValue(i, 0))] = (long long)Num(r, i, 1);
-    }
-    auto salbazaOf = [&](long long idpers) {
-        auto it = baseSalary.find(idpers);
-        if (it != baseSalary.end()) return it->second;
-        auto r = dm.db.execParams("select coalesce(salbaza, 0)::float8 from " + p + "calcul_stat(-1, $1, $2, $3, 0, 1)",
-                                  {month, year, idpers});
-        const long long v = r.empty() ? 0 : (long long)Num(r, 0, 0);
-        baseSalary[idpers] = v;
-        return v;
-    };
-
     // Each row's figures; a later row of the same pay line takes its place.
     struct LineUpdate {
         long long lineId = 0;
@@ -209,7 +197,7 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
             const double hours = t == sheetHours.end() ? 0 : t->second;
             u.efficiency = hours != 0 ? std::optional<double>(row.minAcord * 100.0 / (hours * 57.5)) : std::nullopt;
         }
-        const long long salbaza = salbazaOf(person.id);
+        const long long salbaza = line->second.salbaza;
         const double norm = person.orepezi * workingDays * 60.0;
         const long long g = RoundedWhole(double(salbaza) * row.minRegie / norm);
         const long long pv = RoundedWhole(double(salbaza) * double(u.pause) / norm);
