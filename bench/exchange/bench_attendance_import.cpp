@@ -1,5 +1,5 @@
-// The takeovers from the time system over 10,000 employees: the CSV file of 220,000 records
-// (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
+// The takeovers from the time system over 10,000 employees: the CSV file and the Access table of
+// 220,000 records (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
 // wrote made by the server itself in the same run (a set-based insert of the same rows).
 // The sheet file of the month's rows is timed against plain file output of the same rows.
 // Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
@@ -63,6 +63,46 @@ int main()
     auto t3 = Clock::now();
     std::printf("CSV attendance: %d records, %d employees: %.2f s; server copy of the same rows: %.2f s (%.1fx)\n",
                 outcome.records, outcome.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
+
+    // The same month from the Access database: mdb-export's output of its table `risultati`
+    // (here a stand-in program that prints the table as mdb-export does), 220,000 rows.
+    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\ncat \"$5\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    {
+        std::ofstream out(mdb);
+        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
+        out << "\n";
+        char line[96];
+        for (int p = 1; p <= kPeople; ++p)
+            for (int d = 2, n = 0; n < 22; ++d) {
+                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
+                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,213,\"S%d\",\"1\",480", p, d, p % 7);
+                out << line;
+                for (int k = 1; k < 10; ++k) out << ",\"0\",0";
+                out << "\n";
+                ++n;
+            }
+    }
+    t0 = Clock::now();
+    const auto access = rr::exchange::ImportAttendanceAccess(dm, mdb, program);
+    t1 = Clock::now();
+    // Against the server's copy of the sheet's rows alone, and of those with 220,000 records
+    // of the time system (the rows the import reads).
+    co.exec("truncate :schema.bench_copy; create table :schema.bench_records as select * from :schema.risultati where false");
+    t2 = Clock::now();
+    co.exec("insert into :schema.bench_copy select * from :schema.prezenta");
+    t3 = Clock::now();
+    co.exec("insert into :schema.bench_records select * from :schema.risultati limit 220000");
+    const auto t4 = Clock::now();
+    std::printf("Access attendance: %d records, %d employees: %.2f s; server copy of the sheet's rows: %.2f s (%.1fx), "
+                "of those and 220,000 records: %.2f s (%.1fx)\n",
+                access.records, access.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3),
+                seconds(t2, t4), seconds(t0, t1) / seconds(t2, t4));
 
     // The sheet file of the month's 10,000 rows, against plain file output of the same rows.
     std::vector<long long> ids;

@@ -706,6 +706,15 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
         if (!column.count(n))
             throw ImportError(std::string(kAccessNotOpened) + "\nTabela risultati nu are coloana " + n + ".");
 
+    // Each column's place, found once.
+    const std::size_t iBadge = column["codicemecca"], iData = column["data"], iProfile = column["codprofilo"],
+                      iSite = column["sedeappa"];
+    std::size_t iCause[10], iMinutes[10];
+    for (std::size_t k = 0; k < 10; ++k) {
+        iCause[k] = column["causale_" + std::to_string(k)];
+        iMinutes[k] = column["risultato_" + std::to_string(k)];
+    }
+
     AttendanceImportOutcome outcome;
     std::set<std::string> sites;
     std::map<std::string, PersonMonth> byPerson;
@@ -715,26 +724,25 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto f = SplitExchangeLine(line, ',');
         if (f.empty()) continue;
-        auto at = [&](const std::string& n) -> const std::string& {
+        auto at = [&](std::size_t i) -> const std::string& {
             static const std::string kEmpty;
-            const std::size_t i = column[n];
             return i < f.size() ? f[i] : kEmpty;
         };
-        const std::string where = "Randul " + std::to_string(lineNo) + " din risultati: ";
+        auto where = [&] { return "Randul " + std::to_string(lineNo) + " din risultati: "; };
         Ymd date;
-        if (!ParseDate(at("data").substr(0, 10), date)) {
-            outcome.passedOver.push_back(where + "data \"" + at("data") + "\" nu este o data");
+        if (!ParseDate(std::string_view(at(iData)).substr(0, 10), date)) {
+            outcome.passedOver.push_back(where() + "data \"" + at(iData) + "\" nu este o data");
             continue;
         }
-        sites.insert(at("sedeappa"));
+        sites.insert(at(iSite));
         if (date.y != year || date.m != month) continue;
         AttendanceSourceRow row;
         row.day = date.d;
-        row.overtimeProfile = IsOvertimeProfile(at("codprofilo"));
+        row.overtimeProfile = IsOvertimeProfile(at(iProfile));
         std::string why;
-        for (int k = 0; k < 10 && why.empty(); ++k) {
-            const std::string& c = at("causale_" + std::to_string(k));
-            const std::string& m = at("risultato_" + std::to_string(k));
+        for (std::size_t k = 0; k < 10 && why.empty(); ++k) {
+            const std::string& c = at(iCause[k]);
+            const std::string& m = at(iMinutes[k]);
             long long cause = 0;
             double minutes = 0;
             if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + c + "\" nu este un numar intreg";
@@ -742,12 +750,12 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
             else row.causes.emplace_back(int(cause), minutes);
         }
         if (!why.empty()) {
-            outcome.passedOver.push_back(where + why);
+            outcome.passedOver.push_back(where() + why);
             continue;
         }
-        PersonMonth& pm = byPerson[at("codicemecca")];
+        PersonMonth& pm = byPerson[at(iBadge)];
         if (pm.rows.empty()) {
-            pm.firstSite = at("sedeappa");
+            pm.firstSite = at(iSite);
             pm.firstLine = lineNo;
         }
         pm.rows.push_back(std::move(row));
