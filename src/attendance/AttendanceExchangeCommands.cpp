@@ -71,11 +71,7 @@ void ImportHours(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
     if (!rr::dialogs().askYesNo("Se vor sterge orele introduse in prezent !!!", "ATENTIE!")) return;
     const QString file = rr::OpenFileName(menu, "Alegeti fisierul completat", StartFolder());
     if (file.isEmpty()) return;
-    Run([&] {
-        if (!rr::exchange::CompletedFileNameFits(file.toStdString(), dm.lunaCurenta, dm.anulCurent))
-            throw rr::exchange::ImportError(rr::exchange::kBadCompletedFileName);
-        return rr::exchange::HoursImportSummary(rr::exchange::ImportCompletedSheet(dm, file.toStdString()));
-    });
+    Run([&] { return rr::exchange::HoursImportSummary(rr::exchange::ImportCompletedSheet(dm, file.toStdString())); });
 }
 
 void ExportHoursCount(rr::data::Tdm& dm, TfMeniuPrezenta* menu)

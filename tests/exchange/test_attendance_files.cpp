@@ -7,6 +7,7 @@
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
+#include "attendance/AttendanceExchangeCommands.h"
 #include "attendance/AttendanceSheetForms.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -285,6 +286,17 @@ TEST_F(AttendanceFilesTest, TheHoursTableIsWrittenFromOurTemplate)
     }
     EXPECT_EQ(ReadAll(target + "/ore.dbf"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+}
+
+TEST_F(AttendanceFilesTest, AVisitorIsRefusedTheImportAndAskedNothing)
+{
+    const bool admin = dm().administrare;
+    dm().guest = true;
+    dm().administrare = false;
+    rr::attendance::ImportHours(dm(), nullptr);
+    dm().guest = false;
+    dm().administrare = admin;
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
 }
 
 void RegisterForms()
