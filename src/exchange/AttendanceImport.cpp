@@ -29,17 +29,23 @@ using namespace rr::exchange::detail;
 
 using rr::data::Value;
 
-std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
+void SplitExchangeLine(std::string_view s, char separator, std::vector<std::string>& out)
 {
-    std::vector<std::string> out;
+    // The strings of `out` are reused, so a file read line by line allocates little.
+    std::size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == out.size()) out.emplace_back();
+        std::string& v = out[count++];
+        v.clear();
+        return v;
+    };
     auto blank = [&](char c) { return static_cast<unsigned char>(c) <= ' ' && c != separator; };
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n && blank(s[i])) ++i;
-    if (i == n) return out;
-    for (;;) {
-        std::string v;
-        if (i < n && s[i] == '"') {
+    while (i < n) {
+        std::string& v = next();
+        if (s[i] == '"') {
             ++i;
             while (i < n) {
                 if (s[i] == '"') {
@@ -51,23 +57,33 @@ std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
                         break;
                     }
                 } else {
-                    v += s[i++];
+                    const std::size_t start = i;
+                    while (i < n && s[i] != '"') ++i;
+                    v.append(s.substr(start, i - start));
                 }
             }
         }
-        while (i < n && s[i] != separator && !blank(s[i])) v += s[i++];
-        out.push_back(std::move(v));
+        const std::size_t start = i;
+        while (i < n && s[i] != separator && !blank(s[i])) ++i;
+        v.append(s.substr(start, i - start));
         while (i < n && blank(s[i])) ++i;
         if (i == n) break;
         if (s[i] == separator) {
             ++i;
             while (i < n && blank(s[i])) ++i;
             if (i == n) {
-                out.emplace_back();
+                next();
                 break;
             }
         }
     }
+    out.resize(count);
+}
+
+std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
+{
+    std::vector<std::string> out;
+    SplitExchangeLine(s, separator, out);
     return out;
 }
 
@@ -548,12 +564,13 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
     if (!in) throw ImportError("Nu gasesc fisierul " + path + "!");
     AttendanceImportOutcome outcome;
     std::vector<CsvRecord> records;
+    std::vector<std::string> f;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto f = SplitExchangeLine(line, ',');
+        SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         CsvRecord r;
         r.line = lineNo;
@@ -718,11 +735,12 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
     AttendanceImportOutcome outcome;
     std::set<std::string> sites;
     std::map<std::string, PersonMonth> byPerson;
+    std::vector<std::string> f;
     int lineNo = 1;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = SplitExchangeLine(line, ',');
+        SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         auto at = [&](std::size_t i) -> const std::string& {
             static const std::string kEmpty;
