@@ -1,12 +1,15 @@
-// The takeovers from the time system over 10,000 employees: the CSV file of 220,000 records
-// (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
+// The takeovers from the time system over 10,000 employees: the CSV file and the Access table of
+// 220,000 records (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
 // wrote made by the server itself in the same run (a set-based insert of the same rows).
+// The sheet file of the month's rows is timed against plain file output of the same rows.
 // Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
 
 #include "data/Tdm.h"
+#include "exchange/AttendanceFiles.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/PieceWorkImport.h"
 #include "shell/Dialogs.h"
+#include "data/Connection.h"
 #include "support/CompanyFixture.h"
 
 #include <shapefil.h>
@@ -61,6 +64,75 @@ int main()
     std::printf("CSV attendance: %d records, %d employees: %.2f s; server copy of the same rows: %.2f s (%.1fx)\n",
                 outcome.records, outcome.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
 
+    // The same month from the Access database: mdb-export's output of its table `risultati`
+    // (here a stand-in program that prints the table as mdb-export does), 220,000 rows.
+    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\ncat \"$5\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    {
+        std::ofstream out(mdb);
+        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
+        out << "\n";
+        char line[96];
+        for (int p = 1; p <= kPeople; ++p)
+            for (int d = 2, n = 0; n < 22; ++d) {
+                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
+                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,213,\"S%d\",\"1\",480", p, d, p % 7);
+                out << line;
+                for (int k = 1; k < 10; ++k) out << ",\"0\",0";
+                out << "\n";
+                ++n;
+            }
+    }
+    t0 = Clock::now();
+    const auto access = rr::exchange::ImportAttendanceAccess(dm, mdb, program);
+    t1 = Clock::now();
+    // Against the server's copy of the sheet's rows alone, and of those with 220,000 records
+    // of the time system (the rows the import reads).
+    co.exec("truncate :schema.bench_copy; create table :schema.bench_records as select * from :schema.risultati where false");
+    t2 = Clock::now();
+    co.exec("insert into :schema.bench_copy select * from :schema.prezenta");
+    t3 = Clock::now();
+    co.exec("insert into :schema.bench_records select * from :schema.risultati limit 220000");
+    const auto t4 = Clock::now();
+    std::printf("Access attendance: %d records, %d employees: %.2f s; server copy of the sheet's rows: %.2f s (%.1fx), "
+                "of those and 220,000 records: %.2f s (%.1fx)\n",
+                access.records, access.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3),
+                seconds(t2, t4), seconds(t0, t1) / seconds(t2, t4));
+
+    // The sheet file of the month's 10,000 rows, against plain file output of the same rows.
+    std::vector<long long> ids;
+    {
+        auto r = dm.db.exec("select id from " + dm.prefixSchema + "prezenta order by nume, prenume, id");
+        for (int i = 0; i < r.rows(); ++i) ids.push_back(std::atoll(r.rawValue(i, 0)));
+    }
+    const std::string exportFolder = folder + "/export";
+    std::filesystem::create_directories(exportFolder);
+    t0 = Clock::now();
+    const auto exported = rr::exchange::ExportAttendanceSheet(dm, exportFolder, ids, ",");
+    t1 = Clock::now();
+    {
+        auto r = dm.db.exec("select * from " + dm.prefixSchema + "prezenta order by nume, prenume, id");
+        std::ofstream plain(folder + "/plain.txt", std::ios::binary);
+        std::string line;
+        for (int i = 0; i < r.rows(); ++i) {
+            line.clear();
+            for (int c = 0; c < r.columns(); ++c) {
+                line += r.rawValue(i, c);
+                line += ';';
+            }
+            line += "\r\n";
+            plain << line;
+        }
+    }
+    t2 = Clock::now();
+    std::printf("Sheet file: %d rows: %.2f s; plain file output of the same rows: %.2f s (%.1fx)\n", exported.rows,
+                seconds(t0, t1), seconds(t1, t2), seconds(t0, t1) / seconds(t1, t2));
+
     const std::string dbf = folder + "/min.dbf";
     DBFHandle h = DBFCreate(dbf.c_str());
     DBFAddField(h, "luna", FTInteger, 2, 0);
@@ -89,7 +161,26 @@ int main()
     t2 = Clock::now();
     co.exec("insert into :schema.bench_sal select * from :schema.salarizare where luna = 5 and anul = 2022");
     t3 = Clock::now();
-    std::printf("min.dbf: %d rows: %.2f s; server copy of the pay lines: %.2f s (%.1fx)\n", pieces.applied,
-                seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
+    // The same pay lines copied into the pay-line table itself, with its indexes and its
+    // closed-month guard (as another month, undone).
+    std::string columns;
+    {
+        auto r = dm.db.exec("select string_agg(quote_ident(attname), ', ' order by attnum) from pg_attribute "
+                            "where attrelid = '" + dm.prefixSchema + "salarizare'::regclass and attnum > 0 and "
+                            "not attisdropped and attname not in ('id', 'luna')");
+        columns = r.text(0, 0);
+    }
+    double intoTable = 0;
+    {
+        rr::data::Transaction tx(dm.db);
+        const auto a = Clock::now();
+        dm.db.exec("insert into " + dm.prefixSchema + "salarizare (luna, " + columns + ") select 6, " + columns +
+                   " from " + dm.prefixSchema + "salarizare where luna = 5 and anul = 2022");
+        intoTable = seconds(a, Clock::now());
+    }
+    std::printf("min.dbf: %d rows: %.2f s; server copy of the pay lines: %.2f s (%.1fx), into the pay-line table "
+                "itself: %.2f s (%.1fx)\n",
+                pieces.applied, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3), intoTable,
+                seconds(t0, t1) / intoTable);
     return 0;
 }

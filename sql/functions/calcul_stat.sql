@@ -184,9 +184,8 @@ calc AS (
     -- pay for time, overtime, holiday pay and meal tickets
     CROSS JOIN LATERAL (
         SELECT coalesce(:schema.rotunjire_lei(n.tarifar * n.orelucrate / n.norma, rot), 0) AS salbazalucrat,
-               coalesce(:schema.rotunjire_lei(n.tarifar * n.orelucrate / n.norma, rot), 0)
-                 + coalesce(:schema.rotunjire_lei(n.ora * n.ore_invoire_retribuite, rot), 0)
-                 + coalesce(:schema.rotunjire_lei(n.ora * n.zlp * n.orepezi, rot), 0) AS salbaza,
+               :schema.salariu_baza(n.tarifar, n.orelucrate, n.ore_invoire_retribuite, n.zlp, n.orepezi,
+                                    p.zilelucratoare, rot) AS salbaza,
                coalesce(:schema.rotunjire_lei(n.ora * n.zlp * n.orepezi, rot), 0) AS suma_zlp,
                -- overtime, weekend and night: the amount typed on the pay line stands;
                -- without it, the hours at their percentages of the hourly rate

@@ -2,6 +2,7 @@
 
 #include "ui_TfPontajPrezenta.h"
 
+#include "attendance/AttendanceExchangeCommands.h"
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
 #include "attendance/TfSelSectieCorvel.h"
@@ -63,6 +64,9 @@ void RegisterAttendanceSheetForms()
         o.blankSheet = [menu] { PrintBlankAttendanceSheet(dm(), menu); };
         o.attendanceBook = [menu] { PrintAttendanceBook(dm(), menu); };
         o.leaveAnomalies = [menu] { PrintLeaveAnomalies(dm(), menu); };
+        o.exportPersons = [menu] { ExportPersons(dm(), menu); };
+        o.importHours = [menu] { ImportHours(dm(), menu); };
+        o.exportHours = [menu] { ExportHoursCount(dm(), menu); };
         menu->UpdateButtons();
     });
 }

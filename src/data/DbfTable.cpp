@@ -426,13 +426,21 @@ void DbfTable::createTable(const std::string& path, const std::vector<DbfField>&
 
 // ---------------------------------------------------------------- keeping the file in step
 
+void DbfTable::beginBatch() { batch_ = true; }
+
+void DbfTable::endBatch()
+{
+    batch_ = false;
+    if (active()) writeIfChanged();
+}
+
 void DbfTable::stateChanged(Dataset&)
 {
     const DatasetState previous = lastState_;
     lastState_ = state();
     if (busy_ || state() != DatasetState::Browse) return;
     // A post, or an edit given up: the file takes the rows when they changed.
-    if (previous == DatasetState::Edit || previous == DatasetState::Insert) writeIfChanged();
+    if (!batch_ && (previous == DatasetState::Edit || previous == DatasetState::Insert)) writeIfChanged();
     lastView_ = filter() + (filtered() ? "\x01" : "\x02") + sortFields();
     lastCount_ = recordCount();
 }
@@ -442,7 +450,7 @@ void DbfTable::datasetChanged(Dataset&)
     if (busy_ || state() != DatasetState::Browse) return;
     // A row gone under the same filter and order was deleted (or was a new row given up).
     const std::string view = filter() + (filtered() ? "\x01" : "\x02") + sortFields();
-    if (view == lastView_ && recordCount() < lastCount_) writeIfChanged();
+    if (!batch_ && view == lastView_ && recordCount() < lastCount_) writeIfChanged();
     lastView_ = view;
     lastCount_ = recordCount();
 }

@@ -53,6 +53,12 @@ public:
     // Removes every record, keeping the structure; an open table is read again.
     void emptyTable();
 
+    // Posts and deletes between beginBatch() and endBatch() are written to the file once, by
+    // endBatch(), which refuses as a post does (the file keeps what it had and the table is
+    // read again from it). Until then the file holds what it held before beginBatch().
+    void beginBatch();
+    void endBatch();
+
     // Makes a new file with these columns and no record, marked as Windows-1250 (a file that
     // exists is replaced). Throws DbError for a column the format cannot hold.
     static void createTable(const std::string& path, const std::vector<DbfField>& fields);
@@ -80,6 +86,7 @@ private:
     int lastCount_ = 0;
     std::string lastView_;   // filter and order the count was taken under
     bool busy_ = false;
+    bool batch_ = false;
 };
 
 } // namespace rr::data

@@ -1,4 +1,5 @@
 #include "exchange/AttendanceImport.h"
+#include "exchange/ExchangeSql.h"
 #include "exchange/PassedOver.h"
 
 #include "attendance/AttendanceTools.h"
@@ -11,6 +12,7 @@
 #include "shell/Installation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,19 +25,27 @@
 
 namespace rr::exchange {
 
+using namespace rr::exchange::detail;
+
 using rr::data::Value;
 
-std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
+void SplitExchangeLine(std::string_view s, char separator, std::vector<std::string>& out)
 {
-    std::vector<std::string> out;
+    // The strings of `out` are reused, so a file read line by line allocates little.
+    std::size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == out.size()) out.emplace_back();
+        std::string& v = out[count++];
+        v.clear();
+        return v;
+    };
     auto blank = [&](char c) { return static_cast<unsigned char>(c) <= ' ' && c != separator; };
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n && blank(s[i])) ++i;
-    if (i == n) return out;
-    for (;;) {
-        std::string v;
-        if (i < n && s[i] == '"') {
+    while (i < n) {
+        std::string& v = next();
+        if (s[i] == '"') {
             ++i;
             while (i < n) {
                 if (s[i] == '"') {
@@ -47,23 +57,33 @@ std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
                         break;
                     }
                 } else {
-                    v += s[i++];
+                    const std::size_t start = i;
+                    while (i < n && s[i] != '"') ++i;
+                    v.append(s.substr(start, i - start));
                 }
             }
         }
-        while (i < n && s[i] != separator && !blank(s[i])) v += s[i++];
-        out.push_back(std::move(v));
+        const std::size_t start = i;
+        while (i < n && s[i] != separator && !blank(s[i])) ++i;
+        v.append(s.substr(start, i - start));
         while (i < n && blank(s[i])) ++i;
         if (i == n) break;
         if (s[i] == separator) {
             ++i;
             while (i < n && blank(s[i])) ++i;
             if (i == n) {
-                out.emplace_back();
+                next();
                 break;
             }
         }
     }
+    out.resize(count);
+}
+
+std::vector<std::string> SplitExchangeLine(std::string_view s, char separator)
+{
+    std::vector<std::string> out;
+    SplitExchangeLine(s, separator, out);
     return out;
 }
 
@@ -385,23 +405,6 @@ struct CsvRecord {
     int line = 0;
 };
 
-// A PostgreSQL array literal of texts (every element quoted).
-std::string TextArray(const std::vector<std::string>& items)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char ch : items[i]) {
-            if (ch == '"' || ch == '\\') out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    out += '}';
-    return out;
-}
-
 int WorkingDaysOfMonth(rr::data::Tdm& dm)
 {
     auto r = dm.db.execParams("select coalesce(zilelucratoare, 0)::integer from " + dm.prefixSchema +
@@ -471,7 +474,7 @@ void WriteMonthSheet(rr::data::Tdm& dm, int workingDays, const std::set<std::str
         for (int i = 0; i < r.rows(); ++i) siteIds[r.text(i, 0)] = std::atoll(r.rawValue(i, 1));
     }
 
-    // The month's sheet, one row per employee.
+    // The month's sheet, one row per employee, loaded by one COPY.
     dm.db.execParams("delete from " + p + "prezenta where luna = $1 and anul = $2", {month, year});
     std::string columns = "idpers, luna, anul, idsect, nume, prenume, marca, functia, plecat, gresit";
     const int days = rr::attendance::DaysInMonth(year, month);
@@ -481,15 +484,14 @@ void WriteMonthSheet(rr::data::Tdm& dm, int workingDays, const std::set<std::str
                             "orenemotivate", "stopproductie", "co", "cc", "bo", "lehuzie", "ore_lg192020",
                             "total_nelucrate", "cfs", "suplimneplatite_"};
     for (const char* t : totals) columns += std::string(", ") + t;
-    const int count = 10 + 2 * days + int(std::size(totals));
-    std::string values;
-    for (int i = 1; i <= count; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
-    const std::string insert = "insert into " + p + "prezenta (" + columns + ") values (" + values + ")";
 
     auto people = dm.db.exec("select p.id, coalesce(p.marca, ''), coalesce(p.nume, ''), coalesce(p.prenume, ''), "
                              "p.functia, p.idsectie, coalesce(nullif(p.orepezi, 0), 8)::float8, "
                              "coalesce(s.tip = 0, false) from " +
                              p + "personal p left join " + p + "sectii s on s.id = p.idsectie order by p.nume, p.prenume, p.id");
+    std::string copy;
+    copy.reserve(std::size_t(people.rows()) * 400);
+    std::vector<std::string> copied;   // the person of each COPY line, named
     for (int i = 0; i < people.rows(); ++i) {
         const std::string marca = people.text(i, 1), nume = people.text(i, 2), prenume = people.text(i, 3);
         long long number = 0;
@@ -501,38 +503,48 @@ void WriteMonthSheet(rr::data::Tdm& dm, int workingDays, const std::set<std::str
         char code[32];
         std::snprintf(code, sizeof code, codeFormat, number);
         static const std::vector<AttendanceSourceRow> kNone;
-        Value site = people.value(i, 5) ? Value(std::atoll(people.rawValue(i, 5))) : Value();
+        std::string site = people.isNull(i, 5) ? std::string("\\N") : people.text(i, 5);
         auto it = byPerson.find(code);
         const std::vector<AttendanceSourceRow>* mine = &kNone;
         if (it != byPerson.end()) {
             mine = &it->second.rows;
             auto s = siteIds.find(it->second.firstSite);
-            if (s != siteIds.end()) site = Value(s->second);
+            if (s != siteIds.end()) site = std::to_string(s->second);
         }
         const double norm = workingDays * std::atof(people.rawValue(i, 6));
         const AttendanceMonthRow row = fold(*mine, year, month, norm);
         if (it != byPerson.end()) byPerson.erase(it);
-        std::vector<Value> v{Value(std::atoll(people.rawValue(i, 0))), Value(month), Value(year), site,
-                             Value(nume), Value(prenume), Value(marca),
-                             people.value(i, 4) ? Value(people.text(i, 4)) : Value(),
-                             Value(people.text(i, 7) == "t"), Value(false)};
+        copy += people.text(i, 0);
+        copy += '\t' + std::to_string(month) + '\t' + std::to_string(year) + '\t' + site + '\t';
+        AppendCopyText(copy, nume);
+        copy += '\t';
+        AppendCopyText(copy, prenume);
+        copy += '\t';
+        AppendCopyText(copy, marca);
+        copy += '\t';
+        if (people.isNull(i, 4)) copy += "\\N";
+        else AppendCopyText(copy, people.text(i, 4));
+        copy += people.text(i, 7) == "t" ? "\tt\tf" : "\tf\tf";
         for (int d = 1; d <= days; ++d) {
-            v.emplace_back(row.hours[std::size_t(d)]);
-            v.emplace_back(row.codes[std::size_t(d)]);
+            copy += '\t' + std::to_string(row.hours[std::size_t(d)]) + '\t';
+            AppendCopyText(copy, row.codes[std::size_t(d)]);
         }
         for (int t : {row.total_lucrate, row.total_lucrate_norma, row.noapte, row.invoire_retribuita,
                       row.invoire_neretribuita, row.suplim1, row.suplim2, row.oresd, row.suplimneplatite, row.orenel,
                       row.orenemotivate, row.stopproductie, row.co, row.cc, row.bo, row.lehuzie, row.ore_lg192020,
                       row.total_nelucrate, row.cfs})
-            v.emplace_back(t);
-        v.emplace_back(row.suplimneplatite_);
-        try {
-            dm.db.execParams(insert, v);
-        } catch (const rr::data::DbError& e) {
-            throw ImportError("Prezenta salariatului " + PersonName(nume, prenume, marca) +
-                              " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
-        }
-        ++outcome.employees;
+            copy += '\t' + std::to_string(t);
+        copy += '\t' + NumberText(row.suplimneplatite_) + '\n';
+        copied.push_back(PersonName(nume, prenume, marca));
+    }
+    try {
+        dm.db.copyIn("copy " + p + "prezenta (" + columns + ") from stdin");
+        dm.db.putCopyData(copy);
+        outcome.employees = int(dm.db.endCopy());
+    } catch (const rr::data::DbError& e) {
+        const std::size_t line = CopyLineOf(e.context());
+        const std::string who = line >= 1 && line <= copied.size() ? copied[line - 1] : std::string("?");
+        throw ImportError("Prezenta salariatului " + who + " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
     }
     for (const auto& [code, person] : byPerson)
         outcome.passedOver.push_back("Codul " + code + " (linia " + std::to_string(person.firstLine) +
@@ -552,12 +564,13 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
     if (!in) throw ImportError("Nu gasesc fisierul " + path + "!");
     AttendanceImportOutcome outcome;
     std::vector<CsvRecord> records;
+    std::vector<std::string> f;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto f = SplitExchangeLine(line, ',');
+        SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         CsvRecord r;
         r.line = lineNo;
@@ -593,28 +606,30 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
     rr::data::Transaction tx(dm.db);
     LockImports(dm);
 
-    // The work table: every record of the file.
+    // The work table: every record of the file, loaded by one COPY.
     dm.db.exec("delete from " + p + "risultati");
-    constexpr std::size_t kChunk = 5000;
-    for (std::size_t start = 0; start < records.size(); start += kChunk) {
-        std::vector<std::string> marca, data, causale, minute, profilo, sede;
-        for (std::size_t i = start; i < std::min(records.size(), start + kChunk); ++i) {
-            const CsvRecord& r = records[i];
-            marca.push_back(r.marca);
-            data.push_back(std::to_string(r.date.y) + "-" + TwoDigits(r.date.m) + "-" + TwoDigits(r.date.d));
-            causale.push_back(r.cause);
-            std::ostringstream m;
-            m.precision(15);
-            m << r.minutes;
-            minute.push_back(m.str());
-            profilo.push_back(r.profile);
-            sede.push_back(r.site);
+    {
+        std::string copy;
+        copy.reserve(records.size() * 48);
+        for (const CsvRecord& r : records) {
+            AppendCopyText(copy, r.marca);
+            copy += '\t' + std::to_string(r.date.y) + "-" + TwoDigits(r.date.m) + "-" + TwoDigits(r.date.d) + '\t';
+            AppendCopyText(copy, r.cause);
+            copy += '\t' + NumberText(r.minutes) + '\t';
+            AppendCopyText(copy, r.profile);
+            copy += '\t';
+            AppendCopyText(copy, r.site);
+            copy += '\n';
         }
-        dm.db.execParams("insert into " + p +
-                             "risultati (marca, data, causale, minute_causale, codprofilo, sedeappa) "
-                             "select * from unnest($1::text[], $2::date[], $3::text[], $4::numeric[], $5::text[], $6::text[])",
-                         {TextArray(marca), TextArray(data), TextArray(causale), TextArray(minute), TextArray(profilo),
-                          TextArray(sede)});
+        try {
+            dm.db.copyIn("copy " + p + "risultati (marca, data, causale, minute_causale, codprofilo, sedeappa) from stdin");
+            dm.db.putCopyData(copy);
+            dm.db.endCopy();
+        } catch (const rr::data::DbError& e) {
+            const std::size_t line = CopyLineOf(e.context());
+            throw ImportError("Linia " + std::to_string(line >= 1 && line <= records.size() ? records[line - 1].line : 0) +
+                              " nu a putut fi scrisa in risultati; nu s-a schimbat nimic.\n" + e.what());
+        }
     }
     outcome.records = int(std::count_if(records.begin(), records.end(),
                                         [&](const CsvRecord& r) { return r.date.y == year && r.date.m == month; }));
@@ -708,35 +723,44 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
         if (!column.count(n))
             throw ImportError(std::string(kAccessNotOpened) + "\nTabela risultati nu are coloana " + n + ".");
 
+    // Each column's place, found once.
+    const std::size_t iBadge = column["codicemecca"], iData = column["data"], iProfile = column["codprofilo"],
+                      iSite = column["sedeappa"];
+    std::size_t iCause[10], iMinutes[10];
+    for (std::size_t k = 0; k < 10; ++k) {
+        iCause[k] = column["causale_" + std::to_string(k)];
+        iMinutes[k] = column["risultato_" + std::to_string(k)];
+    }
+
     AttendanceImportOutcome outcome;
     std::set<std::string> sites;
     std::map<std::string, PersonMonth> byPerson;
+    std::vector<std::string> f;
     int lineNo = 1;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = SplitExchangeLine(line, ',');
+        SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
-        auto at = [&](const std::string& n) -> const std::string& {
+        auto at = [&](std::size_t i) -> const std::string& {
             static const std::string kEmpty;
-            const std::size_t i = column[n];
             return i < f.size() ? f[i] : kEmpty;
         };
-        const std::string where = "Randul " + std::to_string(lineNo) + " din risultati: ";
+        auto where = [&] { return "Randul " + std::to_string(lineNo) + " din risultati: "; };
         Ymd date;
-        if (!ParseDate(at("data").substr(0, 10), date)) {
-            outcome.passedOver.push_back(where + "data \"" + at("data") + "\" nu este o data");
+        if (!ParseDate(std::string_view(at(iData)).substr(0, 10), date)) {
+            outcome.passedOver.push_back(where() + "data \"" + at(iData) + "\" nu este o data");
             continue;
         }
-        sites.insert(at("sedeappa"));
+        sites.insert(at(iSite));
         if (date.y != year || date.m != month) continue;
         AttendanceSourceRow row;
         row.day = date.d;
-        row.overtimeProfile = IsOvertimeProfile(at("codprofilo"));
+        row.overtimeProfile = IsOvertimeProfile(at(iProfile));
         std::string why;
-        for (int k = 0; k < 10 && why.empty(); ++k) {
-            const std::string& c = at("causale_" + std::to_string(k));
-            const std::string& m = at("risultato_" + std::to_string(k));
+        for (std::size_t k = 0; k < 10 && why.empty(); ++k) {
+            const std::string& c = at(iCause[k]);
+            const std::string& m = at(iMinutes[k]);
             long long cause = 0;
             double minutes = 0;
             if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + c + "\" nu este un numar intreg";
@@ -744,12 +768,12 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
             else row.causes.emplace_back(int(cause), minutes);
         }
         if (!why.empty()) {
-            outcome.passedOver.push_back(where + why);
+            outcome.passedOver.push_back(where() + why);
             continue;
         }
-        PersonMonth& pm = byPerson[at("codicemecca")];
+        PersonMonth& pm = byPerson[at(iBadge)];
         if (pm.rows.empty()) {
-            pm.firstSite = at("sedeappa");
+            pm.firstSite = at(iSite);
             pm.firstLine = lineNo;
         }
         pm.rows.push_back(std::move(row));

@@ -25,6 +25,8 @@ namespace rr::exchange {
 // a separator are passed over; a value in double quotes loses them, a doubled quote inside
 // standing for one; an empty value between two separators is a field.
 std::vector<std::string> SplitExchangeLine(std::string_view line, char separator = ',');
+// The same into `fields` (its strings reused: for a file read line by line).
+void SplitExchangeLine(std::string_view line, char separator, std::vector<std::string>& fields);
 
 // One record of the time system: a cause of a person on a day of the working month.
 struct CauseRecord {

@@ -1,4 +1,5 @@
 #include "exchange/PieceWorkImport.h"
+#include "exchange/ExchangeSql.h"
 #include "exchange/PassedOver.h"
 
 #include "data/Connection.h"
@@ -12,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace rr::exchange {
+
+using namespace rr::exchange::detail;
 
 using rr::data::Value;
 
@@ -122,19 +126,26 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
         }
     }
 
-    // The month's pay lines, attendance hours and base salaries, read once.
+    // The month's pay lines with their pay for time (as the pay calculation takes it), read once.
     struct PayLine {
         long long id = 0;
         double orelucrate = 0, orelucrateRegie = 0;
+        long long salbaza = 0;
     };
     std::map<long long, PayLine> lines;
     {
-        auto r = dm.db.execParams("select distinct on (idpers) idpers, id, coalesce(orelucrate, 0)::float8, "
-                                  "coalesce(orelucrate_regie, 0)::float8 from " + p +
-                                      "salarizare where luna = $1 and anul = $2 order by idpers, id",
+        auto r = dm.db.execParams("select distinct on (s.idpers) s.idpers, s.id, coalesce(s.orelucrate, 0)::float8, "
+                                  "coalesce(s.orelucrate_regie, 0)::float8, " +
+                                      p + "salariu_baza(coalesce(s.tarifar, 0), coalesce(s.orelucrate, 0), "
+                                      "coalesce(s.ore_invoire_retribuite, 0), coalesce(s.zlp, 0), coalesce(e.orepezi, 0), "
+                                      "m.zilelucratoare, m.mod_rotunjire)::float8 from " +
+                                      p + "salarizare s join " + p + "personal e on e.id = s.idpers join " + p +
+                                      "parametri m on m.luna = s.luna and m.anul = s.anul "
+                                      "where s.luna = $1 and s.anul = $2 order by s.idpers, s.id",
                                   {month, year});
         for (int i = 0; i < r.rows(); ++i)
-            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3)};
+            lines[std::atoll(r.rawValue(i, 0))] = {std::atoll(r.rawValue(i, 1)), Num(r, i, 2), Num(r, i, 3),
+                                                   (long long)Num(r, i, 4)};
     }
     std::map<long long, double> sheetHours;
     if (recompute) {
@@ -144,28 +155,17 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
                                   {month, year});
         for (int i = 0; i < r.rows(); ++i) sheetHours[std::atoll(r.rawValue(i, 0))] = Num(r, i, 1);
     }
-    // The pay calculation of every employee of the working sections at once; the others one
-    // by one when the file names them.
-    std::map<long long, long long> baseSalary;
-    {
-        auto r = dm.db.execParams("select idpers, coalesce(salbaza, 0)::float8 from " + p +
-                                      "calcul_stat(0, $1, $2, 0, 0, 1)",
-                                  {month, year});
-        for (int i = 0; i < r.rows(); ++i) baseSalary[std::atoll(r.rawValue(i, 0))] = (long long)Num(r, i, 1);
-    }
-    auto salbazaOf = [&](long long idpers) {
-        auto it = baseSalary.find(idpers);
-        if (it != baseSalary.end()) return it->second;
-        auto r = dm.db.execParams("select coalesce(salbaza, 0)::float8 from " + p + "calcul_stat(-1, $1, $2, $3, 0, 1)",
-                                  {month, year, idpers});
-        const long long v = r.empty() ? 0 : (long long)Num(r, 0, 0);
-        baseSalary[idpers] = v;
-        return v;
+    // Each row's figures; a later row of the same pay line takes its place.
+    struct LineUpdate {
+        long long lineId = 0;
+        double minAcord = 0, minRegie = 0;
+        long long pause = 0, bonus = 0, minNorm = 0, valminac = 0;
+        std::optional<double> efficiency;
+        std::string who;
     };
-
+    std::vector<LineUpdate> updates;
+    std::map<long long, std::size_t> updateOf;
     PieceWorkOutcome outcome;
-    rr::data::Transaction tx(dm.db);
-    LockImports(dm);
     for (const MinRow& row : rows) {
         std::string trimmed = row.marca;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
@@ -188,32 +188,79 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
             outcome.passedOver.push_back(where + person.name + " nu are linie de salarizare in luna");
             continue;
         }
-        const long long lineId = line->second.id;
-        const long long pause = BreakMinutes(line->second.orelucrate, line->second.orelucrateRegie, person.orepezi);
-        Value efficiency = Value(row.randament);
+        LineUpdate u;
+        u.lineId = line->second.id;
+        u.pause = BreakMinutes(line->second.orelucrate, line->second.orelucrateRegie, person.orepezi);
+        u.efficiency = row.randament;
         if (recompute) {
             auto t = sheetHours.find(person.id);
             const double hours = t == sheetHours.end() ? 0 : t->second;
-            efficiency = hours != 0 ? Value(row.minAcord * 100.0 / (hours * 57.5)) : Value();
+            u.efficiency = hours != 0 ? std::optional<double>(row.minAcord * 100.0 / (hours * 57.5)) : std::nullopt;
         }
-        const long long salbaza = salbazaOf(person.id);
+        const long long salbaza = line->second.salbaza;
         const double norm = person.orepezi * workingDays * 60.0;
         const long long g = RoundedWhole(double(salbaza) * row.minRegie / norm);
-        const long long pv = RoundedWhole(double(salbaza) * double(pause) / norm);
+        const long long pv = RoundedWhole(double(salbaza) * double(u.pause) / norm);
         const double base = double(row.valminac + g + pv);
-        const long long bonus = EfficiencyBonus(year, month, row.randament, threshold, person.bonusDublu,
-                                                person.normaprescolar, base);
-        try {
-            dm.db.execParams("update " + p +
-                                 "salarizare set min_acord = $1, min_regie = $2, min_pauza = $3, "
-                                 "randament = coalesce($4::numeric, randament), bonus = $5, min_norm = $6, "
-                                 "val_min_acord = $7 where id = $8",
-                             {row.minAcord, row.minRegie, pause, efficiency, bonus, row.minNorm, row.valminac, lineId});
-        } catch (const rr::data::DbError& e) {
-            throw ImportError("Linia de salarizare a salariatului " + person.name + " (marca " + trimmed +
-                              ") nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
-        }
+        u.bonus = EfficiencyBonus(year, month, row.randament, threshold, person.bonusDublu, person.normaprescolar, base);
+        u.minAcord = row.minAcord;
+        u.minRegie = row.minRegie;
+        u.minNorm = row.minNorm;
+        u.valminac = row.valminac;
+        u.who = person.name + " (marca " + trimmed + ")";
+        auto [at, fresh] = updateOf.emplace(u.lineId, updates.size());
+        if (fresh) updates.push_back(std::move(u));
+        else updates[at->second] = std::move(u);
         ++outcome.applied;
+    }
+
+    const std::string single = "update " + p +
+                               "salarizare set min_acord = $1, min_regie = $2, min_pauza = $3, "
+                               "randament = coalesce($4::numeric, randament), bonus = $5, min_norm = $6, "
+                               "val_min_acord = $7 where id = $8";
+    auto one = [&](const LineUpdate& u) {
+        dm.db.execParams(single, {u.minAcord, u.minRegie, u.pause,
+                                  u.efficiency ? Value(*u.efficiency) : Value(), u.bonus, u.minNorm, u.valminac,
+                                  u.lineId});
+    };
+    rr::data::Transaction tx(dm.db);
+    LockImports(dm);
+    // Every pay line by one statement; when the server refuses it, the lines one by one name
+    // the person it refused.
+    std::vector<std::optional<std::string>> ids, acord, regie, pauza, randament, bonus, norm, valoare;
+    for (const LineUpdate& u : updates) {
+        ids.emplace_back(std::to_string(u.lineId));
+        acord.emplace_back(NumberText(u.minAcord));
+        regie.emplace_back(NumberText(u.minRegie));
+        pauza.emplace_back(std::to_string(u.pause));
+        randament.push_back(u.efficiency ? std::optional<std::string>(NumberText(*u.efficiency)) : std::nullopt);
+        bonus.emplace_back(std::to_string(u.bonus));
+        norm.emplace_back(std::to_string(u.minNorm));
+        valoare.emplace_back(std::to_string(u.valminac));
+    }
+    dm.db.exec("savepoint preluare_min");
+    try {
+        dm.db.execParams("update " + p +
+                             "salarizare s set min_acord = u.a, min_regie = u.r, min_pauza = u.pz, "
+                             "randament = coalesce(u.rd, s.randament), bonus = u.b, min_norm = u.mn, "
+                             "val_min_acord = u.v from unnest($1::bigint[], $2::numeric[], $3::numeric[], $4::bigint[], "
+                             "$5::numeric[], $6::bigint[], $7::bigint[], $8::bigint[]) as u(id, a, r, pz, rd, b, mn, v) "
+                             "where s.id = u.id",
+                         {OptionalTextArray(ids), OptionalTextArray(acord), OptionalTextArray(regie),
+                          OptionalTextArray(pauza), OptionalTextArray(randament), OptionalTextArray(bonus),
+                          OptionalTextArray(norm), OptionalTextArray(valoare)});
+    } catch (const rr::data::DbError& bulk) {
+        dm.db.exec("rollback to savepoint preluare_min");
+        for (const LineUpdate& u : updates) {
+            try {
+                one(u);
+            } catch (const rr::data::DbError& e) {
+                throw ImportError("Linia de salarizare a salariatului " + u.who +
+                                  " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
+            }
+        }
+        throw ImportError(std::string("Liniile de salarizare nu au putut fi scrise; nu s-a schimbat nimic.\n") +
+                          bulk.what());
     }
     tx.commit();
     return outcome;

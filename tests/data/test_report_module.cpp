@@ -355,6 +355,49 @@ TEST(DbfTable, AFilteredTableWritesEveryRowAndAWrongValueNone)
     EXPECT_EQ(text.find("marca="), std::string::npos) << text;
 }
 
+TEST(DbfTable, ABatchIsWrittenOnceAtItsEndOrNotAtAll)
+{
+    TempFolder folder("batch");
+    const fs::path file = folder / "ore.dbf";
+    DbfTable::createTable(file.string(), {{"marca", 'N', 10, 0}, {"t31", 'N', 10, 2}});
+    DbfTable t("tOre", "ore.dbf", folder.path().string());
+    t.open();
+    auto rows = [&] {
+        const std::string text = readWithDbfread(file);
+        int n = 0;
+        for (auto at = text.find("\nmarca="); at != std::string::npos; at = text.find("\nmarca=", at + 1)) ++n;
+        return n;
+    };
+    const int empty = rows();
+    EXPECT_EQ(empty, 0);
+    t.beginBatch();
+    for (int i = 1; i <= 3; ++i) {
+        t.append();
+        t.field("marca") = i;
+        t.field("t31") = *rr::Decimal::parse("164.5");
+        t.post();
+    }
+    EXPECT_EQ(rows(), empty) << "nothing written before the batch ends";
+    t.endBatch();
+    EXPECT_EQ(readWithDbfread(file).substr(readWithDbfread(file).find("marca=")),
+              "marca=1|t31=164.5\nmarca=2|t31=164.5\nmarca=3|t31=164.5\n"
+              "raw|marca=[         1]|t31=[    164.50]\nraw|marca=[         2]|t31=[    164.50]\n"
+              "raw|marca=[         3]|t31=[    164.50]\n");
+    // A value that does not fit refuses the whole batch: the file keeps the three rows.
+    const std::string before = readWithDbfread(file);
+    t.beginBatch();
+    t.append();
+    t.field("marca") = 4;
+    t.post();
+    t.append();
+    t.field("marca") = 12345678901LL;
+    t.post();
+    EXPECT_THROW(t.endBatch(), DbError);
+    EXPECT_EQ(readWithDbfread(file), before);
+    EXPECT_EQ(t.recordCount(), 3) << "the table is read again from the file";
+    t.close();
+}
+
 TEST(DbfTable, TheContributionsFileIsAWorkingCopyOfItsTemplate)
 {
     TempFolder home("viramente");

@@ -1,0 +1,88 @@
+#pragma once
+// Inside the exchange imports: the texts of the set-based writes (COPY's text format, array
+// literals of bound parameters) and the row a refused COPY names.
+
+#include <cctype>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr::exchange::detail {
+
+// A text as COPY's text format carries it.
+inline void AppendCopyText(std::string& out, std::string_view text)
+{
+    for (char ch : text) {
+        switch (ch) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += ch; break;
+        }
+    }
+}
+
+// A number's text for the server: its shortest exact form.
+inline std::string NumberText(double v)
+{
+    std::ostringstream m;
+    m.precision(15);
+    m << v;
+    return m.str();
+}
+
+// The line of the COPY data a refused COPY names in its context ("COPY prezenta, line 3"); 0
+// when it names none.
+inline std::size_t CopyLineOf(const std::string& context)
+{
+    const std::string mark = "COPY ";
+    std::size_t at = context.rfind(mark), line = 0;
+    if (at == std::string::npos) return 0;
+    const std::size_t l = context.find(", line ", at);
+    if (l == std::string::npos) return 0;
+    for (std::size_t i = l + 7; i < context.size() && std::isdigit(static_cast<unsigned char>(context[i])); ++i)
+        line = line * 10 + std::size_t(context[i] - '0');
+    return line;
+}
+
+// A PostgreSQL array literal of texts (every element quoted).
+inline std::string TextArray(const std::vector<std::string>& items)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char ch : items[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
+
+// The same with null elements.
+inline std::string OptionalTextArray(const std::vector<std::optional<std::string>>& items)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        if (!items[i]) {
+            out += "NULL";
+            continue;
+        }
+        out += '"';
+        for (char ch : *items[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + '}';
+}
+
+} // namespace rr::exchange::detail
