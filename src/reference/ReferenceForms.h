@@ -31,6 +31,8 @@ class TfZile;
 class TfTranseVechime;
 class TfClase;
 class TfOperatiiBancaDate;
+class TfCereDenumire;
+class TfOrganizare;
 
 struct ReferenceForms {
     TfActualizareSectii* fActualizareSectii = nullptr;
@@ -54,6 +56,8 @@ struct ReferenceForms {
     TfZile* fZile = nullptr;
     TfTranseVechime* fTranseVechime = nullptr;
     TfClase* fClase = nullptr;
+    TfCereDenumire* fCereDenumire = nullptr;
+    TfOrganizare* fOrganizare = nullptr;
     TfOperatiiBancaDate* fOperatiiBancaDate = nullptr;
 
     // What the menus open of the personnel records (set when those register; none: the

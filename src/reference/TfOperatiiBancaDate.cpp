@@ -13,6 +13,7 @@
 #include "reference/TfCereSectii.h"
 #include "reference/TfGrila.h"
 #include "reference/TfMajorareL285.h"
+#include "reference/TfOrganizare.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
 #include "shell/Dialogs.h"
@@ -39,7 +40,7 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(rr::data::Tdm& dm, ReferenceForms& form
               forms_.fSelSporuri && forms_.fBazeCalcul ? std::function<void()>([this] { bazeCalcul(); }) : nullptr);
     addButton("8", "Stagiu de cotizare", {});
     addButton("9", "Baza concedii odihna", {});
-    addButton("A", "Schema organizatorica", {});
+    addButton("A", "Schema organizatorica", [this] { schemaOrganizatorica(); });
     addButton("B", "Majorare L.285/2010",
               forms_.fCereSectii && forms_.fCereSalariat ? std::function<void()>([this] { majorare(); }) : nullptr);
     addButton("C", "Puncte de lucru",
@@ -94,7 +95,10 @@ void TfOperatiiBancaDate::activated()
     b6->setToolTip(built6 ? QString() : QString(kNotBuilt));
     rr::TVeskoButton* bA = button("A");
     bA->setCaption(grid ? "-" : "Schema organizatorica");
-    bA->setEnabled(false);   // the organisation scheme comes in a later version
+    // the organisation tree, or with the brask switch the teams form, which this version lacks
+    const bool builtA = !dm_.brask && forms_.fOrganizare != nullptr;
+    bA->setEnabled(!grid && builtA);
+    bA->setToolTip(grid || builtA ? QString() : QString(kNotBuilt));
 }
 
 void TfOperatiiBancaDate::state()
@@ -134,6 +138,12 @@ void TfOperatiiBancaDate::bazeCalcul()
 }
 
 void TfOperatiiBancaDate::majorare() { RunL285Increase(dm_, *forms_.fCereSectii, *forms_.fCereSalariat, this); }
+
+void TfOperatiiBancaDate::schemaOrganizatorica()
+{
+    if (WorkingPayRegime(dm_) == 3 || dm_.brask || !forms_.fOrganizare) return;
+    ShowFormModal(*forms_.fOrganizare);
+}
 
 void TfOperatiiBancaDate::puncteLucru()
 {
