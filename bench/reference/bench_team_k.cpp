@@ -84,5 +84,8 @@ int main()
     show("K indirecti (teams form)", best([&] { ComputeIndirectKBrask(s); }));
     show("Transfera K in pontaj (tree)", best([&] { TransferK(s, KVariant::Tree); }));
     show("Transfera K in pontaj (teams form)", best([&] { TransferK(s, KVariant::Brask); }));
+    std::printf("afterwards: %lld direct teams and %lld indirect units with K above 0, %lld pay lines with a piece-rate amount\n",
+                co.count("formatii", "tip = 0 and k > 0"), co.count("formatii", "tip = 1 and k > 0") + co.count("compartimente", "k > 0"),
+                co.count("salarizare", "sumaacord > 0"));
     return 0;
 }
