@@ -503,6 +503,24 @@ void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional
                     {id, Value(valoare), Value(k), Value(idsef)});
 }
 
+void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire)
+{
+    s.db.execParams("update " + s.prefix + "compartimente set denumire = $2 where id = $1", {id, denumire});
+}
+
+void UpdateTeam(const OrgScope& s, long long id, const std::string& denumire, const std::string& cod, long long idcompartiment,
+                int tip, std::optional<long long> idsef)
+{
+    s.db.execParams("update " + s.prefix +
+                        "formatii set denumire = $2, cod = $3, idcompartiment = $4, tip = $5, idsef = $6::integer where id = $1",
+                    {id, denumire, cod, idcompartiment, tip, Value(idsef)});
+}
+
+void SetLabourValue(const OrgScope& s, long long teamId, std::optional<rr::Decimal> valoare)
+{
+    s.db.execParams("update " + s.prefix + "formatii set valoare_manopera = $2::numeric where id = $1", {teamId, Value(valoare)});
+}
+
 namespace {
 // The teams a delete takes: a compartment's teams, or the team itself.
 std::string teamsOf(const OrgScope& s, OrgLevel level)

@@ -135,6 +135,13 @@ void RenameOrgRow(const OrgScope& s, OrgLevel level, long long id, const std::st
 void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional<rr::Decimal> valoare,
                   const std::optional<std::string>& k, std::optional<long long> idsef);
 
+// The teams form's edits: a compartment's name; a team's name, code, compartment, kind and chief;
+// a team's labour value.
+void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire);
+void UpdateTeam(const OrgScope& s, long long id, const std::string& denumire, const std::string& cod, long long idcompartiment,
+                int tip, std::optional<long long> idsef);
+void SetLabourValue(const OrgScope& s, long long teamId, std::optional<rr::Decimal> valoare);
+
 // What a delete takes with it: the compartment's teams, the persons placed in the deleted rows
 // (their link becomes -1) and the link rows naming them.
 struct DeleteScope {

@@ -33,6 +33,10 @@ class TfClase;
 class TfOperatiiBancaDate;
 class TfCereDenumire;
 class TfOrganizare;
+class TfBrask;
+class TfCompartimente;
+class TfFormatii;
+class TfFormatiiDirecti;
 
 struct ReferenceForms {
     TfActualizareSectii* fActualizareSectii = nullptr;
@@ -58,6 +62,10 @@ struct ReferenceForms {
     TfClase* fClase = nullptr;
     TfCereDenumire* fCereDenumire = nullptr;
     TfOrganizare* fOrganizare = nullptr;
+    TfCompartimente* fCompartimente = nullptr;
+    TfFormatii* fFormatii = nullptr;
+    TfFormatiiDirecti* fFormatiiDirecti = nullptr;
+    TfBrask* fBrask = nullptr;
     TfOperatiiBancaDate* fOperatiiBancaDate = nullptr;
 
     // What the menus open of the personnel records (set when those register; none: the

@@ -14,9 +14,11 @@
 #include "reference/TfGrila.h"
 #include "reference/TfMajorareL285.h"
 #include "reference/TfOrganizare.h"
+#include "reference/TfBrask.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::reference {
@@ -95,8 +97,8 @@ void TfOperatiiBancaDate::activated()
     b6->setToolTip(built6 ? QString() : QString(kNotBuilt));
     rr::TVeskoButton* bA = button("A");
     bA->setCaption(grid ? "-" : "Schema organizatorica");
-    // the organisation tree, or with the brask switch the teams form, which this version lacks
-    const bool builtA = !dm_.brask && forms_.fOrganizare != nullptr;
+    // the organisation tree, or with the brask switch the teams form
+    const bool builtA = dm_.brask ? forms_.fBrask != nullptr : forms_.fOrganizare != nullptr;
     bA->setEnabled(!grid && builtA);
     bA->setToolTip(grid || builtA ? QString() : QString(kNotBuilt));
 }
@@ -141,8 +143,23 @@ void TfOperatiiBancaDate::majorare() { RunL285Increase(dm_, *forms_.fCereSectii,
 
 void TfOperatiiBancaDate::schemaOrganizatorica()
 {
-    if (WorkingPayRegime(dm_) == 3 || dm_.brask || !forms_.fOrganizare) return;
-    ShowFormModal(*forms_.fOrganizare);
+    if (WorkingPayRegime(dm_) == 3) return;
+    if (!dm_.brask) {
+        if (forms_.fOrganizare) ShowFormModal(*forms_.fOrganizare);
+        return;
+    }
+    if (!forms_.fBrask) return;
+    // the person list of the teams form's picker: every person with the name of their job
+    auto& q = dm_.qPersonal;
+    if (!BaseDialog::Guard([&] {
+            q.close();
+            q.setSql("select cast(p.nume || ' ' ||p.prenume as character varying) as denumire, p.*, f.denumire as functie from " +
+                     dm_.prefixSchema + "personal as p, " + dm_.prefixSchema + "functii as f where p.id_functie = f.id order by nume, prenume");
+            q.open();
+        }))
+        return;
+    ShowFormModal(*forms_.fBrask);
+    q.close();
 }
 
 void TfOperatiiBancaDate::puncteLucru()

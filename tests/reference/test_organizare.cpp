@@ -115,6 +115,7 @@ protected:
             rr::test::type(name);
             d.ui()->Edit2->setText(cod);
             d.setKind(kind);
+            rr::test::screenshot(d, "TfCereDenumire");
             (ok ? d.ui()->BitBtn1 : d.ui()->BitBtn2)->click();
         });
         button->click();
