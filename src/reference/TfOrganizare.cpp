@@ -223,6 +223,7 @@ void TfOrganizare::b2Click()
     }
     if (!names_) return;
     const int lv = levelOf(n);
+    if (lv != 0 && refusedToVisitor()) return;
     const OrgLevel level = lv == 1 ? OrgLevel::Compartment : OrgLevel::Team;
     std::optional<OrgRow> row;
     if (lv != 0)
@@ -252,6 +253,7 @@ void TfOrganizare::b5Click()
         return;
     }
     const int lv = levelOf(n);
+    if (lv != 0 && refusedToVisitor()) return;
     std::string question = "Doriti sa stergeti " + S(n->text(0)) + " ?";
     const OrgLevel level = lv == 1 ? OrgLevel::Compartment : OrgLevel::Team;
     if (lv != 0)

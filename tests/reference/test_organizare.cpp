@@ -246,6 +246,9 @@ TEST_F(OrganizareTest, ValuesImportKTransferAndTheCheckList)
         file.close();
     }
     const std::string pdf = dir + "/calculk.pdf";
+    co().setupDb().execParams("update public.scheme_salarii set numefirma = 'FIRMA ORGANIZATA' where id = $1", {dm().idFirma});
+    dm().tMonitor.refresh();
+    ASSERT_TRUE(dm().tMonitor.locate("id", {Value(dm().idFirma)}));
     openTree([&](TfOrganizare& t) {
         // the chief through the values panel: the section picker, then the person picker
         select(t, find(t, {"SECTIA UNU", "PRODUCTIE", "ECHIPA 1"}));
@@ -297,6 +300,7 @@ TEST_F(OrganizareTest, ValuesImportKTransferAndTheCheckList)
     const std::string text = rr::test::pdfText(pdf);
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("Calcul K"), std::string::npos) << text;
+    EXPECT_NE(text.find("FIRMA ORGANIZATA"), std::string::npos) << text;
     EXPECT_NE(text.find("Valoare manopera:10000"), std::string::npos) << text;
     EXPECT_NE(text.find("Valoare manopera:5976"), std::string::npos) << text;
     EXPECT_NE(text.find("8 din 8"), std::string::npos) << text;

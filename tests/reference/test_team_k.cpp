@@ -374,7 +374,7 @@ TEST_F(TeamKTest, TheTransferRefusesAMissingAverageNormAndAFaultLeavesEverything
 // A dBASE file of labour values written through shapelib.
 void writeLabourFile(const std::string& path, const std::vector<std::pair<std::string, std::optional<double>>>& rows)
 {
-    DBFHandle h = DBFCreateEx(path.c_str(), "LDID/201");
+    DBFHandle h = DBFCreateEx(path.c_str(), "LDID/200");   // Windows-1250;
     ASSERT_TRUE(h);
     DBFAddField(h, "COD", FTString, 10, 0);
     DBFAddField(h, "MANOPERA", FTDouble, 12, 2);
@@ -393,10 +393,11 @@ TEST_F(TeamKTest, LabourValueImportFromADbaseFile)
     const long long twice = team(c, "DE DOUA ORI", 0, "1", "T2");
     const long long empty = team(c, "GOL", 0, "11", "T3");
     const long long absent = team(c, "ABSENT", 0, "44", "T4");
+    const long long accented = team(c, "CU DIACRITICE", 0, "1", "\xC5\x9E" "A");   // "ŞA"
     const std::string dir = co().folder() + "/import";
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/valori.dbf";
-    writeLabourFile(file, {{"AB1", 2000.0}, {"T2", 500.0}, {"T3", std::nullopt}, {"T2", 700.5}, {"ZZ", 3.0}});
+    writeLabourFile(file, {{"AB1", 2000.0}, {"T2", 500.0}, {"T3", std::nullopt}, {"T2", 700.5}, {"ZZ", 3.0}, {"\xAA" "A", 900.0}});   // Ş in Windows-1250
 
     // read back by an independent reader
     QProcess py;
@@ -408,23 +409,25 @@ TEST_F(TeamKTest, LabourValueImportFromADbaseFile)
     ASSERT_TRUE(py.waitForFinished(30000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QJsonArray back = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
-    ASSERT_EQ(back.size(), 5);
+    ASSERT_EQ(back.size(), 6);
+    EXPECT_EQ(back[5].toArray()[0].toString().toStdString(), "\xC5\x9E" "A");
     EXPECT_EQ(back[3].toArray()[0].toString(), "T2");
     EXPECT_DOUBLE_EQ(back[3].toArray()[1].toDouble(), 700.5);
     EXPECT_TRUE(back[2].toArray()[1].isNull());
 
     const std::vector<ImportRecord> records = ReadLabourValueFile(file);
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 6u);
     const ImportResult r = ImportLabourValues(*scope, records);
-    EXPECT_EQ(r.teams, 1);
+    EXPECT_EQ(r.teams, 2);
     EXPECT_EQ(r.skipped, 1);
     EXPECT_EQ(r.unmatched, (std::vector<std::string>{"AB1", "ZZ"}));
-    EXPECT_EQ(ImportSummary(r), "Valori importate: 1 formatie. Inregistrari fara valoare: 1. Coduri negasite: AB1, ZZ.");
+    EXPECT_EQ(ImportSummary(r), "Valori importate: 2 formatii. Inregistrari fara valoare: 1. Coduri negasite: AB1, ZZ.");
     const auto value = [&](long long id) { return co().scalar("select valoare_manopera from " + p() + "formatii where id = $1", {id}); };
     EXPECT_EQ(value(small), "1");      // "AB1" does not match "ab1"
     EXPECT_EQ(value(twice), "700.5");  // the later record
     EXPECT_EQ(value(empty), "11");     // an empty value is passed over
     EXPECT_EQ(value(absent), "44");
+    EXPECT_EQ(value(accented), "900");   // read in the file's code page
 
     EXPECT_THROW(ReadLabourValueFile(dir + "/lipsa.dbf"), std::exception);
 }
