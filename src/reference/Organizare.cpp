@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -384,9 +385,9 @@ ImportResult ImportLabourValues(const OrgScope& s, const std::vector<ImportRecor
 
 std::vector<ImportRecord> ReadLabourValueFile(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    rr::data::DbfTable table("tabel", slash == std::string::npos ? path : path.substr(slash + 1),
-                             slash == std::string::npos ? std::string() : path.substr(0, slash));
+    // the folder and the file's name as the platform splits the path
+    const std::filesystem::path file(path);
+    rr::data::DbfTable table("tabel", file.filename().string(), file.parent_path().string());
     table.open();
     std::vector<ImportRecord> out;
     auto cod = table.field("cod"), manopera = table.field("manopera");   // DbError when absent
