@@ -217,6 +217,11 @@ void TfBrask::JvXPButton1Click()
     if (q.active())
         for (int i = 0; i < q.recordCount(); ++i)
             compartments.emplace_back(std::stoll(q.rowText(i, q.fieldIndex("id"))), q.rowText(i, q.fieldIndex("denumire")));
+    if (compartments.empty()) {
+        // a team needs a compartment: one without would be shown nowhere
+        rr::dialogs().information("Adaugati mai intai un compartiment!!!");
+        return;
+    }
     teams_->fill(compartments, current.value_or(0), {}, {}, 0, std::nullopt, {});
     if (teams_->exec() != QDialog::Accepted) return;
     command([&] {

@@ -105,6 +105,9 @@ TEST_F(BraskTest, TheTeamsFormKeepsTheOrganisationAndComputesK)
     openBrask([&](TfBrask& t) {
         onSection(section);
         EXPECT_EQ(x.qCompartimente.recordCount(), 0);
+        t.ui()->JvXPButton1->click();   // no compartment: no team
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Adaugati mai intai un compartiment!!!"}));
+        dialogs.clear();
 
         // a compartment through its dialog
         rr::test::whenShown<TfCompartimente>([](TfCompartimente& dlg) {
