@@ -1,6 +1,7 @@
 #include "reference/Organizare.h"
 
 #include "data/Connection.h"
+#include "data/Dataset.h"
 #include "data/DbfTable.h"
 #include "data/Tdm.h"
 
@@ -490,18 +491,30 @@ long long AddOrgRow(const OrgScope& s, OrgLevel level, long long parent, const s
 }
 
 void RenameOrgRow(const OrgScope& s, OrgLevel level, long long id, const std::string& denumire, const std::string& cod,
-                  const std::string& codc, int tip)
+                  const std::string& codc, int tip, const OrgRow* was)
 {
-    s.db.execParams("update " + s.prefix + tableOf(level) + " set denumire = $2, cod = $3, codc = $4, tip = $5 where id = $1",
-                    {id, denumire, cod, codc, tip});
+    std::string sql = "update " + s.prefix + tableOf(level) + " set denumire = $2, cod = $3, codc = $4, tip = $5 where id = $1";
+    std::vector<Value> params{id, denumire, cod, codc, tip};
+    if (was) {
+        sql += " and coalesce(denumire, '') = $6 and coalesce(cod, '') = $7 and coalesce(codc, '') = $8 and tip is not distinct "
+               "from $9::integer";
+        params.insert(params.end(), {was->denumire, was->cod, was->codc, Value(was->tip)});
+    }
+    if (s.db.execParams(sql, params).affectedRows() == 0) throw rr::data::RowChangedError();
 }
 
 void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional<rr::Decimal> valoare,
-                  const std::optional<std::string>& k, std::optional<long long> idsef)
+                  const std::optional<std::string>& k, std::optional<long long> idsef, const OrgRow* was)
 {
-    s.db.execParams("update " + s.prefix + tableOf(level) +
-                        " set valoare_manopera = $2::numeric, k = $3::numeric, idsef = $4::integer where id = $1",
-                    {id, Value(valoare), Value(k), Value(idsef)});
+    std::string sql = "update " + s.prefix + tableOf(level) +
+                      " set valoare_manopera = $2::numeric, k = $3::numeric, idsef = $4::integer where id = $1";
+    std::vector<Value> params{id, Value(valoare), Value(k), Value(idsef)};
+    if (was) {
+        sql += " and valoare_manopera is not distinct from $5::numeric and k is not distinct from $6::numeric and idsef is not "
+               "distinct from $7::integer";
+        params.insert(params.end(), {Value(was->valoareManopera), Value(was->k), Value(was->idsef)});
+    }
+    if (s.db.execParams(sql, params).affectedRows() == 0) throw rr::data::RowChangedError();
 }
 
 void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire)

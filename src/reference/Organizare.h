@@ -129,11 +129,13 @@ bool NameTaken(const OrgScope& s, OrgLevel level, long long parent, const std::s
 // Adds a row and returns its id.
 long long AddOrgRow(const OrgScope& s, OrgLevel level, long long parent, const std::string& denumire,
                     const std::string& cod, const std::string& codc, int tip);
+// Given the row as it was read (`was`), these two refuse with rr::data::RowChangedError when
+// another workstation has changed those columns since: nothing is overwritten unseen.
 void RenameOrgRow(const OrgScope& s, OrgLevel level, long long id, const std::string& denumire, const std::string& cod,
-                  const std::string& codc, int tip);
+                  const std::string& codc, int tip, const OrgRow* was = nullptr);
 // Labour value, K (text of a number or empty) and chief (empty: none) of a row.
 void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional<rr::Decimal> valoare,
-                  const std::optional<std::string>& k, std::optional<long long> idsef);
+                  const std::optional<std::string>& k, std::optional<long long> idsef, const OrgRow* was = nullptr);
 
 // The teams form's edits: a compartment's name; a team's name, code, compartment, kind and chief;
 // a team's labour value.

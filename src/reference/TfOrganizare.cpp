@@ -4,6 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
+#include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/Organizare.h"
@@ -240,8 +241,13 @@ void TfOrganizare::b2Click()
             rr::dialogs().information("Denumirea " + name + " mai exista introdusa la " + S(n->parent()->text(0)) + " !");
             return;
         }
-        RenameOrgRow(OrgScope::of(dm_), level, row->id, name, S(names_->cod()), S(names_->codc()), names_->kind());
-        n->setText(0, Q(name));
+        try {
+            RenameOrgRow(OrgScope::of(dm_), level, row->id, name, S(names_->cod()), S(names_->codc()), names_->kind(), &*row);
+            n->setText(0, Q(name));
+        } catch (const rr::data::RowChangedError& e) {
+            rr::dialogs().information(e.what());
+            buildTree();   // as the server holds it now
+        }
     });
 }
 
@@ -295,6 +301,7 @@ void TfOrganizare::b4Click()
     ui_->DBEdit2->setText(row->valoareManopera ? Q(row->valoareManopera->toString()) : QString());
     ui_->DBEdit3->setText(row->k ? Q(*row->k) : QString());
     editSef_ = row->idsef;
+    editWas_ = std::make_shared<OrgRow>(*row);
     if (row->idsef)
         BaseDialog::Guard([&] {
             Result r = dm_.db.execParams("select coalesce(nume, '') || ' ' || coalesce(prenume, '') from " + dm_.prefixSchema +
@@ -340,12 +347,18 @@ void TfOrganizare::ht1Click()
         ui_->DBEdit3->setFocus();
         return;
     }
-    bool saved = false;
+    bool done = false;
     command([&] {
-        SetOrgValues(OrgScope::of(dm_), editLevel_ == 1 ? OrgLevel::Compartment : OrgLevel::Team, editId_, valoare, k.isEmpty() ? std::nullopt : std::optional<std::string>(S(k)), editSef_);
-        saved = true;
+        try {
+            SetOrgValues(OrgScope::of(dm_), editLevel_ == 1 ? OrgLevel::Compartment : OrgLevel::Team, editId_, valoare,
+                         k.isEmpty() ? std::nullopt : std::optional<std::string>(S(k)), editSef_, editWas_.get());
+        } catch (const rr::data::RowChangedError& e) {
+            // changed on another workstation meanwhile: told, and nothing of this edit is kept
+            rr::dialogs().information(e.what());
+        }
+        done = true;
     });
-    if (saved) Schimba(false);
+    if (done) Schimba(false);
 }
 
 void TfOrganizare::ht2Click() { Schimba(false); }

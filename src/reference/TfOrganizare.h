@@ -19,6 +19,7 @@ namespace Ui { class TfOrganizare; }
 
 namespace rr::reference {
 
+struct OrgRow;
 class TfCereDenumire;
 class TfSelSectie;
 class TfSelPersoane2;
@@ -81,6 +82,8 @@ private:
     int editLevel_ = 1;   // 1 compartment, 2 team
     long long editId_ = 0;
     std::optional<long long> editSef_;
+    // the edited row as read, so that another workstation's change is not overwritten unseen
+    std::shared_ptr<OrgRow> editWas_;
 };
 
 } // namespace rr::reference

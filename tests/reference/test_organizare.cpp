@@ -6,6 +6,7 @@
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 
+#include "data/Dataset.h"
 #include "data/DbfTable.h"
 #include "data/Tdm.h"
 #include "reference/Organizare.h"
@@ -314,6 +315,33 @@ TEST_F(OrganizareTest, ValuesImportKTransferAndTheCheckList)
     EXPECT_EQ(strip(totals[0]), "504|6000|6000") << text;   // ECHIPA 1 (the first by id)
     EXPECT_EQ(strip(totals[1]), "168|3000|2988") << text;   // the average-norm member
     EXPECT_NE(text.find("Total general"), std::string::npos);
+}
+
+TEST_F(OrganizareTest, AChangeMadeElsewhereMeanwhileIsNotOverwritten)
+{
+    openTree([&](TfOrganizare& t) {
+        select(t, find(t, {"SECTIA UNU", "PRODUCTIE", "ECHIPA 1"}));
+        t.ui()->b4->click();
+        t.ui()->DBEdit2->setText("111");
+        // another workstation sets the labour value meanwhile
+        co().setupDb().execParams("update " + p() + "formatii set valoare_manopera = 999 where id = $1", {echipaUnu});
+        t.ui()->ht1->click();
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kRowChangedMessage}));
+        EXPECT_FALSE(t.ui()->Panel1->isVisible());
+        EXPECT_EQ(co().scalar("select valoare_manopera from " + p() + "formatii where id = $1", {echipaUnu}), "999");
+        dialogs.clear();
+        // and a rename of a row renamed elsewhere
+        select(t, find(t, {"SECTIA UNU", "PRODUCTIE"}));
+        rr::test::whenShown<TfCereDenumire>([&](TfCereDenumire& d) {
+            co().setupDb().execParams("update " + p() + "compartimente set denumire = 'ATELIER' where id = $1", {prodUnu});
+            d.ui()->Edit1->setText("PRODUCTIE NOUA");
+            d.ui()->BitBtn1->click();
+        });
+        t.ui()->b2->click();
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kRowChangedMessage}));
+        EXPECT_TRUE(find(t, {"SECTIA UNU", "ATELIER"}));
+    });
+    EXPECT_EQ(co().scalar("select denumire from " + p() + "compartimente where id = $1", {prodUnu}), "ATELIER");
 }
 
 } // namespace
