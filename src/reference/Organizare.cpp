@@ -517,17 +517,26 @@ void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional
     if (s.db.execParams(sql, params).affectedRows() == 0) throw rr::data::RowChangedError();
 }
 
-void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire)
+void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire, const OrgRow* was)
 {
-    s.db.execParams("update " + s.prefix + "compartimente set denumire = $2 where id = $1", {id, denumire});
+    const std::string sql = "update " + s.prefix + "compartimente set denumire = $2 where id = $1";
+    const Result r = was ? s.db.execParams(sql + " and coalesce(denumire, '') = $3", {id, denumire, was->denumire})
+                         : s.db.execParams(sql, {id, denumire});
+    if (r.affectedRows() == 0) throw rr::data::RowChangedError();
 }
 
 void UpdateTeam(const OrgScope& s, long long id, const std::string& denumire, const std::string& cod, long long idcompartiment,
-                int tip, std::optional<long long> idsef)
+                int tip, std::optional<long long> idsef, const OrgRow* was)
 {
-    s.db.execParams("update " + s.prefix +
-                        "formatii set denumire = $2, cod = $3, idcompartiment = $4, tip = $5, idsef = $6::integer where id = $1",
-                    {id, denumire, cod, idcompartiment, tip, Value(idsef)});
+    std::string sql = "update " + s.prefix +
+                      "formatii set denumire = $2, cod = $3, idcompartiment = $4, tip = $5, idsef = $6::integer where id = $1";
+    std::vector<Value> params{id, denumire, cod, idcompartiment, tip, Value(idsef)};
+    if (was) {
+        sql += " and coalesce(denumire, '') = $7 and coalesce(cod, '') = $8 and idcompartiment is not distinct from $9::integer "
+               "and tip is not distinct from $10::integer and idsef is not distinct from $11::integer";
+        params.insert(params.end(), {was->denumire, was->cod, was->parent, Value(was->tip), Value(was->idsef)});
+    }
+    if (s.db.execParams(sql, params).affectedRows() == 0) throw rr::data::RowChangedError();
 }
 
 void SetLabourValue(const OrgScope& s, long long teamId, std::optional<rr::Decimal> valoare)

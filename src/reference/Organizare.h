@@ -139,9 +139,10 @@ void SetOrgValues(const OrgScope& s, OrgLevel level, long long id, std::optional
 
 // The teams form's edits: a compartment's name; a team's name, code, compartment, kind and chief;
 // a team's labour value.
-void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire);
+// (given the row as read, changed meanwhile elsewhere: rr::data::RowChangedError, nothing written)
+void SetCompartmentName(const OrgScope& s, long long id, const std::string& denumire, const OrgRow* was = nullptr);
 void UpdateTeam(const OrgScope& s, long long id, const std::string& denumire, const std::string& cod, long long idcompartiment,
-                int tip, std::optional<long long> idsef);
+                int tip, std::optional<long long> idsef, const OrgRow* was = nullptr);
 void SetLabourValue(const OrgScope& s, long long teamId, std::optional<rr::Decimal> valoare);
 
 // What a delete takes with it: the compartment's teams, the persons placed in the deleted rows

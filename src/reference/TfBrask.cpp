@@ -5,6 +5,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
+#include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "data/rules/ActiveForms.h"
@@ -184,10 +185,16 @@ void TfBrask::JvXPButton5Click()
     auto& q = extra_.qCompartimente;
     const auto id = currentId(q);
     if (!id || !compartments_ || refusedToVisitor()) return;
-    compartments_->setName(Q(q.field("denumire").asString()));
+    OrgRow was;
+    was.denumire = q.field("denumire").asString();
+    compartments_->setName(Q(was.denumire));
     if (compartments_->exec() != QDialog::Accepted) return;
     command([&] {
-        SetCompartmentName(OrgScope::of(dm_), *id, S(compartments_->name()));
+        try {
+            SetCompartmentName(OrgScope::of(dm_), *id, S(compartments_->name()), &was);
+        } catch (const rr::data::RowChangedError& e) {
+            rr::dialogs().information(e.what());
+        }
         refreshSection();
     });
 }
@@ -245,12 +252,21 @@ void TfBrask::JvXPButton2Click()
         compartments.emplace_back(std::stoll(q.rowText(i, q.fieldIndex("id"))), q.rowText(i, q.fieldIndex("denumire")));
     std::optional<long long> sef;
     if (!t.field("idsef").isNull() && t.field("idsef").asLargeInt() > 0) sef = t.field("idsef").asLargeInt();
-    teams_->fill(compartments, t.field("idcompartiment").asLargeInt(), Q(t.field("denumire").asString()),
-                 Q(t.field("cod").asString()), int(t.field("tip").asLargeInt()), sef, Q(t.field("maistru").asString()));
+    OrgRow was;
+    was.denumire = t.field("denumire").asString();
+    was.cod = t.field("cod").asString();
+    was.parent = t.field("idcompartiment").asLargeInt();
+    if (!t.field("tip").isNull()) was.tip = t.field("tip").asLargeInt();
+    if (!t.field("idsef").isNull()) was.idsef = t.field("idsef").asLargeInt();
+    teams_->fill(compartments, was.parent, Q(was.denumire), Q(was.cod), int(was.tip.value_or(0)), sef, Q(t.field("maistru").asString()));
     if (teams_->exec() != QDialog::Accepted) return;
     command([&] {
-        UpdateTeam(OrgScope::of(dm_), *id, S(teams_->name()), S(teams_->cod()), teams_->idcompartiment(), teams_->tip(),
-                   teams_->idsef().value_or(-1));
+        try {
+            UpdateTeam(OrgScope::of(dm_), *id, S(teams_->name()), S(teams_->cod()), teams_->idcompartiment(), teams_->tip(),
+                       teams_->idsef().value_or(-1), &was);
+        } catch (const rr::data::RowChangedError& e) {
+            rr::dialogs().information(e.what());
+        }
         refreshSection();
     });
 }

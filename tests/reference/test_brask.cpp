@@ -5,6 +5,7 @@
 
 #include "support/WindowTesting.h"
 
+#include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "reference/Organizare.h"
@@ -225,6 +226,18 @@ TEST_F(BraskTest, TheTeamsFormKeepsTheOrganisationAndComputesK)
         const std::string text = rr::test::pdfText(pdf);
         EXPECT_NE(text.find("Valoare manopera:10000"), std::string::npos) << text;
         EXPECT_TRUE(dialogs.allAnswered());
+
+        // a compartment renamed on another workstation meanwhile is not overwritten
+        ASSERT_TRUE(x.qCompartimente.locate("id", {Value(comp)}));
+        dialogs.clear();
+        rr::test::whenShown<TfCompartimente>([&](TfCompartimente& dlg) {
+            co().setupDb().execParams("update " + p() + "compartimente set denumire = 'ATELIER' where id = $1", {comp});
+            dlg.ui()->DBEdit1->setText("NOU");
+            dlg.ui()->jb1->click();
+        });
+        t.ui()->JvXPButton5->click();
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kRowChangedMessage}));
+        EXPECT_EQ(co().scalar("select denumire from " + p() + "compartimente where id = $1", {comp}), "ATELIER");
 
         // a compartment's delete tells what goes with it
         ASSERT_TRUE(x.qCompartimente.locate("id", {Value(comp)}));
