@@ -7,6 +7,9 @@
 #include "reference/Organizare.h"
 #include "reference/TfCereDenumire.h"
 #include "reference/TfOrganizare.h"
+#include "reference/TfBrask.h"
+#include "data/Textra_dm.h"
+#include "ui_TfBrask.h"
 #include "ui_TfOrganizare.h"
 
 #include <QPushButton>
@@ -51,6 +54,30 @@ TEST_F(OrganizareVisitorTest, EveryWritingCommandIsRefused)
         tree.ui()->b1->click();
         EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"}));
         tree.ui()->b6->click();
+    });
+    EXPECT_EQ(co().scalar("select md5(string_agg(f::text, '|')) from :schema.formatii as f"), before);
+}
+
+TEST_F(OrganizareVisitorTest, TheTeamsFormRefusesTooAndAsksNothing)
+{
+    const long long s = co().addSection("SECTIA V");
+    co().exec("insert into :schema.compartimente (idsectie, denumire) values (" + std::to_string(s) + ", 'C');"
+              "insert into :schema.formatii (idcompartiment, denumire, tip, valoare_manopera) select id, 'F', 0, 5 from "
+              ":schema.compartimente");
+    dm().tSectii.refresh();
+    TfBrask form(dm(), co().modules().extra_dm());
+    const std::string before = co().scalar("select md5(string_agg(f::text, '|')) from :schema.formatii as f");
+    rr::test::runModal(form, [&] {
+        ASSERT_TRUE(dm().tSectii.locate("id", {rr::data::Value(s)}));
+        rr::test::settle();
+        for (QPushButton* b : {form.ui()->JvXPButton6, form.ui()->JvXPButton3, form.ui()->JvXPButton12, form.ui()->JvXPButton14,
+                               form.ui()->b3, form.ui()->JvXPButton15, form.ui()->JvXPButton11}) {
+            dialogs.clear();
+            b->click();
+            EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"}))
+                << b->objectName().toStdString();
+        }
+        form.reject();
     });
     EXPECT_EQ(co().scalar("select md5(string_agg(f::text, '|')) from :schema.formatii as f"), before);
 }
