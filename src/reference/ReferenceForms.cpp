@@ -16,7 +16,13 @@
 #include "reference/TfClase.h"
 #include "reference/TfFunctii.h"
 #include "reference/TfGrila.h"
+#include "reference/TfCereDenumire.h"
 #include "reference/TfOperatiiBancaDate.h"
+#include "reference/TfOrganizare.h"
+#include "reference/TfBrask.h"
+#include "reference/TfCompartimente.h"
+#include "reference/TfFormatii.h"
+#include "reference/TfFormatiiDirecti.h"
 #include "reference/TfSelPersoane2.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
@@ -97,6 +103,18 @@ void RegisterReferenceForms()
     RegisterForm(4170, "TfZile", [&f, dm](QWidget* main) { f.fZile = new TfZile(dm(), main); });
     RegisterForm(4180, "TfTranseVechime", [&f, dm](QWidget* main) { f.fTranseVechime = new TfTranseVechime(dm(), main); });
     RegisterForm(4190, "TfClase", [&f, dm](QWidget* main) { f.fClase = new TfClase(dm(), main); });
+    RegisterForm(4200, "TfCereDenumire", [&f](QWidget* main) { f.fCereDenumire = new TfCereDenumire(main); });
+    RegisterForm(4210, "TfOrganizare", [&f, dm](QWidget* main) {
+        f.fOrganizare = new TfOrganizare(dm(), main);
+        f.fOrganizare->setDialogs(f.fCereDenumire, f.fSelSectie, f.fSelPersoane2);
+    });
+    RegisterForm(4220, "TfCompartimente", [&f](QWidget* main) { f.fCompartimente = new TfCompartimente(main); });
+    RegisterForm(4230, "TfFormatii", [&f, dm](QWidget* main) { f.fFormatii = new TfFormatii(dm(), main); });
+    RegisterForm(4240, "TfFormatiiDirecti", [&f, dm](QWidget* main) { f.fFormatiiDirecti = new TfFormatiiDirecti(dm(), main); });
+    RegisterForm(4250, "TfBrask", [&f, dm](QWidget* main) {
+        f.fBrask = new TfBrask(dm(), rr::program().modules->extra_dm(), main);
+        f.fBrask->setDialogs(f.fCompartimente, f.fFormatii, f.fFormatiiDirecti, f.fSelPersoane2);
+    });
     RegisterForm(4500, "TfOperatiiBancaDate",
                  [&f, dm](QWidget* main) { f.fOperatiiBancaDate = new TfOperatiiBancaDate(dm(), f, main); });
     RegisterMainMenu(5, [&f]() -> QDialog* { return f.fOperatiiBancaDate; });

@@ -31,6 +31,12 @@ class TfZile;
 class TfTranseVechime;
 class TfClase;
 class TfOperatiiBancaDate;
+class TfCereDenumire;
+class TfOrganizare;
+class TfBrask;
+class TfCompartimente;
+class TfFormatii;
+class TfFormatiiDirecti;
 
 struct ReferenceForms {
     TfActualizareSectii* fActualizareSectii = nullptr;
@@ -54,6 +60,12 @@ struct ReferenceForms {
     TfZile* fZile = nullptr;
     TfTranseVechime* fTranseVechime = nullptr;
     TfClase* fClase = nullptr;
+    TfCereDenumire* fCereDenumire = nullptr;
+    TfOrganizare* fOrganizare = nullptr;
+    TfCompartimente* fCompartimente = nullptr;
+    TfFormatii* fFormatii = nullptr;
+    TfFormatiiDirecti* fFormatiiDirecti = nullptr;
+    TfBrask* fBrask = nullptr;
     TfOperatiiBancaDate* fOperatiiBancaDate = nullptr;
 
     // What the menus open of the personnel records (set when those register; none: the

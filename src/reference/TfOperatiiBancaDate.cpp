@@ -13,9 +13,12 @@
 #include "reference/TfCereSectii.h"
 #include "reference/TfGrila.h"
 #include "reference/TfMajorareL285.h"
+#include "reference/TfOrganizare.h"
+#include "reference/TfBrask.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::reference {
@@ -39,7 +42,7 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(rr::data::Tdm& dm, ReferenceForms& form
               forms_.fSelSporuri && forms_.fBazeCalcul ? std::function<void()>([this] { bazeCalcul(); }) : nullptr);
     addButton("8", "Stagiu de cotizare", {});
     addButton("9", "Baza concedii odihna", {});
-    addButton("A", "Schema organizatorica", {});
+    addButton("A", "Schema organizatorica", [this] { schemaOrganizatorica(); });
     addButton("B", "Majorare L.285/2010",
               forms_.fCereSectii && forms_.fCereSalariat ? std::function<void()>([this] { majorare(); }) : nullptr);
     addButton("C", "Puncte de lucru",
@@ -94,7 +97,10 @@ void TfOperatiiBancaDate::activated()
     b6->setToolTip(built6 ? QString() : QString(kNotBuilt));
     rr::TVeskoButton* bA = button("A");
     bA->setCaption(grid ? "-" : "Schema organizatorica");
-    bA->setEnabled(false);   // the organisation scheme comes in a later version
+    // the organisation tree, or with the brask switch the teams form
+    const bool builtA = dm_.brask ? forms_.fBrask != nullptr : forms_.fOrganizare != nullptr;
+    bA->setEnabled(!grid && builtA);
+    bA->setToolTip(grid || builtA ? QString() : QString(kNotBuilt));
 }
 
 void TfOperatiiBancaDate::state()
@@ -134,6 +140,27 @@ void TfOperatiiBancaDate::bazeCalcul()
 }
 
 void TfOperatiiBancaDate::majorare() { RunL285Increase(dm_, *forms_.fCereSectii, *forms_.fCereSalariat, this); }
+
+void TfOperatiiBancaDate::schemaOrganizatorica()
+{
+    if (WorkingPayRegime(dm_) == 3) return;
+    if (!dm_.brask) {
+        if (forms_.fOrganizare) ShowFormModal(*forms_.fOrganizare);
+        return;
+    }
+    if (!forms_.fBrask) return;
+    // the person list of the teams form's picker: every person with the name of their job
+    auto& q = dm_.qPersonal;
+    if (!BaseDialog::Guard([&] {
+            q.close();
+            q.setSql("select cast(p.nume || ' ' ||p.prenume as character varying) as denumire, p.*, f.denumire as functie from " +
+                     dm_.prefixSchema + "personal as p, " + dm_.prefixSchema + "functii as f where p.id_functie = f.id order by nume, prenume");
+            q.open();
+        }))
+        return;
+    ShowFormModal(*forms_.fBrask);
+    q.close();
+}
 
 void TfOperatiiBancaDate::puncteLucru()
 {

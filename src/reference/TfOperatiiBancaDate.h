@@ -40,6 +40,7 @@ private:
     void bazeCalcul();
     void majorare();
     void puncteLucru();
+    void schemaOrganizatorica();
     void sectionBound(const std::function<void()>& show);
 
     rr::data::Tdm& dm_;
