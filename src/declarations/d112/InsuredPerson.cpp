@@ -213,7 +213,10 @@ LineSections WriteInsuredLine(InsuredRun& run, const PayLine& l, const WorkingVa
     } else {
         WriteBSections(run, out.insured, l, v, special, f);
     }
+    const auto started = run.incomeSectionsTime ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     WriteSectionsE1E2(run, out.insured, l, special, f.otherIncome);
+    WriteIncomeSections(run, out.insured, l, special, f, out);
+    if (run.incomeSectionsTime) *run.incomeSectionsTime += std::chrono::steady_clock::now() - started;
     return out;
 }
 

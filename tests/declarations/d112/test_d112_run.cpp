@@ -453,8 +453,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
-    // the B sections, the regimes, E1 and E2 are written: the warning names only E3 and E4
-    EXPECT_NE(texts[0].find("sectiunile de venit E3 si E4"), std::string::npos) << texts[0];
+    // the B sections, the regimes, E1, E2 and E3 are written: the warning names only E4
+    EXPECT_NE(texts[0].find("sectiunea de venit E4"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("E3"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";
     for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
@@ -833,6 +834,14 @@ TEST_F(D112Persons, ABuildingWorkerGetsSectionA1InTheSavedFile)
     EXPECT_EQ(lint(), "");
 }
 
+// "MM-YYYY" of a month.
+std::string monthText(const Period& p)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%04d", p.month, p.year);
+    return text;
+}
+
 // The person's first section of a name in the saved file (an empty node when there is none), and
 // all of them.
 pugi::xml_node section(pugi::xml_node root, const std::string& cnp, const char* name)
@@ -1038,4 +1047,156 @@ TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEnt
     // a person without other sums: E1 alone
     EXPECT_TRUE(section(root, "1800101000004", "asiguratE1"));
     EXPECT_FALSE(section(root, "1800101000004", "asiguratE2"));
+}
+
+// The whole declaration of four months with other sums, court decisions, special regimes and
+// exempt persons, compared byte for byte with its golden file: July 2019 (the construction
+// month in two parts), April 2020 (Law 19/2020, one month back), December 2020 (OUG 132/2020,
+// two months back), January 2021. Each person's E3 elements against the pay engine's figures,
+// the exempted tax in the work point and the run total.
+TEST_F(D112Persons, TheIncomeSectionsOfFourMonthsMatchTheGoldenDeclarations)
+{
+    folders({});
+    struct Case {
+        const char* golden;
+        int m, y;
+        std::vector<std::optional<int>> choices;   // the earlier months asked
+        int regimeElements;                        // the special-regime person's regime elements
+    };
+    const std::vector<Case> cases = {
+        {"d112_income_2019_07", 7, 2019, {}, 0},
+        {"d112_income_2020_04", 4, 2020, {1}, 2},
+        {"d112_income_2020_12", 12, 2020, {2}, 3},
+        {"d112_income_2021_01", 1, 2021, {}, 2},
+    };
+    const std::string regime = std::to_string(ids[1]), sums = std::to_string(ids[2]), exempt = std::to_string(ids[3]);
+    // the company's month before all of them, so that the months' rows may be written, and back
+    // after
+    const std::string was = owner().scalar("select luna || ',' || anul from public.scheme_salarii where id = $1", {owner().dm().idFirma});
+    struct Back {
+        std::string was;
+        ~Back()
+        {
+            const auto comma = was.find(',');
+            owner().dm().db.execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+                                       {std::stoi(was.substr(0, comma)), std::stoi(was.substr(comma + 1)), owner().dm().idFirma});
+        }
+    } back{was};
+    owner().dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2019 where id = $1", {owner().dm().idFirma});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const Period p{c.m, c.y}, one = p.back(1), two = p.back(2);
+        const std::string m = std::to_string(c.m), y = std::to_string(c.y);
+        month(c.m, c.y);
+        owner().dm().setWorkingMonth(c.m, c.y);
+        owner().exec("select :schema.parametri_implicite(" + m + ", " + y + ", '{}'::jsonb);"
+                     "update :schema.parametri set intraoug144 = " + std::string(c.y == 2019 ? "true" : "false") +
+                     " where luna = " + m + " and anul = " + y + ";"
+                     "delete from :schema.salarizare where not (luna = 3 and anul = 2021);"
+                     "delete from :schema.alte_sume; delete from :schema.stimulente; delete from :schema.coasigurati;"
+                     "insert into :schema.salarizare (idpers, luna, anul, tarifar, orelucrate) select idpers, " + m + ", " + y +
+                     ", tarifar, orelucrate from :schema.salarizare where luna = 3 and anul = 2021;"
+                     "update :schema.personal set motiv_scutire_impozit = '0', platesteimpozit = true;");
+        // the other sums: an occasional bonus of the two months before, a court decision, a
+        // profit share of the month
+        owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma, luna_start, an_start, luna_sfarsit, an_sfarsit) "
+                     "values (" + sums + ", " + m + ", " + y + ", 20, 800, " + std::to_string(two.month) + ", " +
+                     std::to_string(two.year) + ", " + std::to_string(one.month) + ", " + std::to_string(one.year) + "), "
+                     "(" + sums + ", " + m + ", " + y + ", 10, 1000, null, null, null, null), "
+                     "(" + sums + ", " + m + ", " + y + ", 30, 300, null, null, null, null);"
+                     "insert into :schema.stimulente (idpers, luna, anul, tip, suma_bruta) values (" + std::to_string(ids[0]) + ", " +
+                     m + ", " + y + ", 43, 450), (" + std::to_string(ids[0]) + ", " + m + ", " + y + ", 69, 250);"
+                     "insert into :schema.coasigurati (idpers, tip, nume, prenume, cnp, esteinintretinere) values (" + exempt +
+                     ", 2, 'COPIL', 'UNU', '5100101000009', true);");
+        // the exempt person: construction in July 2019, disability after
+        std::string json;
+        if (c.y == 2019) {
+            // exempt: the pay line withholds no tax
+            owner().exec("update :schema.personal set motiv_scutire_impozit = '7', platesteimpozit = false where id = " + exempt + ";");
+            json = R"({"venitScutit":"3500","impScutit":"120","condConstr1":"t","vbar_1":"1600","impConstr_1":"60",)"
+                   R"("condConstr2":"t","vbar_2":"1900","impConstr_2":"70","tcpl":"100"})";
+        } else {
+            owner().exec("update :schema.personal set motiv_scutire_impozit = '1' where id = " + exempt + ";");
+            json = R"({"venitScutit":"2600","impScutit":"260")" +
+                   std::string(c.m == 12 ? R"(,"iforesp_oug132":"1","suma_oug132":"400","cas_oug132":"100","cass_oug132":"40",)"
+                                           R"("imp_oug132":"26","net_oug132":"234","venitScutit132":"260","impScutit132":"26")"
+                                         : "") + "}";
+        }
+        owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = $2 and anul = $3 and idpers = $4",
+                                   {json, c.m, c.y, ids[3]});
+        // the special regimes' person
+        std::string regimes = "{}";
+        if (p.exactly(2020, 4)) {
+            owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st, zile_st) values (" + regime + ", 3, 2020, 900, 4);");
+            regimes = R"({"suma_lg192020":"1000","cas_lg192020":"250","cass_lg192020":"100","imp_lg192020":"65",)"
+                      R"("net_lg192020":"585","zile_lg192020":"5"})";
+        } else if (p.exactly(2020, 12)) {
+            owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st, zile_st) values (" + regime + ", 11, 2020, 700, 3), (" +
+                         regime + ", 10, 2020, 500, 2);");
+            regimes = R"({"iforesp_oug132":"1","zile_oug132":"2","suma_oug132":"500","cas_oug132":"125","cass_oug132":"50",)"
+                      R"("imp_oug132":"33","net_oug132":"292"})";
+        } else if (p.exactly(2021, 1)) {
+            regimes = R"({"iforesp_oug132":"1","zile_oug132":"2","suma_oug132":"500","cas_oug132":"125","cass_oug132":"50",)"
+                      R"("imp_oug132":"33","net_oug132":"292","suma_sts":"300","cas_sts":"75","cass_sts":"30","imp_sts":"20",)"
+                      R"("net_sts":"175","zile_sts":"2"})";
+        }
+        owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = $2 and anul = $3 and idpers = $4",
+                                   {regimes, c.m, c.y, ids[1]});
+        host = ScriptedHost();
+        host.folder = out.string();
+        host.choices = c.choices;
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(host.offered.size(), c.choices.size());
+        pugi::xml_node root = savedRoot();
+        auto incomes = [&](const std::string& cnp) {
+            std::vector<pugi::xml_node> out;
+            for (pugi::xml_node a : root.children("asigurat"))
+                if (cnp == a.attribute("cnpAsig").value())
+                    for (pugi::xml_node e : a.children("asiguratE3")) out.push_back(e);
+            return out;
+        };
+        // the person of the other sums: one element each, then the salary's, which takes them out
+        const std::vector<pugi::xml_node> other = incomes("1800101000003");
+        ASSERT_EQ(other.size(), 4u);
+        EXPECT_EQ(std::string(other[0].attribute("E3_4").value()), "A");
+        EXPECT_EQ(std::string(other[0].attribute("E3_5").value()), monthText(two));
+        EXPECT_EQ(std::string(other[0].attribute("E3_7").value()), "20");
+        EXPECT_EQ(std::string(other[1].attribute("E3_8").value()), "1000");
+        EXPECT_EQ(std::string(other[1].attribute("E3_3").value()), "2") << "the court decision";
+        const std::string sumsOf = "(select coalesce(sum(a.suma), 0) from " + owner().prefix() + "stat_alte_sume(" + m + ", " + y +
+                                   ", -1, -1, " + sums + ") a)";
+        EXPECT_EQ(std::string(other[3].attribute("E3_8").value()),
+                  owner().scalar("select round(c.salbrut + c.valoare_tichete + c.stimulente - " + sumsOf + ")::bigint from " +
+                                 owner().prefix() + "calcul_stat(0, " + m + ", " + y + ", 0, 0, 0) c where c.idpers = " + sums));
+        // the regimes' person: its regime elements before the salary's
+        const std::vector<pugi::xml_node> regimeRows = incomes("1800101000002");
+        ASSERT_EQ(regimeRows.size(), std::size_t(c.regimeElements + 1));
+        EXPECT_EQ(std::string(regimeRows.back().attribute("E3_2").value()),
+                  owner().scalar("select coalesce(tip_asigurat, 0) from :schema.personal where id = " + regime));
+        EXPECT_EQ(std::string(regimeRows.back().attribute("E3_4").value()), "P");
+        // the exempt person's tax exempted: in the work point and the run total
+        if (c.y == 2019) {
+            pugi::xml_node e = incomes("1800101000004").back();
+            EXPECT_EQ(std::string(e.attribute("E3_21").value()), "250");
+            EXPECT_EQ(std::string(e.attribute("E3_33").value()), "1600");
+            EXPECT_EQ(std::string(e.attribute("E3_34").value()), "1800");
+            EXPECT_NE(owner().scalar("select scutire_impozit_constructii from :schema.punctelucru where id = 2"), "0");
+            EXPECT_EQ(owner().scalar("select scutire_impozit_constructii from :schema.punctelucru where id = 2"),
+                      std::to_string(state->totals.exemptTaxTotal));
+        } else {
+            const std::int64_t expected = c.m == 12 ? 260 + 26 : 260;
+            EXPECT_EQ(state->totals.exemptTaxTotal, expected);
+            EXPECT_EQ(owner().scalar("select scutire_impozit_div from :schema.punctelucru where id = 2"), std::to_string(expected));
+            EXPECT_EQ(owner().scalar("select scutire_impozit_div from :schema.punctelucru where id = 1"), "0");
+        }
+        if (c.y >= 2020) {
+            pugi::xml_node e = incomes("1800101000001").back();
+            EXPECT_EQ(std::string(e.attribute("E3_43").value()), "450");
+            EXPECT_EQ(std::string(e.attribute("E3_44").value()), "250");
+        }
+        EXPECT_EQ(lint(), "");
+        const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + c.golden + ".xml";
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(golden));
+    }
 }
