@@ -1405,4 +1405,49 @@ TEST(D112IncomeE3, TheSpecialRegimesElements)
                                              .text);
 }
 
+
+// One person under each regime: the B1 line of its type after the line's own, its B4 amounts.
+TEST(D112IncomeE3, EachRegimesPersonHasItsB1TypeAndB4Amounts)
+{
+    SpecialRegimes oug;
+    oug.hasOug132 = true, oug.oug132Gross = 500, oug.oug132Cas = 125, oug.oug132Contrib = 175, oug.oug132Days = 2,
+    oug.oug132Hours = 16, oug.oug132NormLabel = "P";
+    SpecialRegimes law;
+    law.hasLaw19 = true, law.law19Gross = 400, law.law19Cas = 100, law.law19Contrib = 140, law.law19Days = 3, law.law19Hours = 24;
+    SpecialRegimes sts;
+    sts.hasSts = true, sts.stsGross = 300, sts.stsCas = 75, sts.stsContrib = 105, sts.stsDays = 2, sts.stsHours = 16;
+    SpecialRegimes earlier;
+    earlier.hasPrevSt = true, earlier.prevStGross = 600, earlier.prevStCas = 150, earlier.prevStCass = 60;
+    earlier.prevSt[1] = {600, 150, 60, 210, 390, 39, 351, 3, "11-2020"};
+    struct Case {
+        const char* name;
+        Values line;
+        SpecialRegimes regime;
+        std::string types;                                   // B1_1 of every B1 line
+        std::vector<std::pair<const char*, const char*>> b4;  // B4 attributes and values
+        std::string incomeType;                              // E3_2 of the regime's element
+    };
+    const Values type27 = with(plain(), {{"tip_asigurat", "27"}});
+    const std::vector<Case> cases = {
+        {"OUG 132", plain(), oug, "1/37", {{"B4_22", "500"}, {"B4_26", "125"}}, "37"},
+        {"OUG 132 of type 27", type27, oug, "27/38", {{"B4_24", "500"}, {"B4_28", "125"}}, "38"},
+        {"Law 19/2020", plain(), law, "1/39", {{"B4_23", "400"}, {"B4_27", "100"}}, "39"},
+        {"the sts regime", plain(), sts, "1/33", {{"B4_21", "300"}, {"B4_25", "75"}}, "33"},
+        {"earlier technical unemployment", plain(), earlier, "1/32", {{"B4_17", "600"}, {"B4_19", "150"}}, "32"},
+        {"earlier technical unemployment of type 27", type27, earlier, "27/35", {{"B4_17", "600"}}, "35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write({12, 2020}, {c.line}, {}, {}, false, {c.regime}, false, [](InsuredRun& r) {
+            r.earlierUnemploymentMonths = 1;
+        });
+        std::string types;
+        for (std::size_t k = 0; k < count(w, "asiguratB1"); ++k) types += (k ? "/" : "") + attr(w, "asiguratB1", k, "B1_1");
+        EXPECT_EQ(types, c.types);
+        for (const auto& [name, value] : c.b4) EXPECT_EQ(attr(w, "asiguratB4", 0, name), value) << name;
+        EXPECT_EQ(e3(w, 0, 2), c.incomeType);
+        EXPECT_EQ(e3(w, 1, 2), c.line.at("tip_asigurat")) << "the salary's element last";
+    }
+}
+
 } // namespace

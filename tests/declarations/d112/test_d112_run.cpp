@@ -1200,3 +1200,34 @@ TEST_F(D112Persons, TheIncomeSectionsOfFourMonthsMatchTheGoldenDeclarations)
         EXPECT_EQ(readFile(last.file), readFile(golden));
     }
 }
+
+// The tax exempted by a person of a section without a work point, and by a person of a company
+// listed for cumulation: counted in the run, added to no work point.
+TEST_F(D112Persons, TheTaxExemptedOutsideTheOpenCompanysWorkPointsCountsOnlyInTheRun)
+{
+    const long long loose = owner().addSection("FARA PUNCT");
+    owner().exec("update :schema.sectii set id_punctlucru = 0 where id = " + std::to_string(loose) + ";");
+    const long long person = owner().addEmployees(loose, 1).front();
+    owner().exec("update :schema.personal set orepezi = 8, motiv_scutire_impozit = '2', cnp = '1800101000009', "
+                 "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where id = " +
+                 std::to_string(person) + ";"
+                 "update :schema.salarizare set tarifar = 5000, orelucrate = 168 where idpers = " + std::to_string(person) + ";");
+    owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where idpers = $2",
+                               {std::string(R"({"impScutit":"50"})"), person});
+    const std::string other = second().scalar("select id from :schema.personal where cnp = '1800101000101'");
+    second().exec("update :schema.personal set motiv_scutire_impozit = '4' where id = " + other + ";"
+                  "update :schema.salarizare set myjson = '{\"impScutit\":\"100\"}' where idpers = " + other + ";");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(state->totals.exemptTaxTotal, 150);
+    EXPECT_EQ(owner().scalar("select coalesce(sum(scutire_impozit_div + scutire_impozit_constructii), 0) from :schema.punctelucru"), "0");
+    EXPECT_EQ(second().scalar("select coalesce(scutire_impozit_div, 0) || ',' || impozit from :schema.punctelucru where id = 1"), "0,77");
+    pugi::xml_node root = savedRoot();
+    for (pugi::xml_node a : root.children("asigurat")) {
+        const std::string code = a.attribute("cnpAsig").value();
+        if (code != "1800101000009" && code != "1800101000101") continue;
+        pugi::xml_node salary = a.last_child();
+        EXPECT_EQ(std::string(salary.attribute(code == "1800101000009" ? "E3_26" : "E3_30").value()),
+                  code == "1800101000009" ? "50" : "100")
+            << code;
+    }
+}
