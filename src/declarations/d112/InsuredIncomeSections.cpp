@@ -81,15 +81,16 @@ void WriteSectionsE1E2(InsuredRun& run, pugi::xml_node insured, const PayLine& l
         setWhole(e, "E1_6", e1[6] + taxBase - (o.courtGross - o.courtContrib));
         setWhole(e, "E1_7", impozit + e1[7]);
 
+        // the court decisions move to E2; the line's other sums stay in E1, which holds them
         e2[1] += o.courtGross;
         e2[2] += o.courtContrib;
         e2[3] += o.courtTaxBase;
         if (courtSumsDeclared || sp.hasPrevSt) {
             pugi::xml_node f = run.document.append(insured, "asiguratE2");
-            setWhole(f, "E2_1", e2[1] + o.firstSum + sp.prevStGross);
-            setWhole(f, "E2_2", e2[2] + o.firstContrib + sp.prevStContrib);
-            setWhole(f, "E2_3", o.firstSum - o.firstContrib + e2[3] + sp.prevStTaxBase);
-            setWhole(f, "E2_4", e2[4] + o.firstTax + o.courtTax + sp.prevStTax0);
+            setWhole(f, "E2_1", e2[1] + sp.prevStGross);
+            setWhole(f, "E2_2", e2[2] + sp.prevStContrib);
+            setWhole(f, "E2_3", e2[3] + sp.prevStTaxBase);
+            setWhole(f, "E2_4", e2[4] + o.courtTax + sp.prevStTax0);
         } else if (hadE2) {
             writeAll<4>(run, insured, "asiguratE2", "E2_", e2);
         }
@@ -155,8 +156,9 @@ struct IncomeLine {
     std::int64_t reason = 0, tipAsigurat = 0;
     bool base = false;
     std::string letter;
-    // the other sums' totals the salary's element takes out
-    std::int64_t otherGross = 0, otherContrib = 0, otherTax = 0;
+    // the other sums' totals the salary's element takes out: gross, contributions, tax (court
+    // decisions aside), the exempt income of E3_18 and that of E3_23 to E3_29 at the gross
+    std::int64_t otherGross = 0, otherContrib = 0, otherTax = 0, otherExempt18 = 0, otherExemptGross = 0;
 
     pugi::xml_node append() const { return run.document.append(insured, "asiguratE3"); }
     void exempt(bool construction, std::int64_t amount)
@@ -221,8 +223,11 @@ void writeOtherIncomeRows(IncomeLine& x)
             setE3(e, 19, "0");
             setE3(e, 18, "0");
             setE3(e, 21, "0");
+        } else if (p.fromYear(2018) && x.reason != 0) {
+            x.otherExempt18 += o.suma;
         }
         if (p.from(2019, 4)) setE3(e, 23, x.reason != 0 && x.reason != 7 ? o.suma : 0);
+        if (p.from(2019, 4) && p.before(2019, 10) && x.reason != 0 && x.reason != 7) x.otherExemptGross += o.suma;
         if (p.from(2019, 10)) {
             switch (x.reason) {
             case 1:
@@ -232,14 +237,17 @@ void writeOtherIncomeRows(IncomeLine& x)
             case 2:
                 setE3(e, 25, o.suma);
                 setE3(e, 26, o.impozit);
+                x.otherExemptGross += o.suma;
                 break;
             case 3:
                 setE3(e, 27, o.suma);
                 setE3(e, 28, o.impozit);
+                x.otherExemptGross += o.suma;
                 break;
             case 4:
                 setE3(e, 29, o.suma);
                 setE3(e, 30, o.impozit);
+                x.otherExemptGross += o.suma;
                 break;
             default: break;
             }
@@ -391,10 +399,10 @@ void writeMainIncomeRow(IncomeLine& x)
     // 2. the tax
     setE3(e, 15, impozit - x.otherTax - sp.law19Tax - sp.stsTax - sp.oug132Tax);
     if (p.from(2019, 4)) addReportedTax(x.insured, impozit - x.otherTax);
-    // 3. the net income
+    // 3. the net income: the line's less the other sums' (their gross less their contributions
+    // and the tax the line holds of them; a court decision's tax is not in the line)
     const std::int64_t net = salbrut + (m.sei_tichete ? tichete : 0) + vacanta + stimulente - somaj - cas - cass - impozit -
-                             (x.otherGross - x.otherContrib - x.otherTax) - x.f.otherIncome.courtTax - sp.law19Net - sp.stsNet -
-                             sp.oug132Net;
+                             (x.otherGross - x.otherContrib - x.otherTax) - sp.law19Net - sp.stsNet - sp.oug132Net;
     setE3(e, 16, std::max<std::int64_t>(0, net));
     // 4. the exempt income
     if (p.fromYear(2018)) {
@@ -403,7 +411,7 @@ void writeMainIncomeRow(IncomeLine& x)
         else if (x.reason == 7 && p.from(2019, 7))
             setE3(e, 18, venitScutit - sp.oug132ExemptBase - sp.law19ExemptBase);
         else if (p.before(2019, 10))
-            setE3(e, 18, salbrut + tichete + vacanta + diferentaCas - ingrijire - riskMaternal - cml - pensie);
+            setE3(e, 18, salbrut + tichete + vacanta + diferentaCas - ingrijire - riskMaternal - cml - pensie - x.otherExempt18);
     }
     if (p.fromYear(2019) && p.before(2019, 10)) setE3(e, 19, "0");
     if (p.fromYear(2019) && restituite >= 1) setE3(e, 20, restituite);
@@ -438,7 +446,8 @@ void writeMainIncomeRow(IncomeLine& x)
     }
     // 7. reasons 1 to 4
     if (p.fromYear(2019)) {
-        const std::int64_t gross2 = salbrut + tichete + vacanta + diferentaCas - ingrijire - cml - pensie;
+        // the line's exempt gross less the other sums' elements report at their gross
+        const std::int64_t gross2 = salbrut + tichete + vacanta + diferentaCas - ingrijire - cml - pensie - x.otherExemptGross;
         if (p.from(2019, 10)) {
             int income = 0;
             std::int64_t exemptIncome = gross2;
@@ -487,6 +496,8 @@ void WriteIncomeSections(InsuredRun& run, pugi::xml_node insured, const PayLine&
                  l.whole("tip_asigurat"),
                  l.flag("arefunctiedebaza"),
                  sections.reportsSectionC ? "C" : sections.reportsSectionA ? "A" : "B",
+                 0,
+                 0,
                  0,
                  0,
                  0};

@@ -9,6 +9,17 @@
 
 namespace rr::declarations::d112 {
 
+void IncludeOtherSums(PayLine& line, const OtherIncome& other)
+{
+    for (const OtherIncomeRow& o : other.rows) {
+        for (const char* column : {"salbrut", "baza_somaj", "baza_cas", "baza_sanatate"}) line.include(column, o.suma);
+        line.include("somaj", o.somaj);
+        line.include("cas", o.pensie);
+        line.include("cass", o.sanatate);
+        if (o.tip != 10) line.include("impozit", o.impozit);
+    }
+}
+
 namespace {
 
 using D = DeclarationDocument;

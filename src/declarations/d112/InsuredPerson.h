@@ -61,14 +61,24 @@ struct OtherIncomeRow {
     int lunaStart = 0, anStart = 0, lunaSfarsit = 0, anSfarsit = 0;
 };
 
-// A person's other sums of the month (`stat_alte_sume` of the line's schema): the first sum of
-// a kind other than court decisions, in the order the sums were entered, and the court
+// A person's other sums of the month (`stat_alte_sume` of the line's schema): the court
 // decisions' sums (kind 10) added up; every sum in the order entered. No sums: all 0.
 struct OtherIncome {
-    std::int64_t firstSum = 0, firstContrib = 0, firstTax = 0;
     std::int64_t courtGross = 0, courtContrib = 0, courtTax = 0, courtTaxBase = 0;
     std::vector<OtherIncomeRow> rows;
 };
+
+// The declaration's view of a person's month: the pay line together with the month's other
+// sums. The pay engine pays the other sums apart (their own statement, their own bank file), so
+// its line leaves them out; the declaration reports the month whole, and the sections that
+// report a sum on its own (E2, the other sums' E3 elements) take it back out of the line. Added
+// to the line, every kind: the gross (`salbrut`) and with it the contribution bases
+// (`baza_somaj`, `baza_cas`, `baza_sanatate`, which the line holds as its gross), the
+// unemployment, pension and health contributions (`somaj`, `cas`, `cass`), and so the taxable
+// base that the sections work out from them (the sum less its contributions, the sum's
+// `venitbazacalcul`). The tax (`impozit`) takes in the sums of every kind but court decisions:
+// the tax of a court decision is reported, and counted in the month's tax, on its own.
+void IncludeOtherSums(PayLine& line, const OtherIncome& other);
 
 // A bracket of the personal deduction in force for the month (the schema's `impozitar`): the
 // gross income from `dela` to `panala` inclusive, the deduction for 0 to 4 or more dependants.

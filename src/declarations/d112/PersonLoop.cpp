@@ -118,8 +118,8 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
         const Result r = db.execParams("select idpers, impozit from " + q + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", month);
         for (int i = 0; i < r.rows(); ++i) f.courtSumTax.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
     }
-    // What the income sections read: every other sum (the first of another kind and the court
-    // decisions' totals for E1 and E2), the dependants, the month's bonuses by code, the
+    // What the income sections read: every other sum (each line's month holds them; E1 and E2
+    // take the court decisions' totals), the dependants, the month's bonuses by code, the
     // deduction brackets in force for the month.
     const auto incomeStart = std::chrono::steady_clock::now();
     {
@@ -127,7 +127,6 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
                                        "sanatate_a, restplata, luna_start, an_start, luna_sfarsit, an_sfarsit from " + q +
                                            "stat_alte_sume($1, $2, -1, -1, 0)",
                                        month);
-        std::unordered_set<long long> firstSeen;
         for (int i = 0; i < r.rows(); ++i) {
             const long long id = idOf(r, i, 0);
             OtherIncome& o = f.otherIncome[id];
@@ -136,10 +135,6 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
                 o.courtContrib += wholeOf(r, i, 3);
                 o.courtTax += wholeOf(r, i, 4);
                 o.courtTaxBase += wholeOf(r, i, 5);
-            } else if (firstSeen.insert(id).second) {
-                o.firstSum = wholeOf(r, i, 2);
-                o.firstContrib = wholeOf(r, i, 3);
-                o.firstTax = wholeOf(r, i, 4);
             }
             OtherIncomeRow row;
             row.tip = wholeOf(r, i, 1);
@@ -381,10 +376,13 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
         const SchemaFacts& f = facts[k];
         const auto columns = PayLine::columnsOf(r);
         for (int i = 0; i < r.rows(); ++i) {
-            const PayLine line(r, i, columns);
+            PayLine line(r, i, columns);
             s.currentPerson = line.personName();
             const long long id = line.whole("idpers");
             const std::string code = trimmed(line.cnp());
+            // the month as the declaration reports it: the line with the person's other sums
+            const auto otherIncome = f.otherIncome.find(id);
+            if (otherIncome != f.otherIncome.end()) IncludeOtherSums(line, otherIncome->second);
 
             LineContext c;
             if (const auto at = f.sections.find(line.whole("idsectie")); at != f.sections.end()) {
@@ -430,7 +428,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             }
             if (const auto at = f.secondments.find(id); at != f.secondments.end()) pf.secondments = at->second;
             if (const auto at = f.coInsured.find(id); at != f.coInsured.end()) pf.coInsured = at->second;
-            if (const auto at = f.otherIncome.find(id); at != f.otherIncome.end()) pf.otherIncome = at->second;
+            if (otherIncome != f.otherIncome.end()) pf.otherIncome = otherIncome->second;
             if (const auto at = f.dependants.find(id); at != f.dependants.end()) pf.dependants = at->second;
             if (const auto at = f.bonuses.find(code); at != f.bonuses.end()) {
                 pf.bonus43 = at->second.first;

@@ -986,8 +986,9 @@ TEST(D112Income, SectionsE1AndE2)
     PersonFacts court;
     court.otherIncome.courtGross = 1000, court.otherIncome.courtContrib = 350, court.otherIncome.courtTax = 65,
     court.otherIncome.courtTaxBase = 650;
+    // other sums of another kind only: the line holds them, E2 does not take them
     PersonFacts firstOnly;
-    firstOnly.otherIncome.firstSum = 500, firstOnly.otherIncome.firstContrib = 175, firstOnly.otherIncome.firstTax = 33;
+    firstOnly.otherIncome.rows = {OtherIncomeRow{20, 500, 0, 125, 50, 33, 325, 292}};
     SpecialRegimes earlier;
     earlier.hasPrevSt = true;
     earlier.prevStGross = 1000, earlier.prevStContrib = 350, earlier.prevStTaxBase = 650, earlier.prevStTax0 = 65;
@@ -1012,8 +1013,15 @@ TEST(D112Income, SectionsE1AndE2)
         {"a negative base and court sums", {3, 2021}, {with(baseContract(), {{"deducere", "5000"}})}, court, {},
          "2000/715/0/5000/0/-650/195", "1000/350/650/65"},
         {"no E2 with other sums of another kind only", {3, 2021}, {baseContract()}, firstOnly, {}, "3000/1065/0/0/0/1935/195", "none"},
-        {"earlier technical unemployment and the first other sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
-         "3000/1065/0/0/0/1935/195", "1500/525/975/98"},
+        {"earlier technical unemployment and another sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
+         "3000/1065/0/0/0/1935/195", "1000/350/650/65"},
+        {"court sums and another sum", {3, 2021}, {baseContract()},
+         [&] {
+             PersonFacts f = court;
+             f.otherIncome.rows = firstOnly.otherIncome.rows;
+             return f;
+         }(),
+         {}, "2000/715/0/0/0/1285/195", "1000/350/650/65"},
         {"another contract not taxed", {3, 2021}, {with(otherContract(), {{"platesteimpozit", "f"}})}, {}, {}, "none",
          "1000/355/0/65"},
         {"another contract with court sums and earlier unemployment", {1, 2021}, {otherContract()}, court, {earlier}, "none",
@@ -1110,6 +1118,46 @@ bool nothingAbove(const Written& w, int n)
     return true;
 }
 
+// The month of a person holds the other sums the pay engine pays apart: every kind's gross in
+// the gross and the contribution bases, its contributions in theirs, the tax of every kind but
+// court decisions; the column's text stays the server's.
+TEST(D112Income, TheMonthHoldsTheOtherSums)
+{
+    PayLine line(with(baseContract(), {{"salbrut", "3000.50"}, {"baza_somaj", "3000"}, {"baza_cas", "3000"},
+                                       {"baza_sanatate", "3100"}, {"impozit", "195"}, {"cass", ""}}));
+    OtherIncome other;
+    auto row = [](std::int64_t tip, std::int64_t suma, std::int64_t somaj, std::int64_t pensie, std::int64_t sanatate,
+                  std::int64_t impozit) {
+        OtherIncomeRow r;
+        r.tip = tip, r.suma = suma, r.somaj = somaj, r.pensie = pensie, r.sanatate = sanatate, r.impozit = impozit;
+        return r;
+    };
+    other.rows = {row(20, 700, 10, 175, 70, 45), row(10, 1000, 0, 250, 100, 65)};
+    IncludeOtherSums(line, other);
+    struct Case {
+        const char* column;
+        std::int64_t whole;
+    };
+    for (const Case& c : std::vector<Case>{{"salbrut", 3001 + 1700},
+                                           {"baza_somaj", 4700},
+                                           {"baza_cas", 4700},
+                                           {"baza_sanatate", 4800},
+                                           {"somaj", 15 + 10},
+                                           {"cas", 750 + 175 + 250},
+                                           {"cass", 70 + 100},
+                                           {"impozit", 195 + 45},
+                                           {"deducere", 0}}) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(line.whole(c.column), c.whole);
+    }
+    EXPECT_EQ(line.number("salbrut"), *rr::Decimal::parse("4700.50"));
+    EXPECT_EQ(line.text("salbrut"), "3000.50");
+    // no sums: the line as it is
+    PayLine alone(baseContract());
+    IncludeOtherSums(alone, OtherIncome{});
+    EXPECT_EQ(alone.whole("salbrut"), 3000);
+}
+
 TEST(D112IncomeE3, TheOtherSumsOneElementEachThenTheSalary)
 {
     // an occasional bonus of January and February, a contractual one of the month without tax,
@@ -1121,9 +1169,10 @@ TEST(D112IncomeE3, TheOtherSumsOneElementEachThenTheSalary)
                                  "1=A 2=1 3=2 4=A 5=01-2021 6=02-2021 7=20 8=1000 9=350 14=650 15=65 16=585 18=0 19=0 21=0 23=0",
                                  "1=A 2=1 3=2 4=P 8=500 9=175 14=325 15=0 16=325 18=0 19=0 21=0 23=0",
                                  "1=A 2=1 3=2 4=P 8=1000 9=350 14=650 15=65 16=500 18=0 19=0 21=0 23=0",
-                                 "1=A 2=1 3=1 4=P 8=500 9=190 10=0 11=0 12=0 13=0 14=310 15=130 16=115 18=0 21=0",
+                                 "1=A 2=1 3=1 4=P 8=500 9=190 10=0 11=0 12=0 13=0 14=310 15=130 16=180 18=0 21=0",
                              }));
-    // the court decision's tax is reported, but not taken out of the salary's
+    // the court decision's tax is reported on its own: the line's tax does not hold it, so it
+    // comes out of neither the salary's tax nor its net (500 - 190 - 130)
     EXPECT_EQ(reportedTax(w), "260");
     golden("income_e3_2021_03", w.text);
 
@@ -1149,26 +1198,28 @@ TEST(D112IncomeE3, TheAttributesOfEachPeriod)
     // 2018: the sum is exempt for any reason; 2019: "0"
     EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 0, 18), "1000");
     EXPECT_EQ(e3(write({6, 2018}, {reason(0)}, one), 0, 18), "0");
-    EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 1, 18), "3000") << "the salary's gross before October 2019";
+    EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 1, 18), "2000") << "the salary's gross less the sum's, in 2018";
     EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 1, 21), "-");
     EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 0, 18), "0");
     EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 1, 19), "0");
+    EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 1, 18), "3000") << "the sum's own element reports 0";
     EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 0, 23), "-") << "E3_23 from April 2019";
     EXPECT_EQ(e3(write({4, 2019}, {reason(2)}, one), 0, 23), "1000");
-    EXPECT_EQ(e3(write({4, 2019}, {reason(2)}, one), 1, 23), "3000");
+    EXPECT_EQ(e3(write({4, 2019}, {reason(2)}, one), 1, 23), "2000") << "less what the sum's element reports";
     EXPECT_EQ(e3(write({4, 2019}, {reason(7)}, one), 1, 23), "0");
     EXPECT_EQ(e3(write({11, 2019}, {reason(2)}, one), 1, 19), "-") << "E3_19 of the salary only before October 2019";
 
-    // from October 2019 each reason has its pair, on the other sum and on the salary
+    // from October 2019 each reason has its pair, on the other sum and on the salary (the line,
+    // which holds the sum, less the sum's gross)
     struct Case {
         int reason;
         std::string other, salary;   // the other sum's E3_18..E3_30, the salary's; "-" absent
     };
     const std::vector<Case> cases = {
         {1, "0/0/0/650/65/-/-/-/-/-/-", "-/-/0/900/90/-/-/-/-/-/-"},
-        {2, "0/0/0/1000/-/1000/65/-/-/-/-", "-/-/0/-/-/3000/90/-/-/-/-"},
-        {3, "0/0/0/1000/-/-/-/1000/65/-/-", "-/-/0/-/-/-/-/3000/90/-/-"},
-        {4, "0/0/0/1000/-/-/-/-/-/1000/65", "-/-/0/-/-/-/-/-/-/3000/90"},
+        {2, "0/0/0/1000/-/1000/65/-/-/-/-", "-/-/0/-/-/2000/90/-/-/-/-"},
+        {3, "0/0/0/1000/-/-/-/1000/65/-/-", "-/-/0/-/-/-/-/2000/90/-/-"},
+        {4, "0/0/0/1000/-/-/-/-/-/1000/65", "-/-/0/-/-/-/-/-/-/2000/90"},
         // the construction reason: 10 % of 3000 - 1065 rounds to 194, less the 195 withheld
         {7, "0/0/0/0/-/-/-/-/-/-/-", "900/-/-1/-/-/-/-/-/-/-/-"},
         {5, "0/0/0/1000/-/-/-/-/-/-/-", "-/-/0/-/-/-/-/-/-/-/-"},

@@ -649,13 +649,15 @@ protected:
         for (const std::string& n : names)
             owner().dm().db.execParams("insert into " + owner().prefix() + "directoare (denumire1, denumire) values ($1, 'C:\\\\dec')", {n});
     }
-    // The work point's tax as the pay lines give it: their tax and the first court-decision sum's.
+    // The work point's tax of the month: the pay lines' tax, their persons' other sums' tax but
+    // that of court decisions, and the first court-decision sum's.
     std::string expectedTax(int point)
     {
         return owner().scalar(
-            "select coalesce(sum(c.impozit + coalesce((select a.impozit from :schema.stat_alte_sume(3, 2021, -1, -1, 0) a "
-            "where a.tip = 10 and a.idpers = c.idpers limit 1), 0)), 0)::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) c "
-            "join :schema.sectii s on s.id = c.idsectie where s.id_punctlucru = $1",
+            "select coalesce(sum(c.impozit + coalesce((select sum(a.impozit) from :schema.stat_alte_sume(3, 2021, -1, -1, 0) a "
+            "where a.tip <> 10 and a.idpers = c.idpers), 0) + coalesce((select a.impozit from "
+            ":schema.stat_alte_sume(3, 2021, -1, -1, 0) a where a.tip = 10 and a.idpers = c.idpers limit 1), 0)), 0)::bigint "
+            "from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) c join :schema.sectii s on s.id = c.idsectie where s.id_punctlucru = $1",
             {point});
     }
     std::vector<long long> ids;
@@ -1015,8 +1017,8 @@ TEST_F(D112Persons, TheSpecialRegimesOfTheLinesReachTheBSectionsAndTheClosingWar
 }
 
 // The income sections from the pay engine's line and the person's other sums: the court
-// decisions move from E1 to E2, of the other kinds only the first one entered counts.
-TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEntered)
+// decisions move from E1 to E2, the other kinds stay in E1.
+TEST_F(D112Persons, TheIncomeSectionsMoveTheCourtDecisionsToE2AndKeepTheOtherSumsInE1)
 {
     folders({});
     const std::string p = std::to_string(ids[2]);
@@ -1031,22 +1033,135 @@ TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEnt
                                      "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
     const std::string courtTax = "(select coalesce(sum(a.impozit), 0) from " + owner().prefix() +
                                  "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
-    const std::string firstTax = "(select a.impozit from " + owner().prefix() + "stat_alte_sume(3, 2021, 40, -1, " + p + ") a)";
     auto value = [&](const std::string& expression) {
         return owner().scalar("select round(" + expression + ")::bigint " + line);
     };
     pugi::xml_node e1 = section(root, "1800101000003", "asiguratE1"), e2 = section(root, "1800101000003", "asiguratE2");
     ASSERT_TRUE(e1);
     ASSERT_TRUE(e2);
-    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente - " + court));
-    EXPECT_EQ(std::string(e1.attribute("E1_2").value()), value("c.somaj + c.cas + c.cass - " + courtContrib));
-    EXPECT_EQ(std::string(e1.attribute("E1_7").value()), value("c.impozit"));
-    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court + " + 300"));
-    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax + " + " + firstTax));
+    // the month holds the person's other sums (the pay line leaves them out): every kind's gross
+    // and contributions, the tax of those that are not court decisions
+    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente + 300 + 700 + 1000 - " + court));
+    EXPECT_EQ(std::string(e1.attribute("E1_2").value()),
+              value("c.somaj + c.cas + c.cass + (select sum(a.contributii) from " + owner().prefix() +
+                    "stat_alte_sume(3, 2021, -1, -1, " + p + ") a) - " + courtContrib));
+    EXPECT_EQ(std::string(e1.attribute("E1_7").value()),
+              value("c.impozit + (select sum(a.impozit) from " + owner().prefix() + "stat_alte_sume(3, 2021, -1, -1, " + p +
+                    ") a where a.tip <> 10)"));
+    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court));
+    EXPECT_EQ(std::string(e2.attribute("E2_2").value()), value(courtContrib));
+    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax));
     ASSERT_NE(std::string(e2.attribute("E2_4").value()), "0");
     // a person without other sums: E1 alone
     EXPECT_TRUE(section(root, "1800101000004", "asiguratE1"));
     EXPECT_FALSE(section(root, "1800101000004", "asiguratE2"));
+}
+
+// The month of a person as the declaration reports it: the pay line, which leaves out the other
+// sums paid apart, together with them. A person with two bonuses and one with a court decision:
+// E1, the salary's E3 element (the line's own figures), the sums' own elements, section A, the
+// reported tax and the work points' tax, against calcul_stat and stat_alte_sume.
+TEST_F(D112Persons, TheMonthOfAPersonHoldsItsOtherSums)
+{
+    folders({});
+    const std::string bonuses = std::to_string(ids[2]), court = std::to_string(ids[3]);
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + bonuses + ", 3, 2021, 40, 300), (" +
+                 bonuses + ", 3, 2021, 20, 700), (" + court + ", 3, 2021, 10, 1000);");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(lint(), "");
+    pugi::xml_node root = savedRoot();
+    const std::string q = owner().prefix();
+    // a figure of the person's pay line, of its sums (all, or of a kind's test)
+    auto line = [&](const std::string& id, const std::string& expression) {
+        return std::stoll(owner().scalar("select round(" + expression + ")::bigint from " + q + "calcul_stat(0, 3, 2021, 0, 0, 0) c "
+                                         "where c.idpers = " + id));
+    };
+    auto sums = [&](const std::string& id, const std::string& expression, const std::string& kinds = "true") {
+        return std::stoll(owner().scalar("select coalesce(round(sum(" + expression + ")), 0)::bigint from " + q +
+                                         "stat_alte_sume(3, 2021, -1, -1, " + id + ") a where " + kinds));
+    };
+    auto attribute = [&](pugi::xml_node n, const char* name) {
+        EXPECT_TRUE(n.attribute(name)) << name;
+        return std::stoll(n.attribute(name).value());
+    };
+    struct Person {
+        std::string id, cnp;
+        bool courtDecision;
+    };
+    for (const Person& who : {Person{bonuses, "1800101000003", false}, Person{court, "1800101000004", true}}) {
+        SCOPED_TRACE(who.cnp);
+        const std::string& id = who.id;
+        const std::int64_t gross = line(id, "c.salbrut"), tickets = line(id, "c.valoare_tichete"),
+                           bonus = line(id, "c.stimulente"), contributions = line(id, "c.somaj + c.cas + c.cass"),
+                           tax = line(id, "c.impozit");
+        // the line's own taxable base, the tickets and leave the sections count in it
+        const std::int64_t ownBase = line(id, "c.salbrut + c.valoare_tichete + c.tichete_vacanta - c.tichete_restituite + "
+                                              "c.stimulente + c.tichete_cadou_salariati + c.tichete_cadou_impo - "
+                                              "(c.suma_cml + c.suma_ingrijire_copil - c.diferenta_cas) - c.pensieocupationala - "
+                                              "(c.somaj + c.cas + c.cass) - c.deducere - c.sindicat");
+        ASSERT_GT(ownBase, 0);
+        const std::int64_t sumGross = sums(id, "a.suma"), sumContrib = sums(id, "a.somaj_a + a.pensie_a + a.sanatate_a"),
+                           sumTaxBase = sums(id, "a.venitbazacalcul"), sumTax = sums(id, "a.impozit", "a.tip <> 10"),
+                           courtGross = sums(id, "a.suma", "a.tip = 10"),
+                           courtContrib = sums(id, "a.somaj_a + a.pensie_a + a.sanatate_a", "a.tip = 10"),
+                           courtTax = sums(id, "a.impozit", "a.tip = 10");
+        ASSERT_EQ(sumGross, 1000);
+        ASSERT_GT(sumContrib, 0);
+        ASSERT_EQ(sumTaxBase, sumGross - sumContrib);
+        if (who.courtDecision) ASSERT_GT(courtTax, 0);
+        else ASSERT_GT(sumTax, 0);
+
+        pugi::xml_node e1 = section(root, who.cnp, "asiguratE1");
+        EXPECT_EQ(attribute(e1, "E1_1"), tickets + gross + bonus + sumGross - courtGross);
+        EXPECT_EQ(attribute(e1, "E1_2"), contributions + sumContrib - courtContrib);
+        EXPECT_EQ(attribute(e1, "E1_6"), ownBase + sumTaxBase - (courtGross - courtContrib));
+        EXPECT_EQ(attribute(e1, "E1_7"), tax + sumTax);
+        pugi::xml_node e2 = section(root, who.cnp, "asiguratE2");
+        if (who.courtDecision) {
+            EXPECT_EQ(attribute(e2, "E2_1"), courtGross);
+            EXPECT_EQ(attribute(e2, "E2_2"), courtContrib);
+            EXPECT_EQ(attribute(e2, "E2_3"), courtGross - courtContrib);
+            EXPECT_EQ(attribute(e2, "E2_4"), courtTax);
+        } else {
+            EXPECT_FALSE(e2) << "bonuses of the base contract stay in E1";
+        }
+
+        // one E3 element per sum, in the order entered, then the salary's: the line's own figures
+        std::vector<pugi::xml_node> e3;
+        pugi::xml_node person;
+        for (pugi::xml_node a : root.children("asigurat"))
+            if (who.cnp == a.attribute("cnpAsig").value()) person = a;
+        for (pugi::xml_node e : person.children("asiguratE3")) e3.push_back(e);
+        const rr::data::Result rows = owner().dm().db.exec("select suma, somaj_a + pensie_a + sanatate_a, venitbazacalcul, impozit, "
+                                                           "restplata from " + q + "stat_alte_sume(3, 2021, -1, -1, " + id + ")");
+        ASSERT_EQ(e3.size(), std::size_t(rows.rows() + 1));
+        for (int i = 0; i < rows.rows(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_8"), std::stoll(rows.text(i, 0)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_9"), std::stoll(rows.text(i, 1)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_14"), std::stoll(rows.text(i, 2)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_15"), std::stoll(rows.text(i, 3)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_16"), std::stoll(rows.text(i, 4)));
+        }
+        pugi::xml_node salary = e3.back();
+        EXPECT_EQ(attribute(salary, "E3_8"), gross + tickets + bonus);
+        EXPECT_EQ(attribute(salary, "E3_9"), contributions);
+        EXPECT_EQ(attribute(salary, "E3_14"), ownBase);
+        EXPECT_EQ(attribute(salary, "E3_15"), tax);
+        EXPECT_EQ(attribute(salary, "E3_16"), line(id, "c.salbrut + c.tichete_vacanta + c.stimulente - c.somaj - c.cas - c.cass - c.impozit"));
+        // the income tax reported: the line's and every sum's
+        EXPECT_EQ(std::stoll(person.attribute("Timp_E3").value()), tax + sumTax + courtTax);
+
+        // section A: the contribution bases and the pension contribution hold the sums
+        pugi::xml_node a = section(root, who.cnp, "asiguratA");
+        EXPECT_EQ(attribute(a, "A_9"), line(id, "c.baza_somaj") + sumGross);
+        EXPECT_EQ(attribute(a, "A_13"), line(id, "c.baza_cas") + sumGross);
+        EXPECT_EQ(attribute(a, "A_14"), line(id, "c.cas + c.cas_angajator") + sums(id, "a.pensie_a"));
+    }
+    // the work points' tax: the lines' and their sums', the court decision's once
+    EXPECT_EQ(workPoint(), expectedTax(1) + ",0,0,0");
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), expectedTax(2));
+    EXPECT_EQ(state->totals.wageTaxTotal, std::stoll(expectedTax(1)) + std::stoll(expectedTax(2)));
 }
 
 // The whole declaration of four months with other sums, court decisions, special regimes and
@@ -1165,8 +1280,10 @@ TEST_F(D112Persons, TheIncomeSectionsOfFourMonthsMatchTheGoldenDeclarations)
         EXPECT_EQ(std::string(other[1].attribute("E3_3").value()), "2") << "the court decision";
         const std::string sumsOf = "(select coalesce(sum(a.suma), 0) from " + owner().prefix() + "stat_alte_sume(" + m + ", " + y +
                                    ", -1, -1, " + sums + ") a)";
+        // the month holds the sums, the salary's element takes them out: the pay line's own gross
+        ASSERT_NE(owner().scalar("select " + sumsOf), "0");
         EXPECT_EQ(std::string(other[3].attribute("E3_8").value()),
-                  owner().scalar("select round(c.salbrut + c.valoare_tichete + c.stimulente - " + sumsOf + ")::bigint from " +
+                  owner().scalar("select round(c.salbrut + c.valoare_tichete + c.stimulente)::bigint from " +
                                  owner().prefix() + "calcul_stat(0, " + m + ", " + y + ", 0, 0, 0) c where c.idpers = " + sums));
         // the regimes' person: its regime elements before the salary's
         const std::vector<pugi::xml_node> regimeRows = incomes("1800101000002");
