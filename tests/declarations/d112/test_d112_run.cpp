@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 using namespace rr::declarations::d112;
 using namespace rr::test::d112;
@@ -1162,6 +1163,48 @@ TEST_F(D112Persons, TheMonthOfAPersonHoldsItsOtherSums)
     EXPECT_EQ(workPoint(), expectedTax(1) + ",0,0,0");
     EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), expectedTax(2));
     EXPECT_EQ(state->totals.wageTaxTotal, std::stoll(expectedTax(1)) + std::stoll(expectedTax(2)));
+}
+
+// A person of two contracts is reported in B: a bonus of its base contract and a court decision
+// of the other raise the insured's totals of B4 (the bases by the sums' gross, the contributions
+// by theirs) and the month's totals, against the same month without them.
+TEST_F(D112Persons, TheInsuredTotalsOfTwoContractsHoldTheirOtherSums)
+{
+    folders({});
+    const std::string base = std::to_string(ids[0]);
+    const std::string other = owner().scalar("select id from :schema.personal where marca = '99'");
+    auto figures = [&] {
+        EXPECT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(lint(), "");
+        pugi::xml_node b4 = section(savedRoot(), "1800101000001", "asiguratB4");
+        std::map<std::string, std::int64_t> out;
+        for (const char* n : {"B4_3", "B4_5", "B4_6", "B4_7", "B4_8", "B4_14", "B4_29", "B4_30"}) out[n] = std::stoll(b4.attribute(n).value());
+        out["cas"] = state->totals.individualCasTotal;
+        out["cass"] = state->totals.individualCassTotal;
+        out["tax"] = state->totals.wageTaxTotal;
+        return out;
+    };
+    const auto before = figures();
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + base + ", 3, 2021, 50, 1000), (" + other +
+                 ", 3, 2021, 10, 2000);");
+    const auto after = figures();
+    auto sums = [&](const std::string& expression, const std::string& kinds = "true") {
+        return std::stoll(owner().scalar("select coalesce(round(sum(" + expression + ")), 0)::bigint from " + owner().prefix() +
+                                         "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers in (" + base + ", " + other + ") and " +
+                                         kinds));
+    };
+    const std::int64_t gross = sums("a.suma"), pension = sums("a.pensie_a"), health = sums("a.sanatate_a");
+    ASSERT_EQ(gross, 3000);
+    ASSERT_GT(pension, 0);
+    ASSERT_GT(health, 0);
+    for (const char* n : {"B4_3", "B4_5", "B4_7", "B4_14", "B4_29"}) EXPECT_EQ(after.at(n) - before.at(n), gross) << n;
+    EXPECT_EQ(after.at("B4_6") - before.at("B4_6"), health);
+    EXPECT_EQ(after.at("B4_8") - before.at("B4_8"), pension);
+    EXPECT_EQ(after.at("B4_30") - before.at("B4_30"), pension);
+    EXPECT_EQ(after.at("cas") - before.at("cas"), pension);
+    EXPECT_EQ(after.at("cass") - before.at("cass"), health);
+    // the tax of the month: the bonus's, and the court decision's once
+    EXPECT_EQ(after.at("tax") - before.at("tax"), sums("a.impozit"));
 }
 
 // The whole declaration of four months with other sums, court decisions, special regimes and
