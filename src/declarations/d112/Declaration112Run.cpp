@@ -70,7 +70,7 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         {"Contoare", "", at(&Declaration112Run::counters)},
         {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
         {"Asigurati",
-         "la toti asiguratii: sectiunile de venit E3 si E4",
+         "la toti asiguratii: sectiunea de venit E4",
          at(&Declaration112Run::persons)},
         {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
         {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},
@@ -219,6 +219,9 @@ void Declaration112Run::monthParameters(RunState& s)
     m.salmediu = s.salmediu;
     m.intraOUG144 = flag("intraoug144");
     m.procentcassangajat = s.procentcassangajat;
+    m.procentimpozit = exact(p, "procentimpozit");
+    m.contributii_la_diurna = flag("contributii_la_diurna");
+    m.sei_tichete = flag("sei_tichete");
     if (f.rows()) {
         m.salminim_constructii = Rounded(rr::Decimal::parse(f.text(0, 0)).value_or(rr::Decimal()));
         m.salminim_studii_superioare = Rounded(rr::Decimal::parse(f.text(0, 1)).value_or(rr::Decimal()));

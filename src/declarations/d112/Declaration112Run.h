@@ -21,6 +21,7 @@
 
 #include "shell/Decimal.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -97,6 +98,8 @@ struct RunState {
     std::map<long long, WorkPointSums> workPoints;
     // the person the stage is at, for the message of an error ("" outside the persons)
     std::string currentPerson;
+    // the time the persons' stage spent on the income sections: their reads and their writing
+    std::chrono::nanoseconds incomeSectionsTime{};
 
     DeclarationDocument document;
     pugi::xml_node root, employer;

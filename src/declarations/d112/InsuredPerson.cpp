@@ -9,6 +9,17 @@
 
 namespace rr::declarations::d112 {
 
+void IncludeOtherSums(PayLine& line, const OtherIncome& other)
+{
+    for (const OtherIncomeRow& o : other.rows) {
+        for (const char* column : {"salbrut", "baza_somaj", "baza_cas", "baza_sanatate"}) line.include(column, o.suma);
+        line.include("somaj", o.somaj);
+        line.include("cas", o.pensie);
+        line.include("cass", o.sanatate);
+        if (o.tip != 10) line.include("impozit", o.impozit);
+    }
+}
+
 namespace {
 
 using D = DeclarationDocument;
@@ -213,7 +224,10 @@ LineSections WriteInsuredLine(InsuredRun& run, const PayLine& l, const WorkingVa
     } else {
         WriteBSections(run, out.insured, l, v, special, f);
     }
+    const auto started = run.incomeSectionsTime ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     WriteSectionsE1E2(run, out.insured, l, special, f.otherIncome);
+    WriteIncomeSections(run, out.insured, l, special, f, out);
+    if (run.incomeSectionsTime) *run.incomeSectionsTime += std::chrono::steady_clock::now() - started;
     return out;
 }
 

@@ -16,7 +16,10 @@
 #include "declarations/d112/LineValues.h"
 #include "declarations/d112/PayLine.h"
 
+#include <array>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -51,12 +54,37 @@ struct LeaveCertificate {
     rr::Decimal medie;
 };
 
-// A person's other sums of the month (`stat_alte_sume` of the line's schema): the first sum of
-// a kind other than court decisions, in the order the sums were entered, and the court
-// decisions' sums (kind 10) added up. No sums: all 0.
+// One other sum of the month as `stat_alte_sume` gives it, in whole lei; the period it belongs
+// to (0 where not given).
+struct OtherIncomeRow {
+    std::int64_t tip = 0, suma = 0, somaj = 0, pensie = 0, sanatate = 0, impozit = 0, venitbazacalcul = 0, restplata = 0;
+    int lunaStart = 0, anStart = 0, lunaSfarsit = 0, anSfarsit = 0;
+};
+
+// A person's other sums of the month (`stat_alte_sume` of the line's schema): the court
+// decisions' sums (kind 10) added up; every sum in the order entered. No sums: all 0.
 struct OtherIncome {
-    std::int64_t firstSum = 0, firstContrib = 0, firstTax = 0;
     std::int64_t courtGross = 0, courtContrib = 0, courtTax = 0, courtTaxBase = 0;
+    std::vector<OtherIncomeRow> rows;
+};
+
+// The declaration's view of a person's month: the pay line together with the month's other
+// sums. The pay engine pays the other sums apart (their own statement, their own bank file), so
+// its line leaves them out; the declaration reports the month whole, and the sections that
+// report a sum on its own (E2, the other sums' E3 elements) take it back out of the line. Added
+// to the line, every kind: the gross (`salbrut`) and with it the contribution bases
+// (`baza_somaj`, `baza_cas`, `baza_sanatate`, which the line holds as its gross), the
+// unemployment, pension and health contributions (`somaj`, `cas`, `cass`), and so the taxable
+// base that the sections work out from them (the sum less its contributions, the sum's
+// `venitbazacalcul`). The tax (`impozit`) takes in the sums of every kind but court decisions:
+// the tax of a court decision is reported, and counted in the month's tax, on its own.
+void IncludeOtherSums(PayLine& line, const OtherIncome& other);
+
+// A bracket of the personal deduction in force for the month (the schema's `impozitar`): the
+// gross income from `dela` to `panala` inclusive, the deduction for 0 to 4 or more dependants.
+struct DeductionBracket {
+    std::int64_t dela = 0, panala = 0;
+    std::array<std::int64_t, 5> deduction{};
 };
 
 struct PersonFacts {
@@ -70,12 +98,20 @@ struct PersonFacts {
     std::vector<CoInsured> coInsured;       // by name
     std::vector<LeaveCertificate> certificates;   // of the month, by id
     OtherIncome otherIncome;
+    std::int64_t dependants = 0;            // co-insured persons kept by the person
+    // the bonuses of kinds 43 and 69 of the month of the person's code (the last one of each)
+    std::optional<std::int64_t> bonus43, bonus69;
+    // the deduction brackets of the line's schema in force for the month, by `dela`
+    std::shared_ptr<const std::vector<DeductionBracket>> brackets;
 };
 
 // What a line leaves for the sections that follow it.
 struct LineSections {
     bool repeat = false, reportsSectionA = false, reportsSectionC = false, hasMonthMedicalLeave = false;
     std::int64_t constructionCass = 0;
+    // the income tax exempted by the line, for its work point: by the construction regime, by
+    // the other reasons (the run total counts both)
+    std::int64_t exemptTaxConstruction = 0, exemptTaxOther = 0;
     pugi::xml_node insured;
 };
 
@@ -93,6 +129,12 @@ struct InsuredRun {
     std::function<void(const std::string&)> warn;
     // the company setting: a whole month of work-accident leave keeps its base out of B4_3
     bool omitCasBaseInB4_3 = false;
+    // the clerk's choice of the earlier months of technical unemployment: how many (0 to 2),
+    // only the second one
+    int earlierUnemploymentMonths = 0;
+    bool earlierUnemploymentSecondOnly = false;
+    // when set, the time the income sections take is added here
+    std::chrono::nanoseconds* incomeSectionsTime = nullptr;
 };
 
 LineSections WriteInsuredLine(InsuredRun& run, const PayLine& line, const WorkingValues& values,

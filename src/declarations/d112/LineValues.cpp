@@ -133,7 +133,8 @@ WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, cons
     t.diurnaDifferenceTotal += l.whole("diferentediurna");
     if (l.whole("sumapsiho") >= 1 && tip == 5) t.holidayBonusTotal += l.whole("primavacanta");
 
-    // The tax of the line and of its court-decision sums.
+    // The tax of the line (with the other sums it holds, court decisions aside) and of its
+    // first court-decision sum.
     const std::int64_t tax = l.whole("impozit");
     t.wageTaxTotal += tax + c.otherSumsTax + special.prevStTax0;
     v.workPointTax = tax + c.otherSumsTax + special.prevStTax0;

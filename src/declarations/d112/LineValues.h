@@ -34,6 +34,10 @@ struct MonthParameters {
     // the average gross wage; the switch of the construction shares
     std::int64_t salmediu = 0;
     bool intraOUG144 = false;
+    // the income-tax rate; the allowances' difference is kept out of the contributions; the
+    // meal tickets are paid with the pay
+    rr::Decimal procentimpozit;
+    bool contributii_la_diurna = false, sei_tichete = false;
 };
 
 // The medical-leave certificates counted by category (employer's section C2): 1, 1.1, 2, 2.1,
@@ -64,6 +68,9 @@ struct RunTotals {
     std::int64_t contractorFambpBaseTotal = 0, contractorUnemploymentBaseTotal = 0, contractorUnemploymentCount = 0,
                  contractorCasBaseTotal = 0, contractorCasCount = 0, contractorCciCount = 0, contractorCciBaseTotal = 0,
                  contractorCount = 0;
+    // written by the income sections: the income tax exempted by the construction regime and
+    // by the other exemption reasons
+    std::int64_t exemptTaxTotal = 0;
     friend bool operator==(const RunTotals&, const RunTotals&) = default;
 };
 

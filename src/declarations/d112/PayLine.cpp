@@ -45,7 +45,7 @@ std::string PayLine::text(std::string_view column) const
     return v ? std::string(*v) : std::string();
 }
 
-rr::Decimal PayLine::number(std::string_view column) const
+rr::Decimal PayLine::columnNumber(std::string_view column) const
 {
     const auto v = raw(column);
     if (!v || v->empty()) return {};
@@ -54,7 +54,35 @@ rr::Decimal PayLine::number(std::string_view column) const
     return *d;
 }
 
-std::int64_t PayLine::whole(std::string_view column) const { return Rounded(number(column)); }
+std::int64_t PayLine::included(std::string_view column) const
+{
+    for (const auto& [name, amount] : included_)
+        if (name == column) return amount;
+    return 0;
+}
+
+rr::Decimal PayLine::number(std::string_view column) const
+{
+    const rr::Decimal d = columnNumber(column);
+    if (included_.empty()) return d;
+    return d + rr::Decimal::fromInt(included(column));
+}
+
+std::int64_t PayLine::whole(std::string_view column) const
+{
+    const std::int64_t w = Rounded(columnNumber(column));
+    return included_.empty() ? w : w + included(column);
+}
+
+void PayLine::include(std::string_view column, std::int64_t amount)
+{
+    for (auto& [name, sum] : included_)
+        if (name == column) {
+            sum += amount;
+            return;
+        }
+    included_.emplace_back(std::string(column), amount);
+}
 
 bool PayLine::flag(std::string_view column) const
 {

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rr::data { class Result; }
 
@@ -40,7 +42,8 @@ public:
     // A line from named values (the texts as the server gives them).
     explicit PayLine(std::map<std::string, std::string> values);
 
-    // The column's text, nothing for a null or absent column.
+    // The column's text, nothing for a null or absent column. The text is the server's: it
+    // leaves out what `include` added.
     std::optional<std::string_view> raw(std::string_view column) const;
     std::string text(std::string_view column) const;
     std::int64_t whole(std::string_view column) const;
@@ -53,6 +56,11 @@ public:
     bool jsonCondition(std::string_view key) const;
     rr::Decimal jsonNumber(std::string_view key) const;
 
+    // Adds whole lei to a column's readings (its number and its whole number, the column read
+    // as before and the amount added), for every later read: the declaration's view of the
+    // month holds what the pay engine pays apart (IncludeOtherSums).
+    void include(std::string_view column, std::int64_t amount);
+
     // "NUME PRENUME", trimmed, for messages.
     std::string personName() const;
     // The personal code as read, and trimmed.
@@ -64,6 +72,9 @@ private:
     std::shared_ptr<const Columns> columns_;
     std::map<std::string, std::string, std::less<>> values_;
     std::string json_;
+    std::vector<std::pair<std::string, std::int64_t>> included_;
+    std::int64_t included(std::string_view column) const;
+    rr::Decimal columnNumber(std::string_view column) const;
 };
 
 // Whole-lei arithmetic of the declaration on exact values.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,6 +74,11 @@ struct SchemaFacts {
     std::unordered_map<long long, std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, 3>> earlierUnemployment;
     std::unordered_map<long long, std::string> decisionNorms;
     std::unordered_map<long long, OtherIncome> otherIncome;
+    std::unordered_map<long long, std::int64_t> dependants;
+    // the month's bonuses by trimmed code: the last of kind 43, the last of kind 69
+    std::unordered_map<std::string, std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>> bonuses;
+    std::shared_ptr<const std::vector<DeductionBracket>> brackets;
+    std::chrono::nanoseconds incomeReadTime{};
 };
 
 SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective,
@@ -111,12 +118,15 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
         const Result r = db.execParams("select idpers, impozit from " + q + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", month);
         for (int i = 0; i < r.rows(); ++i) f.courtSumTax.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
     }
+    // What the income sections read: every other sum (each line's month holds them; E1 and E2
+    // take the court decisions' totals), the dependants, the month's bonuses by code, the
+    // deduction brackets in force for the month.
+    const auto incomeStart = std::chrono::steady_clock::now();
     {
-        // the person's first sum of another kind, and the court decisions' added up
-        const Result r = db.execParams("select idpers, tip, suma, contributii, impozit, venitbazacalcul from " + q +
+        const Result r = db.execParams("select idpers, tip, suma, contributii, impozit, venitbazacalcul, somaj_a, pensie_a, "
+                                       "sanatate_a, restplata, luna_start, an_start, luna_sfarsit, an_sfarsit from " + q +
                                            "stat_alte_sume($1, $2, -1, -1, 0)",
                                        month);
-        std::unordered_set<long long> firstSeen;
         for (int i = 0; i < r.rows(); ++i) {
             const long long id = idOf(r, i, 0);
             OtherIncome& o = f.otherIncome[id];
@@ -125,13 +135,55 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
                 o.courtContrib += wholeOf(r, i, 3);
                 o.courtTax += wholeOf(r, i, 4);
                 o.courtTaxBase += wholeOf(r, i, 5);
-            } else if (firstSeen.insert(id).second) {
-                o.firstSum = wholeOf(r, i, 2);
-                o.firstContrib = wholeOf(r, i, 3);
-                o.firstTax = wholeOf(r, i, 4);
             }
+            OtherIncomeRow row;
+            row.tip = wholeOf(r, i, 1);
+            row.suma = wholeOf(r, i, 2);
+            row.impozit = wholeOf(r, i, 4);
+            row.venitbazacalcul = wholeOf(r, i, 5);
+            row.somaj = wholeOf(r, i, 6);
+            row.pensie = wholeOf(r, i, 7);
+            row.sanatate = wholeOf(r, i, 8);
+            row.restplata = wholeOf(r, i, 9);
+            row.lunaStart = int(wholeOf(r, i, 10));
+            row.anStart = int(wholeOf(r, i, 11));
+            row.lunaSfarsit = int(wholeOf(r, i, 12));
+            row.anSfarsit = int(wholeOf(r, i, 13));
+            o.rows.push_back(row);
         }
     }
+    if (period.fromYear(2014)) {
+        const Result r = db.exec("select idpers, count(id) from " + q + "coasigurati where esteinintretinere = true group by idpers");
+        for (int i = 0; i < r.rows(); ++i) f.dependants.emplace(idOf(r, i, 0), wholeOf(r, i, 1));
+    }
+    if (period.from(2020, 3)) {
+        const Result r = db.execParams("select trim(pers.cnp), stim.tip, stim.suma_bruta from " + q + "stimulente as stim join " + q +
+                                           "personal as pers on stim.idpers = pers.id where stim.luna = $1 and stim.anul = $2 "
+                                           "and stim.tip in (43, 69) order by stim.id",
+                                       month);
+        for (int i = 0; i < r.rows(); ++i) {
+            auto& bonuses = f.bonuses[r.text(i, 0)];
+            (wholeOf(r, i, 1) == 43 ? bonuses.first : bonuses.second) = wholeOf(r, i, 2);
+        }
+    }
+    {
+        auto brackets = std::make_shared<std::vector<DeductionBracket>>();
+        if (period.fromYear(2019)) {
+            const Result r = db.execParams("select dela, panala, d_0, d_1, d_2, d_3, d_4 from " + q +
+                                               "impozitar where valabil_dela = (select max(valabil_dela) from " + q +
+                                               "impozitar where valabil_dela <= make_date($2, $1, 1)) order by dela, id",
+                                           month);
+            for (int i = 0; i < r.rows(); ++i) {
+                DeductionBracket b;
+                b.dela = wholeOf(r, i, 0);
+                b.panala = wholeOf(r, i, 1);
+                for (int k = 0; k < 5; ++k) b.deduction[static_cast<std::size_t>(k)] = wholeOf(r, i, 2 + k);
+                brackets->push_back(b);
+            }
+        }
+        f.brackets = std::move(brackets);
+    }
+    f.incomeReadTime = std::chrono::steady_clock::now() - incomeStart;
     {
         const Result r = db.exec("select id, cnp from " + q + "personal where idsectie not in (select id from " + q +
                                  "sectii where tip = 0)");
@@ -317,16 +369,20 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
 
     InsuredRun run{s.document,     s.period,  s.pay,   corrective, s.constructionRegime, s.nextIdAsig, s.totals,
                    s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().warning(m); },
-                   s.omitCasBaseInB4_3};
+                   s.omitCasBaseInB4_3, s.prevStMonths, s.prevStSecondOnly, &s.incomeSectionsTime};
+    for (const SchemaFacts& f : facts) s.incomeSectionsTime += f.incomeReadTime;
     for (std::size_t k = 0; k < prefixes.size(); ++k) {
         const Result& r = lines[k];
         const SchemaFacts& f = facts[k];
         const auto columns = PayLine::columnsOf(r);
         for (int i = 0; i < r.rows(); ++i) {
-            const PayLine line(r, i, columns);
+            PayLine line(r, i, columns);
             s.currentPerson = line.personName();
             const long long id = line.whole("idpers");
             const std::string code = trimmed(line.cnp());
+            // the month as the declaration reports it: the line with the person's other sums
+            const auto otherIncome = f.otherIncome.find(id);
+            if (otherIncome != f.otherIncome.end()) IncludeOtherSums(line, otherIncome->second);
 
             LineContext c;
             if (const auto at = f.sections.find(line.whole("idsectie")); at != f.sections.end()) {
@@ -372,8 +428,21 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             }
             if (const auto at = f.secondments.find(id); at != f.secondments.end()) pf.secondments = at->second;
             if (const auto at = f.coInsured.find(id); at != f.coInsured.end()) pf.coInsured = at->second;
-            if (const auto at = f.otherIncome.find(id); at != f.otherIncome.end()) pf.otherIncome = at->second;
-            WriteInsuredLine(run, line, v, special, pf);
+            if (otherIncome != f.otherIncome.end()) pf.otherIncome = otherIncome->second;
+            if (const auto at = f.dependants.find(id); at != f.dependants.end()) pf.dependants = at->second;
+            if (const auto at = f.bonuses.find(code); at != f.bonuses.end()) {
+                pf.bonus43 = at->second.first;
+                pf.bonus69 = at->second.second;
+            }
+            pf.brackets = f.brackets;
+            const LineSections written = WriteInsuredLine(run, line, v, special, pf);
+            // the tax exempted goes to the open company's work point; a listed company's table is
+            // its own
+            if (k == 0 && c.workPointId >= 1)
+                if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) {
+                    wp->second.scutireImpozitConstructii += written.exemptTaxConstruction;
+                    wp->second.scutireImpozitDiv += written.exemptTaxOther;
+                }
             ++s.payLines;
         }
     }

@@ -239,29 +239,35 @@ struct Written {
     std::string text;                 // the `asigurat` elements as the saved file carries them
     RunTotals totals;
     std::vector<std::string> warnings, unemploymentCodes;
+    std::int64_t exemptConstruction = 0, exemptOther = 0;   // the lines' exempted tax for their work point
 };
 
 // The lines through the person writer into a document of the period, then rebuilt as saved.
 Written write(const Period& period, const std::vector<Values>& lines, const PersonFacts& facts = {},
               std::function<void(MonthParameters&)> change = {}, bool construction = false,
-              const std::vector<SpecialRegimes>& specials = {}, bool omitCasBaseInB4_3 = false)
+              const std::vector<SpecialRegimes>& specials = {}, bool omitCasBaseInB4_3 = false,
+              std::function<void(InsuredRun&)> adjust = {})
 {
     DeclarationDocument doc;
     doc.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>\n");
     MonthParameters m = month2021();
+    m.procentimpozit = *rr::Decimal::parse("10");
     if (change) change(m);
     int next = 1;
     Written w;
     std::unordered_map<std::string, pugi::xml_node> byCode;
     InsuredRun run{doc, period, m, false, construction, next, w.totals, w.unemploymentCodes, byCode,
                    [&](const std::string& s) { w.warnings.push_back(s); }, omitCasBaseInB4_3};
+    if (adjust) adjust(run);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const PayLine line(lines[k]);
         const SpecialRegimes special = k < specials.size() ? specials[k] : SpecialRegimes{};
         const WorkingValues values = ComputeLineValues(line, m, period, {}, special, w.totals);
         PersonFacts f = facts;
         f.house = "CASMB";
-        WriteInsuredLine(run, line, values, special, f);
+        const LineSections sections = WriteInsuredLine(run, line, values, special, f);
+        w.exemptConstruction += sections.exemptTaxConstruction;
+        w.exemptOther += sections.exemptTaxOther;
     }
     DeclarationDocument rebuilt;
     MergeInsuredSections(doc, rebuilt, period);
@@ -980,8 +986,9 @@ TEST(D112Income, SectionsE1AndE2)
     PersonFacts court;
     court.otherIncome.courtGross = 1000, court.otherIncome.courtContrib = 350, court.otherIncome.courtTax = 65,
     court.otherIncome.courtTaxBase = 650;
+    // other sums of another kind only: the line holds them, E2 does not take them
     PersonFacts firstOnly;
-    firstOnly.otherIncome.firstSum = 500, firstOnly.otherIncome.firstContrib = 175, firstOnly.otherIncome.firstTax = 33;
+    firstOnly.otherIncome.rows = {OtherIncomeRow{20, 500, 0, 125, 50, 33, 325, 292}};
     SpecialRegimes earlier;
     earlier.hasPrevSt = true;
     earlier.prevStGross = 1000, earlier.prevStContrib = 350, earlier.prevStTaxBase = 650, earlier.prevStTax0 = 65;
@@ -1006,8 +1013,15 @@ TEST(D112Income, SectionsE1AndE2)
         {"a negative base and court sums", {3, 2021}, {with(baseContract(), {{"deducere", "5000"}})}, court, {},
          "2000/715/0/5000/0/-650/195", "1000/350/650/65"},
         {"no E2 with other sums of another kind only", {3, 2021}, {baseContract()}, firstOnly, {}, "3000/1065/0/0/0/1935/195", "none"},
-        {"earlier technical unemployment and the first other sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
-         "3000/1065/0/0/0/1935/195", "1500/525/975/98"},
+        {"earlier technical unemployment and another sum", {1, 2021}, {baseContract()}, firstOnly, {earlier},
+         "3000/1065/0/0/0/1935/195", "1000/350/650/65"},
+        {"court sums and another sum", {3, 2021}, {baseContract()},
+         [&] {
+             PersonFacts f = court;
+             f.otherIncome.rows = firstOnly.otherIncome.rows;
+             return f;
+         }(),
+         {}, "2000/715/0/0/0/1285/195", "1000/350/650/65"},
         {"another contract not taxed", {3, 2021}, {with(otherContract(), {{"platesteimpozit", "f"}})}, {}, {}, "none",
          "1000/355/0/65"},
         {"another contract with court sums and earlier unemployment", {1, 2021}, {otherContract()}, court, {earlier}, "none",
@@ -1033,6 +1047,458 @@ TEST(D112Income, SectionsE1AndE2)
     }
     // the whole person: both sections last, in the order of the saved file
     golden("income_2021_01", write({1, 2021}, {baseContract(), otherContract()}, court, {}, false, {earlier}).text);
+}
+
+
+// ------------------------------------------------------------------------ income section E3
+
+// The person's E3 elements in the saved order, each as its attributes "n=value" (the number
+// without "E3_") joined by blanks.
+std::vector<std::string> incomeRows(const Written& w)
+{
+    pugi::xml_document doc;
+    std::vector<std::string> out;
+    for (pugi::xml_node e : elements(doc, w.text, "asiguratE3")) {
+        std::string row;
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+            row += (row.empty() ? "" : " ") + std::string(a.name()).substr(3) + "=" + a.value();
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The attribute n of the k-th E3 element ("-" when absent, "no E3" when there is no element).
+std::string e3(const Written& w, std::size_t k, int n)
+{
+    return attr(w, "asiguratE3", k, ("E3_" + std::to_string(n)).c_str());
+}
+
+std::string reportedTax(const Written& w)
+{
+    pugi::xml_document doc;
+    const auto all = elements(doc, w.text, "asigurat");
+    if (all.empty()) return "no person";
+    const pugi::xml_attribute a = all[0].attribute("Timp_E3");
+    return a ? a.value() : "-";
+}
+
+OtherIncomeRow otherRow(std::int64_t tip, std::int64_t suma, std::int64_t impozit, int endMonth = 0, int endYear = 0)
+{
+    OtherIncomeRow r;
+    r.tip = tip, r.suma = suma, r.pensie = suma / 4, r.sanatate = suma / 10, r.impozit = impozit;
+    r.venitbazacalcul = suma - r.pensie - r.sanatate;
+    r.restplata = r.venitbazacalcul - impozit;
+    r.lunaSfarsit = endMonth, r.anSfarsit = endYear;
+    r.lunaStart = endMonth == 0 ? 0 : 1, r.anStart = endYear;
+    return r;
+}
+
+PersonFacts withRows(std::vector<OtherIncomeRow> rows)
+{
+    PersonFacts f;
+    for (const OtherIncomeRow& r : rows)
+        if (r.tip == 10) {
+            f.otherIncome.courtGross += r.suma;
+            f.otherIncome.courtContrib += r.pensie + r.sanatate;
+            f.otherIncome.courtTax += r.impozit;
+            f.otherIncome.courtTaxBase += r.venitbazacalcul;
+        }
+    f.otherIncome.rows = std::move(rows);
+    return f;
+}
+
+// Every attribute of every E3 element numbered at most n.
+bool nothingAbove(const Written& w, int n)
+{
+    for (const std::string& row : incomeRows(w)) {
+        std::istringstream in(row);
+        for (std::string item; in >> item;)
+            if (std::stoi(item.substr(0, item.find('='))) > n) return false;
+    }
+    return true;
+}
+
+// The month of a person holds the other sums the pay engine pays apart: every kind's gross in
+// the gross and the contribution bases, its contributions in theirs, the tax of every kind but
+// court decisions; the column's text stays the server's.
+TEST(D112Income, TheMonthHoldsTheOtherSums)
+{
+    PayLine line(with(baseContract(), {{"salbrut", "3000.50"}, {"baza_somaj", "3000"}, {"baza_cas", "3000"},
+                                       {"baza_sanatate", "3100"}, {"impozit", "195"}, {"cass", ""}}));
+    OtherIncome other;
+    auto row = [](std::int64_t tip, std::int64_t suma, std::int64_t somaj, std::int64_t pensie, std::int64_t sanatate,
+                  std::int64_t impozit) {
+        OtherIncomeRow r;
+        r.tip = tip, r.suma = suma, r.somaj = somaj, r.pensie = pensie, r.sanatate = sanatate, r.impozit = impozit;
+        return r;
+    };
+    other.rows = {row(20, 700, 10, 175, 70, 45), row(10, 1000, 0, 250, 100, 65)};
+    IncludeOtherSums(line, other);
+    struct Case {
+        const char* column;
+        std::int64_t whole;
+    };
+    for (const Case& c : std::vector<Case>{{"salbrut", 3001 + 1700},
+                                           {"baza_somaj", 4700},
+                                           {"baza_cas", 4700},
+                                           {"baza_sanatate", 4800},
+                                           {"somaj", 15 + 10},
+                                           {"cas", 750 + 175 + 250},
+                                           {"cass", 70 + 100},
+                                           {"impozit", 195 + 45},
+                                           {"deducere", 0}}) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(line.whole(c.column), c.whole);
+    }
+    EXPECT_EQ(line.number("salbrut"), *rr::Decimal::parse("4700.50"));
+    EXPECT_EQ(line.text("salbrut"), "3000.50");
+    // no sums: the line as it is
+    PayLine alone(baseContract());
+    IncludeOtherSums(alone, OtherIncome{});
+    EXPECT_EQ(alone.whole("salbrut"), 3000);
+}
+
+TEST(D112IncomeE3, TheOtherSumsOneElementEachThenTheSalary)
+{
+    // an occasional bonus of January and February, a contractual one of the month without tax,
+    // a court decision
+    OtherIncomeRow earlier = otherRow(20, 1000, 65, 2, 2021), untaxed = otherRow(40, 500, 0), court = otherRow(10, 1000, 65);
+    court.restplata = 500;   // its net, whatever part of it is paid in cash
+    const Written w = write({3, 2021}, {baseContract()}, withRows({earlier, untaxed, court}));
+    EXPECT_EQ(incomeRows(w), (std::vector<std::string>{
+                                 "1=A 2=1 3=2 4=A 5=01-2021 6=02-2021 7=20 8=1000 9=350 14=650 15=65 16=585 18=0 19=0 21=0 23=0",
+                                 "1=A 2=1 3=2 4=P 8=500 9=175 14=325 15=0 16=325 18=0 19=0 21=0 23=0",
+                                 "1=A 2=1 3=2 4=P 8=1000 9=350 14=650 15=65 16=500 18=0 19=0 21=0 23=0",
+                                 "1=A 2=1 3=1 4=P 8=500 9=190 10=0 11=0 12=0 13=0 14=310 15=130 16=180 18=0 21=0",
+                             }));
+    // the court decision's tax is reported on its own: the line's tax does not hold it, so it
+    // comes out of neither the salary's tax nor its net (500 - 190 - 130)
+    EXPECT_EQ(reportedTax(w), "260");
+    golden("income_e3_2021_03", w.text);
+
+    // without court sums the other sums of the base contract are "1"
+    EXPECT_EQ(e3(write({3, 2021}, {baseContract()}, withRows({untaxed})), 0, 3), "1");
+    EXPECT_EQ(e3(write({3, 2021}, {otherContract()}, withRows({untaxed})), 0, 3), "2");
+    // a period ending in the month is the month's
+    EXPECT_EQ(e3(write({3, 2021}, {baseContract()}, withRows({otherRow(20, 1000, 65, 3, 2021)})), 0, 4), "P");
+}
+
+TEST(D112IncomeE3, TheAttributesOfEachPeriod)
+{
+    const PersonFacts one = withRows({otherRow(20, 1000, 65)});
+    auto reason = [](int r) { return with(baseContract(), {{"motiv_scutire_impozit", std::to_string(r)}}); };
+    // 2013: no E3; 2014 to 2017: nothing above E3_16, no Timp_E3
+    EXPECT_EQ(count(write({12, 2013}, {baseContract()}, one), "asiguratE3"), 0u);
+    for (const Period p : {Period{1, 2014}, Period{12, 2017}}) {
+        const Written w = write(p, {reason(2)}, one);
+        EXPECT_EQ(count(w, "asiguratE3"), 2u);
+        EXPECT_TRUE(nothingAbove(w, 16)) << ::testing::PrintToString(incomeRows(w));
+        EXPECT_EQ(reportedTax(w), "-");
+    }
+    // 2018: the sum is exempt for any reason; 2019: "0"
+    EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 0, 18), "1000");
+    EXPECT_EQ(e3(write({6, 2018}, {reason(0)}, one), 0, 18), "0");
+    EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 1, 18), "2000") << "the salary's gross less the sum's, in 2018";
+    EXPECT_EQ(e3(write({6, 2018}, {reason(2)}, one), 1, 21), "-");
+    EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 0, 18), "0");
+    EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 1, 19), "0");
+    EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 1, 18), "3000") << "the sum's own element reports 0";
+    EXPECT_EQ(e3(write({2, 2019}, {reason(2)}, one), 0, 23), "-") << "E3_23 from April 2019";
+    EXPECT_EQ(e3(write({4, 2019}, {reason(2)}, one), 0, 23), "1000");
+    EXPECT_EQ(e3(write({4, 2019}, {reason(2)}, one), 1, 23), "2000") << "less what the sum's element reports";
+    EXPECT_EQ(e3(write({4, 2019}, {reason(7)}, one), 1, 23), "0");
+    EXPECT_EQ(e3(write({11, 2019}, {reason(2)}, one), 1, 19), "-") << "E3_19 of the salary only before October 2019";
+
+    // from October 2019 each reason has its pair, on the other sum and on the salary (the line,
+    // which holds the sum, less the sum's gross)
+    struct Case {
+        int reason;
+        std::string other, salary;   // the other sum's E3_18..E3_30, the salary's; "-" absent
+    };
+    const std::vector<Case> cases = {
+        {1, "0/0/0/650/65/-/-/-/-/-/-", "-/-/0/900/90/-/-/-/-/-/-"},
+        {2, "0/0/0/1000/-/1000/65/-/-/-/-", "-/-/0/-/-/2000/90/-/-/-/-"},
+        {3, "0/0/0/1000/-/-/-/1000/65/-/-", "-/-/0/-/-/-/-/2000/90/-/-"},
+        {4, "0/0/0/1000/-/-/-/-/-/1000/65", "-/-/0/-/-/-/-/-/-/2000/90"},
+        // the construction reason: 10 % of 3000 - 1065 rounds to 194, less the 195 withheld
+        {7, "0/0/0/0/-/-/-/-/-/-/-", "900/-/-1/-/-/-/-/-/-/-/-"},
+        {5, "0/0/0/1000/-/-/-/-/-/-/-", "-/-/0/-/-/-/-/-/-/-/-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Written w = write({11, 2019}, {with(reason(c.reason), {{"myjson", R"({"venitScutit":"900","impScutit":"90"})"}})}, one);
+        auto pick = [&](std::size_t k) {
+            std::string out;
+            for (int n : {18, 19, 21, 23, 24, 25, 26, 27, 28, 29, 30}) out += (out.empty() ? "" : "/") + e3(w, k, n);
+            return out;
+        };
+        EXPECT_EQ(pick(0), c.other);
+        EXPECT_EQ(pick(1), c.salary);
+        // reasons 1 to 4: the salary's exempted tax for the work point and the run
+        const std::int64_t exempt = c.reason >= 1 && c.reason <= 4 ? 90 : 0;
+        EXPECT_EQ(w.exemptOther, exempt);
+        EXPECT_EQ(w.totals.exemptTaxTotal, c.reason == 7 ? -1 : exempt);
+    }
+}
+
+TEST(D112IncomeE3, AnEarlierLinesFirstTwoElementsMoveBehind)
+{
+    // three sums on each line: after the first line the person has four elements; the second
+    // line moves the first two behind, the second before the first
+    const PersonFacts f = withRows({otherRow(20, 100, 7), otherRow(30, 200, 14), otherRow(40, 300, 21)});
+    const Written w = write({3, 2021}, {baseContract(), otherContract()}, f);
+    std::vector<std::string> sums;
+    for (std::size_t k = 0; k < count(w, "asiguratE3"); ++k) sums.push_back(e3(w, k, 8));
+    EXPECT_EQ(sums, (std::vector<std::string>{"300", "2400", "200", "100", "100", "200", "300", "400"}));
+    // the moved elements keep every attribute
+    EXPECT_EQ(incomeRows(w)[3], "1=A 2=1 3=1 4=P 8=100 9=35 14=65 15=7 16=58 18=0 19=0 21=0 23=0");
+    // the person's reported tax over both lines: the sums' twice and each salary's own
+    EXPECT_EQ(reportedTax(w), std::to_string(2 * 42 + (195 - 42) + (65 - 42)));
+}
+
+TEST(D112IncomeE3, TheSalarysElement)
+{
+    const Values tickets = with(baseContract(), {{"valoare_tichete", "200"}, {"tichete_vacanta", "100"}, {"tichete_restituite", "1"}});
+    auto sei = [](bool on) { return [on](MonthParameters& m) { m.sei_tichete = on; }; };
+    struct Case {
+        const char* name;
+        Period period;
+        Values line;
+        std::function<void(MonthParameters&)> month;
+        std::string salary;
+    };
+    const std::vector<Case> cases = {
+        // the tickets in E3_8, E3_10 and E3_14 always; in E3_16 only when paid with the pay
+        {"meal tickets with the pay", {3, 2021}, tickets, sei(true),
+         "1=A 2=1 3=1 4=P 8=3200 9=1065 10=300 11=0 12=0 13=0 14=2234 15=195 16=2040 18=0 20=1 21=0"},
+        {"meal tickets apart", {3, 2021}, tickets, sei(false),
+         "1=A 2=1 3=1 4=P 8=3200 9=1065 10=300 11=0 12=0 13=0 14=2234 15=195 16=1840 18=0 20=1 21=0"},
+        {"a negative base", {3, 2021}, with(baseContract(), {{"deducere", "5000"}}), {},
+         "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=5000 13=0 14=0 15=195 16=1740 18=0 21=0"},
+        {"no income tax", {3, 2021}, with(baseContract(), {{"platesteimpozit", "f"}, {"impozit", "0"}}), {},
+         "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=0 15=0 16=1935 18=0 21=0"},
+        {"another contract", {3, 2021}, otherContract(), {}, "1=A 2=1 3=2 4=P 8=1000 9=355 10=0 14=645 15=65 16=580 18=0 21=0"},
+        // the allowances' difference is taxed when it carries no contributions
+        {"allowances' difference", {3, 2021}, with(baseContract(), {{"diferentediurna", "100"}}), {},
+         "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=2035 15=195 16=1740 18=0 21=0"},
+        {"allowances' difference with contributions", {3, 2021}, with(baseContract(), {{"diferentediurna", "100"}}),
+         [](MonthParameters& m) { m.contributii_la_diurna = true; },
+         "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=1935 15=195 16=1740 18=0 21=0"},
+        {"leave, exempt income and another month's sick base", {3, 2021},
+         with(baseContract(), {{"suma_cml", "300"}, {"myjson", R"({"venitScutit":"100","cm_dinaltaluna_venitbaza":"50","suma_riscmaternal":"20"})"}}),
+         {}, "1=B 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=1465 15=195 16=1740 18=0 21=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write(c.period, {c.line}, {}, c.month);
+        ASSERT_EQ(incomeRows(w).size(), 1u);
+        EXPECT_EQ(incomeRows(w)[0], c.salary);
+    }
+    // the tax of the other sums is taken out, and may leave E3_15 negative
+    EXPECT_EQ(e3(write({3, 2021}, {with(baseContract(), {{"impozit", "0"}})}, withRows({otherRow(20, 1000, 65)})), 1, 15), "-65");
+}
+
+TEST(D112IncomeE3, TheConstructionRegime)
+{
+    // 3000 lei in the second bracket, 10 lei of tax withheld
+    PersonFacts f;
+    f.brackets = std::make_shared<std::vector<DeductionBracket>>(std::vector<DeductionBracket>{
+        {0, 1950, {510, 670, 830, 990, 1150}}, {1951, 3600, {300, 400, 500, 600, 700}}, {3601, 999999, {0, 0, 0, 0, 0}}});
+    const Values line = with(baseContract(), {{"motiv_scutire_impozit", "7"}, {"impozit", "10"}, {"deducere", "200"},
+                                              {"myjson", R"({"venitScutit":"2500","impScutit":"20","impConstr_1":"40",)"
+                                                         R"("impConstr_2":"60","condConstr1":"t","vbar_1":"1400",)"
+                                                         R"("condConstr2":"t","vbar_2":"1600","tcpl":"100"})"}});
+    PersonFacts six = f;
+    six.dependants = 6;
+    struct Case {
+        const char* name;
+        Period period;
+        Values line;
+        PersonFacts facts;
+        std::string attributes;   // E3_18/E3_21/E3_33/E3_34/E3_35/E3_36
+        std::int64_t exempt;
+    };
+    const std::vector<Case> cases = {
+        // 10 % of 3000 - 300 - 1065 = 163.5: the whole tax before July 2019
+        {"May 2019, no dependants", {5, 2019}, line, f, "3000/164/-/-/-/-", 154},
+        {"May 2019, six dependants take d_4", {5, 2019}, line, six, "3000/124/-/-/-/-", 114},
+        {"June 2019, a bracket without deduction", {6, 2019}, with(line, {{"salbrut", "4000"}}), f, "4000/294/-/-/-/-", 284},
+        {"July 2019, the month's two parts", {7, 2019}, line, f, "2500/120/1400/1500/40/60", 154},
+        {"July 2019, insured type 4", {7, 2019}, with(line, {{"tip_asigurat", "4"}}), f, "2500/120/1400/2500/40/20", 154},
+        {"August 2019, less the tax withheld", {8, 2019}, line, f, "2500/154/-/-/-/-", 154},
+        // from 2020 the line's own deduction
+        {"2020, the line's deduction", {3, 2020}, line, six, "2500/164/-/-/-/-", 164},
+        {"2021, not the construction reason", {3, 2021}, with(line, {{"motiv_scutire_impozit", "0"}}), f, "0/0/-/-/-/-", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write(c.period, {c.line}, c.facts);
+        std::string out;
+        for (int n : {18, 21, 33, 34, 35, 36}) out += (out.empty() ? "" : "/") + e3(w, 0, n);
+        EXPECT_EQ(out, c.attributes);
+        EXPECT_EQ(w.exemptConstruction, c.exempt);
+        EXPECT_EQ(w.totals.exemptTaxTotal, c.exempt);
+    }
+    // the July split as a golden person
+    golden("construction_e3_2019_07", write({7, 2019}, {line}, f).text);
+}
+
+TEST(D112IncomeE3, ResearchHoursAndTheMonthsBonusesOnEveryContract)
+{
+    const Values research = with(baseContract(), {{"motiv_scutire_impozit", "3"}, {"myjson", R"({"venitScutit":"2000","impScutit":"50"})"}});
+    EXPECT_EQ(e3(write({3, 2021}, {with(research, {{"orecercetare", "10"}})}), 0, 27), "2000");
+    EXPECT_EQ(e3(write({3, 2021}, {research}), 0, 27), "3000");
+    EXPECT_EQ(e3(write({3, 2021}, {with(research, {{"orecercetare", "10"}, {"platesteimpozit", "f"}})}), 0, 27), "3000");
+    PersonFacts bonuses;
+    bonuses.bonus43 = 500, bonuses.bonus69 = 300;
+    const Written two = write({3, 2021}, {baseContract(), otherContract()}, bonuses);
+    ASSERT_EQ(count(two, "asiguratE3"), 2u);
+    for (std::size_t k : {0u, 1u}) {
+        EXPECT_EQ(e3(two, k, 43), "500");
+        EXPECT_EQ(e3(two, k, 44), "300");
+    }
+    EXPECT_EQ(e3(write({2, 2020}, {baseContract()}, bonuses), 0, 43), "-") << "from March 2020";
+}
+
+TEST(D112IncomeE3, TheSpecialRegimesElements)
+{
+    SpecialRegimes oug;
+    oug.hasOug132 = true;
+    oug.oug132Gross = 500, oug.oug132Contrib = 175, oug.oug132TaxBase = 325, oug.oug132Tax = 33, oug.oug132Net = 292;
+    SpecialRegimes law = {};
+    law.hasLaw19 = true;
+    law.law19Gross = 1000, law.law19Contrib = 350, law.law19Deduction = 100, law.law19TaxBase = 550, law.law19Tax = 55,
+    law.law19Net = 595;
+    SpecialRegimes sts = {};
+    sts.hasSts = true;
+    sts.stsGross = 400, sts.stsContrib = 140, sts.stsTaxBase = 260, sts.stsTax = 26, sts.stsNet = 234;
+    SpecialRegimes earlier = {};
+    earlier.hasPrevSt = true;
+    earlier.prevSt[1] = {1000, 250, 100, 350, 650, 65, 585, 5, "11-2020"};
+    earlier.prevSt[2] = {600, 150, 60, 210, 390, 39, 351, 3, "10-2020"};
+    earlier.prevStGross = 1600, earlier.prevStContrib = 560, earlier.prevStTaxBase = 1040, earlier.prevStTax0 = 104;
+    auto months = [](int n, bool secondOnly) {
+        return [n, secondOnly](InsuredRun& r) {
+            r.earlierUnemploymentMonths = n;
+            r.earlierUnemploymentSecondOnly = secondOnly;
+        };
+    };
+    auto types = [](const Written& w) {
+        std::vector<std::string> out;
+        for (std::size_t k = 0; k < count(w, "asiguratE3"); ++k) out.push_back(e3(w, k, 2) + "/" + e3(w, k, 4));
+        return out;
+    };
+    const Values type27 = with(baseContract(), {{"tip_asigurat", "27"}});
+    // OUG 132: "37", "38" for type 27; the salary's element takes it out
+    {
+        const Written w = write({12, 2020}, {baseContract()}, {}, {}, false, {oug});
+        EXPECT_EQ(incomeRows(w), (std::vector<std::string>{
+                                     "1=B 2=37 3=1 4=P 8=500 9=175 11=0 12=0 14=325 15=33 16=292",
+                                     "1=B 2=1 3=1 4=P 8=2500 9=890 10=0 11=0 12=0 13=0 14=1610 15=162 16=1448 18=0 21=0",
+                                 }));
+        EXPECT_EQ(reportedTax(w), "195") << "before 2021 the regime's tax stays in";
+        EXPECT_EQ(types(write({12, 2020}, {type27}, {}, {}, false, {oug})), (std::vector<std::string>{"38/P", "27/P"}));
+        // from 2021 the regime's tax is taken out first, then the salary's added
+        EXPECT_EQ(reportedTax(write({1, 2021}, {baseContract()}, {}, {}, false, {oug})), std::to_string(195 - 33));
+    }
+    // Law 19/2020: "31" until September 2020, "39" from October; the `_sts` regime "33"
+    EXPECT_EQ(types(write({5, 2020}, {baseContract()}, {}, {}, false, {law})), (std::vector<std::string>{"31/P", "1/P"}));
+    EXPECT_EQ(types(write({10, 2020}, {baseContract()}, {}, {}, false, {law})), (std::vector<std::string>{"39/P", "1/P"}));
+    EXPECT_EQ(e3(write({10, 2020}, {otherContract()}, {}, {}, false, {law}), 0, 12), "-") << "the deduction on the base contract only";
+    EXPECT_EQ(e3(write({10, 2020}, {baseContract()}, {}, {}, false, {law}), 1, 12), "-100");
+    EXPECT_EQ(types(write({5, 2020}, {baseContract()}, {}, {}, false, {sts})), (std::vector<std::string>{"33/P", "1/P"}));
+    EXPECT_EQ(reportedTax(write({1, 2021}, {baseContract()}, {}, {}, false, {sts})), std::to_string(195 - 26));
+    // the earlier months of technical unemployment the clerk chose
+    {
+        const Written both = write({12, 2020}, {baseContract()}, {}, {}, false, {earlier}, false, months(2, false));
+        EXPECT_EQ(incomeRows(both)[0], "1=B 2=32 3=2 4=A 7=70 8=1000 9=350 14=650 15=65 16=585 37=11-2020 38=5 39=1000 40=250 "
+                                       "41=1000 42=100");
+        EXPECT_EQ(types(both), (std::vector<std::string>{"32/A", "32/A", "1/P"}));
+        EXPECT_EQ(e3(both, 1, 37), "10-2020");
+        EXPECT_EQ(reportedTax(both), std::to_string(104 + 195)) << "before 2021 the earlier months' tax is added";
+        EXPECT_EQ(e3(write({12, 2020}, {baseContract()}, {}, {}, false, {earlier}, false, months(2, true)), 0, 37), "10-2020");
+        EXPECT_EQ(types(write({12, 2020}, {baseContract()}, {}, {}, false, {earlier}, false, months(0, false))),
+                  (std::vector<std::string>{"1/P"}));
+        EXPECT_EQ(types(write({12, 2020}, {type27}, {}, {}, false, {earlier}, false, months(1, false))),
+                  (std::vector<std::string>{"35/A", "27/P"}));
+        SpecialRegimes nothingFirst = earlier;
+        nothingFirst.prevSt[1].gross = 0;
+        EXPECT_EQ(types(write({12, 2020}, {baseContract()}, {}, {}, false, {nothingFirst}, false, months(2, false))),
+                  (std::vector<std::string>{"32/A", "1/P"}));
+        EXPECT_EQ(reportedTax(write({1, 2021}, {baseContract()}, {}, {}, false, {earlier}, false, months(2, false))), "195")
+            << "from 2021 not added";
+    }
+    // reason 1 with OUG 132: the regime's exemption from its own keys, the salary's from its own
+    {
+        SpecialRegimes exempt = oug;
+        const Values line = with(baseContract(), {{"motiv_scutire_impozit", "1"},
+                                                  {"myjson", R"({"venitScutit":"2000","impScutit":"200","venitScutit132":"300","impScutit132":"30"})"}});
+        const Written w = write({12, 2020}, {line}, {}, {}, false, {exempt});
+        EXPECT_EQ(e3(w, 0, 23) + "/" + e3(w, 0, 24), "300/30");
+        EXPECT_EQ(e3(w, 1, 23) + "/" + e3(w, 1, 24), "2000/200");
+        EXPECT_EQ(w.exemptOther, 230);
+        EXPECT_EQ(w.totals.exemptTaxTotal, 230);
+    }
+    // reason 7: the regime's exempt base and tax, also when 0
+    {
+        SpecialRegimes seven = law;
+        seven.law19ExemptBase = 0, seven.law19ExemptTax = 0;
+        const Written w = write({10, 2020}, {with(baseContract(), {{"motiv_scutire_impozit", "7"}})}, {}, {}, false, {seven});
+        EXPECT_EQ(e3(w, 0, 18) + "/" + e3(w, 0, 21), "0/0");
+        EXPECT_EQ(e3(write({10, 2020}, {baseContract()}, {}, {}, false, {seven}), 0, 18), "-");
+    }
+    golden("special_regimes_e3_2020_12", write({12, 2020}, {type27}, {}, {}, false, {[&] {
+                                                   SpecialRegimes all = earlier;
+                                                   all.hasOug132 = all.hasLaw19 = all.hasSts = true;
+                                                   all.oug132Gross = 500, all.law19Gross = 300, all.stsGross = 200;
+                                                   return all;
+                                               }()}, false, months(2, false))
+                                             .text);
+}
+
+
+// One person under each regime: the B1 line of its type after the line's own, its B4 amounts.
+TEST(D112IncomeE3, EachRegimesPersonHasItsB1TypeAndB4Amounts)
+{
+    SpecialRegimes oug;
+    oug.hasOug132 = true, oug.oug132Gross = 500, oug.oug132Cas = 125, oug.oug132Contrib = 175, oug.oug132Days = 2,
+    oug.oug132Hours = 16, oug.oug132NormLabel = "P";
+    SpecialRegimes law;
+    law.hasLaw19 = true, law.law19Gross = 400, law.law19Cas = 100, law.law19Contrib = 140, law.law19Days = 3, law.law19Hours = 24;
+    SpecialRegimes sts;
+    sts.hasSts = true, sts.stsGross = 300, sts.stsCas = 75, sts.stsContrib = 105, sts.stsDays = 2, sts.stsHours = 16;
+    SpecialRegimes earlier;
+    earlier.hasPrevSt = true, earlier.prevStGross = 600, earlier.prevStCas = 150, earlier.prevStCass = 60;
+    earlier.prevSt[1] = {600, 150, 60, 210, 390, 39, 351, 3, "11-2020"};
+    struct Case {
+        const char* name;
+        Values line;
+        SpecialRegimes regime;
+        std::string types;                                   // B1_1 of every B1 line
+        std::vector<std::pair<const char*, const char*>> b4;  // B4 attributes and values
+        std::string incomeType;                              // E3_2 of the regime's element
+    };
+    const Values type27 = with(plain(), {{"tip_asigurat", "27"}});
+    const std::vector<Case> cases = {
+        {"OUG 132", plain(), oug, "1/37", {{"B4_22", "500"}, {"B4_26", "125"}}, "37"},
+        {"OUG 132 of type 27", type27, oug, "27/38", {{"B4_24", "500"}, {"B4_28", "125"}}, "38"},
+        {"Law 19/2020", plain(), law, "1/39", {{"B4_23", "400"}, {"B4_27", "100"}}, "39"},
+        {"the sts regime", plain(), sts, "1/33", {{"B4_21", "300"}, {"B4_25", "75"}}, "33"},
+        {"earlier technical unemployment", plain(), earlier, "1/32", {{"B4_17", "600"}, {"B4_19", "150"}}, "32"},
+        {"earlier technical unemployment of type 27", type27, earlier, "27/35", {{"B4_17", "600"}}, "35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write({12, 2020}, {c.line}, {}, {}, false, {c.regime}, false, [](InsuredRun& r) {
+            r.earlierUnemploymentMonths = 1;
+        });
+        std::string types;
+        for (std::size_t k = 0; k < count(w, "asiguratB1"); ++k) types += (k ? "/" : "") + attr(w, "asiguratB1", k, "B1_1");
+        EXPECT_EQ(types, c.types);
+        for (const auto& [name, value] : c.b4) EXPECT_EQ(attr(w, "asiguratB4", 0, name), value) << name;
+        EXPECT_EQ(e3(w, 0, 2), c.incomeType);
+        EXPECT_EQ(e3(w, 1, 2), c.line.at("tip_asigurat")) << "the salary's element last";
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 using namespace rr::declarations::d112;
 using namespace rr::test::d112;
@@ -453,8 +454,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
-    // the B sections, the regimes, E1 and E2 are written: the warning names only E3 and E4
-    EXPECT_NE(texts[0].find("sectiunile de venit E3 si E4"), std::string::npos) << texts[0];
+    // the B sections, the regimes, E1, E2 and E3 are written: the warning names only E4
+    EXPECT_NE(texts[0].find("sectiunea de venit E4"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("E3"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";
     for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
@@ -648,13 +650,15 @@ protected:
         for (const std::string& n : names)
             owner().dm().db.execParams("insert into " + owner().prefix() + "directoare (denumire1, denumire) values ($1, 'C:\\\\dec')", {n});
     }
-    // The work point's tax as the pay lines give it: their tax and the first court-decision sum's.
+    // The work point's tax of the month: the pay lines' tax, their persons' other sums' tax but
+    // that of court decisions, and the first court-decision sum's.
     std::string expectedTax(int point)
     {
         return owner().scalar(
-            "select coalesce(sum(c.impozit + coalesce((select a.impozit from :schema.stat_alte_sume(3, 2021, -1, -1, 0) a "
-            "where a.tip = 10 and a.idpers = c.idpers limit 1), 0)), 0)::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) c "
-            "join :schema.sectii s on s.id = c.idsectie where s.id_punctlucru = $1",
+            "select coalesce(sum(c.impozit + coalesce((select sum(a.impozit) from :schema.stat_alte_sume(3, 2021, -1, -1, 0) a "
+            "where a.tip <> 10 and a.idpers = c.idpers), 0) + coalesce((select a.impozit from "
+            ":schema.stat_alte_sume(3, 2021, -1, -1, 0) a where a.tip = 10 and a.idpers = c.idpers limit 1), 0)), 0)::bigint "
+            "from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) c join :schema.sectii s on s.id = c.idsectie where s.id_punctlucru = $1",
             {point});
     }
     std::vector<long long> ids;
@@ -833,6 +837,14 @@ TEST_F(D112Persons, ABuildingWorkerGetsSectionA1InTheSavedFile)
     EXPECT_EQ(lint(), "");
 }
 
+// "MM-YYYY" of a month.
+std::string monthText(const Period& p)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%04d", p.month, p.year);
+    return text;
+}
+
 // The person's first section of a name in the saved file (an empty node when there is none), and
 // all of them.
 pugi::xml_node section(pugi::xml_node root, const std::string& cnp, const char* name)
@@ -1006,8 +1018,8 @@ TEST_F(D112Persons, TheSpecialRegimesOfTheLinesReachTheBSectionsAndTheClosingWar
 }
 
 // The income sections from the pay engine's line and the person's other sums: the court
-// decisions move from E1 to E2, of the other kinds only the first one entered counts.
-TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEntered)
+// decisions move from E1 to E2, the other kinds stay in E1.
+TEST_F(D112Persons, TheIncomeSectionsMoveTheCourtDecisionsToE2AndKeepTheOtherSumsInE1)
 {
     folders({});
     const std::string p = std::to_string(ids[2]);
@@ -1022,20 +1034,360 @@ TEST_F(D112Persons, TheIncomeSectionsTakeTheCourtDecisionsAndTheFirstOtherSumEnt
                                      "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
     const std::string courtTax = "(select coalesce(sum(a.impozit), 0) from " + owner().prefix() +
                                  "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers = " + p + " and a.tip = 10)";
-    const std::string firstTax = "(select a.impozit from " + owner().prefix() + "stat_alte_sume(3, 2021, 40, -1, " + p + ") a)";
     auto value = [&](const std::string& expression) {
         return owner().scalar("select round(" + expression + ")::bigint " + line);
     };
     pugi::xml_node e1 = section(root, "1800101000003", "asiguratE1"), e2 = section(root, "1800101000003", "asiguratE2");
     ASSERT_TRUE(e1);
     ASSERT_TRUE(e2);
-    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente - " + court));
-    EXPECT_EQ(std::string(e1.attribute("E1_2").value()), value("c.somaj + c.cas + c.cass - " + courtContrib));
-    EXPECT_EQ(std::string(e1.attribute("E1_7").value()), value("c.impozit"));
-    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court + " + 300"));
-    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax + " + " + firstTax));
+    // the month holds the person's other sums (the pay line leaves them out): every kind's gross
+    // and contributions, the tax of those that are not court decisions
+    EXPECT_EQ(std::string(e1.attribute("E1_1").value()), value("c.salbrut + c.valoare_tichete + c.stimulente + 300 + 700 + 1000 - " + court));
+    EXPECT_EQ(std::string(e1.attribute("E1_2").value()),
+              value("c.somaj + c.cas + c.cass + (select sum(a.contributii) from " + owner().prefix() +
+                    "stat_alte_sume(3, 2021, -1, -1, " + p + ") a) - " + courtContrib));
+    EXPECT_EQ(std::string(e1.attribute("E1_7").value()),
+              value("c.impozit + (select sum(a.impozit) from " + owner().prefix() + "stat_alte_sume(3, 2021, -1, -1, " + p +
+                    ") a where a.tip <> 10)"));
+    EXPECT_EQ(std::string(e2.attribute("E2_1").value()), value(court));
+    EXPECT_EQ(std::string(e2.attribute("E2_2").value()), value(courtContrib));
+    EXPECT_EQ(std::string(e2.attribute("E2_4").value()), value(courtTax));
     ASSERT_NE(std::string(e2.attribute("E2_4").value()), "0");
     // a person without other sums: E1 alone
     EXPECT_TRUE(section(root, "1800101000004", "asiguratE1"));
     EXPECT_FALSE(section(root, "1800101000004", "asiguratE2"));
+}
+
+// The month of a person as the declaration reports it: the pay line, which leaves out the other
+// sums paid apart, together with them. A person with two bonuses and one with a court decision:
+// E1, the salary's E3 element (the line's own figures), the sums' own elements, section A, the
+// reported tax and the work points' tax, against calcul_stat and stat_alte_sume.
+TEST_F(D112Persons, TheMonthOfAPersonHoldsItsOtherSums)
+{
+    folders({});
+    const std::string bonuses = std::to_string(ids[2]), court = std::to_string(ids[3]);
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + bonuses + ", 3, 2021, 40, 300), (" +
+                 bonuses + ", 3, 2021, 20, 700), (" + court + ", 3, 2021, 10, 1000);");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(lint(), "");
+    pugi::xml_node root = savedRoot();
+    const std::string q = owner().prefix();
+    // a figure of the person's pay line, of its sums (all, or of a kind's test)
+    auto line = [&](const std::string& id, const std::string& expression) {
+        return std::stoll(owner().scalar("select round(" + expression + ")::bigint from " + q + "calcul_stat(0, 3, 2021, 0, 0, 0) c "
+                                         "where c.idpers = " + id));
+    };
+    auto sums = [&](const std::string& id, const std::string& expression, const std::string& kinds = "true") {
+        return std::stoll(owner().scalar("select coalesce(round(sum(" + expression + ")), 0)::bigint from " + q +
+                                         "stat_alte_sume(3, 2021, -1, -1, " + id + ") a where " + kinds));
+    };
+    auto attribute = [&](pugi::xml_node n, const char* name) {
+        EXPECT_TRUE(n.attribute(name)) << name;
+        return std::stoll(n.attribute(name).value());
+    };
+    struct Person {
+        std::string id, cnp;
+        bool courtDecision;
+    };
+    for (const Person& who : {Person{bonuses, "1800101000003", false}, Person{court, "1800101000004", true}}) {
+        SCOPED_TRACE(who.cnp);
+        const std::string& id = who.id;
+        const std::int64_t gross = line(id, "c.salbrut"), tickets = line(id, "c.valoare_tichete"),
+                           bonus = line(id, "c.stimulente"), contributions = line(id, "c.somaj + c.cas + c.cass"),
+                           tax = line(id, "c.impozit");
+        // the line's own taxable base, the tickets and leave the sections count in it
+        const std::int64_t ownBase = line(id, "c.salbrut + c.valoare_tichete + c.tichete_vacanta - c.tichete_restituite + "
+                                              "c.stimulente + c.tichete_cadou_salariati + c.tichete_cadou_impo - "
+                                              "(c.suma_cml + c.suma_ingrijire_copil - c.diferenta_cas) - c.pensieocupationala - "
+                                              "(c.somaj + c.cas + c.cass) - c.deducere - c.sindicat");
+        ASSERT_GT(ownBase, 0);
+        const std::int64_t sumGross = sums(id, "a.suma"), sumContrib = sums(id, "a.somaj_a + a.pensie_a + a.sanatate_a"),
+                           sumTaxBase = sums(id, "a.venitbazacalcul"), sumTax = sums(id, "a.impozit", "a.tip <> 10"),
+                           courtGross = sums(id, "a.suma", "a.tip = 10"),
+                           courtContrib = sums(id, "a.somaj_a + a.pensie_a + a.sanatate_a", "a.tip = 10"),
+                           courtTax = sums(id, "a.impozit", "a.tip = 10");
+        ASSERT_EQ(sumGross, 1000);
+        ASSERT_GT(sumContrib, 0);
+        ASSERT_EQ(sumTaxBase, sumGross - sumContrib);
+        if (who.courtDecision) ASSERT_GT(courtTax, 0);
+        else ASSERT_GT(sumTax, 0);
+
+        pugi::xml_node e1 = section(root, who.cnp, "asiguratE1");
+        EXPECT_EQ(attribute(e1, "E1_1"), tickets + gross + bonus + sumGross - courtGross);
+        EXPECT_EQ(attribute(e1, "E1_2"), contributions + sumContrib - courtContrib);
+        EXPECT_EQ(attribute(e1, "E1_6"), ownBase + sumTaxBase - (courtGross - courtContrib));
+        EXPECT_EQ(attribute(e1, "E1_7"), tax + sumTax);
+        pugi::xml_node e2 = section(root, who.cnp, "asiguratE2");
+        if (who.courtDecision) {
+            EXPECT_EQ(attribute(e2, "E2_1"), courtGross);
+            EXPECT_EQ(attribute(e2, "E2_2"), courtContrib);
+            EXPECT_EQ(attribute(e2, "E2_3"), courtGross - courtContrib);
+            EXPECT_EQ(attribute(e2, "E2_4"), courtTax);
+        } else {
+            EXPECT_FALSE(e2) << "bonuses of the base contract stay in E1";
+        }
+
+        // one E3 element per sum, in the order entered, then the salary's: the line's own figures
+        std::vector<pugi::xml_node> e3;
+        pugi::xml_node person;
+        for (pugi::xml_node a : root.children("asigurat"))
+            if (who.cnp == a.attribute("cnpAsig").value()) person = a;
+        for (pugi::xml_node e : person.children("asiguratE3")) e3.push_back(e);
+        const rr::data::Result rows = owner().dm().db.exec("select suma, somaj_a + pensie_a + sanatate_a, venitbazacalcul, impozit, "
+                                                           "restplata from " + q + "stat_alte_sume(3, 2021, -1, -1, " + id + ")");
+        ASSERT_EQ(e3.size(), std::size_t(rows.rows() + 1));
+        for (int i = 0; i < rows.rows(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_8"), std::stoll(rows.text(i, 0)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_9"), std::stoll(rows.text(i, 1)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_14"), std::stoll(rows.text(i, 2)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_15"), std::stoll(rows.text(i, 3)));
+            EXPECT_EQ(attribute(e3[std::size_t(i)], "E3_16"), std::stoll(rows.text(i, 4)));
+        }
+        pugi::xml_node salary = e3.back();
+        EXPECT_EQ(attribute(salary, "E3_8"), gross + tickets + bonus);
+        EXPECT_EQ(attribute(salary, "E3_9"), contributions);
+        EXPECT_EQ(attribute(salary, "E3_14"), ownBase);
+        EXPECT_EQ(attribute(salary, "E3_15"), tax);
+        EXPECT_EQ(attribute(salary, "E3_16"), line(id, "c.salbrut + c.tichete_vacanta + c.stimulente - c.somaj - c.cas - c.cass - c.impozit"));
+        // the income tax reported: the line's and every sum's
+        EXPECT_EQ(std::stoll(person.attribute("Timp_E3").value()), tax + sumTax + courtTax);
+
+        // section A: the contribution bases and the pension contribution hold the sums
+        pugi::xml_node a = section(root, who.cnp, "asiguratA");
+        EXPECT_EQ(attribute(a, "A_9"), line(id, "c.baza_somaj") + sumGross);
+        EXPECT_EQ(attribute(a, "A_13"), line(id, "c.baza_cas") + sumGross);
+        EXPECT_EQ(attribute(a, "A_14"), line(id, "c.cas + c.cas_angajator") + sums(id, "a.pensie_a"));
+    }
+    // the work points' tax: the lines' and their sums', the court decision's once
+    EXPECT_EQ(workPoint(), expectedTax(1) + ",0,0,0");
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), expectedTax(2));
+    EXPECT_EQ(state->totals.wageTaxTotal, std::stoll(expectedTax(1)) + std::stoll(expectedTax(2)));
+}
+
+// A person of two contracts is reported in B: a bonus of its base contract and a court decision
+// of the other raise the insured's totals of B4 (the bases by the sums' gross, the contributions
+// by theirs) and the month's totals, against the same month without them.
+TEST_F(D112Persons, TheInsuredTotalsOfTwoContractsHoldTheirOtherSums)
+{
+    folders({});
+    const std::string base = std::to_string(ids[0]);
+    const std::string other = owner().scalar("select id from :schema.personal where marca = '99'");
+    auto figures = [&] {
+        EXPECT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(lint(), "");
+        pugi::xml_node b4 = section(savedRoot(), "1800101000001", "asiguratB4");
+        std::map<std::string, std::int64_t> out;
+        for (const char* n : {"B4_3", "B4_5", "B4_6", "B4_7", "B4_8", "B4_14", "B4_29", "B4_30"}) out[n] = std::stoll(b4.attribute(n).value());
+        out["cas"] = state->totals.individualCasTotal;
+        out["cass"] = state->totals.individualCassTotal;
+        out["tax"] = state->totals.wageTaxTotal;
+        return out;
+    };
+    const auto before = figures();
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + base + ", 3, 2021, 50, 1000), (" + other +
+                 ", 3, 2021, 10, 2000);");
+    const auto after = figures();
+    auto sums = [&](const std::string& expression, const std::string& kinds = "true") {
+        return std::stoll(owner().scalar("select coalesce(round(sum(" + expression + ")), 0)::bigint from " + owner().prefix() +
+                                         "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers in (" + base + ", " + other + ") and " +
+                                         kinds));
+    };
+    const std::int64_t gross = sums("a.suma"), pension = sums("a.pensie_a"), health = sums("a.sanatate_a");
+    ASSERT_EQ(gross, 3000);
+    ASSERT_GT(pension, 0);
+    ASSERT_GT(health, 0);
+    for (const char* n : {"B4_3", "B4_5", "B4_7", "B4_14", "B4_29"}) EXPECT_EQ(after.at(n) - before.at(n), gross) << n;
+    EXPECT_EQ(after.at("B4_6") - before.at("B4_6"), health);
+    EXPECT_EQ(after.at("B4_8") - before.at("B4_8"), pension);
+    EXPECT_EQ(after.at("B4_30") - before.at("B4_30"), pension);
+    EXPECT_EQ(after.at("cas") - before.at("cas"), pension);
+    EXPECT_EQ(after.at("cass") - before.at("cass"), health);
+    // the tax of the month: the bonus's, and the court decision's once
+    EXPECT_EQ(after.at("tax") - before.at("tax"), sums("a.impozit"));
+}
+
+// The whole declaration of four months with other sums, court decisions, special regimes and
+// exempt persons, compared byte for byte with its golden file: July 2019 (the construction
+// month in two parts), April 2020 (Law 19/2020, one month back), December 2020 (OUG 132/2020,
+// two months back), January 2021. Each person's E3 elements against the pay engine's figures,
+// the exempted tax in the work point and the run total.
+TEST_F(D112Persons, TheIncomeSectionsOfFourMonthsMatchTheGoldenDeclarations)
+{
+    folders({});
+    struct Case {
+        const char* golden;
+        int m, y;
+        std::vector<std::optional<int>> choices;   // the earlier months asked
+        int regimeElements;                        // the special-regime person's regime elements
+    };
+    const std::vector<Case> cases = {
+        {"d112_income_2019_07", 7, 2019, {}, 0},
+        {"d112_income_2020_04", 4, 2020, {1}, 2},
+        {"d112_income_2020_12", 12, 2020, {2}, 3},
+        {"d112_income_2021_01", 1, 2021, {}, 2},
+    };
+    const std::string regime = std::to_string(ids[1]), sums = std::to_string(ids[2]), exempt = std::to_string(ids[3]);
+    // the company's month before all of them, so that the months' rows may be written, and back
+    // after
+    const std::string was = owner().scalar("select luna || ',' || anul from public.scheme_salarii where id = $1", {owner().dm().idFirma});
+    struct Back {
+        std::string was;
+        ~Back()
+        {
+            const auto comma = was.find(',');
+            owner().dm().db.execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+                                       {std::stoi(was.substr(0, comma)), std::stoi(was.substr(comma + 1)), owner().dm().idFirma});
+        }
+    } back{was};
+    owner().dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2019 where id = $1", {owner().dm().idFirma});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const Period p{c.m, c.y}, one = p.back(1), two = p.back(2);
+        const std::string m = std::to_string(c.m), y = std::to_string(c.y);
+        month(c.m, c.y);
+        owner().dm().setWorkingMonth(c.m, c.y);
+        owner().exec("select :schema.parametri_implicite(" + m + ", " + y + ", '{}'::jsonb);"
+                     "update :schema.parametri set intraoug144 = " + std::string(c.y == 2019 ? "true" : "false") +
+                     " where luna = " + m + " and anul = " + y + ";"
+                     "delete from :schema.salarizare where not (luna = 3 and anul = 2021);"
+                     "delete from :schema.alte_sume; delete from :schema.stimulente; delete from :schema.coasigurati;"
+                     "insert into :schema.salarizare (idpers, luna, anul, tarifar, orelucrate) select idpers, " + m + ", " + y +
+                     ", tarifar, orelucrate from :schema.salarizare where luna = 3 and anul = 2021;"
+                     "update :schema.personal set motiv_scutire_impozit = '0', platesteimpozit = true;");
+        // the other sums: an occasional bonus of the two months before, a court decision, a
+        // profit share of the month
+        owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma, luna_start, an_start, luna_sfarsit, an_sfarsit) "
+                     "values (" + sums + ", " + m + ", " + y + ", 20, 800, " + std::to_string(two.month) + ", " +
+                     std::to_string(two.year) + ", " + std::to_string(one.month) + ", " + std::to_string(one.year) + "), "
+                     "(" + sums + ", " + m + ", " + y + ", 10, 1000, null, null, null, null), "
+                     "(" + sums + ", " + m + ", " + y + ", 30, 300, null, null, null, null);"
+                     "insert into :schema.stimulente (idpers, luna, anul, tip, suma_bruta) values (" + std::to_string(ids[0]) + ", " +
+                     m + ", " + y + ", 43, 450), (" + std::to_string(ids[0]) + ", " + m + ", " + y + ", 69, 250);"
+                     "insert into :schema.coasigurati (idpers, tip, nume, prenume, cnp, esteinintretinere) values (" + exempt +
+                     ", 2, 'COPIL', 'UNU', '5100101000009', true);");
+        // the exempt person: construction in July 2019, disability after
+        std::string json;
+        if (c.y == 2019) {
+            // exempt: the pay line withholds no tax
+            owner().exec("update :schema.personal set motiv_scutire_impozit = '7', platesteimpozit = false where id = " + exempt + ";");
+            json = R"({"venitScutit":"3500","impScutit":"120","condConstr1":"t","vbar_1":"1600","impConstr_1":"60",)"
+                   R"("condConstr2":"t","vbar_2":"1900","impConstr_2":"70","tcpl":"100"})";
+        } else {
+            owner().exec("update :schema.personal set motiv_scutire_impozit = '1' where id = " + exempt + ";");
+            json = R"({"venitScutit":"2600","impScutit":"260")" +
+                   std::string(c.m == 12 ? R"(,"iforesp_oug132":"1","suma_oug132":"400","cas_oug132":"100","cass_oug132":"40",)"
+                                           R"("imp_oug132":"26","net_oug132":"234","venitScutit132":"260","impScutit132":"26")"
+                                         : "") + "}";
+        }
+        owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = $2 and anul = $3 and idpers = $4",
+                                   {json, c.m, c.y, ids[3]});
+        // the special regimes' person
+        std::string regimes = "{}";
+        if (p.exactly(2020, 4)) {
+            owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st, zile_st) values (" + regime + ", 3, 2020, 900, 4);");
+            regimes = R"({"suma_lg192020":"1000","cas_lg192020":"250","cass_lg192020":"100","imp_lg192020":"65",)"
+                      R"("net_lg192020":"585","zile_lg192020":"5"})";
+        } else if (p.exactly(2020, 12)) {
+            owner().exec("insert into :schema.salarizare (idpers, luna, anul, suma_st, zile_st) values (" + regime + ", 11, 2020, 700, 3), (" +
+                         regime + ", 10, 2020, 500, 2);");
+            regimes = R"({"iforesp_oug132":"1","zile_oug132":"2","suma_oug132":"500","cas_oug132":"125","cass_oug132":"50",)"
+                      R"("imp_oug132":"33","net_oug132":"292"})";
+        } else if (p.exactly(2021, 1)) {
+            regimes = R"({"iforesp_oug132":"1","zile_oug132":"2","suma_oug132":"500","cas_oug132":"125","cass_oug132":"50",)"
+                      R"("imp_oug132":"33","net_oug132":"292","suma_sts":"300","cas_sts":"75","cass_sts":"30","imp_sts":"20",)"
+                      R"("net_sts":"175","zile_sts":"2"})";
+        }
+        owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where luna = $2 and anul = $3 and idpers = $4",
+                                   {regimes, c.m, c.y, ids[1]});
+        host = ScriptedHost();
+        host.folder = out.string();
+        host.choices = c.choices;
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        EXPECT_EQ(host.offered.size(), c.choices.size());
+        pugi::xml_node root = savedRoot();
+        auto incomes = [&](const std::string& cnp) {
+            std::vector<pugi::xml_node> out;
+            for (pugi::xml_node a : root.children("asigurat"))
+                if (cnp == a.attribute("cnpAsig").value())
+                    for (pugi::xml_node e : a.children("asiguratE3")) out.push_back(e);
+            return out;
+        };
+        // the person of the other sums: one element each, then the salary's, which takes them out
+        const std::vector<pugi::xml_node> other = incomes("1800101000003");
+        ASSERT_EQ(other.size(), 4u);
+        EXPECT_EQ(std::string(other[0].attribute("E3_4").value()), "A");
+        EXPECT_EQ(std::string(other[0].attribute("E3_5").value()), monthText(two));
+        EXPECT_EQ(std::string(other[0].attribute("E3_7").value()), "20");
+        EXPECT_EQ(std::string(other[1].attribute("E3_8").value()), "1000");
+        EXPECT_EQ(std::string(other[1].attribute("E3_3").value()), "2") << "the court decision";
+        const std::string sumsOf = "(select coalesce(sum(a.suma), 0) from " + owner().prefix() + "stat_alte_sume(" + m + ", " + y +
+                                   ", -1, -1, " + sums + ") a)";
+        // the month holds the sums, the salary's element takes them out: the pay line's own gross
+        ASSERT_NE(owner().scalar("select " + sumsOf), "0");
+        EXPECT_EQ(std::string(other[3].attribute("E3_8").value()),
+                  owner().scalar("select round(c.salbrut + c.valoare_tichete + c.stimulente)::bigint from " +
+                                 owner().prefix() + "calcul_stat(0, " + m + ", " + y + ", 0, 0, 0) c where c.idpers = " + sums));
+        // the regimes' person: its regime elements before the salary's
+        const std::vector<pugi::xml_node> regimeRows = incomes("1800101000002");
+        ASSERT_EQ(regimeRows.size(), std::size_t(c.regimeElements + 1));
+        EXPECT_EQ(std::string(regimeRows.back().attribute("E3_2").value()),
+                  owner().scalar("select coalesce(tip_asigurat, 0) from :schema.personal where id = " + regime));
+        EXPECT_EQ(std::string(regimeRows.back().attribute("E3_4").value()), "P");
+        // the exempt person's tax exempted: in the work point and the run total
+        if (c.y == 2019) {
+            pugi::xml_node e = incomes("1800101000004").back();
+            EXPECT_EQ(std::string(e.attribute("E3_21").value()), "250");
+            EXPECT_EQ(std::string(e.attribute("E3_33").value()), "1600");
+            EXPECT_EQ(std::string(e.attribute("E3_34").value()), "1800");
+            EXPECT_NE(owner().scalar("select scutire_impozit_constructii from :schema.punctelucru where id = 2"), "0");
+            EXPECT_EQ(owner().scalar("select scutire_impozit_constructii from :schema.punctelucru where id = 2"),
+                      std::to_string(state->totals.exemptTaxTotal));
+        } else {
+            const std::int64_t expected = c.m == 12 ? 260 + 26 : 260;
+            EXPECT_EQ(state->totals.exemptTaxTotal, expected);
+            EXPECT_EQ(owner().scalar("select scutire_impozit_div from :schema.punctelucru where id = 2"), std::to_string(expected));
+            EXPECT_EQ(owner().scalar("select scutire_impozit_div from :schema.punctelucru where id = 1"), "0");
+        }
+        if (c.y >= 2020) {
+            pugi::xml_node e = incomes("1800101000001").back();
+            EXPECT_EQ(std::string(e.attribute("E3_43").value()), "450");
+            EXPECT_EQ(std::string(e.attribute("E3_44").value()), "250");
+        }
+        EXPECT_EQ(lint(), "");
+        const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + c.golden + ".xml";
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(golden));
+    }
+}
+
+// The tax exempted by a person of a section without a work point, and by a person of a company
+// listed for cumulation: counted in the run, added to no work point.
+TEST_F(D112Persons, TheTaxExemptedOutsideTheOpenCompanysWorkPointsCountsOnlyInTheRun)
+{
+    const long long loose = owner().addSection("FARA PUNCT");
+    owner().exec("update :schema.sectii set id_punctlucru = 0 where id = " + std::to_string(loose) + ";");
+    const long long person = owner().addEmployees(loose, 1).front();
+    owner().exec("update :schema.personal set orepezi = 8, motiv_scutire_impozit = '2', cnp = '1800101000009', "
+                 "idcasaasigurari = (select id from :schema.casesanatate where abreviere = ' CASMB ') where id = " +
+                 std::to_string(person) + ";"
+                 "update :schema.salarizare set tarifar = 5000, orelucrate = 168 where idpers = " + std::to_string(person) + ";");
+    owner().dm().db.execParams("update " + owner().prefix() + "salarizare set myjson = $1 where idpers = $2",
+                               {std::string(R"({"impScutit":"50"})"), person});
+    const std::string other = second().scalar("select id from :schema.personal where cnp = '1800101000101'");
+    second().exec("update :schema.personal set motiv_scutire_impozit = '4' where id = " + other + ";"
+                  "update :schema.salarizare set myjson = '{\"impScutit\":\"100\"}' where idpers = " + other + ";");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(state->totals.exemptTaxTotal, 150);
+    EXPECT_EQ(owner().scalar("select coalesce(sum(scutire_impozit_div + scutire_impozit_constructii), 0) from :schema.punctelucru"), "0");
+    EXPECT_EQ(second().scalar("select coalesce(scutire_impozit_div, 0) || ',' || impozit from :schema.punctelucru where id = 1"), "0,77");
+    pugi::xml_node root = savedRoot();
+    for (pugi::xml_node a : root.children("asigurat")) {
+        const std::string code = a.attribute("cnpAsig").value();
+        if (code != "1800101000009" && code != "1800101000101") continue;
+        pugi::xml_node salary = a.last_child();
+        EXPECT_EQ(std::string(salary.attribute(code == "1800101000009" ? "E3_26" : "E3_30").value()),
+                  code == "1800101000009" ? "50" : "100")
+            << code;
+    }
 }

@@ -1,0 +1,87 @@
+// The income sections of the monthly declaration over 10,000 employees: a fifth of them with
+// other sums of two kinds (an occasional bonus and a court decision), a tenth under a special
+// regime (OUG 132/2020 and the `_sts` regime), a tenth exempt from income tax. The persons'
+// stage is run once; it keeps the time its income sections took (their reads and their
+// writing of E1, E2 and E3), which is set against reading the month's pay lines of
+// `calcul_stat` alone, in the same run. Target: within 2 times that read, under 3 s. Needs the
+// test server (RIRADUR_TEST_PGPORT).
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/PersonLoop.h"
+
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "support/CompanyFixture.h"
+
+#include <chrono>
+#include <cstdio>
+
+using Clock = std::chrono::steady_clock;
+using namespace rr::declarations::d112;
+
+namespace {
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+} // namespace
+
+int main()
+{
+    rr::test::OpenCompany co("benchd112i");
+    const int m = co.dm().lunaCurenta, y = co.dm().anulCurent;
+    const auto t0 = Clock::now();
+    co.addPayCompany({.sections = 10, .perSection = 1000, .bonusesEach = 0, .deductionsEach = 0});
+    const std::string month = std::to_string(m), year = std::to_string(y);
+    co.exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma, luna_start, an_start, luna_sfarsit, an_sfarsit) "
+            "select p.id, " + month + ", " + year + ", k.tip, k.suma, k.ls, k.an, k.ls, k.an from :schema.personal p "
+            "cross join (values (20, 800, 1, " + std::to_string(y - 1) + "), (10, 1000, null::integer, null::integer)) "
+            "as k(tip, suma, ls, an) where p.id % 5 = 0;"
+            "update :schema.salarizare set myjson = '{\"iforesp_oug132\":\"1\",\"zile_oug132\":\"2\",\"suma_oug132\":\"500\","
+            "\"cas_oug132\":\"125\",\"cass_oug132\":\"50\",\"imp_oug132\":\"33\",\"net_oug132\":\"292\",\"suma_sts\":\"300\","
+            "\"cas_sts\":\"75\",\"cass_sts\":\"30\",\"imp_sts\":\"20\",\"net_sts\":\"175\",\"zile_sts\":\"2\"}' "
+            "where idpers % 10 = 1 and luna = " + month + " and anul = " + year + ";"
+            "update :schema.personal set motiv_scutire_impozit = '1' where id % 10 = 3;"
+            "update :schema.salarizare set myjson = '{\"venitScutit\":\"2600\",\"impScutit\":\"260\"}' "
+            "where idpers % 10 = 3 and luna = " + month + " and anul = " + year + ";"
+            "insert into :schema.stimulente (idpers, luna, anul, tip, suma_bruta) select id, " + month + ", " + year +
+            ", 43, 450 from :schema.personal where id % 20 = 7;");
+    co.dm().db.exec("analyze");
+    std::printf("a company of 10,000 employees made in %.0f ms\n", ms(t0, Clock::now()));
+    std::fflush(stdout);
+
+    // The pay lines alone.
+    rr::data::Connection& db = co.dm().db;
+    const auto r0 = Clock::now();
+    const long long lines = db.execParams("select * from " + co.prefix() +
+                                              "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                              "platestesomaj desc, plateste_cci desc",
+                                          {m, y})
+                                .rows();
+    const auto r1 = Clock::now();
+
+    // The persons' stage.
+    RunState s;
+    s.period = {m, y};
+    s.previousPeriod = s.period.back(1);
+    s.pay.zilelucratoare = 21;
+    s.pay.salminim = 2300;
+    s.pay.procentimpozit = rr::Decimal::fromInt(10);
+    s.schemaPrefixes = {co.prefix()};
+    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+    s.root = s.document.root();
+    const auto p0 = Clock::now();
+    ReadPersons(db, s, false);
+    const auto p1 = Clock::now();
+    int persons = 0, incomes = 0;
+    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+        ++persons;
+        for (pugi::xml_node e = a.first_child(); e; e = e.next_sibling())
+            if (std::string_view(e.name()) == "asiguratE3") ++incomes;
+    }
+    const double income = std::chrono::duration<double, std::milli>(s.incomeSectionsTime).count(), alone = ms(r0, r1);
+    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, E3 elements: %d, tax exempted: %lld\n", lines, s.payLines,
+                persons, incomes, static_cast<long long>(s.totals.exemptTaxTotal));
+    std::printf("the persons' stage: %.0f ms, of which the income sections: %.0f ms\nthe pay lines alone: %.0f ms\n"
+                "ratio: %.2f (target within 2, under 3000 ms)\n",
+                ms(p0, p1), income, alone, income / alone);
+    return persons == 10000 && s.payLines == lines && income <= 2 * alone && income < 3000 ? 0 : 2;
+}
