@@ -41,8 +41,8 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("B", "Tipuri personal", {});
     addButton("C", "Localitati", open_.localitati);
     addButton("D", "Export cumulat", {});
-    addButton("E", "Alti beneficiari de venit", {});
-    addButton("F", "Sectii conventii", {});
+    addButton("E", "Alti beneficiari de venit", open_.conventii);
+    addButton("F", "Sectii conventii", open_.sectiiConventii);
     addButton("G", "Interfata CAR-Export", {});
     addButton("H", "Interfata CAR-Import", {});
     addButton("I", "Centre de cost", {});
@@ -54,6 +54,14 @@ void TfModule::setTicheteOpener(std::function<void()> open)
 {
     open_.tichete = open;
     setAction(button("2"), std::move(open));
+}
+
+void TfModule::setConventionOpeners(std::function<void()> persons, std::function<void()> sections)
+{
+    open_.conventii = persons;
+    open_.sectiiConventii = sections;
+    setAction(button("E"), std::move(persons));
+    setAction(button("F"), std::move(sections));
 }
 
 void TfModule::setCarduriOpener(std::function<void()> open)

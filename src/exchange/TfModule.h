@@ -23,6 +23,8 @@ public:
         std::function<void()> trepteIerarhice;    // "Tipuri personal"
         std::function<void()> tichete;            // the meal-ticket menu
         std::function<void()> carduri;            // the bank-cards menu
+        std::function<void()> conventii;          // the persons paid outside the payroll
+        std::function<void()> sectiiConventii;    // their sections
         std::function<void()> meniuPersonal;      // F11: the per-employee window
     };
 
@@ -30,6 +32,9 @@ public:
 
     // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
     void setTicheteOpener(std::function<void()> open);
+    // Gives "Alti beneficiari de venit" and "Sectii conventii" their openers once the convention
+    // windows exist (created after this menu).
+    void setConventionOpeners(std::function<void()> persons, std::function<void()> sections);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
 

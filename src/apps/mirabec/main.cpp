@@ -27,6 +27,7 @@
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
+#include "payschemes/ConventionForms.h"
 #include "payschemes/TicketForms.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     rr::lists::RegisterListsForms();
     rr::exchange::RegisterExchangeForms();
     rr::payschemes::RegisterTicketForms();
+    rr::payschemes::RegisterConventionForms();
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();
