@@ -591,6 +591,13 @@ void Tfdda::ApplyIncomeType()
     lZile->setText(tip == 16 ? "Ore" : "Zile");
     lLunaVenit->setVisible(tip == 16);
     DBEdit8->setVisible(tip == 16);
+    // The person's section, by its name in the list.
+    if (!dm_.tdda.isEditing()) {
+        sectia->setCurrentIndex(0);
+        const long long current = dm_.tdda.isEmpty() ? 0 : dm_.tdda.field("idsectie").asLargeInt();
+        for (int i = 1; i < sectia->count(); ++i)
+            if (sectia->itemData(i).toLongLong() == current) sectia->setCurrentIndex(i);
+    }
 }
 
 void Tfdda::b1Click()
@@ -602,6 +609,8 @@ void Tfdda::b1Click()
             Panel2->setEnabled(true);
             dm_.tdda.append();
             ResetIncomeDefaults(dm_.tdda, 1);
+            dm_.tdda.field("plafon_pensie") = 0;
+            dm_.tdda.field("plafon_sanatate") = 0;
             if (section_) dm_.tdda.field("idsectie") = *section_;
         })) {
         browse();
