@@ -30,36 +30,36 @@ LANGUAGE sql IMMUTABLE AS
 $$
 SELECT d.d, b.b, bp.bp, bs.bs, c.so, c.ca, c.cs, t.t, i.i, v.g - c.so - c.ca - c.cs - i.i
 FROM (SELECT coalesce(g, 0) AS g) AS v
-CROSS JOIN LATERAL (SELECT trunc(coalesce(p_deducere, 0) * v.g * 0.01 + 0.5) AS d) AS d
+CROSS JOIN LATERAL (SELECT trunc(coalesce(p_deducere, 0) * v.g * 0.01 + 0.5) AS d OFFSET 0) AS d
 CROSS JOIN LATERAL (
     SELECT CASE WHEN coalesce(p_tip, 0) <> 2 AND coalesce(p_salmediu, 0) > 0
                      AND v.g - d.d > 5 * p_salmediu
-                THEN 5 * p_salmediu ELSE v.g - d.d END AS b) AS b
+                THEN 5 * p_salmediu ELSE v.g - d.d END AS b OFFSET 0) AS b
 CROSS JOIN LATERAL (
     SELECT CASE coalesce(p_plafon_pensie, 0)
                WHEN 1 THEN least(b.b, coalesce(p_salminim, b.b))
                WHEN 2 THEN least(b.b, coalesce(12 * p_salminim, b.b))
                WHEN 3 THEN least(b.b, coalesce(p_suma_plafon_pensie, b.b))
-               ELSE b.b END AS bp) AS bp
+               ELSE b.b END AS bp OFFSET 0) AS bp
 CROSS JOIN LATERAL (
     SELECT CASE coalesce(p_plafon_sanatate, 0)
                WHEN 1 THEN least(b.b, coalesce(p_salminim, b.b))
                WHEN 2 THEN least(b.b, coalesce(trunc(p_salminim / 3.0 + 0.5), b.b))
                WHEN 3 THEN least(b.b, coalesce(12 * p_salminim, b.b))
                WHEN 4 THEN least(b.b, coalesce(p_suma_plafon_sanatate, b.b))
-               ELSE b.b END AS bs) AS bs
+               ELSE b.b END AS bs OFFSET 0) AS bs
 CROSS JOIN LATERAL (
     SELECT CASE WHEN coalesce(p_platestesomaj, false) AND b.b > 0 AND coalesce(p_rata_somaj, 0) > 0
                 THEN greatest(trunc(p_rata_somaj * b.b * 0.01 + 0.5), 1) ELSE 0 END AS so,
            CASE WHEN coalesce(p_platestepensie, false) AND bp.bp > 0 AND coalesce(p_rata_cas, 0) > 0
                 THEN greatest(trunc(p_rata_cas * bp.bp * 0.01 + 0.5), 1) ELSE 0 END AS ca,
            CASE WHEN coalesce(p_platestesanatate, false) AND bs.bs > 0 AND coalesce(p_rata_cass, 0) > 0
-                THEN greatest(trunc(p_rata_cass * bs.bs * 0.01 + 0.5), 1) ELSE 0 END AS cs) AS c
+                THEN greatest(trunc(p_rata_cass * bs.bs * 0.01 + 0.5), 1) ELSE 0 END AS cs OFFSET 0) AS c
 CROSS JOIN LATERAL (
     SELECT greatest(CASE
         WHEN p_anul >= 2018 AND p_tip IN (2, 4, 8) THEN v.g - d.d
         WHEN p_anul >= 2016 AND p_tip = 2 THEN v.g - d.d - c.so - c.ca - c.cs
         WHEN p_anul BETWEEN 2012 AND 2017 AND p_procentimpozit = 10 THEN v.g - c.so - c.ca - c.cs
-        ELSE v.g END, 0) AS t) AS t
-CROSS JOIN LATERAL (SELECT trunc(coalesce(p_procentimpozit, 0) * t.t * 0.01 + 0.5) AS i) AS i
+        ELSE v.g END, 0) AS t OFFSET 0) AS t
+CROSS JOIN LATERAL (SELECT trunc(coalesce(p_procentimpozit, 0) * t.t * 0.01 + 0.5) AS i OFFSET 0) AS i
 $$;

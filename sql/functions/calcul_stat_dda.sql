@@ -4,6 +4,8 @@
 -- parameters has no rates and so no contributions). baza is the contribution base, baza_sanatate
 -- the health one, baza_impozit the tax base; salnet = venit - contributions - tax and
 -- restplata = salnet - suma_card. The card part, the days and the income month are as entered.
+-- Compiling the query (the server's JIT, which its estimate of the per-row arithmetic would
+-- start at a few thousand persons) costs far more than running it.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_dda(p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integer, tip integer,
                tip_plata integer, deducere numeric, procentimpozit numeric,
@@ -14,7 +16,7 @@ RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integ
                dataangajarii date, dataplecarii date, zile integer, baza_sanatate numeric,
                baza_impozit numeric, plafon_pensie integer, suma_plafon_pensie numeric,
                plafon_sanatate integer, suma_plafon_sanatate numeric, debit_impozit numeric)
-LANGUAGE sql STABLE AS
+LANGUAGE sql STABLE SET jit = off AS
 $$
 SELECT d.id, d.nume, d.prenume, d.cnp, d.idsectie, d.tip, d.tip_plata, d.deducere::numeric,
        d.procentimpozit::numeric, coalesce(d.platestesomaj, false), coalesce(d.platestepensie, false),
@@ -41,7 +43,7 @@ $$;
 -- calcul_plata_dda, the statement's own arithmetic. NULL when no gross nets exactly p_net.
 CREATE OR REPLACE FUNCTION :schema.brut_din_net_dda(p_idpers integer, p_luna integer, p_anul integer,
                                                      p_net numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS
+RETURNS numeric LANGUAGE plpgsql STABLE SET jit = off AS
 $$
 DECLARE
     d record;

@@ -350,6 +350,24 @@ struct LineReader {
 
 } // namespace
 
+namespace {
+
+// A field's text in COPY's text format.
+void copyField(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+} // namespace
+
 ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
 {
     const std::string& p = dm.prefixSchema;
@@ -368,17 +386,16 @@ ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
         }
         if (!cur.empty()) lines.push_back(cur);
     }
+    // Every line is read and checked first: the first bad one stops the import before anything
+    // is written.
     ImportResult result;
-    char start[11];
-    std::snprintf(start, sizeof start, "%04d-%02d-01", dm.anulCurent, dm.lunaCurenta);
-    rr::data::Transaction tx(dm.db);
+    std::string copy;
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::vector<std::string> f = SplitPaymentLine(fromCp1250(lines[li]));
         if (f.empty()) continue;   // a blank line
         const LineReader r{int(li) + 1, f};
         ++result.lines;
         if (f.size() < 16) r.fail(int(f.size()) + 1, "lipseste (linia are " + std::to_string(f.size()) + " campuri din 17)");
-        const std::string cnp = r.text(3);
         const long long tip = r.integer(4, 1, 16, false);
         const long long tipPlata = r.integer(5, 0, 2, true);
         const long long venit = r.integer(6, -999999999, 999999999, true);
@@ -387,58 +404,89 @@ ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
         const long long anul = r.integer(11, 1990, 2999, false);
         const long long deducere = r.integer(15, 0, 100, true);
         const long long procent = r.integer(16, 0, 100, true);
-        try {
-            const auto found = dm.db.execParams("select id, tip from " + p + "dda where cnp = $1 and tip = $2 order by id limit 1",
-                                                {cnp, tip});
-            const long long id = found.empty() ? 0 : std::stoll(found.text(0, 0));
-            if (id != 0) {
-                const bool y2018 = dm.anulCurent >= 2018;
-                std::string set = "deducere = $2";
-                if (y2018) set += ", procentimpozit = 10";
-                if (y2018 && tip == 8) set += ", plafon_sanatate = 3";
-                dm.db.execParams("update " + p + "dda set " + set + " where id = $1", {id, deducere});
-                const auto changed = dm.db.execParams("update " + p + "sdda set venit = $4, bazaimpozit = $5, sumadeducere = $6, "
-                                                      "impozit = $7 where idpers = $1 and luna = $2 and anul = $3",
-                                                      {id, luna, anul, venit, baza, deducereSuma, impozit})
-                                         .affectedRows();
-                if (changed == 0) {
-                    dm.db.execParams("insert into " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit) "
-                                     "values ($1, $2, $3, $4, $5, $6, $7)",
-                                     {id, luna, anul, venit, baza, deducereSuma, impozit});
-                    ++result.newPayments;
-                } else {
-                    ++result.updatedPayments;
-                }
-                continue;
-            }
-            const bool somaj = r.text(12) == "1", pensie = r.text(13) == "1", sanatate = r.text(14) == "1";
-            long long casa = -1;
-            const std::string abreviere = r.text(17);
-            if (!abreviere.empty()) {
-                const auto h = dm.db.execParams("select id from " + p + "casesanatate where abreviere = $1 order by id limit 1",
-                                                {abreviere});
-                if (!h.empty()) casa = std::stoll(h.text(0, 0));
-            }
-            const bool type8 = dm.anulCurent >= 2018 && tip == 8;
-            std::optional<long long> impozitProcent;
-            if (dm.anulCurent >= 2018) impozitProcent = type8 ? 10 : procent;
-            const auto inserted = dm.db.execParams(
-                "insert into " + p + "dda (nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, platestesanatate, "
-                "procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) values ($1, $2, $3, $4, $5, $6, $7, "
-                "$8, $9, $10, $11::date, $12, $13) returning id",
-                {r.text(1), r.text(2), cnp, tip, tipPlata == 0 ? Value() : Value(tipPlata), somaj, pensie, sanatate,
-                 Value(impozitProcent), deducere, std::string(start), casa, type8 ? Value(3) : Value()});
-            const long long newId = std::stoll(inserted.text(0, 0));
-            dm.db.execParams("insert into " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, impozit) values ($1, $2, $3, "
-                             "$4, $5, $6)",
-                             {newId, luna, anul, venit, baza, impozit});
-            ++result.newPersons;
-            ++result.newPayments;
-        } catch (const ConventionError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw ConventionError("Linia " + std::to_string(li + 1) + ": " + e.what() + "\nNu s-a importat nimic.");
+        const std::string values[] = {std::to_string(li + 1), r.text(1), r.text(2), r.text(3), std::to_string(tip),
+                                      tipPlata == 0 ? std::string("\\N") : std::to_string(tipPlata), std::to_string(venit),
+                                      baza.toString(), deducereSuma.toString(), impozit.toString(),
+                                      std::to_string(luna), std::to_string(anul), r.text(12) == "1" ? "t" : "f",
+                                      r.text(13) == "1" ? "t" : "f", r.text(14) == "1" ? "t" : "f",
+                                      std::to_string(deducere), std::to_string(procent), r.text(17)};
+        for (size_t k = 0; k < std::size(values); ++k) {
+            if (k > 0) copy += '\t';
+            if (k == 5 && tipPlata == 0) copy += "\\N";
+            else copyField(copy, values[k]);
         }
+        copy += '\n';
+    }
+    char start[11];
+    std::snprintf(start, sizeof start, "%04d-%02d-01", dm.anulCurent, dm.lunaCurenta);
+    const bool y2018 = dm.anulCurent >= 2018;
+    auto& db = dm.db;
+    rr::data::Transaction tx(db);
+    try {
+    db.exec("create temp table dda_import (nr integer, nume text, prenume text, cnp text, tip integer, tip_plata integer, "
+            "venit integer, baza numeric, sumadeducere numeric, impozit numeric, luna integer, anul integer, "
+            "somaj boolean, pensie boolean, sanatate boolean, deducere integer, procent integer, abreviere text, "
+            "idpers integer, creeaza boolean default false) on commit drop");
+    db.copyIn("copy dda_import (nr, nume, prenume, cnp, tip, tip_plata, venit, baza, sumadeducere, impozit, luna, anul, "
+              "somaj, pensie, sanatate, deducere, procent, abreviere) from stdin");
+    db.putCopyData(copy);
+    db.endCopy();
+    db.exec("analyze dda_import");
+    // The persons known by code and type (the first one of a code and type, as the lookup finds).
+    db.exec("update dda_import as i set idpers = d.id from (select distinct on (cnp, tip) id, cnp, tip from " + p +
+            "dda order by cnp, tip, id) as d where d.cnp = i.cnp and d.tip = i.tip");
+    // The first line of each code and type unknown makes the person, with the rules of its line.
+    const auto made = db.execParams(
+        "with noi as (select distinct on (cnp, tip) * from dda_import where idpers is null order by cnp, tip, nr), "
+        "ins as (insert into " + p + "dda (nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+        "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) "
+        "select n.nume, n.prenume, n.cnp, n.tip, n.tip_plata, n.somaj, n.pensie, n.sanatate, "
+        "case when not $1 then null when n.tip = 8 then 10 else n.procent end, n.deducere, $2::date, "
+        "coalesce((select h.id from " + p + "casesanatate as h where h.abreviere = n.abreviere and n.abreviere <> '' "
+        "order by h.id limit 1), -1), case when $1 and n.tip = 8 then 3 end "
+        "from noi as n order by n.nr returning id, cnp, tip) "
+        "update dda_import as i set idpers = ins.id, creeaza = (i.nr = n.nr) from ins join noi as n on n.cnp = ins.cnp "
+        "and n.tip = ins.tip where i.idpers is null and i.cnp = ins.cnp and i.tip = ins.tip",
+        {y2018, std::string(start)});
+    (void)made;
+    const auto created = db.exec("select count(*) from dda_import where creeaza").scalar();
+    result.newPersons = created ? std::stoi(*created) : 0;
+    // Every other line of a person is a known person's: its deduction (the last line's) and,
+    // from 2018, tax 10 % and for type 8 the health ceiling of twelve minimum wages.
+    db.execParams("update " + p + "dda as d set deducere = l.deducere" +
+                      std::string(y2018 ? ", procentimpozit = 10, plafon_sanatate = case when d.tip = 8 then 3 else "
+                                          "d.plafon_sanatate end"
+                                        : "") +
+                      " from (select distinct on (idpers) idpers, deducere from dda_import where not creeaza "
+                      "order by idpers, nr desc) as l where d.id = l.idpers and (d.deducere is distinct from l.deducere" +
+                      std::string(y2018 ? " or d.procentimpozit is distinct from 10 or (d.tip = 8 and d.plafon_sanatate "
+                                          "is distinct from 3)"
+                                        : "") +
+                      ")",
+                  {});
+    // The month's payment of each person: the values of its last line; the deduction sum only
+    // from a known person's line.
+    db.exec("create temp table dda_import_plati on commit drop as select distinct on (idpers, luna, anul) idpers, luna, "
+            "anul, venit, baza, case when creeaza then null else sumadeducere end as sumadeducere, creeaza, impozit "
+            "from dda_import order by idpers, luna, anul, nr desc");
+    // The payments already there (counted before they are written), then written where they change.
+    result.updatedPayments = int(std::stoll(db.exec("select count(*) from dda_import_plati as l where exists (select 1 from " +
+                                                    p + "sdda as s where s.idpers = l.idpers and s.luna = l.luna and "
+                                                    "s.anul = l.anul)").scalar().value_or("0")));
+    db.exec("update " + p + "sdda as s set venit = l.venit, bazaimpozit = l.baza, sumadeducere = case when l.creeaza then "
+            "s.sumadeducere else l.sumadeducere end, impozit = l.impozit from dda_import_plati as l where s.idpers = l.idpers "
+            "and s.luna = l.luna and s.anul = l.anul and ((s.venit, s.bazaimpozit, s.impozit) is distinct from (l.venit, "
+            "l.baza, l.impozit) or (not l.creeaza and s.sumadeducere is distinct from l.sumadeducere))");
+    result.newPayments = int(db.exec("insert into " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit) "
+                                     "select l.idpers, l.luna, l.anul, l.venit, l.baza, l.sumadeducere, l.impozit from "
+                                     "dda_import_plati as l where not exists (select 1 from " + p + "sdda as s where "
+                                     "s.idpers = l.idpers and s.luna = l.luna and s.anul = l.anul) order by l.idpers, "
+                                     "l.anul, l.luna")
+                                 .affectedRows());
+    db.exec("drop table dda_import_plati; drop table dda_import");
+    } catch (const std::exception& e) {
+        if (db.inCopy()) db.abortCopy("import");
+        throw ConventionError(std::string("Importul nu s-a putut face: ") + e.what() + "\nNu s-a importat nimic.");
     }
     tx.commit();
     return result;
@@ -499,10 +547,10 @@ std::string ExportPaymentBytes(rr::data::Tdm& dm)
                            ";" + r.text(i, 8) + ";" + luna + ";" + anul + ";" + flag(r.text(i, 9)) + ";" +
                            flag(r.text(i, 10)) + ";" + flag(r.text(i, 11)) + ";" + r.text(i, 12) + ";" + r.text(i, 13) +
                            ";" + r.text(i, 14) + ";";
-        out += toCp1250(line);
+        out += line;
         out += "\r\n";
     }
-    return out;
+    return toCp1250(out);
 }
 
 std::string ExportPayments(rr::data::Tdm& dm, const std::string& folder)
