@@ -7,6 +7,7 @@
 // payslips and the invalid-code list read back from their PDFs, and the bank report's kind 5.
 
 #include "bank/BankTransfer.h"
+#include "contributions/Contributions.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "payschemes/ConventionReports.h"
@@ -648,6 +649,16 @@ TEST_F(Conventions, StatementPayslipsAndBankTotalsAreTheRows)
     EXPECT_EQ(sum, D(sumOf("suma_card", "true")));
     EXPECT_EQ(rr::bank::ReadTransferTotal(dm()), D(sumOf("suma_card", "true")));
     EXPECT_EQ(rows[0].marca, " ");
+    // The contributions list counts the same persons and sums the same amounts.
+    const long long section = co().addSection("ANGAJATI");
+    co().addEmployees(section, 1);
+    dm().tSectii.refresh();
+    const auto transfers = rr::contributions::ComputeTransfers(dm(), {section});
+    EXPECT_EQ(transfers.conventions.numar, 6);
+    EXPECT_EQ(transfers.conventions.cas, D(sumOf("cas", "true")));
+    EXPECT_EQ(transfers.conventions.cass, D(sumOf("cass", "true")));
+    EXPECT_EQ(transfers.conventions.somaj, D(sumOf("somaj", "true")));
+    EXPECT_EQ(transfers.conventions.impozit, D(sumOf("impozit", "true")));
     // No card part at another bank: total 0, no rows.
     const long long other = std::stoll(co().scalar("insert into :schema.banci (denumire) values ('ALTA') returning id"));
     rr::bank::BuildBankTransferQuery(dm(), extra, 5, other, true);
