@@ -429,6 +429,63 @@ TEST_F(ConventionWindows, YearDataImportExportAndInvalidCodes)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Nu exista CNP-uri eronate!"), texts.end());
 }
 
+TEST_F(ConventionWindows, YearMonthsFollowTheWorkingMonthAndRecalculation)
+{
+    const auto conv = co().addConventionPersons();
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    co().exec("update :schema.dda set dataangajarii = null");
+    dm().setWorkingMonth(3, anul);
+    refresh();
+    for (int month : {3, 4}) {
+        dm().setWorkingMonth(month, anul);
+        EXPECT_TRUE(inThePersons([&](Tfdda& f) {
+            ASSERT_TRUE(dm().tdda.locate("id", {conv.persons[0]}));
+            whenShown<TfDateAn>([&](TfDateAn& y) {
+                for (int m = 0; m < 12; ++m) EXPECT_EQ(y.v[size_t(m)]->isVisible(), m < month) << month << " " << m;
+                typeInto(y.v[size_t(month - 1)], QString::number(100 * month));
+                y.JvXPButton1->click();
+            });
+            f.JvXPButton4->click();
+            settle();
+        }));
+        // The month shown last is saved; a blank month is 0.
+        EXPECT_EQ(co().scalar("select bazaimpozit || '/' || impozit from :schema.sdda where idpers = $1 and luna = $2 and "
+                              "anul = $3",
+                              {conv.persons[0], month, anul}),
+                  std::to_string(100 * month) + "/0");
+        EXPECT_EQ(co().scalar("select bazaimpozit || '/' || impozit from :schema.sdda where idpers = $1 and luna = 1 and "
+                              "anul = $2",
+                              {conv.persons[0], anul}),
+                  luna == 1 ? co().scalar("select bazaimpozit || '/' || impozit from :schema.sdda where idpers = $1 and "
+                                          "luna = 1 and anul = $2",
+                                          {conv.persons[0], anul})
+                            : "0/0");
+    }
+    // "Recalcul valori" writes the statement's tax of the year into the month's rows.
+    dm().setWorkingMonth(luna, anul);
+    refresh();
+    EXPECT_TRUE(inThePersons([&](Tfdda& f) {
+        dialogs.answer({true});
+        f.JvXPButton5->click();
+        settle();
+        EXPECT_FALSE(f.status->isVisible());
+    }));
+    EXPECT_EQ(co().scalar("select impozit from :schema.sdda where idpers = $1 and luna = $2 and anul = $3",
+                          {conv.persons[0], luna, anul}),
+              co().scalar("select impozit from :schema.calcul_stat_dda($1, $2) where idpers = $3", {luna, anul, conv.persons[0]}));
+}
+
+TEST_F(ConventionWindows, ModulesMenuOffersBoth)
+{
+    whenShown<rr::exchange::TfModule>([&](rr::exchange::TfModule& menu) {
+        EXPECT_TRUE(menu.button("E")->isEnabled());
+        EXPECT_TRUE(menu.button("F")->isEnabled());
+        screenshot(menu, "TfModule");
+        menu.reject();
+    });
+    program->clickMenuButton(9);
+}
+
 class VisitorWindows : public ConventionWindows {
 protected:
     VisitorWindows() : ConventionWindows(rr::test::UserKind::Visitor) {}
