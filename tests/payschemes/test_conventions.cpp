@@ -7,6 +7,7 @@
 // payslips and the invalid-code list read back from their PDFs, and the bank report's kind 5.
 
 #include "bank/BankTransfer.h"
+#include "bank/TqrTransferLaBanca.h"
 #include "contributions/Contributions.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
@@ -649,6 +650,17 @@ TEST_F(Conventions, StatementPayslipsAndBankTotalsAreTheRows)
     EXPECT_EQ(sum, D(sumOf("suma_card", "true")));
     EXPECT_EQ(rr::bank::ReadTransferTotal(dm()), D(sumOf("suma_card", "true")));
     EXPECT_EQ(rows[0].marca, " ");
+    // Its borderou: one group without a section, the persons and the total of the card parts.
+    {
+        extra.qTransferaLaBanca.open();
+        rr::bank::TqrTransferLaBanca borderou(dm(), &extra.qTransferaLaBanca);
+        borderou.Prepare(5, 1, false, "BANCA CONVENTII", "RO49AAAA1B31007593840000");
+        const std::string text = pdfText(borderou, "qrTransferLaBanca_conventii");
+        extra.qTransferaLaBanca.close();
+        EXPECT_NE(text.find("POPESCU ION"), std::string::npos) << text;
+        EXPECT_NE(text.find("SPORTIVU DAN"), std::string::npos);
+        EXPECT_NE(text.find(D(sumOf("suma_card", "true")).toString(2)), std::string::npos) << text;
+    }
     // The contributions list counts the same persons and sums the same amounts.
     const long long section = co().addSection("ANGAJATI");
     co().addEmployees(section, 1);
