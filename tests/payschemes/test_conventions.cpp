@@ -25,7 +25,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <sstream>
 
 #include <unistd.h>
@@ -554,6 +556,22 @@ TEST_F(Conventions, SectionsAdoptionAndDelete)
                           "where d.id = $1",
                           {conv.persons[0]}),
               "STAT INITIAL 7");
+    // Two workstations at once: while another holds the company's sections (and makes the section
+    // itself), the adoption waits, then finds it and makes none.
+    co().exec("update :schema.dda set idsectie = 9 where id = " + std::to_string(conv.persons[1]));
+    auto& other = co().setupDb();
+    other.begin();
+    other.execParams("select pg_advisory_xact_lock(hashtext($1))", {p + "sectii_conventii"});
+    std::thread desk([&] { AdoptOrphanPersons(dm()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.exec("insert into " + p + "sectii_conventii (denumire) values ('STAT INITIAL 9')");
+    other.commit();
+    desk.join();
+    EXPECT_EQ(co().count("sectii_conventii", "denumire = 'STAT INITIAL 9'"), 1);
+    EXPECT_EQ(co().scalar("select s.denumire from :schema.dda d join :schema.sectii_conventii s on s.id = d.idsectie "
+                          "where d.id = $1",
+                          {conv.persons[1]}),
+              "STAT INITIAL 9");
     // Deleting a section takes its persons and payments only.
     EXPECT_EQ(PersonsOfSection(dm(), conv.sections[1]), 3);
     DeleteSection(dm(), conv.sections[1]);

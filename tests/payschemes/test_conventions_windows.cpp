@@ -231,6 +231,8 @@ TEST_F(ConventionWindows, AddEditPaymentAndStatement)
                           "where id = $1",
                           {std::stoll(id)}),
               "PRENUME/16/10/true");
+    // No section chosen: the section stays unset.
+    EXPECT_EQ(co().scalar("select coalesce(idsectie::text, 'null') from :schema.dda where id = $1", {std::stoll(id)}), "null");
     EXPECT_EQ(co().scalar("select zile || '/' || venit || '/' || suma_card || '/' || luna_venit from :schema.sdda where "
                           "idpers = $1 and luna = $2 and anul = $3",
                           {std::stoll(id), dm().lunaCurenta, dm().anulCurent}),
