@@ -583,6 +583,28 @@ void Tfdda::showEvent(QShowEvent* event)
     dbg->setFocus();
 }
 
+void Tfdda::reject()
+{
+    if (dm_.tdda.isEditing()) {
+        c2Click();
+        return;
+    }
+    if (dm_.tsdda.isEditing()) {
+        s2Click();
+        return;
+    }
+    BaseDialog::reject();
+}
+
+void Tfdda::hideEvent(QHideEvent* event)
+{
+    // A form closed while a row is in edit leaves nothing half-entered.
+    if (dm_.tdda.isEditing()) dm_.tdda.cancel();
+    if (dm_.tsdda.isEditing()) dm_.tsdda.cancel();
+    adding_ = false;
+    BaseDialog::hideEvent(event);
+}
+
 void Tfdda::ApplyIncomeType()
 {
     const int tip = dm_.tdda.isEmpty() ? 0 : dm_.tdda.field("tip").asInteger();

@@ -161,8 +161,12 @@ public:
     void JvXPButton9Click(); // Sterge tot
     void ApplyIncomeType();
 
+    // Esc: the person's or the payment's edit is given up first; the form closes from the list.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -200,14 +200,18 @@ TEST_F(ConventionWindows, AddEditPaymentAndStatement)
         EXPECT_TRUE(f.Panel1->isEnabled());
         EXPECT_EQ(f.lZile->text(), "Ore");
         EXPECT_TRUE(f.DBEdit8->isVisible());
-        // Editing the same person does not report his own code.
+        // Editing the same person does not report his own code; Esc gives the edit up and the
+        // form stays open.
         dialogs.clear();
         f.b2->click();
         settle();
         QTest::keyClick(f.DBEdit3, Qt::Key_Return);
         settle();
-        f.c2->click();
+        QTest::keyClick(f.DBEdit1, Qt::Key_Escape);
         settle();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(dm().tdda.isEditing());
+        EXPECT_TRUE(f.Panel1->isEnabled());
         // The month's payment: days (hours) and gross.
         f.b4->click();
         settle();
