@@ -348,7 +348,8 @@ Tfdda::Tfdda(rr::data::Tdm& dm, Forms forms, QWidget* parent) : BaseDialog(paren
     ODBAutoCompletitionEdit1->setObjectName("ODBAutoCompletitionEdit1");
     ODBAutoCompletitionEdit1->SetDataSource(&dm.sdda);
     ODBAutoCompletitionEdit1->SetDataField("idbanca");
-    ODBAutoCompletitionEdit1->SetListSource(&dm.sBanci);
+    // The banks editor works on tBanci; the lookup follows a list of its own.
+    ODBAutoCompletitionEdit1->SetListSource(&dm.sqBanci);
     ODBAutoCompletitionEdit1->SetListField("denumire");
     ODBAutoCompletitionEdit1->SetKeyField("id");
     add("Banca", ODBAutoCompletitionEdit1);
@@ -486,8 +487,16 @@ Tfdda::Tfdda(rr::data::Tdm& dm, Forms forms, QWidget* parent) : BaseDialog(paren
     Edit1->installEventFilter(this);
     DBEdit3->installEventFilter(this);
 
-    if (forms_.banks) rr::reference::OfferAddNew(*ODBAutoCompletitionEdit1, forms_.banks, this);
-    if (forms_.houses) rr::reference::OfferAddNew(*ODBAutoCompletitionEdit3, forms_.houses, this);
+    // A bank or a house typed that is not in the list is added through its editor; the typing
+    // goes on in the lookup.
+    for (auto [edit, editor] : {std::pair{ODBAutoCompletitionEdit1, forms_.banks}, std::pair{ODBAutoCompletitionEdit3, forms_.houses}}) {
+        if (!editor) continue;
+        connect(edit, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, this, [this, edit, editor] {
+            rr::reference::AddMissingEntry(*edit, *editor, this);
+            activateWindow();
+            edit->setFocus(Qt::OtherFocusReason);
+        });
+    }
 
     qrStat_dda_ = std::make_unique<TqrStat_dda>(dm, &dm.qManevra);
     qrFlut_dda_ = std::make_unique<TqrFlut_dda>(dm, &dm.qManevra);
@@ -524,6 +533,13 @@ void Tfdda::setSection(std::optional<long long> id, const std::string& name)
 }
 
 bool Tfdda::refused() { return visitorRefused(dm_); }
+
+void Tfdda::finishTyping()
+{
+    // "De acord" by its hot key leaves the focus where it was: the edit being typed in (a lookup
+    // writes its key when it is left) is left first.
+    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) w->clearFocus();
+}
 
 void Tfdda::browse()
 {
@@ -568,6 +584,8 @@ void Tfdda::showEvent(QShowEvent* event)
         if (!dm_.tdda.active()) dm_.tdda.open();
         if (dm_.tSectiiConventii.active()) dm_.tSectiiConventii.refresh();
         else dm_.tSectiiConventii.open();
+        if (dm_.qBanci.active()) dm_.qBanci.refresh();
+        else dm_.qBanci.open();
     });
     netEntry_ = iniValue(dm_, "culegSumeNete", "0") == "1";
     browse();
@@ -665,6 +683,7 @@ void Tfdda::c1Click()
 {
     auto& d = dm_.tdda;
     if (!d.isEditing()) return;
+    finishTyping();
     const bool wasAdding = adding_;
     const bool ok = Guard([&] {
         if (sectia->currentIndex() > 0) d.field("idsectie") = Value(qlonglong(sectia->currentData().toLongLong()));
@@ -724,6 +743,7 @@ void Tfdda::b4Click()
 
 void Tfdda::s1Click()
 {
+    finishTyping();
     if (dm_.tsdda.isEditing() && !Guard([this] { dm_.tsdda.post(); })) return;
     browse();
 }

@@ -172,6 +172,7 @@ protected:
 private:
     void browse();
     bool refused();
+    void finishTyping();
     void reopen();
     void locatePayment();
     void fillSections();

@@ -6,6 +6,7 @@
 // the section picker and the sections editor; the visitor refused.
 
 #include "controls/DbControls.h"
+#include "controls/TODBAutoCompletitionEdit.h"
 #include "controls/TVeskoButton.h"
 #include "controls/VeskoGrid.h"
 #include "data/Dataset.h"
@@ -18,6 +19,7 @@
 #include "preview/Report.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
+#include "reference/TfActualizareBanciForm.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -329,12 +332,15 @@ TEST_F(ConventionWindows, SectionsPickerScopeAndEditor)
             screenshot(pick, "TfSelSectiiConventii");
             QTest::keyClick(pick.DBGrid1, Qt::Key_Escape);
         });
-        whenShown<Tfdda>([&](Tfdda& f) {
-            opened = true;
-            f.reject();
-        });
+        // Watched only while the picker's answer is handled.
+        QPointer<QTimer> watch = rr::test::whenModal([](QWidget* w) { return qobject_cast<Tfdda*>(w) != nullptr; },
+                                                     [&](QWidget* w) {
+                                                         opened = true;
+                                                         static_cast<QDialog*>(w)->reject();
+                                                     });
         menu.button("E")->ActionExecute();
         settle();
+        if (watch) delete watch.data();
         menu.reject();
     });
     program->clickMenuButton(9);
@@ -479,6 +485,59 @@ TEST_F(ConventionWindows, YearMonthsFollowTheWorkingMonthAndRecalculation)
     EXPECT_EQ(co().scalar("select impozit from :schema.sdda where idpers = $1 and luna = $2 and anul = $3",
                           {conv.persons[0], luna, anul}),
               co().scalar("select impozit from :schema.calcul_stat_dda($1, $2) where idpers = $3", {luna, anul, conv.persons[0]}));
+}
+
+TEST_F(ConventionWindows, BankAddedFromTheLookupAndStatementChecks)
+{
+    const auto conv = co().addConventionPersons();
+    refresh();
+    auto* banks = rr::reference::referenceForms().fActualizareBanciForm;
+    ASSERT_NE(banks, nullptr);
+    int again = 0;
+    EXPECT_TRUE(inThePersons([&](Tfdda& f) {
+        ASSERT_TRUE(dm().tdda.locate("id", {conv.persons[0]}));
+        f.b2->click();
+        settle();
+        // A bank typed that is not in the list: the banks editor opens on it, its confirmation
+        // stores it and the person takes it.
+        f.ODBAutoCompletitionEdit1->setFocus();
+        f.ODBAutoCompletitionEdit1->selectAll();
+        QTest::keyClick(f.ODBAutoCompletitionEdit1, Qt::Key_Delete);
+        QTimer::singleShot(0, banks, [&] {
+            settle();
+            EXPECT_EQ(dm().tBanci.state(), rr::data::DatasetState::Insert);
+            banks->nav().ClickPost();
+        });
+        rr::test::type("Z");
+        settle();
+        EXPECT_EQ(co().count("banci", "denumire = 'Z'"), 1);
+        // Back in the lookup, Enter leaves it with the new bank.
+        EXPECT_EQ(QApplication::focusWidget(), f.ODBAutoCompletitionEdit1);
+        rr::test::key(Qt::Key_Return);
+        f.c1->click();
+        settle();
+        // A second click while the statement is in its preview does nothing.
+        f.showReport = [&](rr::preview::Report&) {
+            ++again;
+            f.JvXPButton1->click();
+        };
+        f.JvXPButton1->click();
+        settle();
+        // Without the month's working days nothing is printed.
+        co().exec("update :schema.parametri set zilelucratoare = 0");
+        f.JvXPButton1->click();
+        settle();
+        co().exec("update :schema.parametri set zilelucratoare = 21");
+    }));
+    EXPECT_EQ(co().scalar("select b.denumire from :schema.dda d join :schema.banci b on b.id = d.idbanca where d.id = $1",
+                          {conv.persons[0]}),
+              "Z");
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(dialogs.texts().back(),
+              "Zile lucratoare sau normamedie de la 7.2. Parametrii aplicatiei, nu au valori corecte !!!");
+    conventionForms().fdda->showReport = [this](rr::preview::Report& r) {
+        reports.push_back(pdfText(r, r.name() + "_" + std::to_string(reports.size())));
+    };
 }
 
 TEST_F(ConventionWindows, ModulesMenuOffersBoth)
