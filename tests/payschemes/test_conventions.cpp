@@ -6,6 +6,7 @@
 // round trip, the bad line that writes nothing), the convention sections, the statement, the
 // payslips and the invalid-code list read back from their PDFs, and the bank report's kind 5.
 
+#include "bank/BankFiles.h"
 #include "bank/BankTransfer.h"
 #include "bank/TqrTransferLaBanca.h"
 #include "contributions/Contributions.h"
@@ -678,6 +679,27 @@ TEST_F(Conventions, StatementPayslipsAndBankTotalsAreTheRows)
         EXPECT_NE(text.find("POPESCU ION"), std::string::npos) << text;
         EXPECT_NE(text.find("SPORTIVU DAN"), std::string::npos);
         EXPECT_NE(text.find(D(sumOf("suma_card", "true")).toString(2)), std::string::npos) << text;
+    }
+    // Its payment file in a text layout (ING): one record per person, the card parts.
+    {
+        QTemporaryDir out;
+        rr::bank::BankFileInput in;
+        in.tipRaportare = 1;
+        in.contBanca = "RO49AAAA1B31007593840000";
+        in.numefirma = "FIRMA";
+        in.cui = "18547290";
+        in.luna = dm().lunaCurenta;
+        in.anul = dm().anulCurent;
+        in.numeLuni.assign(dm().numeLuni.begin(), dm().numeLuni.end());
+        in.paymentDetails = "Plata lichidare";
+        in.folder = out.path().toStdString();
+        in.name = "conventii";
+        in.rows = rows;
+        in.total = D(sumOf("suma_card", "true"));
+        const auto written = rr::bank::WriteBankFile(in);
+        ASSERT_FALSE(written.files.empty());
+        const std::string file = readFile(written.files.front());
+        for (const auto& r : rows) EXPECT_NE(file.find(r.cont), std::string::npos) << r.cont << "\n" << file;
     }
     // The contributions list counts the same persons and sums the same amounts.
     const long long section = co().addSection("ANGAJATI");
