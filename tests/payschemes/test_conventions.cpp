@@ -252,6 +252,53 @@ TEST_F(Conventions, NetSearchFindsTheStatementsGross)
     EXPECT_FALSE(GrossFromNet(dm(), id, missing)) << missing;
 }
 
+// The search walks the old form's steps: a replay of them over the statement's nets of every
+// gross finds the same gross as the server, also where several grosses net the same amount;
+// the step is 100 after the first pass, which overshoots.
+TEST_F(Conventions, NetSearchKeepsItsSteps)
+{
+    WorkingMonth month(3, 2018);
+    const long long id = addPerson("PASI", Rules{});
+    addPayment(id, 3, 2018, 0);
+    std::map<long long, long long> netOf;
+    auto r = co().setupDb().execParams("select g, c.salnet from generate_series(0, 30000) as g, " + co().prefix() +
+                                           "calcul_plata_dda(g::numeric, 2018, 1, 0, 10, false, true, true, 0, null, 0, null, "
+                                           "4162, 1900, 0, 25, 10) as c",
+                                       {});
+    for (int i = 0; i < r.rows(); ++i) netOf[std::stoll(r.text(i, 0))] = std::stoll(r.text(i, 1));
+    int shared = 0;
+    for (long long target : {550LL, 551LL, 1234LL, 4321LL, 9999LL}) {
+        long long g = 2 * target, step = 1000;
+        int dir = 0, prev = 0;
+        std::optional<long long> found;
+        std::vector<long long> steps;
+        for (int pass = 0; pass < 5000 && netOf.count(g); ++pass) {
+            const long long net = netOf[g];
+            if (net == target) {
+                found = g;
+                break;
+            }
+            if (net > target) {
+                g -= step;
+                dir = 1;
+            } else {
+                g += step;
+                dir = 0;
+            }
+            if (dir != prev) step = std::max(step / 10, 1LL);
+            prev = dir;
+            steps.push_back(step);
+        }
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front(), 100) << target;
+        int grosses = 0;
+        for (const auto& [gross, net] : netOf) grosses += net == target;
+        if (grosses > 1) ++shared;
+        EXPECT_EQ(GrossFromNet(dm(), id, target), found) << target;
+    }
+    EXPECT_GT(shared, 0) << "no net of the table is reached by several grosses";
+}
+
 // ---- the type rules on the person's row
 
 TEST_F(Conventions, TypeRules)
