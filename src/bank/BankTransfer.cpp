@@ -46,7 +46,7 @@ const std::vector<std::string>& TransferKindCaptions()
     return captions;
 }
 
-bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds && kind != 5 && kind != 13; }
+bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds && kind != 13; }
 
 std::string PaymentDetailsOf(int kind)
 {
@@ -59,7 +59,7 @@ std::string PaymentDetailsOf(int kind)
 
 TransferTexts TransferQueryTexts(const std::string& s, int kind, bool comision)
 {
-    if (kind < 0 || kind >= kTransferKinds || kind == 5 || kind == 13)
+    if (kind < 0 || kind >= kTransferKinds || kind == 13)
         throw std::invalid_argument("transfer kind " + std::to_string(kind) + " is not reported in this version");
     TransferTexts t;
     if (kind <= 4) {
@@ -96,6 +96,23 @@ TransferTexts TransferQueryTexts(const std::string& s, int kind, bool comision)
                   "banci as bf on bf.id = cf.idbanca where cf.idpers = p.id and cf.luna = :luna and cf.anul = :anul "
                   "order by bf.ordine, cf.id limit 1) order by p.idsectie, p.nume, p.prenume, c.id";
         t.total = "select sum(suma) as suma from (" + t.rows + ") as foo";
+        return t;
+    }
+    if (kind == 5) {
+        // The card part of the month's payments of the persons paid outside the payroll whose
+        // own bank is the chosen one.
+        const std::string from = s + "dda as p join " + s + "sdda as s on s.idpers = p.id join " + s +
+                                 "banci as b on b.id = p.idbanca where s.luna = :luna and s.anul = :anul and "
+                                 "p.idbanca = :id and s.suma_card != 0";
+        t.rows = "select (p.nume || ' ' || p.prenume) as nume, p.cnp as cnp, ' '::text as marca, b.cont_banca as conventie, "
+                 "s.suma_card as suma, ";
+        if (comision) t.rows += "cast(round((coalesce(b.comision, 0)*s.suma_card)/100,2) as numeric) as comision, ";
+        t.rows += "p.cont as cont, p.idbanca as idbanca, ' '::text as nr_cont from " + from +
+                  " order by p.nume, p.prenume, p.id";
+        t.total = comision ? "select " + s + "null2numeric(sum(cast(round(s.suma_card +(coalesce(b.comision, 0)*s.suma_card)/100) "
+                                 "as integer))) as suma from "
+                           : "select " + s + "null2numeric(sum(s.suma_card)) as suma from ";
+        t.total += from;
         return t;
     }
     const std::string amount = kind == 6 ? "(coalesce(ass.suma, 0) - coalesce(ass.somaj, 0) - coalesce(ass.pensie, 0) - "

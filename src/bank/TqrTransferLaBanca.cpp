@@ -1,5 +1,7 @@
 #include "bank/TqrTransferLaBanca.h"
 
+#include "data/Dataset.h"
+
 #include "bank/BankTransfer.h"
 #include "data/Tdm.h"
 #include "statements/StatementLayouts.h"
@@ -53,9 +55,11 @@ TqrTransferLaBanca::TqrTransferLaBanca(rr::data::Tdm& dm, rr::data::Dataset* row
     if (Element* head = findElement("titlu_suma")) head->name = "QRLabel5";
 
     // Sections: the header by the row's section (empty for a deleted one), the footer's sums.
-    Group& g = group("sectie", "idsectie");
-    g.header(8).expression("QRLabel8", {0, 1.5, w, 5}, [this](Context& c) {
-        auto it = c.isNull("idsectie") ? sections_.end() : sections_.find(c.integer("idsectie"));
+    // The rows of the convention payments carry no section: one group without a name.
+    auto hasSection = [](Context& c) { return c.dataset() && c.dataset()->hasField("idsectie"); };
+    Group& g = group("sectie", [hasSection](Context& c) { return hasSection(c) ? c.text("idsectie") : std::string(); });
+    g.header(8).expression("QRLabel8", {0, 1.5, w, 5}, [this, hasSection](Context& c) {
+        auto it = !hasSection(c) || c.isNull("idsectie") ? sections_.end() : sections_.find(c.integer("idsectie"));
         return Value(it == sections_.end() ? std::string() : it->second);
     }).size(9).bold();
     g.headerBand()->hline(0, 7, w);

@@ -47,8 +47,8 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("B", "Tipuri personal", {});
     addButton("C", "Localitati", open_.localitati);
     addButton("D", "Export cumulat", [this] { exportCumulated(); });
-    addButton("E", "Alti beneficiari de venit", {});
-    addButton("F", "Sectii conventii", {});
+    addButton("E", "Alti beneficiari de venit", open_.conventii);
+    addButton("F", "Sectii conventii", open_.sectiiConventii);
     addButton("G", "Interfata CAR-Export", {});
     addButton("H", "Interfata CAR-Import", {});
     addButton("I", "Centre de cost", {});
@@ -74,6 +74,14 @@ void TfModule::setSal13Opener(std::function<void()> open)
 {
     open_.sal13 = open;
     setAction(button("6"), std::move(open));
+}
+
+void TfModule::setConventionOpeners(std::function<void()> persons, std::function<void()> sections)
+{
+    open_.conventii = persons;
+    open_.sectiiConventii = sections;
+    setAction(button("E"), std::move(persons));
+    setAction(button("F"), std::move(sections));
 }
 
 void TfModule::setCarduriOpener(std::function<void()> open)

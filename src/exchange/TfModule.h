@@ -27,6 +27,8 @@ public:
         std::function<void()> tichete;            // the meal-ticket menu
         std::function<void()> carduri;            // the bank-cards menu
         std::function<void()> sal13;              // the thirteenth-salary menu
+        std::function<void()> conventii;          // the persons paid outside the payroll
+        std::function<void()> sectiiConventii;    // their sections
         std::function<void()> meniuPersonal;      // F11: the per-employee window
     };
 
@@ -36,6 +38,9 @@ public:
     void setTicheteOpener(std::function<void()> open);
     // Gives "Salariul 13" its opener once the thirteenth-salary menu exists (created after this menu).
     void setSal13Opener(std::function<void()> open);
+    // Gives "Alti beneficiari de venit" and "Sectii conventii" their openers once the convention
+    // windows exist (created after this menu).
+    void setConventionOpeners(std::function<void()> persons, std::function<void()> sections);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
     // Gives the mutual-aid fund buttons the deduction picker ("Selectati retinerea ..."): the

@@ -396,6 +396,62 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
     return out;
 }
 
+// The convention persons, each with a payment of the working month (gross, card part):
+//   type 1  "POPESCU" "ION"          section A, CAS and CASS          2 000, card 500
+//   type 2  "IONESCU" "ANA MARIA"    section A, CAS and CASS, 40 %    6 000, card 0
+//   type 8  "ARENDASU" "VASILE"      section B, CASS at 12 minimum    3 000, card 1 000
+//   type 14 "ZILIERU" "GHEORGHE"     section B, CAS only               150, card 0
+//   type 15 "SPORTIVU" "DAN"         section A, CAS at 3 000 and CASS  5 000, card 2 000
+//   type 16 "OUG" "ELENA"            section B, CAS and CASS, hours    1 200, card 0
+// all at tax 10 %, final tax, their own bank "BANCA CONVENTII" and the house "CJ".
+ConventionCompany OpenCompany::addConventionPersons()
+{
+    Tdm& d = dm();
+    ConventionCompany out;
+    for (const char* name : {"CONVENTII A", "CONVENTII B"})
+        out.sections.push_back(std::stoll(scalar("insert into :schema.sectii_conventii (denumire) values ($1) returning id", {name})));
+    out.bank = std::stoll(scalar("insert into :schema.banci (denumire, ordine, cont_banca, comision) values "
+                                 "('BANCA CONVENTII', 9, 'RO49AAAA1B31007593840000', 1) returning id"));
+    const std::string house = scalar("select id from :schema.casesanatate where abreviere = 'CJ' order by id limit 1");
+    out.house = house.empty() ? std::stoll(scalar("insert into :schema.casesanatate (denumire, abreviere) values "
+                                                  "('CAS CLUJ', 'CJ') returning id"))
+                              : std::stoll(house);
+    struct Person {
+        int tip;
+        const char *nume, *prenume, *cnp;
+        int section;
+        bool somaj, pensie, sanatate;
+        int plafonPensie, sumaPensie, plafonSanatate, deducere;
+        int venit, card;
+    };
+    const Person people[] = {
+        {1, "POPESCU", "ION", "1800101221144", 0, false, true, true, 0, 0, 0, 0, 2000, 500},
+        {2, "IONESCU", "ANA MARIA", "2850202330012", 0, false, true, true, 0, 0, 0, 40, 6000, 0},
+        {8, "ARENDASU", "VASILE", "1700303440011", 1, false, false, true, 0, 0, 3, 40, 3000, 1000},
+        {14, "ZILIERU", "GHEORGHE", "1900404550012", 1, false, true, false, 0, 0, 0, 0, 150, 0},
+        {15, "SPORTIVU", "DAN", "1950505660011", 0, false, true, true, 3, 3000, 0, 0, 5000, 2000},
+        {16, "OUG", "ELENA", "2960606770011", 1, false, true, true, 0, 0, 0, 0, 1200, 0},
+    };
+    for (const Person& p : people) {
+        const long long id = std::stoll(scalar(
+            "insert into :schema.dda (tip, nume, prenume, cnp, idsectie, idbanca, cont, idcasaasigurari, platestesomaj, "
+            "platestepensie, platestesanatate, plafon_pensie, suma_plafon_pensie, plafon_sanatate, deducere, "
+            "procentimpozit, tip_plata, dataangajarii) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, "
+            "$15, 10, 2, make_date($16, $17, 1)) returning id",
+            {p.tip, p.nume, p.prenume, p.cnp, out.sections[size_t(p.section)], out.bank,
+             std::string("RO09BANC00000000000000") + std::to_string(p.tip % 10) + std::to_string(p.tip / 10), out.house,
+             p.somaj, p.pensie, p.sanatate, p.plafonPensie, p.sumaPensie, p.plafonSanatate, p.deducere, d.anulCurent,
+             d.lunaCurenta}));
+        out.persons.push_back(id);
+        setupDb().execParams("insert into " + prefix() +
+                                 "sdda (idpers, luna, anul, zile, venit, suma_card, luna_venit, debit_impozit) values "
+                                 "($1, $2, $3, $4, $5, $6, $7, 0)",
+                             {id, d.lunaCurenta, d.anulCurent, p.tip == 16 ? 40 : 5, p.venit, p.card,
+                              p.tip == 16 ? Value(d.lunaCurenta == 1 ? 12 : d.lunaCurenta - 1) : Value()});
+    }
+    return out;
+}
+
 void OpenCompany::reset()
 {
     Tdm& d = dm();

@@ -39,6 +39,14 @@ struct PayCompany {
     std::vector<long long> banks;      // "BANCA UNU", "BANCA DOI"
 };
 
+// The convention persons of OpenCompany::addConventionPersons.
+struct ConventionCompany {
+    std::vector<long long> sections;   // "CONVENTII A", "CONVENTII B"
+    std::vector<long long> persons;    // dda ids in the order of the table there
+    long long bank = 0;                // "BANCA CONVENTII"
+    long long house = 0;               // the health house of abbreviation "CJ"
+};
+
 // Who the data modules are connected as: the server's superuser, or a login role with the
 // rights of a visitor (guest), a personnel clerk (personal), a payroll clerk (salarizare) or a
 // program administrator (administrare).
@@ -85,6 +93,10 @@ public:
     // (the spread is described in CompanyFixture.cpp), written set-based so that a company of
     // 10,000 employees is made in seconds.
     PayCompany addPayCompany(const PayCompanyShape& shape = {});
+
+    // Persons paid outside the payroll, with their payments of the working month, in two
+    // convention sections "CONVENTII A" and "CONVENTII B" (described in CompanyFixture.cpp).
+    ConventionCompany addConventionPersons();
 
     // A second company in the same database as this one, opened through a monitor of its own
     // (the stem names its installation folder); it lives while the returned object does and

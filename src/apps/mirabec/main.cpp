@@ -28,6 +28,7 @@
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
 #include "payschemes/Sal13Forms.h"
+#include "payschemes/ConventionForms.h"
 #include "payschemes/TicketForms.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     rr::exchange::RegisterExchangeForms();
     rr::payschemes::RegisterTicketForms();
     rr::payschemes::RegisterSal13Forms();
+    rr::payschemes::RegisterConventionForms();
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();

@@ -1,0 +1,1028 @@
+#include "payschemes/ConventionForms.h"
+
+#include "controls/DbControls.h"
+#include "controls/TODBAutoCompletitionEdit.h"
+#include "controls/VeskoGrid.h"
+#include "data/Dataset.h"
+#include "data/Settings.h"
+#include "data/Tdm.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
+#include "payschemes/ConventionReports.h"
+#include "payschemes/Conventions.h"
+#include "preview/SignatureBlock.h"
+#include "preview/ui/PreviewForms.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfActualizareBanciForm.h"
+#include "reference/TfCaseSanatate.h"
+#include "shell/CompanyMonitor.h"
+#include "shell/Define.h"
+#include "shell/Dialogs.h"
+#include "shell/Installation.h"
+#include "shell/ui/ActiveFormLink.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace rr::payschemes {
+
+using rr::data::Value;
+
+namespace {
+
+QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
+
+rr::controls::DbEdit* dbEdit(QWidget* parent, rr::data::DataSource* source, const char* field, bool upper = false)
+{
+    auto* e = new rr::controls::DbEdit(parent);
+    e->setObjectName(QString("e_") + field);
+    e->SetDataSource(source);
+    e->SetDataField(field);
+    e->SetUpperCase(upper);
+    return e;
+}
+
+std::vector<std::pair<QString, QString>> items(std::initializer_list<std::pair<const char*, int>> list)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (auto [caption, value] : list) out.emplace_back(caption, QString::number(value));
+    return out;
+}
+
+std::string iniValue(rr::data::Tdm& dm, const char* key, const char* fallback)
+{
+    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
+    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
+    return ini.readString(rr::data::kConfigSection, key, fallback);
+}
+
+bool visitorRefused(rr::data::Tdm& dm)
+{
+    if (!dm.guest) return false;
+    rr::dialogs().error(rr::shell::kNoRights);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TfDateAn
+
+TfDateAn::TfDateAn(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+{
+    setObjectName("fDateAn");
+    setWindowTitle("Date impozit");
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Venit", this), 0, 1);
+    grid->addWidget(new QLabel("Impozit", this), 0, 2);
+    static const char* const months[] = {"Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",       "Iunie",
+                                         "Iulie",    "August",    "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+    for (int m = 0; m < 12; ++m) {
+        l[size_t(m)] = new QLabel(months[m], this);
+        l[size_t(m)]->setObjectName(QString("l%1").arg(m + 1));
+        v[size_t(m)] = new QLineEdit(this);
+        v[size_t(m)]->setObjectName(QString("v%1").arg(m + 1));
+        i[size_t(m)] = new QLineEdit(this);
+        i[size_t(m)]->setObjectName(QString("i%1").arg(m + 1));
+        for (QLineEdit* e : {v[size_t(m)], i[size_t(m)]}) e->installEventFilter(this);
+        grid->addWidget(l[size_t(m)], m + 1, 0);
+        grid->addWidget(v[size_t(m)], m + 1, 1);
+        grid->addWidget(i[size_t(m)], m + 1, 2);
+    }
+    grid->addWidget(new QLabel("Dividende distribuite", this), 13, 0);
+    dividD = dbEdit(this, &dm.sdda, "divid_d");
+    grid->addWidget(dividD, 13, 1);
+    grid->addWidget(new QLabel("Dividende platite", this), 14, 0);
+    dividP = dbEdit(this, &dm.sdda, "divid_p");
+    grid->addWidget(dividP, 14, 1);
+    JvXPButton1 = new QPushButton("Salveaza", this);
+    JvXPButton1->setObjectName("JvXPButton1");
+    JvXPButton1->setAutoDefault(false);
+    grid->addWidget(JvXPButton1, 15, 2);
+    connect(JvXPButton1, &QPushButton::clicked, this, [this] {
+        // Every month must hold a whole number (empty is 0) before the prompt closes.
+        for (int m = 0; m < 12; ++m)
+            for (QLineEdit* e : {v[size_t(m)], i[size_t(m)]})
+                if (e->isVisible()) try {
+                        rr::StrToIntOrZero(e->text().trimmed().toStdString());
+                    } catch (...) {
+                        rr::dialogs().error("Introduceti o valoare numerica!");
+                        e->setFocus();
+                        return;
+                    }
+        accept();
+    });
+}
+
+void TfDateAn::showMonths(int n)
+{
+    for (int m = 0; m < 12; ++m)
+        for (QWidget* w : {static_cast<QWidget*>(l[size_t(m)]), static_cast<QWidget*>(v[size_t(m)]),
+                           static_cast<QWidget*>(i[size_t(m)])})
+            w->setVisible(m < n);
+}
+
+void TfDateAn::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    dividD->setFocus();
+}
+
+bool TfDateAn::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (e && event->type() == QEvent::FocusIn) e->setStyleSheet("background-color: #c0dcc0;");
+    if (e && event->type() == QEvent::FocusOut) {
+        e->setStyleSheet({});
+        try {
+            rr::StrToIntOrZero(e->text().trimmed().toStdString());
+        } catch (...) {
+            rr::dialogs().error("Introduceti o valoare numerica!");
+            QMetaObject::invokeMethod(e, [e] { e->setFocus(); }, Qt::QueuedConnection);
+        }
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- TfSelSectiiConventii
+
+TfSelSectiiConventii::TfSelSectiiConventii(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+{
+    setObjectName("fSelSectiiConventii");
+    setWindowTitle("Sectii conventii");
+    resize(360, 320);
+    auto* layout = new QVBoxLayout(this);
+    DBGrid1 = new rr::controls::VeskoGrid(this);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setDataSource(&dm.sSectiiConventii, {{"denumire", "Denumire", 300}});
+    layout->addWidget(DBGrid1);
+    connect(DBGrid1, &rr::controls::VeskoGrid::OnDblClick, this, [this] { accept(); });
+    connect(DBGrid1, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            accept();
+        } else if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            reject();
+        }
+    });
+}
+
+void TfSelSectiiConventii::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    Guard([this] {
+        if (dm_.tSectiiConventii.active()) dm_.tSectiiConventii.refresh();
+        else dm_.tSectiiConventii.open();
+    });
+    DBGrid1->setFocus();
+}
+
+// ---------------------------------------------------------------- TfSectiiConventii
+
+TfSectiiConventii::TfSectiiConventii(rr::data::Tdm& dm, QWidget* parent)
+    : ReferenceEditor(dm, dm.tSectiiConventii, "fSectiiConventii", "tSectiiConventii", parent)
+{
+    setWindowTitle("Sectii conventii si drepturi de autor");
+    resize(420, 420);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    dbg_sectii_conventii = new rr::controls::VeskoGrid(this);
+    dbg_sectii_conventii->setObjectName("dbg_sectii_conventii");
+    dbg_sectii_conventii->setDataSource(&dm.sSectiiConventii, {{"denumire", "Denumire", 380}});
+    layout->addWidget(dbg_sectii_conventii);
+    auto* panel = new QFrame(this);
+    panel->setObjectName("panel");
+    auto* row = new QHBoxLayout(panel);
+    row->addWidget(new QLabel("Denumire", panel));
+    DBEdit1 = dbEdit(panel, &dm.sSectiiConventii, "denumire", true);
+    DBEdit1->setObjectName("DBEdit1");
+    row->addWidget(DBEdit1);
+    layout->addWidget(panel);
+    setupPattern(dbg_sectii_conventii, panel, DBEdit1, "denumire");
+    refreshOnShow = true;
+}
+
+void TfSectiiConventii::AdoptOrphanPersons()
+{
+    Guard([this] {
+        if (rr::payschemes::AdoptOrphanPersons(dm()) > 0) dm().tSectiiConventii.refresh();
+        for (auto* ds : {&dm().tdda, &dm().tsdda})
+            if (ds->active()) ds->refresh();
+    });
+}
+
+void TfSectiiConventii::onShow() { AdoptOrphanPersons(); }
+
+void TfSectiiConventii::afterPost() { AdoptOrphanPersons(); }
+
+bool TfSectiiConventii::confirmDelete()
+{
+    const long long id = dm().tSectiiConventii.field("id").asLargeInt();
+    if (PersonsOfSection(dm(), id) > 0) {
+        if (rr::dialogs().askYesNo("Sectia aceasta are persoane care se vor sterge.\nDoriti pastrarea acestora ?", "ATENTIE!"))
+            return false;
+    }
+    // The section goes with its persons and their payments, all at once.
+    Guard([&] {
+        DeleteSection(dm(), id);
+        dm().tSectiiConventii.refresh();
+        for (auto* ds : {&dm().tdda, &dm().tsdda})
+            if (ds->active()) ds->refresh();
+    });
+    return false;
+}
+
+// ---------------------------------------------------------------- Tfdda
+
+Tfdda::Tfdda(rr::data::Tdm& dm, Forms forms, QWidget* parent) : BaseDialog(parent), dm_(dm), forms_(forms)
+{
+    setObjectName("fdda");
+    setWindowTitle("Conventii Cod Civil si Drepturi de Autor");
+    resize(1100, 720);
+    auto* main = new QVBoxLayout(this);
+
+    // The list panel.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    auto* p1 = new QVBoxLayout(Panel1);
+    auto* top = new QHBoxLayout;
+    b1 = button(Panel1, top, "b1", "Adauga persoana (Ins)");
+    b2 = button(Panel1, top, "b2", "Modifica persoana");
+    b3 = button(Panel1, top, "b3", "Sterge persoana");
+    JvXPButton9 = button(Panel1, top, "JvXPButton9", "Sterge    tot");
+    JvXPButton5 = button(Panel1, top, "JvXPButton5", "Recalcul valori");
+    JvXPButton7 = button(Panel1, top, "JvXPButton7", "Export");
+    JvXPButton6 = button(Panel1, top, "JvXPButton6", "Import");
+    JvXPButton8 = button(Panel1, top, "JvXPButton8", "CNP-uri eronate");
+    p1->addLayout(top);
+    status = new QLabel(Panel1);
+    status->setObjectName("status");
+    status->hide();
+    p1->addWidget(status);
+    dbg = new rr::controls::VeskoGrid(Panel1);
+    dbg->setObjectName("dbg");
+    dbg->setDataSource(&dm.sdda, {{"nume", "Nume", 220}, {"prenume", "Prenume", 220}, {"cnp", "CNP", 140}});
+    dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    p1->addWidget(dbg);
+    auto* bottom = new QHBoxLayout;
+    JvXPButton1 = button(Panel1, bottom, "JvXPButton1", "&Listeaza stat");
+    JvXPButton3 = button(Panel1, bottom, "JvXPButton3", "&Listeaza fluturas");
+    JvXPButton4 = button(Panel1, bottom, "JvXPButton4", "Modifica sume pe an");
+    b4 = button(Panel1, bottom, "b4", "Modifica zile si sume (Enter)");
+    JvXPButton2 = button(Panel1, bottom, "JvXPButton2", "Inchide");
+    p1->addLayout(bottom);
+    main->addWidget(Panel1, 3);
+
+    auto* lower = new QHBoxLayout;
+    // The person panel.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(Panel2);
+    int r = 0;
+    auto add = [&](const char* caption, QWidget* w, int col = 0, int span = 1) {
+        auto* label = new QLabel(caption, Panel2);
+        g->addWidget(label, r, col * 2);
+        g->addWidget(w, r, col * 2 + 1, 1, span);
+        return label;
+    };
+    DBEdit1 = dbEdit(Panel2, &dm.sdda, "nume", true);
+    DBEdit2 = dbEdit(Panel2, &dm.sdda, "prenume", true);
+    DBEdit3 = dbEdit(Panel2, &dm.sdda, "cnp");
+    add("Nume", DBEdit1);
+    add("Prenume", DBEdit2, 1);
+    ++r;
+    add("CNP", DBEdit3);
+    sectia = new QComboBox(Panel2);
+    sectia->setObjectName("sectia");
+    add("Sectia", sectia, 1);
+    ++r;
+    JvDBComboBox3 = new rr::controls::DbComboBox(Panel2);
+    JvDBComboBox3->setObjectName("JvDBComboBox3");
+    {
+        std::vector<std::pair<QString, QString>> types;
+        for (size_t t = 0; t < IncomeTypeCaptions().size(); ++t)
+            types.emplace_back(QString::fromStdString(IncomeTypeCaptions()[t]), QString::number(t + 1));
+        JvDBComboBox3->SetItems(types);
+    }
+    JvDBComboBox3->SetDataSource(&dm.sdda);
+    JvDBComboBox3->SetDataField("tip");
+    add("Tip venit", JvDBComboBox3, 0, 3);
+    ++r;
+    DBEditAng = dbEdit(Panel2, &dm.sdda, "dataangajarii");
+    DBEditPlec = dbEdit(Panel2, &dm.sdda, "dataplecarii");
+    add("Data angajarii", DBEditAng);
+    add("Data plecarii", DBEditPlec, 1);
+    ++r;
+    somaj = new rr::controls::DbCheckBox(Panel2);
+    somaj->setObjectName("somaj");
+    somaj->setText("Plateste somaj");
+    somaj->SetDataSource(&dm.sdda);
+    somaj->SetDataField("platestesomaj");
+    g->addWidget(somaj, r, 1);
+    DBEditCont = dbEdit(Panel2, &dm.sdda, "cont", true);
+    add("Cont", DBEditCont, 1);
+    ++r;
+    ODBAutoCompletitionEdit1 = new rr::controls::TODBAutoCompletitionEdit(Panel2);
+    ODBAutoCompletitionEdit1->setObjectName("ODBAutoCompletitionEdit1");
+    ODBAutoCompletitionEdit1->SetDataSource(&dm.sdda);
+    ODBAutoCompletitionEdit1->SetDataField("idbanca");
+    // The banks editor works on tBanci; the lookup follows a list of its own.
+    ODBAutoCompletitionEdit1->SetListSource(&dm.sqBanci);
+    ODBAutoCompletitionEdit1->SetListField("denumire");
+    ODBAutoCompletitionEdit1->SetKeyField("id");
+    add("Banca", ODBAutoCompletitionEdit1);
+    ODBAutoCompletitionEdit3 = new rr::controls::TODBAutoCompletitionEdit(Panel2);
+    ODBAutoCompletitionEdit3->setObjectName("ODBAutoCompletitionEdit3");
+    ODBAutoCompletitionEdit3->SetDataSource(&dm.sdda);
+    ODBAutoCompletitionEdit3->SetDataField("idcasaasigurari");
+    ODBAutoCompletitionEdit3->SetListSource(&dm.sCaseAsigurari);
+    ODBAutoCompletitionEdit3->SetListField("denumire");
+    ODBAutoCompletitionEdit3->SetKeyField("id");
+    add("Casa asig:", ODBAutoCompletitionEdit3, 1);
+    ++r;
+    pensie = new rr::controls::DbCheckBox(Panel2);
+    pensie->setObjectName("pensie");
+    pensie->setText("Plateste cas plafonata la");
+    pensie->SetDataSource(&dm.sdda);
+    pensie->SetDataField("platestepensie");
+    g->addWidget(pensie, r, 0);
+    plafonPensie = new rr::controls::DbComboBox(Panel2);
+    plafonPensie->setObjectName("plafonPensie");
+    plafonPensie->SetItems(items({{"neplafonata", 0}, {"salariul minim", 1}, {"12 salarii minime", 2}, {"o alta suma", 3}}));
+    plafonPensie->SetDataSource(&dm.sdda);
+    plafonPensie->SetDataField("plafon_pensie");
+    g->addWidget(plafonPensie, r, 1);
+    DBEditPlafonPensie = dbEdit(Panel2, &dm.sdda, "suma_plafon_pensie");
+    g->addWidget(DBEditPlafonPensie, r, 2);
+    ++r;
+    sanatate = new rr::controls::DbCheckBox(Panel2);
+    sanatate->setObjectName("sanatate");
+    sanatate->setText("Plateste sanatate plafonta la");
+    sanatate->SetDataSource(&dm.sdda);
+    sanatate->SetDataField("platestesanatate");
+    g->addWidget(sanatate, r, 0);
+    plafonSanatate = new rr::controls::DbComboBox(Panel2);
+    plafonSanatate->setObjectName("plafonSanatate");
+    plafonSanatate->SetItems(items({{"neplafonata", 0}, {"salariul minim", 1}, {"1/3 din minim", 2},
+                                    {"12 salarii minime", 3}, {"o alta suma", 4}}));
+    plafonSanatate->SetDataSource(&dm.sdda);
+    plafonSanatate->SetDataField("plafon_sanatate");
+    g->addWidget(plafonSanatate, r, 1);
+    DBEditPlafonSanatate = dbEdit(Panel2, &dm.sdda, "suma_plafon_sanatate");
+    g->addWidget(DBEditPlafonSanatate, r, 2);
+    ++r;
+    deducere = new rr::controls::DbComboBox(Panel2);
+    deducere->setObjectName("deducere");
+    deducere->SetItems(items({{"fara deducere", 0}, {"deducere 20%", 20}, {"deducere 25%", 25}, {"deducere 40%", 40}}));
+    deducere->SetDataSource(&dm.sdda);
+    deducere->SetDataField("deducere");
+    add("Deducere", deducere);
+    impozit = new rr::controls::DbComboBox(Panel2);
+    impozit->setObjectName("impozit");
+    impozit->SetItems(items({{"fara imp.", 0}, {"2%", 2}, {"3%", 3}, {"5%", 5}, {"10%", 10}, {"16%", 16}}));
+    impozit->SetDataSource(&dm.sdda);
+    impozit->SetDataField("procentimpozit");
+    add("Impozit", impozit, 1);
+    ++r;
+    tipPlata = new rr::controls::DbComboBox(Panel2);
+    tipPlata->setObjectName("tipPlata");
+    tipPlata->SetItems(items({{"Plata anticipata", 1}, {"Impozit final", 2}}));
+    tipPlata->SetDataSource(&dm.sdda);
+    tipPlata->SetDataField("tip_plata");
+    add("Tip plata", tipPlata);
+    auto* pb = new QHBoxLayout;
+    c1 = button(Panel2, pb, "c1", "&De acord");
+    c2 = button(Panel2, pb, "c2", "A&nuleaza");
+    g->addLayout(pb, r, 3);
+    lower->addWidget(Panel2, 3);
+
+    // The payment panel.
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName("Panel3");
+    Panel3->setFrameShape(QFrame::StyledPanel);
+    auto* pg = new QGridLayout(Panel3);
+    lZile = new QLabel("Zile", Panel3);
+    DBEdit4 = dbEdit(Panel3, &dm.ssdda, "zile");
+    pg->addWidget(lZile, 0, 0);
+    pg->addWidget(DBEdit4, 0, 1);
+    lSuma = new QLabel("Suma", Panel3);
+    DBEdit5 = dbEdit(Panel3, &dm.ssdda, "venit");
+    pg->addWidget(lSuma, 1, 0);
+    pg->addWidget(DBEdit5, 1, 1);
+    lSumaNeta = new QLabel("Suma neta", Panel3);
+    Edit1 = new QLineEdit("0", Panel3);
+    Edit1->setObjectName("Edit1");
+    pg->addWidget(lSumaNeta, 2, 0);
+    pg->addWidget(Edit1, 2, 1);
+    DBEdit6 = dbEdit(Panel3, &dm.ssdda, "suma_card");
+    pg->addWidget(new QLabel("Suma pe card", Panel3), 3, 0);
+    pg->addWidget(DBEdit6, 3, 1);
+    DBEdit7 = dbEdit(Panel3, &dm.ssdda, "debit_impozit");
+    pg->addWidget(new QLabel("Debit impozit", Panel3), 4, 0);
+    pg->addWidget(DBEdit7, 4, 1);
+    lLunaVenit = new QLabel("Luna precedenta", Panel3);
+    DBEdit8 = dbEdit(Panel3, &dm.ssdda, "luna_venit");
+    pg->addWidget(lLunaVenit, 5, 0);
+    pg->addWidget(DBEdit8, 5, 1);
+    auto* sb = new QHBoxLayout;
+    s1 = button(Panel3, sb, "s1", "&De acord");
+    s2 = button(Panel3, sb, "s2", "A&nuleaza");
+    pg->addLayout(sb, 6, 1);
+    pg->setRowStretch(7, 1);
+    lower->addWidget(Panel3, 1);
+    main->addLayout(lower, 2);
+
+    connect(b1, &QPushButton::clicked, this, &Tfdda::b1Click);
+    connect(b2, &QPushButton::clicked, this, &Tfdda::b2Click);
+    connect(b3, &QPushButton::clicked, this, &Tfdda::b3Click);
+    connect(b4, &QPushButton::clicked, this, &Tfdda::b4Click);
+    connect(c1, &QPushButton::clicked, this, &Tfdda::c1Click);
+    connect(c2, &QPushButton::clicked, this, &Tfdda::c2Click);
+    connect(s1, &QPushButton::clicked, this, &Tfdda::s1Click);
+    connect(s2, &QPushButton::clicked, this, &Tfdda::s2Click);
+    connect(JvXPButton1, &QPushButton::clicked, this, &Tfdda::JvXPButton1Click);
+    connect(JvXPButton2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(JvXPButton3, &QPushButton::clicked, this, &Tfdda::JvXPButton3Click);
+    connect(JvXPButton4, &QPushButton::clicked, this, &Tfdda::JvXPButton4Click);
+    connect(JvXPButton5, &QPushButton::clicked, this, &Tfdda::JvXPButton5Click);
+    connect(JvXPButton6, &QPushButton::clicked, this, &Tfdda::JvXPButton6Click);
+    connect(JvXPButton7, &QPushButton::clicked, this, &Tfdda::JvXPButton7Click);
+    connect(JvXPButton8, &QPushButton::clicked, this, &Tfdda::JvXPButton8Click);
+    connect(JvXPButton9, &QPushButton::clicked, this, &Tfdda::JvXPButton9Click);
+    connect(JvDBComboBox3, &QComboBox::activated, this, [this](int) { typeChosen(); });
+    connect(dbg, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
+        switch (e->key()) {
+        case Qt::Key_Insert: b1Click(); break;
+        case Qt::Key_Delete: b3Click(); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: b4Click(); break;
+        case Qt::Key_Escape: reject(); break;
+        default: return;
+        }
+        e->accept();
+    });
+    connect(dbg, &rr::controls::VeskoGrid::OnDblClick, this, &Tfdda::b4Click);
+    Edit1->installEventFilter(this);
+    DBEdit3->installEventFilter(this);
+
+    // A bank or a house typed that is not in the list is added through its editor; the typing
+    // goes on in the lookup.
+    for (auto [edit, editor] : {std::pair{ODBAutoCompletitionEdit1, forms_.banks}, std::pair{ODBAutoCompletitionEdit3, forms_.houses}}) {
+        if (!editor) continue;
+        connect(edit, &rr::controls::TODBAutoCompletitionEdit::OnNotInListSource, this, [this, edit, editor] {
+            rr::reference::AddMissingEntry(*edit, *editor, this);
+            activateWindow();
+            edit->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+    qrStat_dda_ = std::make_unique<TqrStat_dda>(dm, &dm.qManevra);
+    qrFlut_dda_ = std::make_unique<TqrFlut_dda>(dm, &dm.qManevra);
+    qrCnp_eronat_ = std::make_unique<TqrCnp_eronat>(dm, &dm.qManevra);
+    showReport = [](rr::preview::Report& r) { rr::preview::PreviewReport(r); };
+    askFile = [this]() -> std::optional<std::string> {
+        const QString f = QFileDialog::getOpenFileName(this, "Import", {}, "*.txt");
+        if (f.isEmpty()) return std::nullopt;
+        return f.toStdString();
+    };
+    askFolder = [this](const std::string& start) -> std::optional<std::string> {
+        const QString f = QFileDialog::getExistingDirectory(this, "Export", QString::fromStdString(start));
+        if (f.isEmpty()) return std::nullopt;
+        return f.toStdString();
+    };
+
+    new rr::ActiveFormLink(this, "fdda", [this](const std::string& member, const std::vector<Value>& args) -> Value {
+        if (member == "Panel2.Enabled") return Panel1->isEnabled();   // the list panel: browsing
+        if (member == "Panel3.Visible") {
+            if (!args.empty()) Panel3->setVisible(rr::data::valueIsTrue(args.front()));
+            return Panel3->isVisible();
+        }
+        if (member == "ApplyIncomeType") ApplyIncomeType();
+        return {};
+    });
+}
+
+Tfdda::~Tfdda() = default;
+
+void Tfdda::setSection(std::optional<long long> id, const std::string& name)
+{
+    section_ = id;
+    sectionName_ = name;
+}
+
+bool Tfdda::refused() { return visitorRefused(dm_); }
+
+void Tfdda::finishTyping()
+{
+    // "De acord" by its hot key leaves the focus where it was: the edit being typed in (a lookup
+    // writes its key when it is left) is left first.
+    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) w->clearFocus();
+}
+
+void Tfdda::browse()
+{
+    Panel1->setEnabled(true);
+    Panel2->setEnabled(false);
+    Panel3->setEnabled(false);
+    dbg->setFocus();
+}
+
+void Tfdda::reopen()
+{
+    Guard([this] {
+        dm_.tsdda.refresh();
+        dm_.tdda.refresh();
+    });
+}
+
+void Tfdda::locatePayment()
+{
+    const bool found = !dm_.tdda.isEmpty() && dm_.tsdda.active() &&
+                       dm_.tsdda.locate("luna;anul;idpers", {dm_.lunaCurenta, dm_.anulCurent, dm_.tdda.field("id").value()});
+    Panel3->setVisible(found);
+}
+
+void Tfdda::fillSections()
+{
+    sectia->clear();
+    sectia->addItem(QString(), QVariant());
+    auto& s = dm_.tSectiiConventii;
+    if (!s.active()) return;
+    for (s.first(); !s.eof(); s.next())
+        sectia->addItem(QString::fromStdString(s.field("denumire").asString()), QVariant(qlonglong(s.field("id").asLargeInt())));
+}
+
+void Tfdda::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    Guard([this] {
+        PurgeOrphanPayments(dm_);
+        if (dm_.tsdda.active()) dm_.tsdda.refresh();
+        else dm_.tsdda.open();
+        if (!dm_.tdda.active()) dm_.tdda.open();
+        if (dm_.tSectiiConventii.active()) dm_.tSectiiConventii.refresh();
+        else dm_.tSectiiConventii.open();
+        if (dm_.qBanci.active()) dm_.qBanci.refresh();
+        else dm_.qBanci.open();
+    });
+    netEntry_ = iniValue(dm_, "culegSumeNete", "0") == "1";
+    browse();
+    DBEdit5->setEnabled(!netEntry_);
+    lSuma->setEnabled(!netEntry_);
+    lSumaNeta->setVisible(netEntry_);
+    Edit1->setVisible(netEntry_);
+    Edit1->setText("0");
+    fillSections();
+    if (!dm_.tdda.isEmpty()) dm_.tdda.first();
+    locatePayment();
+    ApplyIncomeType();
+    dbg->setFocus();
+}
+
+void Tfdda::reject()
+{
+    if (dm_.tdda.isEditing()) {
+        c2Click();
+        return;
+    }
+    if (dm_.tsdda.isEditing()) {
+        s2Click();
+        return;
+    }
+    BaseDialog::reject();
+}
+
+void Tfdda::hideEvent(QHideEvent* event)
+{
+    // A form closed while a row is in edit leaves nothing half-entered.
+    if (dm_.tdda.isEditing()) dm_.tdda.cancel();
+    if (dm_.tsdda.isEditing()) dm_.tsdda.cancel();
+    adding_ = false;
+    BaseDialog::hideEvent(event);
+}
+
+void Tfdda::ApplyIncomeType()
+{
+    const int tip = dm_.tdda.isEmpty() ? 0 : dm_.tdda.field("tip").asInteger();
+    const auto shown = PensionAmountShown(tip, dm_.lunaCurenta, dm_.anulCurent);
+    if (shown) DBEditPlafonPensie->setVisible(*shown);
+    lZile->setText(tip == 16 ? "Ore" : "Zile");
+    lLunaVenit->setVisible(tip == 16);
+    DBEdit8->setVisible(tip == 16);
+    // The person's section, by its name in the list.
+    if (!dm_.tdda.isEditing()) {
+        sectia->setCurrentIndex(0);
+        const long long current = dm_.tdda.isEmpty() ? 0 : dm_.tdda.field("idsectie").asLargeInt();
+        for (int i = 1; i < sectia->count(); ++i)
+            if (sectia->itemData(i).toLongLong() == current) sectia->setCurrentIndex(i);
+    }
+}
+
+void Tfdda::b1Click()
+{
+    if (refused()) return;
+    if (!Guard([this] {
+            Panel3->hide();
+            Panel1->setEnabled(false);
+            Panel2->setEnabled(true);
+            dm_.tdda.append();
+            ResetIncomeDefaults(dm_.tdda, 1);
+            dm_.tdda.field("plafon_pensie") = 0;
+            dm_.tdda.field("plafon_sanatate") = 0;
+            if (section_) dm_.tdda.field("idsectie") = *section_;
+        })) {
+        browse();
+        return;
+    }
+    sectia->setCurrentIndex(0);
+    if (section_)
+        for (int i = 0; i < sectia->count(); ++i)
+            if (sectia->itemData(i).toLongLong() == *section_) sectia->setCurrentIndex(i);
+    adding_ = true;
+    ApplyIncomeType();
+    DBEdit1->setFocus();
+}
+
+void Tfdda::b2Click()
+{
+    if (refused() || dm_.tdda.isEmpty()) return;
+    if (!Guard([this] { dm_.tdda.edit(); })) return;
+    Panel1->setEnabled(false);
+    Panel2->setEnabled(true);
+    sectia->setCurrentIndex(0);
+    const long long current = dm_.tdda.field("idsectie").asLargeInt();
+    for (int i = 1; i < sectia->count(); ++i)
+        if (sectia->itemData(i).toLongLong() == current) sectia->setCurrentIndex(i);
+    adding_ = false;
+    DBEdit1->setFocus();
+}
+
+void Tfdda::c1Click()
+{
+    auto& d = dm_.tdda;
+    if (!d.isEditing()) return;
+    finishTyping();
+    const bool wasAdding = adding_;
+    const bool ok = Guard([&] {
+        if (sectia->currentIndex() > 0) d.field("idsectie") = Value(qlonglong(sectia->currentData().toLongLong()));
+        // The person and the first payment of a new one are written together.
+        rr::data::Transaction tx(dm_.db);
+        d.post();
+        const long long id = d.field("id").asLargeInt();
+        if (wasAdding) AddFirstPayment(dm_, id);
+        tx.commit();
+        d.refresh();
+        dm_.tsdda.refresh();
+        d.locate("id", {id});
+    });
+    if (!ok) return;
+    adding_ = false;
+    locatePayment();
+    ApplyIncomeType();
+    browse();
+}
+
+void Tfdda::c2Click()
+{
+    if (dm_.tdda.isEditing()) dm_.tdda.cancel();
+    adding_ = false;
+    locatePayment();
+    browse();
+}
+
+void Tfdda::b3Click()
+{
+    if (refused() || dm_.tdda.isEmpty()) return;
+    if (rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!") &&
+        rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) {
+        const long long id = dm_.tdda.field("id").asLargeInt();
+        Guard([&] { DeletePerson(dm_, id); });
+        reopen();
+        locatePayment();
+    }
+    dbg->setFocus();
+}
+
+void Tfdda::b4Click()
+{
+    if (refused() || dm_.tdda.isEmpty()) return;
+    locatePayment();
+    if (!Panel3->isVisible()) {
+        rr::dialogs().information("Eroare localizare venituri pt aceasta persoana din luna curenta");
+        return;
+    }
+    if (!Guard([this] { dm_.tsdda.edit(); })) return;
+    Panel1->setEnabled(false);
+    Panel2->setEnabled(false);
+    Panel3->setEnabled(true);
+    Edit1->setText("0");
+    DBEdit4->setFocus();
+}
+
+void Tfdda::s1Click()
+{
+    finishTyping();
+    if (dm_.tsdda.isEditing() && !Guard([this] { dm_.tsdda.post(); })) return;
+    browse();
+}
+
+void Tfdda::s2Click()
+{
+    if (dm_.tsdda.isEditing()) dm_.tsdda.cancel();
+    browse();
+}
+
+void Tfdda::netEntered()
+{
+    const std::string text = Edit1->text().trimmed().toStdString();
+    long long net = 0;
+    try {
+        size_t used = 0;
+        net = std::stoll(text, &used);
+        if (used != text.size()) throw std::invalid_argument(text);
+    } catch (...) {
+        rr::dialogs().error("Introduceti o valoare numerica!!!");
+        return;
+    }
+    std::optional<long long> gross;
+    if (!Guard([&] { gross = GrossFromNet(dm_, dm_.tdda.field("id").asLargeInt(), net); })) return;
+    if (gross) {
+        Guard([&] {
+            if (!dm_.tsdda.isEditing()) dm_.tsdda.edit();
+            dm_.tsdda.field("venit") = *gross;
+        });
+    } else {
+        rr::dialogs().warning("Nicio suma bruta nu da exact suma neta " + std::to_string(net) +
+                              "; suma bruta a ramas neschimbata.");
+    }
+    DBEdit6->setFocus();
+}
+
+void Tfdda::cnpEntered()
+{
+    const std::string cnp = DBEdit3->text().trimmed().toStdString();
+    if (!rr::CheckFiscalCode(cnp)) rr::dialogs().warning("CNP eronat !!!");
+    const long long self = dm_.tdda.state() == rr::data::DatasetState::Edit ? dm_.tdda.field("id").asLargeInt() : 0;
+    std::optional<std::string> other;
+    Guard([&] { other = CnpUsedElsewhere(dm_, cnp, self); });
+    if (other) rr::dialogs().information(*other);
+    sectia->setFocus();
+}
+
+void Tfdda::typeChosen()
+{
+    if (!dm_.tdda.isEditing()) return;
+    const int tip = JvDBComboBox3->currentValue().toInt();
+    std::optional<bool> shown;
+    Guard([&] { shown = ApplyTypeChoice(dm_.tdda, tip, dm_.lunaCurenta, dm_.anulCurent); });
+    if (shown) DBEditPlafonPensie->setVisible(*shown);
+    lZile->setText(tip == 16 ? "Ore" : "Zile");
+}
+
+bool Tfdda::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && watched == Edit1) {
+            netEntered();
+            return true;
+        }
+        if (enter && watched == DBEdit3) {
+            cnpEntered();
+            return true;
+        }
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+void Tfdda::report(rr::preview::Report& r)
+{
+    if (showReport) showReport(r);
+}
+
+void Tfdda::JvXPButton1Click()
+{
+    if (printing_) return;
+    printing_ = true;
+    Guard([this] {
+        const auto days = dm_.db.execParams("select coalesce(zilelucratoare, 0) <> 0 and coalesce(normamedie, 0) <> 0 from " +
+                                                dm_.prefixSchema + "parametri where luna = $1 and anul = $2",
+                                            {dm_.lunaCurenta, dm_.anulCurent})
+                              .scalar();
+        if (!days || !rr::data::isBooleanTrueText(*days)) {
+            rr::dialogs().error("Zile lucratoare sau normamedie de la 7.2. Parametrii aplicatiei, nu au valori corecte !!!");
+            return;
+        }
+        const bool sections = UseConventionSections(dm_) && section_;
+        auto& q = dm_.qManevra;
+        q.close();
+        q.setSql(ConventionStatementSql(dm_, sections ? section_ : std::nullopt));
+        q.open();
+        qrStat_dda_->label("QRLabel2").setText(dm_.numeLuni[size_t(dm_.lunaCurenta)] + " - " + std::to_string(dm_.anulCurent));
+        qrStat_dda_->label("numefirma").setText(rr::statements::CompanyNameOf(dm_));
+        qrStat_dda_->label("QRLabel18").setText(sections ? "Sectia: " + sectionName_ : std::string());
+        qrStat_dda_->label("QRLabel18").visible = sections;
+        report(*qrStat_dda_);
+        q.close();
+    });
+    printing_ = false;
+}
+
+void Tfdda::JvXPButton3Click()
+{
+    Guard([this] {
+        const bool sections = UseConventionSections(dm_) && section_;
+        auto& q = dm_.qManevra;
+        q.close();
+        q.setSql(ConventionStatementSql(dm_, sections ? section_ : std::nullopt));
+        q.open();
+        qrFlut_dda_->label("QRLabel2").setText(dm_.numeLuni[size_t(dm_.lunaCurenta)] + " - " + std::to_string(dm_.anulCurent));
+        qrFlut_dda_->label("numefirma").setText(rr::statements::CompanyNameOf(dm_));
+        report(*qrFlut_dda_);
+        q.close();
+    });
+}
+
+void Tfdda::JvXPButton8Click()
+{
+    Guard([this] {
+        auto& q = dm_.qManevra;
+        q.close();
+        q.setSql(InvalidCnpSql(dm_));
+        q.open();
+        if (q.isEmpty()) {
+            q.close();
+            rr::dialogs().information("Nu exista CNP-uri eronate!");
+            return;
+        }
+        qrCnp_eronat_->label("QRLabel10").visible = false;
+        if (auto* e = qrCnp_eronat_->findElement("QRDBText1")) e->visible = false;
+        report(*qrCnp_eronat_);
+        qrCnp_eronat_->label("QRLabel10").visible = true;
+        if (auto* e = qrCnp_eronat_->findElement("QRDBText1")) e->visible = true;
+        q.close();
+    });
+}
+
+void Tfdda::JvXPButton4Click()
+{
+    if (refused() || dm_.tdda.isEmpty() || !forms_.fDateAn) return;
+    const long long id = dm_.tdda.field("id").asLargeInt();
+    YearTaxData data;
+    if (!Guard([&] { data = ReadYearTaxData(dm_, id); })) return;
+    TfDateAn& f = *forms_.fDateAn;
+    for (int m = 0; m < 12; ++m) {
+        const auto& month = m < int(data.months.size()) ? data.months[size_t(m)] : std::nullopt;
+        f.v[size_t(m)]->setText(month ? QString::number(month->first) : QString());
+        f.i[size_t(m)]->setText(month ? QString::number(month->second) : QString());
+    }
+    f.showMonths(dm_.lunaCurenta);
+    if (!Guard([this] { dm_.tdda.edit(); })) return;
+    if (f.exec() != QDialog::Accepted) {
+        dm_.tdda.cancel();
+        return;
+    }
+    std::vector<std::pair<long long, long long>> months;
+    for (int m = 0; m < dm_.lunaCurenta; ++m)
+        months.emplace_back(rr::StrToIntOrZero(f.v[size_t(m)]->text().trimmed().toStdString()),
+                            rr::StrToIntOrZero(f.i[size_t(m)]->text().trimmed().toStdString()));
+    const rr::Decimal dd = dm_.tdda.field("divid_d").asDecimal(), dp = dm_.tdda.field("divid_p").asDecimal();
+    dm_.tdda.cancel();
+    Guard([&] { SaveYearTaxData(dm_, id, months, dd, dp); });
+    reopen();
+    dm_.tdda.locate("id", {id});
+}
+
+void Tfdda::JvXPButton5Click()
+{
+    if (refused()) return;
+    if (!rr::dialogs().askYesNo("Doriti sa recalculati datele referitoare la impozit?")) return;
+    status->show();
+    Guard([this] {
+        RecalculateYear(dm_, [this](int m) {
+            status->setText(QString::fromStdString("Se calculeaza " + dm_.numeLuni[size_t(m)] + " " +
+                                                   std::to_string(dm_.anulCurent)));
+            QApplication::processEvents();
+        });
+    });
+    status->hide();
+    reopen();
+}
+
+void Tfdda::JvXPButton6Click()
+{
+    if (refused()) return;
+    if (!rr::dialogs().askYesNo(ImportQuestion())) return;
+    const auto file = askFile ? askFile() : std::nullopt;
+    if (!file || file->empty()) return;
+    std::optional<ImportResult> result;
+    Guard([&] { result = ImportPayments(dm_, *file); });
+    reopen();
+    if (result)
+        rr::dialogs().information("S-au importat " + std::to_string(result->lines) + " linii: " +
+                                  std::to_string(result->newPersons) + " persoane noi, " +
+                                  std::to_string(result->newPayments) + " plati noi, " +
+                                  std::to_string(result->updatedPayments) + " plati actualizate.");
+}
+
+void Tfdda::JvXPButton7Click()
+{
+    if (!rr::dialogs().askYesNo("Doriti sa exportati datele?")) return;
+    const auto folder = askFolder ? askFolder(DefaultExportFolder(dm_)) : std::nullopt;
+    if (!folder) return;
+    Guard([&] { ExportPayments(dm_, *folder); });
+}
+
+void Tfdda::JvXPButton9Click()
+{
+    if (refused()) return;
+    const bool sections = UseConventionSections(dm_) && section_;
+    if (!rr::dialogs().askYesNo(std::string("Sunteti sigur/a ca doriti sa stergeti toate pesoanele") +
+                                (sections ? "\n\rdin aceata sectie" : "") + "?"))
+        return;
+    if (rr::dialogs().askYesNo("Apasati NO pentru a continua!!!")) return;
+    if (!rr::dialogs().askYesNo("Sunteti sigur/a ca doriti sa continuati ?")) return;
+    Guard([&] { DeleteAllPersons(dm_, sections ? section_ : std::nullopt); });
+    reopen();
+    locatePayment();
+}
+
+// ---------------------------------------------------------------- registration
+
+ConventionForms& conventionForms()
+{
+    static ConventionForms forms;
+    return forms;
+}
+
+void OpenConventionPersons(rr::data::Tdm& dm, ConventionForms& forms)
+{
+    if (!forms.fdda) return;
+    bool sections = false;
+    BaseDialog::Guard([&] {
+        if (!dm.tSectiiConventii.active()) dm.tSectiiConventii.open();
+        else dm.tSectiiConventii.refresh();
+        sections = UseConventionSections(dm);
+    });
+    if (sections && forms.fSelSectiiConventii) {
+        if (ShowFormModal(*forms.fSelSectiiConventii) != QDialog::Accepted || dm.tSectiiConventii.isEmpty()) return;
+        const long long id = dm.tSectiiConventii.field("id").asLargeInt();
+        forms.fdda->setSection(id, dm.tSectiiConventii.field("denumire").asString());
+        dm.tdda.setFilter("idsectie = " + std::to_string(id));
+        dm.tdda.setFiltered(true);
+        ShowFormModal(*forms.fdda);
+        dm.tdda.setFilter("");
+        dm.tdda.setFiltered(false);
+        forms.fdda->setSection(std::nullopt, {});
+        return;
+    }
+    dm.tdda.setFilter("");
+    dm.tdda.setFiltered(false);
+    forms.fdda->setSection(std::nullopt, {});
+    ShowFormModal(*forms.fdda);
+}
+
+void RegisterConventionForms()
+{
+    RegisterForm(4620, "TfDateAn", [](QWidget* main) { conventionForms().fDateAn = new TfDateAn(rr::program().dm(), main); });
+    RegisterForm(4621, "TfSelSectiiConventii", [](QWidget* main) {
+        conventionForms().fSelSectiiConventii = new TfSelSectiiConventii(rr::program().dm(), main);
+    });
+    RegisterForm(4622, "TfSectiiConventii", [](QWidget* main) {
+        conventionForms().fSectiiConventii = new TfSectiiConventii(rr::program().dm(), main);
+    });
+    RegisterForm(4623, "Tfdda", [](QWidget* main) {
+        auto& f = conventionForms();
+        auto& r = rr::reference::referenceForms();
+        Tfdda::Forms forms{f.fDateAn, r.fActualizareBanciForm, r.fCaseSanatate};
+        f.fdda = new Tfdda(rr::program().dm(), forms, main);
+        if (auto* menu = rr::exchange::fModule())
+            menu->setConventionOpeners([&f] { OpenConventionPersons(rr::program().dm(), f); },
+                                       [&f] { if (f.fSectiiConventii) ShowFormModal(*f.fSectiiConventii); });
+    });
+}
+
+} // namespace rr::payschemes

@@ -1,0 +1,830 @@
+// The persons paid outside the payroll, without windows, as the payroll clerk's own login
+// role: the statement function calcul_stat_dda over a table of persons and months of the law
+// (each figure to the leu), the net-to-gross search against the statement's own arithmetic,
+// the type rules on a person's row, the steps that change several rows (whole or nothing), the
+// year tax data and its recalculation, the payments file (a golden file byte for byte, the
+// round trip, the bad line that writes nothing), the convention sections, the statement, the
+// payslips and the invalid-code list read back from their PDFs, and the bank report's kind 5.
+
+#include "bank/BankFiles.h"
+#include "bank/BankTransfer.h"
+#include "bank/TqrTransferLaBanca.h"
+#include "contributions/Contributions.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "payschemes/ConventionReports.h"
+#include "payschemes/Conventions.h"
+#include "shell/Define.h"
+#include "support/CompanyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <chrono>
+#include <set>
+#include <thread>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+using rr::Decimal;
+using rr::data::Value;
+using namespace rr::payschemes;
+
+Decimal D(const std::string& t) { return t.empty() ? Decimal() : *Decimal::parse(t); }
+Decimal D(long long v) { return Decimal::fromInt(v); }
+
+rr::test::OpenCompany& co()
+{
+    static rr::test::OpenCompany company("conventions", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk);
+    return company;
+}
+
+// The month parameters of the cases, written as the law had them.
+struct Rates {
+    int luna, anul;
+    int salmediu, salminim;
+    const char *somaj, *cas, *cass;
+};
+const Rates kRates[] = {{6, 2015, 2415, 975, "0.5", "10.5", "5.5"},
+                        {3, 2018, 4162, 1900, "0", "25", "10"},
+                        {5, 2019, 5163, 2080, "0", "25", "10"}};
+
+void writeRates()
+{
+    for (const Rates& r : kRates) {
+        co().setupDb().execParams("delete from " + co().prefix() + "parametri where luna = $1 and anul = $2", {r.luna, r.anul});
+        co().setupDb().execParams("insert into " + co().prefix() +
+                                      "parametri (luna, anul, salmediu, salminim, procentsomajangajat, procentcasangajat, "
+                                      "procentcassangajat, zilelucratoare, normamedie) values ($1, $2, $3, $4, $5, $6, $7, 21, 8)",
+                                  {r.luna, r.anul, r.salmediu, r.salminim, D(r.somaj), D(r.cas), D(r.cass)});
+    }
+}
+
+struct Rules {
+    int tip = 1, deducere = 0, procentimpozit = 10;
+    bool somaj = false, pensie = true, sanatate = true;
+    int plafonPensie = 0, sumaPensie = 0, plafonSanatate = 0, sumaSanatate = 0;
+};
+
+long long addPerson(const std::string& nume, const Rules& r, const std::string& cnp = "1800101221144")
+{
+    return std::stoll(co().scalar(
+        "insert into :schema.dda (tip, nume, prenume, cnp, platestesomaj, platestepensie, platestesanatate, plafon_pensie, "
+        "suma_plafon_pensie, plafon_sanatate, suma_plafon_sanatate, deducere, procentimpozit, tip_plata) values ($1, $2, "
+        "'X', $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 2) returning id",
+        {r.tip, nume, cnp, r.somaj, r.pensie, r.sanatate, r.plafonPensie, r.sumaPensie, r.plafonSanatate, r.sumaSanatate,
+         r.deducere, r.procentimpozit}));
+}
+
+void addPayment(long long id, int luna, int anul, long long venit, long long card = 0)
+{
+    co().setupDb().execParams("insert into " + co().prefix() +
+                                  "sdda (idpers, luna, anul, zile, venit, suma_card) values ($1, $2, $3, 1, $4, $5)",
+                              {id, luna, anul, venit, card});
+}
+
+// The working month of the data modules, for the steps that work in it.
+struct WorkingMonth {
+    int luna, anul;
+    WorkingMonth(int l, int a) : luna(co().dm().lunaCurenta), anul(co().dm().anulCurent)
+    {
+        co().dm().lunaCurenta = l;
+        co().dm().anulCurent = a;
+    }
+    ~WorkingMonth()
+    {
+        co().dm().lunaCurenta = luna;
+        co().dm().anulCurent = anul;
+    }
+};
+
+class Conventions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        co().reset();
+        writeRates();
+    }
+    rr::data::Tdm& dm() { return co().dm(); }
+
+    // The statement's row of a person in a month, column -> text.
+    std::map<std::string, std::string> row(long long id, int luna, int anul)
+    {
+        auto r = co().setupDb().execParams("select * from " + co().prefix() + "calcul_stat_dda($1, $2) where idpers = $3",
+                                           {luna, anul, id});
+        std::map<std::string, std::string> out;
+        if (r.rows() != 1) return out;
+        for (int c = 0; c < r.columns(); ++c) out[r.columnName(c)] = r.text(0, c);
+        return out;
+    }
+};
+
+// ---- the statement function: persons x months, every figure to the leu
+
+TEST_F(Conventions, StatementFunctionTableOfCases)
+{
+    struct Case {
+        const char* what;
+        Rules rules;
+        int luna, anul;
+        long long venit, card;
+        // sumadeducere, baza, baza_sanatate, somaj, cas, cass, baza_impozit, impozit, salnet, restplata
+        std::array<long long, 10> want;
+    };
+    Rules t1;
+    Rules t2{2, 40};
+    Rules t4{4, 25, 10, false, false, true};
+    Rules t8{8, 40, 10, false, false, true, 0, 0, 1, 0};
+    Rules t14{14, 0, 10, false, true, false};
+    Rules t15{15, 0, 10, false, true, true, 3, 3000, 4, 2500};
+    Rules c12{1, 0, 10, false, true, true, 1, 0, 2, 0};
+    Rules c23{1, 0, 10, false, true, true, 2, 0, 3, 0};
+    Rules somaj{1, 0, 10, true, true, true};
+    Rules none{3, 0, 16, false, false, false};
+    const Case cases[] = {
+        // 2015: the tax base of a 10 % person is the gross less the contributions
+        {"type 1 in 2015", t1, 6, 2015, 1000, 0, {0, 1000, 1000, 0, 105, 55, 840, 84, 756, 756}},
+        {"type 2 in 2015, above five average wages", t2, 6, 2015, 30000, 0,
+         {12000, 18000, 18000, 0, 1890, 990, 27120, 2712, 24408, 24408}},
+        {"unemployment and the 1-leu minimum, 2015", somaj, 6, 2015, 10, 0, {0, 10, 10, 1, 1, 1, 7, 1, 6, 6}},
+        // 2018: types 2, 4, 8 taxed on the gross less the deduction, type 1 on the whole gross
+        {"type 1 in 2018, card part", t1, 3, 2018, 1000, 100, {0, 1000, 1000, 0, 250, 100, 1000, 100, 550, 450}},
+        {"type 1 in 2018 above five average wages", t1, 3, 2018, 30000, 0,
+         {0, 20810, 20810, 0, 5203, 2081, 30000, 3000, 19716, 19716}},
+        {"type 2 in 2018 above five average wages", t2, 3, 2018, 30000, 0,
+         {12000, 18000, 18000, 0, 4500, 1800, 18000, 1800, 21900, 21900}},
+        {"type 4 in 2018", t4, 3, 2018, 2000, 0, {500, 1500, 1500, 0, 0, 150, 1500, 150, 1700, 1700}},
+        {"type 8 in 2018, health at the minimum wage", t8, 3, 2018, 50000, 0,
+         {20000, 20810, 1900, 0, 0, 190, 30000, 3000, 46810, 46810}},
+        {"no contribution owed, tax 16 %", none, 3, 2018, 1000, 0, {0, 1000, 1000, 0, 0, 0, 1000, 160, 840, 840}},
+        // May 2019
+        {"type 1 in May 2019", t1, 5, 2019, 1000, 0, {0, 1000, 1000, 0, 250, 100, 1000, 100, 550, 550}},
+        {"type 14 in May 2019", t14, 5, 2019, 150, 0, {0, 150, 150, 0, 38, 0, 150, 15, 97, 97}},
+        {"type 15, pension ceiling 3 and health ceiling 4", t15, 5, 2019, 10000, 2000,
+         {0, 10000, 2500, 0, 750, 250, 10000, 1000, 8000, 6000}},
+        {"pension ceiling 1, health ceiling 2", c12, 5, 2019, 5000, 0, {0, 5000, 693, 0, 520, 69, 5000, 500, 3911, 3911}},
+        {"pension ceiling 2, health ceiling 3", c23, 5, 2019, 40000, 0,
+         {0, 25815, 24960, 0, 6240, 2496, 40000, 4000, 27264, 27264}},
+        {"the 1-leu minimum, May 2019", t1, 5, 2019, 2, 0, {0, 2, 2, 0, 1, 1, 2, 0, 0, 0}},
+        {"no payment at all", t1, 5, 2019, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    std::vector<long long> ids;
+    for (const Case& c : cases) {
+        ids.push_back(addPerson(c.what, c.rules));
+        addPayment(ids.back(), c.luna, c.anul, c.venit, c.card);
+    }
+    const char* const columns[] = {"sumadeducere", "baza", "baza_sanatate", "somaj", "cas", "cass",
+                                   "baza_impozit", "impozit", "salnet", "restplata"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto r = row(ids[i], c.luna, c.anul);
+        ASSERT_FALSE(r.empty()) << c.what;
+        for (size_t k = 0; k < 10; ++k) EXPECT_EQ(D(r[columns[k]]), D(c.want[k])) << c.what << ": " << columns[k];
+        EXPECT_EQ(D(r["venit"]), D(c.venit)) << c.what;
+        EXPECT_EQ(D(r["suma_card"]), D(c.card)) << c.what;
+        EXPECT_EQ(r["zile"], "1") << c.what;
+        EXPECT_EQ(r["plafon_pensie"], std::to_string(c.rules.plafonPensie)) << c.what;
+    }
+    // One row per person with a payment in the month, none for the other months.
+    EXPECT_EQ(co().scalar("select count(*) from :schema.calcul_stat_dda(3, 2018)"), "6");
+    EXPECT_EQ(co().scalar("select count(*) from :schema.calcul_stat_dda(4, 2018)"), "0");
+    // A person paid in several months: each month at its own rates.
+    const long long many = addPerson("IN TREI LUNI", t1);
+    for (const Rates& r : kRates) addPayment(many, r.luna, r.anul, 1000);
+    EXPECT_EQ(row(many, 6, 2015)["salnet"], "756");
+    EXPECT_EQ(row(many, 3, 2018)["salnet"], "550");
+    EXPECT_EQ(row(many, 5, 2019)["salnet"], "550");
+}
+
+// ---- the net search: the gross found nets the typed amount on the statement
+
+TEST_F(Conventions, NetSearchFindsTheStatementsGross)
+{
+    struct Case {
+        const char* what;
+        Rules rules;
+        int luna, anul;
+        long long net;
+        std::optional<long long> gross;   // nullopt: only that the statement nets it
+    };
+    Rules t1;
+    Rules t2{2, 40};
+    Rules t4{4, 25, 10, false, false, true};
+    Rules t8{8, 40, 10, false, false, true, 0, 0, 1, 0};
+    Rules somaj{1, 0, 10, true, true, true};
+    const Case cases[] = {
+        {"net 0", t1, 5, 2019, 0, 0},
+        {"type 1, 2018", t1, 3, 2018, 550, 1000},
+        {"type 2 above five average wages", t2, 3, 2018, 21900, 30000},
+        {"type 1 above five average wages", t1, 3, 2018, 19716, 30000},
+        {"type 4, 2018", t4, 3, 2018, 1700, 2000},
+        {"type 8, 2018", t8, 3, 2018, 46810, 50000},
+        {"the 1-leu contributions, 2015", somaj, 6, 2015, 6, std::nullopt},
+        {"type 1, 2015", t1, 6, 2015, 756, 1000},
+    };
+    for (const Case& c : cases) {
+        WorkingMonth month(c.luna, c.anul);
+        const long long id = addPerson(c.what, c.rules);
+        addPayment(id, c.luna, c.anul, 0);
+        const auto g = GrossFromNet(dm(), id, c.net);
+        ASSERT_TRUE(g) << c.what;
+        if (c.gross) {
+            EXPECT_EQ(*g, *c.gross) << c.what;
+        }
+        co().setupDb().execParams("update " + co().prefix() + "sdda set venit = $2 where idpers = $1", {id, *g});
+        EXPECT_EQ(D(row(id, c.luna, c.anul)["salnet"]), D(c.net)) << c.what;
+    }
+    // A net that no gross reaches: the whole income taxed, the net is never above 0; none found
+    // (the caller keeps the gross and says so).
+    WorkingMonth month(5, 2019);
+    const long long id = addPerson("FARA NET", Rules{1, 0, 100});
+    addPayment(id, 5, 2019, 0);
+    const long long missing = 5;
+    EXPECT_FALSE(GrossFromNet(dm(), id, missing)) << missing;
+}
+
+// The search walks the old form's steps: a replay of them over the statement's nets of every
+// gross finds the same gross as the server, also where several grosses net the same amount;
+// the step is 100 after the first pass, which overshoots.
+TEST_F(Conventions, NetSearchKeepsItsSteps)
+{
+    WorkingMonth month(3, 2018);
+    const long long id = addPerson("PASI", Rules{});
+    addPayment(id, 3, 2018, 0);
+    std::map<long long, long long> netOf;
+    auto r = co().setupDb().execParams("select g, c.salnet from generate_series(0, 30000) as g, " + co().prefix() +
+                                           "calcul_plata_dda(g::numeric, 2018, 1, 0, 10, false, true, true, 0, null, 0, null, "
+                                           "4162, 1900, 0, 25, 10) as c",
+                                       {});
+    for (int i = 0; i < r.rows(); ++i) netOf[std::stoll(r.text(i, 0))] = std::stoll(r.text(i, 1));
+    int shared = 0;
+    for (long long target : {550LL, 551LL, 1234LL, 4321LL, 9999LL}) {
+        long long g = 2 * target, step = 1000;
+        int dir = 0, prev = 0;
+        std::optional<long long> found;
+        std::vector<long long> steps;
+        for (int pass = 0; pass < 5000 && netOf.count(g); ++pass) {
+            const long long net = netOf[g];
+            if (net == target) {
+                found = g;
+                break;
+            }
+            if (net > target) {
+                g -= step;
+                dir = 1;
+            } else {
+                g += step;
+                dir = 0;
+            }
+            if (dir != prev) step = std::max(step / 10, 1LL);
+            prev = dir;
+            steps.push_back(step);
+        }
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front(), 100) << target;
+        int grosses = 0;
+        for (const auto& [gross, net] : netOf) grosses += net == target;
+        if (grosses > 1) ++shared;
+        EXPECT_EQ(GrossFromNet(dm(), id, target), found) << target;
+    }
+    EXPECT_GT(shared, 0) << "no net of the table is reached by several grosses";
+}
+
+// ---- the type rules on the person's row
+
+TEST_F(Conventions, TypeRules)
+{
+    const long long id = addPerson("TIPURI", Rules{1, 20, 16, true, false, false, 2, 0, 2, 0});
+    dm().tdda.refresh();
+    ASSERT_TRUE(dm().tdda.locate("id", {id}));
+    auto snapshot = [&] {
+        std::string s;
+        for (const char* f : {"tip", "platestesomaj", "platestepensie", "platestesanatate", "procentimpozit", "deducere",
+                              "tip_plata", "plafon_pensie"})
+            s += (dm().tdda.field(f).type() == rr::data::FieldType::Boolean ? std::to_string(dm().tdda.field(f).asInteger())
+                                                                             : dm().tdda.field(f).asString()) +
+                 "|";
+        return s;
+    };
+    dm().tdda.edit();
+    const std::string before = snapshot();
+    // Type 14 before May 2019 changes nothing.
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 14, 4, 2019), std::nullopt);
+    EXPECT_EQ(snapshot(), before);
+    // From May 2019: no unemployment, no health, tax 10 %, no pension ceiling.
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 14, 5, 2019), std::nullopt);
+    EXPECT_EQ(snapshot(), "14|0|0|0|10|20|2|0|");
+    // Type 15 shows the pension-ceiling amount from May 2019 only; type 3 resets the defaults.
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 15, 4, 2019), std::nullopt);
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 15, 1, 2020), std::optional<bool>(true));
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 3, 1, 2020), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "3|0|1|1|10|0|2|0|");
+    dm().tdda.cancel();
+    EXPECT_EQ(PensionAmountShown(15, 4, 2019), std::nullopt);
+    EXPECT_EQ(PensionAmountShown(16, 4, 2019), std::optional<bool>(false));
+    EXPECT_TRUE(FromMay2019(5, 2019));
+    EXPECT_FALSE(FromMay2019(4, 2019));
+    EXPECT_TRUE(FromMay2019(1, 2020));
+    EXPECT_EQ(IncomeTypeCaptions().size(), 16u);
+}
+
+// ---- a new person's payment, orphans, the code check, the deletes
+
+TEST_F(Conventions, PaymentsAndDeletes)
+{
+    {
+        WorkingMonth january(1, 2022);
+        const long long t16 = addPerson("ORE", Rules{16});
+        const long long t1 = addPerson("ZILE", Rules{1});
+        AddFirstPayment(dm(), t16);
+        AddFirstPayment(dm(), t1);
+        EXPECT_EQ(co().scalar("select luna_venit || '/' || zile || '/' || venit from :schema.sdda where idpers = $1", {t16}),
+                  "12/1/0");
+        EXPECT_EQ(co().scalar("select coalesce(luna_venit::text, 'null') from :schema.sdda where idpers = $1", {t1}), "null");
+    }
+    co().reset();
+    const auto conv = co().addConventionPersons();
+    const auto& p = conv.persons;
+    // The code check leaves out the person's own row, and names another's.
+    EXPECT_EQ(CnpUsedElsewhere(dm(), "1800101221144", p[0]), std::nullopt);
+    EXPECT_EQ(CnpUsedElsewhere(dm(), "1800101221144", 0), std::optional<std::string>("Cnp existent la POPESCU ION"));
+    // Orphan payments go.
+    co().exec("delete from :schema.dda where id = " + std::to_string(p[5]));
+    EXPECT_EQ(PurgeOrphanPayments(dm()), 1);
+    EXPECT_EQ(co().count("sdda"), 5);
+    // A person with every month of payments.
+    addPayment(p[4], 1, 2000, 10);
+    DeletePerson(dm(), p[4]);
+    EXPECT_EQ(co().count("dda", "id = $1", {p[4]}), 0);
+    EXPECT_EQ(co().count("sdda", "idpers = $1", {p[4]}), 0);
+    // The section's persons and every payment of theirs; the other section stays.
+    addPayment(p[2], 1, 2000, 10);
+    DeleteAllPersons(dm(), conv.sections[1]);
+    EXPECT_EQ(co().count("dda"), 2);
+    EXPECT_EQ(co().count("dda", "idsectie = $1", {conv.sections[0]}), 2);
+    EXPECT_EQ(co().count("sdda"), 2);
+    // A failure in the middle leaves everything: the persons' delete refused after the payments'.
+    co().exec("create or replace function :schema.refuza_dda() returns trigger language plpgsql as "
+              "$$ begin raise exception 'refuzat'; end $$; create trigger refuza before delete on :schema.dda "
+              "for each statement execute function :schema.refuza_dda()");
+    EXPECT_ANY_THROW(DeleteAllPersons(dm(), std::nullopt));
+    EXPECT_EQ(co().count("sdda"), 2);
+    co().exec("drop trigger refuza on :schema.dda");
+    DeleteAllPersons(dm(), std::nullopt);
+    EXPECT_EQ(co().count("dda"), 0);
+    EXPECT_EQ(co().count("sdda"), 0);
+}
+
+// ---- the year tax data and its recalculation
+
+TEST_F(Conventions, YearTaxDataAndRecalculation)
+{
+    WorkingMonth march(3, 2018);
+    const long long id = addPerson("AN", Rules{});
+    addPayment(id, 1, 2018, 1000);
+    addPayment(id, 3, 2018, 2000);
+    co().setupDb().execParams("delete from " + co().prefix() + "parametri where luna = 1 and anul = 2018", {});
+    co().setupDb().execParams("insert into " + co().prefix() + "parametri (luna, anul, salmediu, salminim, procentsomajangajat, "
+                                  "procentcasangajat, procentcassangajat) values (1, 2018, 4162, 1900, 0, 25, 10)",
+                              {});
+    // The months to the working one: January and March have rows, February none.
+    YearTaxData y = ReadYearTaxData(dm(), id);
+    ASSERT_EQ(y.months.size(), 3u);
+    EXPECT_EQ(y.months[0], (std::optional<std::pair<long long, long long>>(std::pair{0LL, 0LL})));
+    EXPECT_EQ(y.months[1], std::nullopt);
+    // Saving writes every month shown: February's row is made, a blank month is 0.
+    SaveYearTaxData(dm(), id, {{900, 90}, {0, 0}, {1800, 180}}, D(5000), D(4000));
+    y = ReadYearTaxData(dm(), id);
+    EXPECT_EQ(y.months[1], (std::optional<std::pair<long long, long long>>(std::pair{0LL, 0LL})));
+    EXPECT_EQ(y.months[2], (std::optional<std::pair<long long, long long>>(std::pair{1800LL, 180LL})));
+    EXPECT_EQ(y.dividDistribuite, D(5000));
+    EXPECT_EQ(y.dividPlatite, D(4000));
+    EXPECT_EQ(co().count("sdda", "idpers = $1", {id}), 3);
+    // The recalculation writes the statement's amounts into every month's rows.
+    std::vector<int> told;
+    RecalculateYear(dm(), [&](int m) { told.push_back(m); });
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(co().scalar("select bazaimpozit || '/' || impozit || '/' || salnet from :schema.sdda where idpers = $1 and "
+                          "luna = 3",
+                          {id}),
+              "2000/200/1100");
+    EXPECT_EQ(co().scalar("select impozit from :schema.sdda where idpers = $1 and luna = 1", {id}), "100");
+    // A month that fails stops it, named, with nothing written.
+    co().exec("update :schema.sdda set impozit = 7");
+    co().exec("create or replace function :schema.refuza_sdda() returns trigger language plpgsql as "
+              "$$ begin if new.luna = 2 then raise exception 'refuzat'; end if; return new; end $$; "
+              "create trigger refuza before update on :schema.sdda for each row execute function :schema.refuza_sdda()");
+    try {
+        RecalculateYear(dm());
+        ADD_FAILURE() << "no failure";
+    } catch (const ConventionError& e) {
+        EXPECT_NE(std::string(e.what()).find("luna " + dm().numeLuni[2] + " 2018"), std::string::npos) << e.what();
+    }
+    co().exec("drop trigger refuza on :schema.sdda");
+    EXPECT_EQ(co().count("sdda", "impozit = 7"), 3);
+}
+
+// ---- the payments file
+
+std::string readFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Conventions, SplittingRule)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitPaymentLine("  \"A;B\";DE LA CRUCE; 3 ;;x;"), (V{"A;B", "DE LA CRUCE", "3", "", "x", ""}));
+    EXPECT_EQ(SplitPaymentLine("\"O\"\"NEIL\";\"\";1"), (V{"O\"NEIL", "", "1"}));
+    EXPECT_EQ(SplitPaymentLine(""), V{});
+    EXPECT_EQ(SplitPaymentLine("   "), V{});
+}
+
+TEST_F(Conventions, ExportGoldenFileAndRoundTrip)
+{
+    WorkingMonth month(3, 2018);
+    const std::string cj = co().scalar("select id from :schema.casesanatate where abreviere = 'CJ' order by id limit 1");
+    const std::string house = cj.empty() ? co().scalar("insert into :schema.casesanatate (denumire, abreviere) values "
+                                                       "('CAS CLUJ', 'CJ') returning id")
+                                         : cj;
+    // The comma-below letters, which Windows-1250 writes as their cedilla forms.
+    const long long a = addPerson("\xC8\x98TEF\xC4\x82NESCU", Rules{}, "1800101221144");
+    const long long b = addPerson("O'NEIL; DE LA CRUCE", Rules{2, 40}, "2850202330012");
+    co().setupDb().execParams("update " + co().prefix() + "dda set prenume = '\xC8\x9AU\xC8\x9BU', idcasaasigurari = $2 where id = $1",
+                              {a, std::stoll(house)});
+    co().setupDb().execParams("update " + co().prefix() + "dda set prenume = 'ANA  MARIA' where id = $1", {b});
+    addPayment(a, 3, 2018, 1000);
+    addPayment(b, 3, 2018, 30000);
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    {
+        std::ofstream old(folder / "export.txt", std::ios::binary);
+        old << "vechi";
+    }
+    const std::string path = ExportPayments(dm(), folder.string());
+    EXPECT_EQ(path, (folder / "export.txt").string());
+    const std::string golden = "\"O'NEIL; DE LA CRUCE\";\"ANA  MARIA\";\"2850202330012\";2;2;30000;18000;12000;1800;3;2018;"
+                               "\"0\";\"1\";\"1\";40;10;;\r\n"
+                               "\"\xAA" "TEF\xC3NESCU\";\"\xDE" "U\xFE" "U\";\"1800101221144\";1;2;1000;1000;0;100;3;2018;"
+                               "\"0\";\"1\";\"1\";0;10;CJ;\r\n";
+    EXPECT_EQ(readFile(folder / "export.txt"), golden);
+    // An independent reader: iconv from Windows-1250 gives the names back.
+    QProcess iconv;
+    iconv.start("iconv", {"-f", "WINDOWS-1250", "-t", "UTF-8", QString::fromStdString((folder / "export.txt").string())});
+    iconv.waitForFinished(10000);
+    const std::string utf8 = iconv.readAllStandardOutput().toStdString();
+    EXPECT_NE(utf8.find("\"\xC5\x9ETEF\xC4\x82NESCU\";\"\xC5\xA2U\xC5\xA3U\""), std::string::npos) << utf8;
+    // No other file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // Export then import changes nothing: the same persons, payments and statement.
+    auto statement = [&] {
+        auto r = co().setupDb().exec("select * from " + co().prefix() + "calcul_stat_dda(3, 2018) order by idpers");
+        std::string s;
+        for (int i = 0; i < r.rows(); ++i)
+            for (int c = 0; c < r.columns(); ++c) s += r.text(i, c) + "|";
+        return s;
+    };
+    const std::string before = statement();
+    for (int round = 0; round < 2; ++round) {
+        const auto result = ImportPayments(dm(), (folder / "export.txt").string());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->newPersons, 0);
+        EXPECT_EQ(result->updatedPayments, 2);
+        EXPECT_EQ(co().count("dda"), 2);
+        EXPECT_EQ(co().count("sdda"), 2);
+        EXPECT_EQ(statement(), before);
+    }
+    EXPECT_EQ(co().scalar("select nume || '|' || prenume from :schema.dda where id = $1", {b}), "O'NEIL; DE LA CRUCE|ANA  MARIA");
+    EXPECT_EQ(co().scalar("select bazaimpozit || '/' || impozit from :schema.sdda where idpers = $1", {b}), "18000/1800");
+}
+
+TEST_F(Conventions, ImportNewPersonsAndBadLines)
+{
+    WorkingMonth month(3, 2018);
+    const long long known = addPerson("CUNOSCUT", Rules{1, 0, 16}, "1800101221144");
+    addPayment(known, 3, 2018, 100);
+    const std::string file =
+        // a known person under another type becomes a new person
+        "\"CUNOSCUT\";\"X\";\"1800101221144\";2;1;500;500;0;50;3;2018;1;0;1;20;16;XX\r\n"
+        // the known person: deduction, and from 2018 tax 10 %
+        "\"CUNOSCUT\";\"X\";\"1800101221144\";1;2;700;700;0;70;3;2018;0;1;1;25;16;\r\n"
+        // type 8 from 2018: 10 % and the health ceiling 3, whatever field 16 says
+        "ARENDAS;DE LA CRUCE;1700303440011;8;2;900;540;360;54;3;2018;0;0;1;40;16;CJ\n"
+        // another month of the same new person
+        "ARENDAS;DE LA CRUCE;1700303440011;8;2;800;480;320;48;2;2018;0;0;1;40;16;CJ";
+    const auto r = ImportPaymentBytes(dm(), file);
+    EXPECT_EQ(r.lines, 4);
+    EXPECT_EQ(r.newPersons, 2);
+    EXPECT_EQ(co().count("dda"), 3);
+    EXPECT_EQ(co().scalar("select deducere || '/' || procentimpozit from :schema.dda where id = $1", {known}), "25/10");
+    EXPECT_EQ(co().scalar("select venit || '/' || bazaimpozit || '/' || impozit from :schema.sdda where idpers = $1",
+                          {known}),
+              "700/700/70");
+    EXPECT_EQ(co().scalar("select procentimpozit || '/' || idcasaasigurari || '/' || deducere || '/' || platestesomaj || "
+                          "'/' || tip_plata || '/' || dataangajarii from :schema.dda where tip = 2"),
+              "16/-1/20/true/1/2018-03-01");
+    EXPECT_EQ(co().scalar("select prenume || '/' || procentimpozit || '/' || plafon_sanatate from :schema.dda where tip = 8"),
+              "DE LA CRUCE/10/3");
+    EXPECT_EQ(co().count("sdda", "idpers = (select id from :schema.dda where tip = 8)"), 2);
+    // A bad line stops the import with its number and field; nothing is written.
+    const long long persons = co().count("dda"), payments = co().count("sdda");
+    try {
+        ImportPaymentBytes(dm(), "NOU;UNU;1;1;2;100;100;0;10;3;2018;0;1;1;0;10;\r\nNOU;DOI;2;1;2;o suta;100;0;10;3;2018;0;1;1;0;10;\r\n");
+        ADD_FAILURE() << "no failure";
+    } catch (const ConventionError& e) {
+        EXPECT_NE(std::string(e.what()).find("Linia 2, campul 6 (total venit)"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(co().count("dda"), persons);
+    EXPECT_EQ(co().count("sdda"), payments);
+    // A trigger failing at the third line leaves both tables as they were.
+    co().exec("create or replace function :schema.refuza_a_treia() returns trigger language plpgsql as "
+              "$$ begin if new.nume = 'TREI' then raise exception 'refuzat'; end if; return new; end $$; "
+              "create trigger refuza before insert on :schema.dda for each row execute function :schema.refuza_a_treia()");
+    EXPECT_THROW(ImportPaymentBytes(dm(), "UNU;A;11;1;2;1;1;0;0;3;2018;0;1;1;0;10;\r\nDOI;A;12;1;2;1;1;0;0;3;2018;0;1;1;0;10;"
+                                          "\r\nTREI;A;13;1;2;1;1;0;0;3;2018;0;1;1;0;10;\r\n"),
+                 ConventionError);
+    co().exec("drop trigger refuza on :schema.dda");
+    EXPECT_EQ(co().count("dda"), persons);
+    EXPECT_EQ(co().count("sdda"), payments);
+    // A short line names its missing field; an unreadable file writes nothing.
+    EXPECT_THROW(ImportPaymentBytes(dm(), "A;B;C;1;2\r\n"), ConventionError);
+    EXPECT_EQ(ImportPayments(dm(), "/nu/exista/fisierul.txt"), std::nullopt);
+}
+
+TEST_F(Conventions, ExportFailureKeepsTheOldFile)
+{
+    WorkingMonth month(3, 2018);
+    addPayment(addPerson("UNU", Rules{}), 3, 2018, 1000);
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directory(folder / "ro");
+    {
+        std::ofstream old(folder / "ro" / "export.txt", std::ios::binary);
+        old << "vechi";
+    }
+    std::filesystem::permissions(folder / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0) {
+        EXPECT_THROW(ExportPayments(dm(), (folder / "ro").string()), ConventionError);
+    }
+    std::filesystem::permissions(folder / "ro", std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFile(folder / "ro" / "export.txt"), "vechi");
+}
+
+// ---- the convention sections
+
+TEST_F(Conventions, SectionsAdoptionAndDelete)
+{
+    const auto conv = co().addConventionPersons();
+    const std::string p = co().prefix();
+    co().exec("update :schema.dda set idsectie = 7 where id = " + std::to_string(conv.persons[0]));
+    co().exec("update :schema.parametri set folosescsectiiconventii = false");
+    EXPECT_FALSE(UseConventionSections(dm()));
+    EXPECT_EQ(AdoptOrphanPersons(dm()), 0);
+    EXPECT_EQ(co().count("sectii_conventii"), 2);
+    co().exec("update :schema.parametri set folosescsectiiconventii = true");
+    EXPECT_TRUE(UseConventionSections(dm()));
+    // Two workstations at once make one section.
+    EXPECT_EQ(AdoptOrphanPersons(dm()), 1);
+    EXPECT_EQ(AdoptOrphanPersons(dm()), 0);
+    EXPECT_EQ(co().count("sectii_conventii", "denumire = 'STAT INITIAL 7'"), 1);
+    EXPECT_EQ(co().scalar("select s.denumire from :schema.dda d join :schema.sectii_conventii s on s.id = d.idsectie "
+                          "where d.id = $1",
+                          {conv.persons[0]}),
+              "STAT INITIAL 7");
+    // Two workstations at once: while another holds the company's sections (and makes the section
+    // itself), the adoption waits, then finds it and makes none.
+    co().exec("update :schema.dda set idsectie = 9 where id = " + std::to_string(conv.persons[1]));
+    auto& other = co().setupDb();
+    other.begin();
+    other.execParams("select pg_advisory_xact_lock(hashtext($1))", {p + "sectii_conventii"});
+    std::thread desk([&] { AdoptOrphanPersons(dm()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.exec("insert into " + p + "sectii_conventii (denumire) values ('STAT INITIAL 9')");
+    other.commit();
+    desk.join();
+    EXPECT_EQ(co().count("sectii_conventii", "denumire = 'STAT INITIAL 9'"), 1);
+    EXPECT_EQ(co().scalar("select s.denumire from :schema.dda d join :schema.sectii_conventii s on s.id = d.idsectie "
+                          "where d.id = $1",
+                          {conv.persons[1]}),
+              "STAT INITIAL 9");
+    // Deleting a section takes its persons and payments only.
+    EXPECT_EQ(PersonsOfSection(dm(), conv.sections[1]), 3);
+    DeleteSection(dm(), conv.sections[1]);
+    EXPECT_EQ(co().count("sectii_conventii", "id = $1", {conv.sections[1]}), 0);
+    EXPECT_EQ(co().count("dda"), 3);
+    EXPECT_EQ(co().count("sdda"), 3);
+}
+
+// ---- the visitor: the server refuses the writes
+
+TEST(ConventionsVisitor, ServerRefusesTheWrites)
+{
+    rr::test::OpenCompany visitor("conventions_visitor", rr::test::kDefaultAppIni, rr::test::UserKind::Visitor);
+    EXPECT_ANY_THROW(ImportPaymentBytes(visitor.dm(), "UNU;A;11;1;2;1;1;0;0;3;2018;0;1;1;0;10;\r\n"));
+    EXPECT_EQ(visitor.count("dda"), 0);
+    EXPECT_ANY_THROW(DeleteAllPersons(visitor.dm(), std::nullopt));
+    EXPECT_ANY_THROW(RecalculateYear(visitor.dm()));
+}
+
+// ---- the printed forms and the bank's kind 5: every total is the sum of the statement's rows
+
+std::string pdfText(rr::preview::Report& report, const std::string& name)
+{
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("r.pdf").toStdString();
+    report.writePdf(pdf);
+    const QString keep = QString::fromUtf8(qgetenv("RIRADUR_SCREENSHOTS"));
+    if (!keep.isEmpty()) QFile::copy(QString::fromStdString(pdf), keep + "/" + QString::fromStdString(name) + ".pdf");
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(Conventions, StatementPayslipsAndBankTotalsAreTheRows)
+{
+    const auto conv = co().addConventionPersons();
+    auto& q = dm().qManevra;
+    auto sumOf = [&](const std::string& column, const std::string& where) {
+        return co().scalar("select sum(" + column + ") from :schema.calcul_stat_dda($1, $2) where " + where,
+                           {dm().lunaCurenta, dm().anulCurent});
+    };
+    // The whole company, ordered by name (sortareliste 0).
+    dm().settings.sortareliste = 0;
+    q.close();
+    q.setSql(ConventionStatementSql(dm(), std::nullopt));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 6);
+    std::vector<std::string> names;
+    for (q.first(); !q.eof(); q.next()) names.push_back(q.field("nume").asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"ARENDASU", "IONESCU", "OUG", "POPESCU", "SPORTIVU", "ZILIERU"}));
+    TqrStat_dda stat(dm(), &q);
+    stat.label("QRLabel18").visible = false;
+    const std::string text = pdfText(stat, "qrStat_dda");
+    EXPECT_NE(text.find("Stat plata"), std::string::npos);
+    std::istringstream lines(text);
+    std::string totalLine;
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("TOTAL") != std::string::npos) totalLine = l;
+    std::string expected = "TOTAL";
+    for (const char* c : {"venit", "sumadeducere", "somaj", "cas", "cass", "impozit", "salnet", "suma_card", "restplata"})
+        expected += " " + sumOf(c, "true");
+    std::istringstream words(totalLine);
+    std::string got, w;
+    while (words >> w) got += (got.empty() ? "" : " ") + w;
+    EXPECT_EQ(got, expected);
+    q.close();
+    // The function's own order (sortareliste 1): the order the persons were entered.
+    dm().settings.sortareliste = 1;
+    q.setSql(ConventionStatementSql(dm(), conv.sections[0]));
+    q.open();
+    names.clear();
+    for (q.first(); !q.eof(); q.next()) names.push_back(q.field("nume").asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"POPESCU", "IONESCU", "SPORTIVU"}));
+    // One payslip per person, each with the person's net.
+    TqrFlut_dda flut(dm(), &q);
+    const std::string slips = pdfText(flut, "qrFlut_dda");
+    for (q.first(); !q.eof(); q.next()) {
+        EXPECT_NE(slips.find(q.field("nume").asString() + " " + q.field("prenume").asString()), std::string::npos);
+        EXPECT_NE(slips.find(q.field("salnet").asString()), std::string::npos);
+    }
+    q.close();
+
+    // The bank's kind 5: the card parts of the persons whose own bank is the chosen one.
+    auto& extra = co().modules().extra_dm();
+    EXPECT_TRUE(rr::bank::TransferKindBuilt(5));
+    EXPECT_EQ(rr::bank::BuildBankTransferQuery(dm(), extra, 5, conv.bank, false), "Plata lichidare");
+    extra.qTransferaLaBanca.open();
+    EXPECT_EQ(extra.qTransferaLaBanca.recordCount(), 3);
+    const auto rows = rr::bank::ReadTransferRows(extra.qTransferaLaBanca);
+    extra.qTransferaLaBanca.close();
+    Decimal sum;
+    for (const auto& r : rows) sum += r.suma;
+    EXPECT_EQ(sum, D(sumOf("suma_card", "true")));
+    EXPECT_EQ(rr::bank::ReadTransferTotal(dm()), D(sumOf("suma_card", "true")));
+    EXPECT_EQ(rows[0].marca, " ");
+    // Its borderou: one group without a section, the persons and the total of the card parts.
+    {
+        extra.qTransferaLaBanca.open();
+        rr::bank::TqrTransferLaBanca borderou(dm(), &extra.qTransferaLaBanca);
+        borderou.Prepare(5, 1, false, "BANCA CONVENTII", "RO49AAAA1B31007593840000");
+        const std::string text = pdfText(borderou, "qrTransferLaBanca_conventii");
+        extra.qTransferaLaBanca.close();
+        EXPECT_NE(text.find("POPESCU ION"), std::string::npos) << text;
+        EXPECT_NE(text.find("SPORTIVU DAN"), std::string::npos);
+        EXPECT_NE(text.find(D(sumOf("suma_card", "true")).toString(2)), std::string::npos) << text;
+    }
+    // Its payment file in a text layout (ING): one record per person, the card parts.
+    {
+        QTemporaryDir out;
+        rr::bank::BankFileInput in;
+        in.tipRaportare = 1;
+        in.contBanca = "RO49AAAA1B31007593840000";
+        in.numefirma = "FIRMA";
+        in.cui = "18547290";
+        in.luna = dm().lunaCurenta;
+        in.anul = dm().anulCurent;
+        in.numeLuni.assign(dm().numeLuni.begin(), dm().numeLuni.end());
+        in.paymentDetails = "Plata lichidare";
+        in.folder = out.path().toStdString();
+        in.name = "conventii";
+        in.rows = rows;
+        in.total = D(sumOf("suma_card", "true"));
+        const auto written = rr::bank::WriteBankFile(in);
+        ASSERT_FALSE(written.files.empty());
+        const std::string file = readFile(written.files.front());
+        for (const auto& r : rows) EXPECT_NE(file.find(r.cont), std::string::npos) << r.cont << "\n" << file;
+    }
+    // The contributions list counts the same persons and sums the same amounts.
+    const long long section = co().addSection("ANGAJATI");
+    co().addEmployees(section, 1);
+    dm().tSectii.refresh();
+    const auto transfers = rr::contributions::ComputeTransfers(dm(), {section});
+    EXPECT_EQ(transfers.conventions.numar, 6);
+    EXPECT_EQ(transfers.conventions.cas, D(sumOf("cas", "true")));
+    EXPECT_EQ(transfers.conventions.cass, D(sumOf("cass", "true")));
+    EXPECT_EQ(transfers.conventions.somaj, D(sumOf("somaj", "true")));
+    EXPECT_EQ(transfers.conventions.impozit, D(sumOf("impozit", "true")));
+    // No card part at another bank: total 0, no rows.
+    const long long other = std::stoll(co().scalar("insert into :schema.banci (denumire) values ('ALTA') returning id"));
+    rr::bank::BuildBankTransferQuery(dm(), extra, 5, other, true);
+    EXPECT_EQ(rr::bank::ReadTransferTotal(dm()), D(0));
+}
+
+TEST_F(Conventions, ThreeSignersShareTheLineWidth)
+{
+    co().addConventionPersons();
+    const long long section = co().addSection("SEMNATARI");
+    const auto people = co().addEmployees(section, 3);
+    for (long long id : people) {
+        co().setupDb().execParams("update " + co().prefix() + "personal set functia = 'DIRECTOR' where id = $1", {id});
+        co().setupDb().execParams("insert into " + co().prefix() + "responsabili (idpers, declaratie) values ($1, 0)", {id});
+    }
+    dm().tPersonal.refresh();
+    dm().tresponsabili.refresh();
+    auto& q = dm().qManevra;
+    q.close();
+    q.setSql(ConventionStatementSql(dm(), std::nullopt));
+    q.open();
+    TqrStat_dda stat(dm(), &q);
+    stat.prepare();
+    const std::string roles = stat.label("QRLabel12").text, names = stat.label("QRLabel13").text;
+    EXPECT_EQ(roles.size(), 3u * 43u) << roles;
+    EXPECT_EQ(roles.substr(0, 8), "DIRECTOR");
+    EXPECT_EQ(roles.substr(43, 8), "DIRECTOR");
+    EXPECT_EQ(roles.substr(86, 8), "Intocmit");
+    EXPECT_EQ(names.substr(0, 16), "PRENUME1 NUME1  ");
+    TqrFlut_dda flut(dm(), &q);
+    flut.prepare();
+    const std::string slipRoles = flut.label("S1").text;
+    EXPECT_EQ(slipRoles.size(), 3u * 30u) << slipRoles;
+    EXPECT_EQ(slipRoles.substr(60, 8), "Intocmit");
+    const std::string text = pdfText(flut, "qrFlut_dda_semnaturi");
+    EXPECT_NE(text.find("PRENUME2 NUME2"), std::string::npos);
+    q.close();
+}
+
+TEST_F(Conventions, InvalidCodes)
+{
+    // An empty table lists nothing.
+    auto& q = dm().qManevra;
+    q.close();
+    q.setSql(InvalidCnpSql(dm()));
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    q.close();
+    co().addConventionPersons();
+    addPerson("GRESIT", Rules{}, "1800101221145");
+    addPerson("SCURT", Rules{}, "12345");
+    q.open();
+    std::vector<std::string> names;
+    for (q.first(); !q.eof(); q.next()) names.push_back(q.field("nume").asString() + "|" + q.field("cnp").asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"GRESIT X|1800101221145", "SCURT X|12345"}));
+    TqrCnp_eronat report(dm(), &q);
+    report.label("QRLabel10").visible = false;
+    const std::string text = pdfText(report, "qrCnp_eronat");
+    EXPECT_NE(text.find("CNP-uri incorecte"), std::string::npos);
+    EXPECT_NE(text.find("1800101221145"), std::string::npos);
+    EXPECT_EQ(text.find("Sectia"), std::string::npos);
+    q.close();
+    // The server's check agrees with the program's.
+    for (const char* code : {"1800101221144", "1800101221145", "18547290", "18547291", "", "RO18547290", "1"})
+        EXPECT_EQ(co().scalar("select :schema.check_cui($1)::text", {std::string(code)}) == "true",
+                  rr::CheckFiscalCode(code))
+            << code;
+}
+
+} // namespace
