@@ -58,13 +58,14 @@ void WireSupportLists(SupportLists& s, ListsForms& f)
             q->TXT->show();
         }
         const bool ok = ShowFormModal(*q) == rr::preview::TfAltaIntrebare::kOk;
+        const int chosen = items.empty() ? 0 : q->itemIndex();
         q->clearItems();
-        if (!ok) return std::nullopt;
+        if (!ok || chosen < 0) return std::nullopt;
         if (date) *date = q->valoareTXT.toStdString();
-        return items.empty() ? 0 : q->itemIndex();
+        return chosen;
     };
     p.saveFile = [&f](const std::string& proposed) -> std::optional<std::string> {
-        QFileDialog sf(f.fListe, {}, {}, "Document XML (*.xml)");
+        QFileDialog sf(f.fListe, "Salvare fisier XML", {}, "Document XML (*.xml)");
         sf.setAcceptMode(QFileDialog::AcceptSave);
         sf.setDefaultSuffix("xml");
         sf.setOption(QFileDialog::DontConfirmOverwrite, true);   // the export asks its own question

@@ -135,6 +135,9 @@ protected:
             if (rows) rr::preview::RunReport(runner, file, {rows});
             else rr::preview::RunReport(runner, file);
             pdf = std::filesystem::exists(runner.pdf) ? rr::test::pdfText(runner.pdf) : std::string();
+            if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty() && !pdf.empty())
+                rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + runner.pdf + "' '" + shots.toStdString() + "/" +
+                                     rr::preview::ReportBaseName(file) + "'");
         };
     }
     void TearDown() override
