@@ -8,6 +8,7 @@
 
 #include "data/DataModule.h"
 #include "data/Tdm.h"
+#include "data/UsageLog.h"
 #include "preview/ReportRunner.h"
 #include "shell/JsonText.h"
 #include "support/PdfReadBack.h"
@@ -79,6 +80,7 @@ protected:
         runner.caleRapoarte = std::string(RIRADUR_BINARY_DIR) + "/dist/rapoarte/";
         runner.pdf = dir + "/report.pdf";
         lists = std::make_unique<SupportLists>(dm());
+        rr::data::setCurrentDm(&dm());   // the reports' company row
         lists->now = [] {
             std::tm t{};
             t.tm_mday = 5;
@@ -143,6 +145,7 @@ protected:
     void TearDown() override
     {
         lists.reset();
+        rr::data::setCurrentDm(nullptr);
         std::error_code ec;
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(dir, ec);
@@ -456,7 +459,7 @@ TEST_F(SupportListsTest, TheMonthsBeforeTheMeasuresAreRefused)
 TEST_F(SupportListsTest, TheOug132ListAndItsFile)
 {
     month(9, 2020);
-    const auto p = people(4);
+    const auto p = people(5);
     for (std::size_t i = 0; i < p.size(); ++i)
         co().exec("update :schema.personal set nume = 'N" + std::to_string(i) + "', prenume = 'P', cnp = '270010100000" +
                   std::to_string(i) + "', nr_contract = 'C" + std::to_string(i) + "' where id = " + std::to_string(p[i]));
@@ -467,6 +470,8 @@ TEST_F(SupportListsTest, TheOug132ListAndItsFile)
     // p[2] without the flag: not listed
     decision(p[0], "OUG 132/2020", "2020-08-01", "2020-09-01", "D7", "2020-08-28", 12);   // ends on the first day
     decision(p[1], "OUG 132/2020", "2020-10-01", "2020-10-31");                          // outside the month
+    pay(p[4], "iforesp_oug132 = true");
+    decision(p[4], "OUG 132/2020", "2020-09-30", "2020-10-31", "D9", "2020-09-25", 1);   // starts on the last day
     target = dir + "/oug132.xml";
     typed = std::string("  30.09.2020 ");
     answers = {0, 1};
@@ -478,6 +483,7 @@ TEST_F(SupportListsTest, TheOug132ListAndItsFile)
     EXPECT_EQ(Validate(target, "oug132_v2.xsd"), "");
     EXPECT_TRUE(Has(text, "<dataDecizie>28.08.2020</dataDecizie>"));
     EXPECT_TRUE(Has(text, "<semnData>30.09.2020</semnData>"));
+    EXPECT_TRUE(Has(text, "<dataDecizie>25.09.2020</dataDecizie>"));
     // the list: the hours check names the second
     messages.clear();
     typed = std::string(kListDate132);
@@ -488,7 +494,8 @@ TEST_F(SupportListsTest, TheOug132ListAndItsFile)
     EXPECT_TRUE(Has(messages[0], "P N1\n\r"));
     EXPECT_FALSE(Has(messages[0], "P N0\n\r"));
     EXPECT_EQ(lastParams.at("param10"), "");
-    ASSERT_EQ(lastRows.size(), 2u);
+    ASSERT_EQ(lastRows.size(), 3u);
+    EXPECT_EQ(lastRows[2].at("q_nr_dec"), "D9");
     EXPECT_EQ(lastRows[1].at("q_nr_dec"), "...");
     EXPECT_EQ(lastRows[1].at("q_data_dec"), "  .  .    ");
     EXPECT_EQ(lastRows[1].at("q_nr_zile"), "0");
