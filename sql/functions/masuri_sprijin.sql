@@ -13,6 +13,8 @@
 --       such days or allowance;
 --   iforesp_oug132 "1" when the line is marked for the 75 % support of OUG 132/2020.
 -- Sources in docs/support-lists.md.
+-- One expression over the arguments alone (each used as it is, no FROM): the planner puts it
+-- inline into calcul_stat's query, so the keys cost next to nothing there.
 CREATE OR REPLACE FUNCTION :schema.masuri_sprijin_json(
     myjson text, zile_st numeric, suma_st numeric, cs_st boolean, imp_st boolean,
     zile_lg numeric, suma_lg numeric, iforesp_oug132 boolean,
@@ -21,51 +23,34 @@ CREATE OR REPLACE FUNCTION :schema.masuri_sprijin_json(
     procentcas numeric, procentcass numeric, procentimpozit numeric, rot text)
 RETURNS text LANGUAGE sql STABLE AS
 $$
-SELECT coalesce('{' || string_agg('"' || e.key || '":"' || e.value || '"', ',') || '}', '{}')
-FROM (SELECT coalesce(nullif(btrim(myjson), ''), '{}')::jsonb
-             || jsonb_strip_nulls(jsonb_build_object(
-                  'zile_st', CASE WHEN st.on THEN st.zile::text END,
-                  'suma_st', CASE WHEN st.on THEN st.suma::text END,
-                  'cas_st', CASE WHEN st.on THEN st.cas::text END,
-                  'cass_st', CASE WHEN st.on THEN st.cass::text END,
-                  'imp_st', CASE WHEN st.on THEN sti.imp::text END,
-                  'net_st', CASE WHEN st.on THEN (st.suma - st.cas - st.cass - sti.imp)::text END,
-                  'iforesp_oug132', CASE WHEN coalesce(iforesp_oug132, false) THEN '1' END,
-                  'zile_lg192020', CASE WHEN lg.on THEN lg.zile::text END,
-                  'suma_lg192020', CASE WHEN lg.on THEN lg.suma::text END,
-                  'cas_lg192020', CASE WHEN lg.on THEN lg.cas::text END,
-                  'cass_lg192020', CASE WHEN lg.on THEN lg.cass::text END,
-                  'dedeq_lg192020', CASE WHEN lg.on THEN lgd.dedeq::text END,
-                  'imp_lg192020', CASE WHEN lg.on THEN lgi.imp::text END,
-                  'net_lg192020', CASE WHEN lg.on THEN (lg.suma - lg.cas - lg.cass - lgi.imp)::text END)) AS j
-      FROM (SELECT coalesce(zile_st, 0) > 0 OR coalesce(suma_st, 0) > 0 AS on,
-                   round(coalesce(zile_st, 0))::bigint AS zile,
-                   round(coalesce(suma_st, 0))::bigint AS suma,
-                   CASE WHEN coalesce(cs_st, false)
-                        THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END::bigint AS cas,
-                   CASE WHEN coalesce(cs_st, false)
-                        THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END::bigint AS cass) st
-      CROSS JOIN LATERAL (
-            SELECT CASE WHEN coalesce(imp_st, false)
-                        THEN :schema.rotunjire_lei(greatest(0, st.suma - st.cas - st.cass) * coalesce(procentimpozit, 0) / 100, rot)
-                        ELSE 0 END::bigint AS imp) sti
-      CROSS JOIN (
-            SELECT coalesce(zile_lg, 0) > 0 OR coalesce(suma_lg, 0) > 0 AS on,
-                   round(coalesce(zile_lg, 0))::bigint AS zile,
-                   round(coalesce(suma_lg, 0))::bigint AS suma,
-                   CASE WHEN coalesce(platestecas, false)
-                        THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END::bigint AS cas,
-                   CASE WHEN coalesce(platestecass, false)
-                        THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END::bigint AS cass) lg
-      CROSS JOIN LATERAL (
-            SELECT least(greatest(0, lg.suma - lg.cas - lg.cass),
-                         CASE WHEN coalesce(salbrut, 0) > 0
-                              THEN :schema.rotunjire_lei(coalesce(deducere, 0) * least(lg.suma, salbrut) / salbrut, rot)
-                              ELSE 0 END)::bigint AS dedeq) lgd
-      CROSS JOIN LATERAL (
-            SELECT CASE WHEN coalesce(platesteimpozit, false)
-                        THEN :schema.rotunjire_lei(greatest(0, lg.suma - lg.cas - lg.cass - lgd.dedeq) * coalesce(procentimpozit, 0) / 100, rot)
-                        ELSE 0 END::bigint AS imp) lgi
-     ) m
-CROSS JOIN LATERAL jsonb_each_text(m.j) e
+SELECT CASE
+    WHEN NOT ((coalesce(zile_st, 0) > 0 OR coalesce(suma_st, 0) > 0) OR coalesce(iforesp_oug132, false) OR (coalesce(zile_lg, 0) > 0 OR coalesce(suma_lg, 0) > 0)) THEN coalesce(nullif(btrim(myjson), ''), '{}')
+    ELSE '{'
+         -- the line's own pairs, without those of these keys
+         || coalesce(nullif(btrim(CASE WHEN strpos(coalesce(myjson, ''), '_st"') = 0 AND strpos(coalesce(myjson, ''), 'lg192020"') = 0
+                                            AND strpos(coalesce(myjson, ''), 'iforesp_oug132"') = 0
+                                       THEN btrim(btrim(coalesce(myjson, '')), '{}')
+                                       ELSE regexp_replace(btrim(btrim(myjson), '{}'),
+                                                           '"(zile_st|suma_st|cas_st|cass_st|imp_st|net_st|iforesp_oug132|zile_lg192020|suma_lg192020|cas_lg192020|cass_lg192020|dedeq_lg192020|imp_lg192020|net_lg192020)"\s*:\s*"[^"]*"\s*,?', '', 'g') END, ', '), '') || ',', '')
+         || concat_ws(',',
+              CASE WHEN (coalesce(zile_st, 0) > 0 OR coalesce(suma_st, 0) > 0) THEN
+              '"zile_st":"' || (round(coalesce(zile_st, 0)))::bigint || '"'
+              || ',"suma_st":"' || (round(coalesce(suma_st, 0)))::bigint || '"'
+              || ',"cas_st":"' || (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"cass_st":"' || (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"imp_st":"' || (CASE WHEN coalesce(imp_st, false) THEN :schema.rotunjire_lei(greatest(0, round(coalesce(suma_st, 0)) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)) * coalesce(procentimpozit, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"net_st":"' || (round(coalesce(suma_st, 0)) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(imp_st, false) THEN :schema.rotunjire_lei(greatest(0, round(coalesce(suma_st, 0)) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(cs_st, false) THEN :schema.rotunjire_lei(round(coalesce(suma_st, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)) * coalesce(procentimpozit, 0) / 100, rot) ELSE 0 END))::bigint || '"'
+              END,
+              CASE WHEN coalesce(iforesp_oug132, false) THEN '"iforesp_oug132":"1"' END,
+              CASE WHEN (coalesce(zile_lg, 0) > 0 OR coalesce(suma_lg, 0) > 0) THEN
+              '"zile_lg192020":"' || (round(coalesce(zile_lg, 0)))::bigint || '"'
+              || ',"suma_lg192020":"' || (round(coalesce(suma_lg, 0)))::bigint || '"'
+              || ',"cas_lg192020":"' || (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"cass_lg192020":"' || (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"dedeq_lg192020":"' || (least(greatest(0, round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)), CASE WHEN coalesce(salbrut, 0) > 0 THEN :schema.rotunjire_lei(coalesce(deducere, 0) * least(round(coalesce(suma_lg, 0)), salbrut) / salbrut, rot) ELSE 0 END))::bigint || '"'
+              || ',"imp_lg192020":"' || (CASE WHEN coalesce(platesteimpozit, false) THEN :schema.rotunjire_lei(greatest(0, round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END) - (least(greatest(0, round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)), CASE WHEN coalesce(salbrut, 0) > 0 THEN :schema.rotunjire_lei(coalesce(deducere, 0) * least(round(coalesce(suma_lg, 0)), salbrut) / salbrut, rot) ELSE 0 END))) * coalesce(procentimpozit, 0) / 100, rot) ELSE 0 END)::bigint || '"'
+              || ',"net_lg192020":"' || (round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platesteimpozit, false) THEN :schema.rotunjire_lei(greatest(0, round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END) - (least(greatest(0, round(coalesce(suma_lg, 0)) - (CASE WHEN coalesce(platestecas, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcas, 0) / 100, rot) ELSE 0 END) - (CASE WHEN coalesce(platestecass, false) THEN :schema.rotunjire_lei(round(coalesce(suma_lg, 0)) * coalesce(procentcass, 0) / 100, rot) ELSE 0 END)), CASE WHEN coalesce(salbrut, 0) > 0 THEN :schema.rotunjire_lei(coalesce(deducere, 0) * least(round(coalesce(suma_lg, 0)), salbrut) / salbrut, rot) ELSE 0 END))) * coalesce(procentimpozit, 0) / 100, rot) ELSE 0 END))::bigint || '"'
+              END)
+         || '}'
+END
 $$;

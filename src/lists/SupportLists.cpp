@@ -345,17 +345,21 @@ void SupportLists::WriteOug30ListXml()
         pugi::xml_node table = group(lista, "Table1");
         header(table, "headerRow");
         int n = 0;
+        // the columns found once: a field reads the current row
+        const rr::data::Field numetot = q.field("numetot"), cnp = q.field("cnp"), educatie = q.field("educatie"),
+                              resedinta = q.field("resedinta_cod"), sbb = q.field("sbb"), data = q.field("ds_exp"),
+                              zile = q.field("zile_st"), suma = q.field("suma_st");
         for (q.first(); !q.eof(); q.next()) {
             pugi::xml_node row = group(table, "Row1");
             element(row, "itemNr", std::to_string(++n));
-            element(row, "description", q.field("numetot").asString());
-            element(row, "CNP", q.field("cnp").asString());
-            element(row, "educatie", q.field("educatie").asString());
-            element(row, "resedinta", q.field("resedinta_cod").asString());
-            element(row, "salariu", whole(q.field("sbb")));
-            element(row, "data", q.field("ds_exp").asString());
-            element(row, "zile", whole(q.field("zile_st")));
-            element(row, "amount", whole(q.field("suma_st")));
+            element(row, "description", numetot.asString());
+            element(row, "CNP", cnp.asString());
+            element(row, "educatie", educatie.asString());
+            element(row, "resedinta", resedinta.asString());
+            element(row, "salariu", whole(sbb));
+            element(row, "data", data.asString());
+            element(row, "zile", whole(zile));
+            element(row, "amount", whole(suma));
         }
         return n;
     });
@@ -689,7 +693,8 @@ void SupportLists::WriteOug132ListXml(const std::string& listDate)
 std::string SupportLists::L19Sql(const std::string& p)
 {
     // The beneficiaries with their latest spouse and child recorded (highest id) and their
-    // attendance row of the month, in the one statement.
+    // attendance row of the month, in the one statement: the co-insured persons and the
+    // attendance are each read once for all beneficiaries.
     std::string days;
     for (int d = 1; d <= 31; ++d) days += ", pr.causal_" + std::to_string(d);
     return "select s.idpers, p.nume|| ' ' ||p.prenume as nume, p.cnp, s.tarifar, s.myjson,"
@@ -698,12 +703,12 @@ std::string SupportLists::L19Sql(const std::string& p)
            " from " + p + "personal as p join " + p + "calcul_stat(0, :luna, :anul, 0, 0, 1) as s on s.idpers = p.id"
            " join " + p + "salarizare as sal on sal.idpers = p.id and sal.luna = :luna and sal.anul = :anul"
            " and (sal.zile_lg192020 > 0 or sal.suma_lg192020 > 0)"
-           " left join lateral (select c.nume, c.prenume, c.cnp from " + p + "coasigurati as c where c.idpers = p.id and c.tip = 1"
-           " order by c.id desc limit 1) as sp on true"
-           " left join lateral (select c.nume, c.prenume, c.cnp from " + p + "coasigurati as c where c.idpers = p.id and c.tip = 2"
-           " order by c.id desc limit 1) as ch on true"
-           " left join lateral (select * from " + p + "prezenta as x where x.idpers = p.id and x.luna = :luna and x.anul = :anul"
-           " order by x.id limit 1) as pr on true"
+           " left join (select distinct on (c.idpers) c.idpers, c.nume, c.prenume, c.cnp from " + p + "coasigurati as c where c.tip = 1"
+           " order by c.idpers, c.id desc) as sp on sp.idpers = p.id"
+           " left join (select distinct on (c.idpers) c.idpers, c.nume, c.prenume, c.cnp from " + p + "coasigurati as c where c.tip = 2"
+           " order by c.idpers, c.id desc) as ch on ch.idpers = p.id"
+           " left join (select distinct on (x.idpers) x.* from " + p + "prezenta as x where x.luna = :luna and x.anul = :anul"
+           " order by x.idpers, x.id) as pr on pr.idpers = p.id"
            " order by p.nume, p.prenume, p.id";
 }
 
