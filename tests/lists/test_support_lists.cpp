@@ -319,6 +319,18 @@ TEST_F(SupportListsTest, TheOug30ListFileIsTheFormsLayoutByteForByte)
     EXPECT_EQ(questions[0], "SALVARE DATE\nFisierul " + target + " exista!\nDoriti sa-l suprascrieti?");
     EXPECT_TRUE(messages.empty());
     yes = true;
+    {
+        // a folder that is not there: the message, nothing written
+        const std::string kept = target;
+        target = dir + "/lipsa/oug30.xml";
+        answers = {0, 0, 2};
+        lists->Oug30();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Eroare export\n", 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        errors.clear();
+        target = kept;
+    }
     if (::geteuid() != 0) {
         std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         answers = {0, 0, 2};
@@ -341,6 +353,11 @@ TEST_F(SupportListsTest, TheOug30ListFileIsTheFormsLayoutByteForByte)
     EXPECT_EQ(lastRows[1].at("ds"), "25/03/2020");
     EXPECT_TRUE(Has(pdf, "ALBU ANA")) << pdf;
     EXPECT_TRUE(Has(pdf, "2200"));   // the total of the allowances, the rows behind it
+    answers = {0, 0, 1};
+    lists->Oug30();
+    ASSERT_EQ(reports.back(), std::string(kAnnex2Report) + ".fr3");
+    EXPECT_TRUE(Has(pdf, "BRAD DAN")) << pdf;
+    EXPECT_TRUE(Has(pdf, "2200"));
     typed = std::string("  ");
     answers = {0, 1};
     lists->Oug30();
@@ -500,6 +517,7 @@ TEST_F(SupportListsTest, TheOug132ListAndItsFile)
     EXPECT_EQ(lastRows[1].at("q_data_dec"), "  .  .    ");
     EXPECT_EQ(lastRows[1].at("q_nr_zile"), "0");
     EXPECT_TRUE(Has(pdf, "D7")) << pdf;
+    EXPECT_TRUE(Has(pdf, "2250"));   // the total of the three rows
     // conventions: one item in the second question, the convention listed whatever its key
     answers = {1, 0};
     lists->Oug132();
