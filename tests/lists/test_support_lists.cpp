@@ -501,6 +501,13 @@ TEST_F(SupportListsTest, TheOug132ListAndItsFile)
     EXPECT_TRUE(Has(text, "<dataDecizie>28.08.2020</dataDecizie>"));
     EXPECT_TRUE(Has(text, "<semnData>30.09.2020</semnData>"));
     EXPECT_TRUE(Has(text, "<dataDecizie>25.09.2020</dataDecizie>"));
+    // another date style of the session (another workstation's locale): the same file
+    dm().db.exec("set DateStyle to 'SQL, MDY'");
+    target = dir + "/oug132-mdy.xml";
+    answers = {0, 1};
+    lists->Oug132();
+    dm().db.exec("set DateStyle to 'ISO'");
+    EXPECT_EQ(ReadFile(target), text);
     // the list: the hours check names the second
     messages.clear();
     typed = std::string(kListDate132);
