@@ -18,7 +18,7 @@ PACKAGES=(
   # python3-openpyxl and python3-odf the spreadsheets of the data exports)
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-dbfread python3-openpyxl python3-odf unrtf
   # the end-to-end test of the windowed program
-  xvfb xdotool x11-utils poppler-utils
+  xvfb xdotool x11-utils poppler-utils libxml2-utils
 )
 
 missing=()

@@ -494,7 +494,12 @@ SELECT
     -- the employer's contributions
     x.cam, x.cas_angajator, x.cass_angajator, 0::numeric,
     coalesce(sa.zi_avans, 0), sa.startco, sa.sfarsitco, coalesce(pe.integrare, false),
-    coalesce(sa.myjson, '{}'),
+    -- the line's myjson with the amounts of the support measures set over it
+    :schema.masuri_sprijin_json(sa.myjson, sa.zile_st, sa.suma_st, sa.cs_st, sa.imp_st,
+                                sa.zile_lg192020, sa.suma_lg192020, sa.iforesp_oug132,
+                                pe.platestecas, pe.platestecass, pe.platesteimpozit,
+                                x.deducere, x.salbrut, p.procentcasangajat, p.procentcassangajat,
+                                p.procentimpozit, rot),
     -- the CAM base, the minimum base and the employer's part of the contributions on it
     x.baza_cam, x.baza_minima, x.cas_angajator + x.cass_angajator,
     -- the technical-unemployment allowance the state has paid

@@ -244,3 +244,9 @@ BEGIN
     END IF;
 END
 $$;
+
+-- The value of a key of a flat JSON text ({"key":"value",...}) as text, '' when the key is
+-- absent: the program's JsonGetValue inside SQL (the myjson columns and calcul_stat's).
+CREATE OR REPLACE FUNCTION public.myjson_getval(j text, k text) RETURNS text
+LANGUAGE sql IMMUTABLE AS
+$$SELECT coalesce(substring(j from '"' || regexp_replace(k, '([^A-Za-z0-9_])', '\\\1', 'g') || '"\s*:\s*"([^"]*)"'), '')$$;

@@ -2,6 +2,7 @@
 
 #include "data/DataModules.h"
 #include "lists/ListCommands.h"
+#include "lists/SupportLists.h"
 #include "lists/TfListe.h"
 #include "lists/TfNumarMediu.h"
 #include "lists/TfCereSporuri.h"
@@ -17,15 +18,20 @@
 #include "preview/ui/TfPreview.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
+#include "preview/ui/Tfofo.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSporuri.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/FileDialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -36,6 +42,67 @@ ListsForms& listsForms()
     static ListsForms forms;
     return forms;
 }
+
+namespace {
+
+// The questions of the support-measure lists: the choice dialog, the save dialog sf, the
+// overlay over the menu, the designed reports.
+void WireSupportLists(SupportLists& s, ListsForms& f)
+{
+    SupportPrompts& p = s.prompts;
+    p.choose = [](const std::vector<std::string>& items, std::string* date) -> std::optional<int> {
+        auto* q = rr::preview::fAltaIntrebare;
+        if (!q) return std::nullopt;
+        QStringList options;
+        for (const auto& i : items) options << QString::fromStdString(i);
+        q->setItems(options);
+        if (date) {
+            q->TXT->setText(QString::fromStdString(*date));
+            q->TXT->show();
+        }
+        const bool ok = ShowFormModal(*q) == rr::preview::TfAltaIntrebare::kOk;
+        const int chosen = items.empty() ? 0 : q->itemIndex();
+        q->clearItems();
+        if (!ok || chosen < 0) return std::nullopt;
+        if (date) *date = q->valoareTXT.toStdString();
+        return chosen;
+    };
+    p.saveFile = [&f](const std::string& proposed) -> std::optional<std::string> {
+        QFileDialog sf(f.fListe, "Salvare fisier XML", {}, "Document XML (*.xml)");
+        sf.setAcceptMode(QFileDialog::AcceptSave);
+        sf.setDefaultSuffix("xml");
+        sf.setOption(QFileDialog::DontConfirmOverwrite, true);   // the export asks its own question
+        sf.selectFile(QString::fromStdString(proposed));
+        rr::PrepareFileDialog(sf);
+        if (sf.exec() != QDialog::Accepted || sf.selectedFiles().isEmpty()) return std::nullopt;
+        return sf.selectedFiles().front().toStdString();
+    };
+    p.yesNo = [](const std::string& question) { return rr::dialogs().askYesNo(question); };
+    p.message = [](const std::string& text) { rr::dialogs().information(text); };
+    p.error = [](const std::string& text) { rr::dialogs().error(text); };
+    s.underOverlay = [&f](const std::function<void()>& step) {
+        rr::preview::OverForm cover(rr::preview::Overlay(), f.fListe);
+        step();
+    };
+    s.runReport = [](const std::string& file, rr::data::Dataset* rows, const ReportParams& params) {
+        rr::preview::TfPreview& runner = rr::preview::ReportRunnerForm();
+        std::string* inputs[] = {&runner.param1,  &runner.param2,  &runner.param3,  &runner.param4,  &runner.param5,
+                                &runner.param6,  &runner.param7,  &runner.param8,  &runner.param9,  &runner.param10,
+                                &runner.param11, &runner.param12, &runner.param13, &runner.param14, &runner.param15,
+                                &runner.param16, &runner.param17, &runner.param18, &runner.param19, &runner.param20};
+        for (const auto& [name, value] : params) {
+            if (name == "param100") runner.param100 = value;
+            else if (name.rfind("param", 0) == 0) {
+                const int i = std::atoi(name.c_str() + 5);
+                if (i >= 1 && i <= 20) *inputs[i - 1] = value;
+            }
+        }
+        if (rows) rr::preview::RunReport(runner, file, {rows});
+        else rr::preview::RunReport(runner, file);
+    };
+}
+
+} // namespace
 
 void RegisterListsForms()
 {
@@ -135,8 +202,12 @@ void RegisterListsForms()
             rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
             step();
         };
+        static std::unique_ptr<SupportLists> support;
+        support = std::make_unique<SupportLists>(m.dm());
+        WireSupportLists(*support, f);
         TfListe::Openers o;
         o.run = f.run;
+        o.support = support.get();
         if (f.fNumarMediu) o.numarMediu = [&f] { ShowFormModal(*f.fNumarMediu); };
         auto& pf = rr::personnel::personnelForms();
         if (pf.fMeniuPersonal) o.meniuPersonal = [&pf] { ShowFormModal(*pf.fMeniuPersonal); };

@@ -3,6 +3,7 @@
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
 #include "lists/ListCommands.h"
+#include "lists/SupportLists.h"
 #include "shell/Define.h"
 
 namespace rr::lists {
@@ -36,9 +37,13 @@ TfListe::TfListe(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("J", "Numar efectiv salariati", open_.numarMediu);
     addButton("K", "Stat prime neimpozabile", command(&ListCommands::StatPrimeNeimpozabile));
     addButton("L", "Lista detasati constructori", command(&ListCommands::ListaDetasati));
-    addButton("M", BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent), {});
-    addButton("N", "Lista beneficiari OUG30/2020", {});
-    addButton("O", "Lista beneficiari OUG 132/2020", {});
+    auto support = [this](void (SupportLists::*step)()) -> std::function<void()> {
+        if (!open_.support) return {};
+        return [this, step] { (open_.support->*step)(); };
+    };
+    addButton("M", BeneficiariesCaption(dm_.lunaCurenta, dm_.anulCurent), support(&SupportLists::L19));
+    addButton("N", "Lista beneficiari OUG30/2020", support(&SupportLists::Oug30));
+    addButton("O", "Lista beneficiari OUG 132/2020", support(&SupportLists::Oug132));
     onF11 = open_.meniuPersonal;
 }
 

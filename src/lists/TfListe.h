@@ -14,12 +14,14 @@ namespace rr::data { class Tdm; }
 namespace rr::lists {
 
 class ListCommands;
+class SupportLists;
 
 class TfListe : public rr::MenuForm {
     Q_OBJECT
 public:
     struct Openers {
         ListCommands* run = nullptr;              // the print commands
+        SupportLists* support = nullptr;          // M, N, O: the support-measure lists
         std::function<void()> numarMediu;         // "Numar efectiv salariati"
         std::function<void()> meniuPersonal;      // F11, "Cauta Salariat"
     };

@@ -33,7 +33,9 @@
 #include "ui_TfCereSectii.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -41,6 +43,8 @@
 #include <QtTest/QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 using rr::lists::TfListe;
@@ -113,7 +117,7 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
     inMenu([&](TfListe& menu) {
         rr::test::screenshot(menu, "liste");
         EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
-        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C+ D+ E+ F+ G+ H+ I+ J+ K+ L+ M- N- O- ");
+        EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C+ D+ E+ F+ G+ H+ I+ J+ K+ L+ M+ N+ O+ ");
         EXPECT_EQ(menu.button("C")->caption(), "Centralizator concedii medicale");
         EXPECT_EQ(menu.button("N")->toolTip(), rr::MenuForm::kNotBuilt);
         EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
@@ -518,6 +522,80 @@ TEST_F(ListsMenuTest, TheSplitDifferenceEvolutionAndLeaveSummaryOpenThroughTheMe
     EXPECT_EQ(said.back(), "Export terminat");
     std::filesystem::remove(workbook + ".xlsx");
     co().exec("update public.scheme_salarii set cui = '' where nume in ('" + own + "', '" + schema + "')");
+}
+
+// The support-measure lists through the menu: N asks its questions in the choice dialog and
+// writes the OUG 30 list through the save dialog; O (Salariati, the list) and M say they have no beneficiaries.
+TEST_F(ListsMenuTest, TheSupportListsAskThroughTheChoiceDialogAndTheSaveDialog)
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    // the company's working month is after March 2020: N works in it, O too from September
+    const std::string who = std::to_string(pay.people[0]);
+    co().exec("update :schema.salarizare set zile_st = 5, suma_st = 800 where idpers = " + who + " and luna = " +
+              std::to_string(dm().lunaCurenta) + " and anul = " + std::to_string(dm().anulCurent));
+    co().exec("insert into :schema.personal_decizii (idpers, tip, dela) values (" + who + ", 'Somaj tehnic', '2020-04-06')");
+    const std::string file = (std::filesystem::temp_directory_path() / ("meniu-oug30-" + std::to_string(::getpid()) + ".xml")).string();
+    std::filesystem::remove(file);
+    inMenu([&](TfListe& menu) {
+        auto* q = rr::preview::fAltaIntrebare;
+        ASSERT_NE(q, nullptr);
+        std::vector<QStringList> items;
+        auto choose = [&](int index, const std::string& shot, std::function<void()> next) {
+            rr::test::whenShown<rr::preview::TfAltaIntrebare>([&items, q, index, shot, next](rr::preview::TfAltaIntrebare&) {
+                items.push_back(q->items());
+                if (!shot.empty()) rr::test::screenshot(*q, shot);
+                if (next) next();
+                q->setItemIndex(index);
+                q->j1Click();
+            });
+        };
+        bool saved = false;
+        choose(0, "oug30_intrebare", [&] {
+            choose(0, "oug30_data_listei", [&] {
+                choose(2, "", [&] {
+                    rr::test::whenShown<QFileDialog>([&](QFileDialog& sf) {
+                        rr::test::screenshot(sf, "oug30_salvare");
+                        saved = true;
+                        // the proposed name is in the name box; the test types its own path there
+                        auto* name = sf.findChild<QLineEdit*>("fileNameEdit");
+                        ASSERT_NE(name, nullptr);
+                        EXPECT_EQ(name->text().left(14), "listaOUG30_v2-");
+                        name->setText(QString::fromStdString(file));
+                        QMetaObject::invokeMethod(&sf, "accept", Qt::QueuedConnection);
+                    });
+                });
+            });
+        });
+        menu.activateWindow();
+        settle();
+        QTest::keyClick(&menu, Qt::Key_N);
+        settle();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0], (QStringList{"Lista beneficiarilor", "Stat somaj tehnic sume neincasate", "Lista viramente somaj tehnic",
+                                         "Repunere ca neincasat a somajului tehnic la toti salariatii", "Export xml OUG 92/2020 - 41.5%"}));
+        EXPECT_EQ(items[1], (QStringList{"Salariati", "Conventii"}));
+        EXPECT_EQ(items[2], (QStringList{"Lista tip 1", "Lista tip 2", "Export xml"}));
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(menu.isEnabled());   // the overlay is down
+        // O and M without beneficiaries
+        choose(0, "oug132_intrebare", [&] { choose(0, "oug132_data_listei", {}); });
+        menu.activateWindow();
+        settle();
+        QTest::keyClick(&menu, Qt::Key_O);
+        settle();
+        menu.activateWindow();
+        settle();
+        QTest::keyClick(&menu, Qt::Key_M);
+        settle();
+    });
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<amount>800</amount>"), std::string::npos) << text.str();
+    const auto texts = dialogs.texts();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Export incheiat cu succes", "Nu sunt beneficiari", "Nu exista buneficiari"}));
+    std::filesystem::remove(file);
 }
 
 } // namespace

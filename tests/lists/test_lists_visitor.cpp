@@ -2,6 +2,7 @@
 // net bonus is not offered, and nothing is written.
 
 #include "lists/ListCommands.h"
+#include "lists/SupportLists.h"
 
 #include "data/DataModule.h"
 #include "data/DataRoutines.h"
@@ -41,6 +42,24 @@ TEST_F(VisitorListsTest, AVisitorGetsTheBonusStatementWithoutTheTransfer)
     EXPECT_TRUE(questions.empty());
     EXPECT_GT(rows, 0);
     EXPECT_EQ(co().scalar("select string_agg(primaneta::text, ',' order by id) from :schema.salarizare"), before);
+}
+
+TEST_F(VisitorListsTest, AVisitorIsRefusedTheResetOfTheCollectedMark)
+{
+    co().addPayCompany({1, 2});
+    co().exec("update :schema.salarizare set zile_st = 3, suma_st = 300, incasat_st = true");
+    rr::lists::SupportLists lists(dm());
+    std::vector<std::string> said, questions;
+    lists.prompts.choose = [](const std::vector<std::string>&, std::string*) { return std::optional<int>(3); };
+    lists.prompts.yesNo = [&](const std::string& q) {
+        questions.push_back(q);
+        return true;
+    };
+    lists.prompts.message = [&](const std::string& t) { said.push_back(t); };
+    lists.Oug30();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(said, std::vector<std::string>{rr::lists::kResetRefused});
+    EXPECT_EQ(co().count("salarizare", "not incasat_st"), 0);
 }
 
 } // namespace
