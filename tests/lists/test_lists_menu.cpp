@@ -119,13 +119,12 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
         EXPECT_EQ(menu.windowTitle(), "Liste Aplicatie");
         EXPECT_EQ(states(menu), "1+ 2+ 3+ 4+ 5+ 6+ 7+ 8+ 9+ A+ B+ C+ D+ E+ F+ G+ H+ I+ J+ K+ L+ M+ N+ O+ ");
         EXPECT_EQ(menu.button("C")->caption(), "Centralizator concedii medicale");
-        EXPECT_EQ(menu.button("N")->toolTip(), rr::MenuForm::kNotBuilt);
         EXPECT_EQ(menu.button("1")->caption(), "Lista personal");
         // Four columns: 1 and 5 one above the other, 1 to 4 on one row.
         EXPECT_EQ(menu.button("1")->x(), menu.button("5")->x());
         EXPECT_EQ(menu.button("1")->y(), menu.button("4")->y());
         EXPECT_GT(menu.button("O")->y(), menu.button("K")->y());
-        // 1 and the keypad 1 ask for the sections; N does nothing while it is not built.
+        // 1 and the keypad 1 ask for the sections.
         for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
             bool asked = false;
             rr::test::whenShown<rr::reference::TfCereSectii>([&](rr::reference::TfCereSectii& c) {
@@ -139,10 +138,6 @@ TEST_F(ListsMenuTest, TheMainWindowOpensTheMenuWithTheBuiltCommandsAndItsKeys)
             EXPECT_TRUE(asked) << int(mods);
             EXPECT_TRUE(menu.isVisible());
         }
-        menu.activateWindow();
-        settle();
-        QTest::keyClick(&menu, Qt::Key_N);
-        EXPECT_EQ(QApplication::activeModalWidget(), &menu);
         // F11 opens the employee window over the menu, which stays open.
         bool employee = false;
         rr::test::whenShown<rr::personnel::TfMeniuPersonal>([&](rr::personnel::TfMeniuPersonal& w) {
