@@ -575,6 +575,17 @@ TEST_F(ContributionsListRun, TheListOfAMonthWithOtherSumsPrintsThemInTheBasesAnd
         EXPECT_EQ(labels.at(name), value) << name;
         EXPECT_TRUE(printed.count(value)) << name << " " << value << " not on the page";
     }
+    // each on its own line: CAM as rate x base = amount, the employees' health and tax first of their kind
+    EXPECT_EQ(LastWordAfter(p.text, "Contributie asiguratorie"), expected.at("q13"));
+    for (const auto& l : LinesOf(p.text))
+        if (l.find("Contributie asiguratorie") != std::string::npos) {
+            const auto w = WordsOf(l);
+            ASSERT_GE(w.size(), 3u);
+            EXPECT_EQ(w[w.size() - 3], expected.at("q12"));
+            break;
+        }
+    EXPECT_EQ(LastWordAfter(p.text, "Sanatate"), expected.at("s3"));
+    EXPECT_EQ(LastWordAfter(p.text, "Impozit"), expected.at("s4"));
     const std::string brut = W("select (select sum(salbrut)" + stat + ") + (select sum(suma)" + sums + ")");
     EXPECT_EQ(gross.text.at("brut"), brut);
     EXPECT_TRUE(printed.count(brut)) << brut;
