@@ -76,10 +76,23 @@ SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul)
     SideInputs out;
     const std::string& px = dm.prefixSchema;
     {
+        // every sum of the month, in the function's order (a person's first court decision
+        // gives impozitAlteSume)
         const rr::data::Result t = dm.db.execParams(
-            "select idpers, impozit from " + px + "stat_alte_sume($1, $2, -1, -1, 0) where tip = 10", {luna, anul});
-        for (int i = 0; i < t.rows(); ++i)
-            out.otherTax.emplace(std::stoll(t.text(i, 0)), Decimal::parse(t.text(i, 1)).value_or(Decimal{}));
+            "select idpers, tip, suma, somaj_a, pensie_a, sanatate_a, impozit from " + px +
+                "stat_alte_sume($1, $2, -1, -1, 0)", {luna, anul});
+        auto at = [&](int row, int col) { return Decimal::parse(t.text(row, col)).value_or(Decimal{}); };
+        for (int i = 0; i < t.rows(); ++i) {
+            const long long idpers = std::stoll(t.text(i, 0));
+            const bool court = t.text(i, 1) == "10";
+            OtherSums& o = out.otherSums[idpers];
+            o.suma += at(i, 2);
+            o.somaj += at(i, 3);
+            o.pensie += at(i, 4);
+            o.sanatate += at(i, 5);
+            if (court) out.otherTax.emplace(idpers, at(i, 6));
+            else o.impozit += at(i, 6);
+        }
     }
     if (When{luna, anul}.from(2020)) {
         const rr::data::Result st = dm.db.execParams(
@@ -150,6 +163,13 @@ void AddRows(ContributionBases& b, const rr::data::Result& rows, int tip, long l
         }
         const auto t = side.otherTax.find(idpers);
         if (t != side.otherTax.end()) line.impozitAlteSume = shares ? Scaled(t->second, share) : t->second;
+        if (const auto o = side.otherSums.find(idpers); o != side.otherSums.end()) {
+            OtherSums sums = o->second;
+            if (shares)
+                for (Decimal* v : {&sums.suma, &sums.somaj, &sums.pensie, &sums.sanatate, &sums.impozit})
+                    *v = Scaled(*v, share);
+            IncludeOtherSums(line, sums);
+        }
         AddPayLine(b, line, rates);
     }
 }
@@ -166,6 +186,21 @@ Decimal AmountAt(Decimal base, Decimal rate)
 }
 
 // ---- the pay line
+
+void IncludeOtherSums(PayLine& line, const OtherSums& sums)
+{
+    const auto add = [&](const char* column, Decimal v) { line.set(column, line.num(column) + v); };
+    add("salbrut", sums.suma);
+    add("baza_somaj", sums.suma);
+    add("baza_cas", sums.suma);
+    const long long tip = Trunc(line.num("tip_asigurat")).raw() / kOne;
+    if (tip != 3 && tip != 4 && tip != 20) add("baza_cam", sums.suma);
+    add("somaj", sums.somaj);
+    add("cas", sums.pensie);
+    add("cass", sums.sanatate);
+    add("impozit", sums.impozit);
+    line.impozitAlteSumeInclus += sums.impozit;
+}
 
 PayLine PayLine::blank()
 {
@@ -484,7 +519,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
             ? n("suma_cma") + n("suma_cmu") - m - (n("medicale_fara_impozit") - n("diferenta_cas"))
             : n("suma_cma") - m;
         const i128 x = static_cast<i128>(a.raw()) * zileL.raw() - static_cast<i128>(n("deducere").raw()) * rDays.raw();
-        if (x > 0 && !IsZero(n("impozit")))
+        if (x > 0 && !IsZero(n("impozit") - L.impozitAlteSumeInclus))
             b.impozitMedicale += RoundRatio(x * rates.procentimpozit.raw(),
                                             static_cast<i128>(zileL.raw()) * kOne * kOne * 100);
     }

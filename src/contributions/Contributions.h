@@ -61,7 +61,8 @@ bool NeedsHandicapQuestion(const MonthRates& rates);
 
 // One person's computed pay line of the month (a calcul_stat row) and what the computation
 // reads beside it: the section's kind, the incentives of the month that carry CAS or CASS (those
-// carrying CAM are inside the line's baza_cam) and the tax on the person's other sums.
+// carrying CAM are inside the line's baza_cam), the tax on the person's court decisions and,
+// once IncludeOtherSums has added them, the tax of the other sums the line's impozit holds.
 class PayLine {
 public:
     // Every column the computation reads, at 0 (false for the switches).
@@ -80,6 +81,7 @@ public:
     int sectionTip = 1;
     Decimal stimulenteCas, stimulenteCass;
     Decimal impozitAlteSume;
+    Decimal impozitAlteSumeInclus;   // the part of impozit that is the other sums' tax
 
 private:
     std::map<std::string, std::string> values_;
@@ -173,21 +175,38 @@ CardSums ReadCardSums(rr::data::Tdm& dm, const std::vector<long long>& sections)
 ContributionResult ComputeTransfers(rr::data::Tdm& dm, const std::vector<long long>& chosen,
                                     long long costCentre = 0, bool handicapAt3000 = false);
 
-// What the computation reads beside the pay lines: the tax of the persons' other sums of kind
-// 10 (the first row of each person) and, from 2020, the month's incentives by the contributions
+// What the computation reads beside the pay lines, once for the month: the persons' other sums
+// (one query of stat_alte_sume: each person's sums added up, and the tax of the person's first
+// court decision, kind 10) and, from 2020, the month's incentives by the contributions
 // they carry (those carrying CAM are in the pay line's CAM base already).
 struct Incentives {
     Decimal cas, cass;
 };
+// A person's other sums of the month (stat_alte_sume, every kind), added up: the gross, the
+// unemployment, pension and health contributions withheld on them, and the tax of every kind
+// but court decisions (a court decision's tax is the line's impozitAlteSume).
+struct OtherSums {
+    Decimal suma, somaj, pensie, sanatate, impozit;
+};
 struct SideInputs {
     std::map<long long, Decimal> otherTax;
+    std::map<long long, OtherSums> otherSums;
     std::map<long long, Incentives> incentives;
 };
 SideInputs ReadSideInputs(rr::data::Tdm& dm, int luna, int anul);
 
+// The month of a person as the contributions owe it: the pay engine pays the other sums apart
+// (their own statement and bank file), so its line leaves them out. Added to the line: the gross
+// to salbrut and to the bases the line holds beside it (baza_somaj, baza_cas, and baza_cam
+// except for the insured types without CAM, 3, 4 and 20), the contributions to somaj, cas and
+// cass, the tax to impozit (remembered in impozitAlteSumeInclus). The sums come in already
+// scaled when the line is a note type's share.
+void IncludeOtherSums(PayLine& line, const OtherSums& sums);
+
 // The computation of one note type (a row of note) over the whole company: the pay lines of the
 // persons with a share in it, each scaled by the share on the server (calcul_stat_procent), and
-// the same share of the person's other inputs (the tax of other sums, the incentives). The
+// the same share of the person's other inputs (the other sums, the court decisions' tax, the
+// incentives), each figure scaled once. The
 // rates are the caller's (read once for every note type). Computes nothing (computed false)
 // for a month of 0 working days.
 // side: the month's other inputs read once for several note types (read here when null).

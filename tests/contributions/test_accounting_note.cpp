@@ -229,6 +229,67 @@ TEST_F(AccountingNote, EachNoteTypeTakesTheEnginesAmountsOfItsShareScaledPayLine
     EXPECT_EQ(AllSums(), after);
 }
 
+// Other sums of persons with a 60 % share: the note type's lines take 60 % of each sum beside 60 %
+// of the pay line, scaled once (and the court decision's tax once).
+TEST_F(AccountingNote, TheOtherSumsOfAPersonAreInTheNoteTypesLinesAtTheShare)
+{
+    co().exec("update :schema.parametri set notedefalcate = true where luna = " + month);
+    const long long cas = Obligation(2, -1, "C.A.S. angajati"), cass = Obligation(3, -1, "C.A.S.S. angajati"),
+                    tax = Obligation(4, -1, "Impozit salarii"), cam = Obligation(13, -1, "C.A.M."),
+                    gross = Obligation(1, -1, "Fond salarii brute");
+    const long long a = NoteType("P1", "Proiect A"), b = NoteType("P2", "Proiect B");
+    for (long long t : {a, b}) Lines(t);
+    const long long p0 = pay.people[0], p1 = pay.people[3];
+    co().exec("delete from :schema.alte_sume where luna = " + month);
+    for (long long p : {p0, p1}) {
+        Share(p, a, 60);
+        Share(p, b, 40);
+    }
+    const std::string L = std::to_string(luna), Y = std::to_string(anul);
+    co().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + std::to_string(p0) + ", " + L + ", " +
+              Y + ", 20, 801), (" + std::to_string(p1) + ", " + L + ", " + Y + ", 10, 1003)");
+    const MonthRates rates = ReadMonthRates(dm(), luna, anul);
+    const ContributionResult r = ComputeNoteType(dm(), a, rates);
+    ASSERT_TRUE(r.computed);
+    ASSERT_TRUE(ComputeByNotes(dm()).computed);
+
+    // Independently of the engine: the type's scaled pay lines and each person's sums at 60 %.
+    const auto server = [&](const std::string& sql) {
+        const std::string v = co().scalar(sql, {luna, anul, a});
+        return v.empty() ? Decimal{} : *Decimal::parse(v);
+    };
+    const std::string lines = " from :schema.calcul_stat_procent($3, $1, $2)";
+    const std::string sums = " from (select idpers, sum(suma) as suma, sum(pensie_a) as pensie, sum(sanatate_a) as sanatate, "
+                             "sum(impozit) as impozit from :schema.stat_alte_sume($1, $2, -1, -1, 0) where $3 > 0 group by idpers) s";
+    EXPECT_EQ(server("select count(*)" + sums), Decimal::fromInt(2));
+    EXPECT_GT(server("select min(impozit)" + sums), Decimal{});
+    const Decimal cassA = server("select sum(cass)" + lines) + server("select sum(round(sanatate * 0.6))" + sums);
+    const Decimal casA = server("select sum(cas)" + lines) + server("select sum(round(pensie * 0.6))" + sums);
+    const Decimal taxA = server("select sum(impozit)" + lines) + server("select sum(round(impozit * 0.6))" + sums);
+    const Decimal camBaseA = server("select sum(baza_cam)" + lines) + server("select sum(round(suma * 0.6))" + sums);
+    EXPECT_EQ(r.bases.cassSalariati, cassA);
+    EXPECT_EQ(r.bases.casSalariati, casA);
+    EXPECT_EQ(r.bases.impozitSalariati, taxA);
+    EXPECT_EQ(r.bases.bazaCam, camBaseA);
+    EXPECT_EQ(r.bases.totalBrut, server("select sum(salbrut)" + lines) + server("select sum(round(suma * 0.6))" + sums));
+    // the note's lines of the type
+    EXPECT_EQ(Suma(cass, a), std::to_string(Lei(cassA)));
+    EXPECT_EQ(Suma(cas, a), std::to_string(Lei(casA - r.bases.casMedicale + r.bases.cibsSalariati)));
+    EXPECT_EQ(Suma(tax, a), std::to_string(Lei(taxA - r.bases.impozitMedicale)));
+    EXPECT_EQ(Suma(cam, a), std::to_string(Lei(AmountAt(camBaseA, rates.procentcam))));
+    EXPECT_EQ(Suma(gross, a), std::to_string(Lei(r.bases.bazaSanatateBruta - r.bases.sumaCmuTotal)));
+    // A and B together hold each sum whole (60 % and 40 %, each rounded on its own)
+    const ContributionResult rb = ComputeNoteType(dm(), b, rates);
+    const Decimal whole = server("select sum(suma)" + sums);
+    const Decimal linesAB = server("select sum(salbrut)" + lines) +
+                            *Decimal::parse(co().scalar("select sum(salbrut) from :schema.calcul_stat_procent($3, $1, $2)",
+                                                        {luna, anul, b}));
+    const Decimal gained = r.bases.totalBrut + rb.bases.totalBrut - linesAB;
+    const Decimal off = gained - whole;
+    EXPECT_LE(off < Decimal{} ? -off : off, Decimal::fromInt(2)) << gained.toString() << " of " << whole.toString();
+    co().exec("delete from :schema.alte_sume where luna = " + month);
+}
+
 TEST_F(AccountingNote, TheDeductionsOfANoteTypeAreEachPersonsAmountTimesTheShare)
 {
     const long long whole = NoteType("T", "Toti"), part = NoteType("J", "Jumatate");

@@ -372,6 +372,60 @@ TEST(ContributionRules, BaseBelowThePayLinesMinimumIsRaisedAndListed)
     EXPECT_THROW(PayLine().num("salbrut"), std::runtime_error);
 }
 
+// The other sums are added to the line before its bases: the gross to every base the line holds
+// beside salbrut (not CAM for the insured types without it), the contributions to the line's,
+// the tax given (every kind but court decisions) to the line's tax, and only that tax is taken
+// as the sums' when the line's own tax is looked at.
+TEST(ContributionRules, TheOtherSumsJoinTheLineBeforeItsBases)
+{
+    const MonthRates rates = Rates(1, 2021, 2300);
+    const OtherSums sums{D(1100), D(0), D(275), D(110), D(72)};
+    struct Row { int tipAsigurat; std::string bazaCam; };
+    for (const Row& row : {Row{0, "5100"}, Row{3, "4000"}, Row{4, "4000"}, Row{20, "4000"}}) {
+        SCOPED_TRACE(row.tipAsigurat);
+        PayLine l = Employee(4000);
+        l.set("tip_asigurat", row.tipAsigurat).set("baza_somaj", 4000).set("baza_cas", 4000);
+        l.set("somaj", 0).set("cas", 1000).set("cass", 400).set("impozit", 201);
+        if (row.tipAsigurat != 0) l.set("baza_cam", 4000);
+        IncludeOtherSums(l, sums);
+        EXPECT_EQ(l.num("salbrut"), D(5100));
+        EXPECT_EQ(l.num("baza_somaj"), D(5100));
+        EXPECT_EQ(l.num("baza_cas"), D(5100));
+        EXPECT_EQ(l.num("baza_cam"), D(row.bazaCam));
+        EXPECT_EQ(l.num("cas"), D(1275));
+        EXPECT_EQ(l.num("cass"), D(510));
+        EXPECT_EQ(l.num("impozit"), D(273));
+        EXPECT_EQ(l.impozitAlteSumeInclus, D(72));
+        l.impozitAlteSume = D(65);   // a court decision's tax, added beside the line's own
+        ContributionBases b;
+        AddPayLine(b, l, rates);
+        EXPECT_EQ(b.totalBrut, D(5100));
+        EXPECT_EQ(b.bazaCas[2], D(5100));
+        EXPECT_EQ(b.bazaSanatate, D(5100));
+        EXPECT_EQ(b.bazaItm, D(5100));
+        EXPECT_EQ(b.bazaCam, D(row.bazaCam));
+        EXPECT_EQ(b.casSalariati, D(1275));
+        EXPECT_EQ(b.cassSalariati, D(510));
+        EXPECT_EQ(b.impozitSalariati, D(273 + 65));
+    }
+    // The tax on sick pay is worked out only where the line's own tax is not 0: the sums' tax
+    // alone does not make it so.
+    for (const auto& [own, medical] : std::vector<std::pair<int, int>>{{0, 0}, {50, 70}}) {
+        PayLine l = Employee(1000);
+        l.set("suma_cma", 700).set("zilecmbfunass", 10).set("impozit", own);
+        IncludeOtherSums(l, OtherSums{D(500), D(0), D(125), D(50), D(33)});
+        ContributionBases b;
+        AddPayLine(b, l, rates);
+        EXPECT_EQ(b.impozitMedicale, D(medical)) << own;
+        EXPECT_EQ(b.impozitSalariati, D(own + 33)) << own;
+    }
+    // No sums: the line as it was.
+    PayLine l = Employee(4000);
+    const PayLine before = l;
+    IncludeOtherSums(l, OtherSums{});
+    for (const auto& c : NumericColumns()) EXPECT_EQ(l.num(c), before.num(c)) << c;
+}
+
 // ---- the run over the shared pay company
 
 namespace {
@@ -386,6 +440,24 @@ Decimal Sql(const std::string& text)
 {
     const std::string v = company().scalar(text, {company().dm().lunaCurenta, company().dm().anulCurent});
     return v.empty() ? Decimal{} : *Decimal::parse(v);
+}
+
+// A section's CAM owed: the pay summary's row rounds CAM once on the row's base, and the
+// contributions add the section's other sums, which the summary leaves out, to that base.
+void ExpectSectionCam(const ContributionResult& one, long long id)
+{
+    const std::string section = std::to_string(id);
+    const Decimal sectionSums =
+        Sql("select coalesce(sum(suma), 0) from :schema.stat_alte_sume($1, $2, -1, " + section + ", 0)");
+    const Decimal summaryCam = Sql("select cam from :schema.calcul_centralizator($1, $2, false, 0) where idsectie = " + section);
+    if (sectionSums == Decimal{}) {
+        EXPECT_EQ(one.amounts.sumaCam, summaryCam) << "section " << id;
+    }
+    EXPECT_EQ(one.amounts.sumaCam,
+              Sql("select round((c.baza_cam + " + sectionSums.toString() + ") * p.procentcam / 100) from "
+                  ":schema.calcul_centralizator($1, $2, false, 0) c, :schema.parametri p where c.idsectie = " + section +
+                  " and p.luna = $1 and p.anul = $2"))
+        << "section " << id;
 }
 
 } // namespace
@@ -415,14 +487,15 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_TRUE(b.toateSectiile);
     const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
     const std::string centr = " from :schema.calcul_centralizator($1, $2, false, 0)";
+    // the month's other sums (the company's court decisions), paid apart from the pay lines
+    const std::string sums = " from :schema.stat_alte_sume($1, $2, -1, -1, 0)";
+    ASSERT_GT(Sql("select count(*)" + sums), Decimal{});
     EXPECT_EQ(D(b.nrSalariati), Sql("select count(*)" + stat));
-    EXPECT_EQ(b.casSalariati, Sql("select sum(cas)" + centr));
-    EXPECT_EQ(b.cassSalariati, Sql("select sum(cass)" + centr));
-    // the pay lines' tax and that of the court-decision sums of the month
-    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + centr) +
-                                      Sql("select coalesce(sum(impozit), 0) from :schema.stat_alte_sume($1, $2, -1, -1, 0) "
-                                          "where tip = 10"));
-    EXPECT_EQ(b.totalBrut, Sql("select sum(salbrut)" + centr));
+    EXPECT_EQ(b.casSalariati, Sql("select sum(cas)" + centr) + Sql("select coalesce(sum(pensie_a), 0)" + sums));
+    EXPECT_EQ(b.cassSalariati, Sql("select sum(cass)" + centr) + Sql("select coalesce(sum(sanatate_a), 0)" + sums));
+    // the pay lines' tax and that of the other sums of the month
+    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + centr) + Sql("select coalesce(sum(impozit), 0)" + sums));
+    EXPECT_EQ(b.totalBrut, Sql("select sum(salbrut)" + centr) + Sql("select coalesce(sum(suma), 0)" + sums));
     EXPECT_EQ(b.avansTotal, Sql("select sum(avans) + sum(avansco)" + centr));
     EXPECT_EQ(b.sumaCmuTotal, Sql("select sum(suma_cmu)" + centr));
     EXPECT_EQ(b.prestatiiCci, Sql("select sum(suma_cma) + sum(suma_cml)" + centr));
@@ -432,11 +505,12 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
     EXPECT_EQ(b.sumaCmuTotal, D(300) + Sql("select coalesce(sum(suma_cmu), 0)" + stat + others));
     EXPECT_EQ(b.prestatiiCci, D(700) + Sql("select coalesce(sum(suma_cma + suma_cml), 0)" + stat + others));
     EXPECT_EQ(b.casAngajatorStat, Sql("select sum(cas_angajator)" + centr));
-    // The CAM base is the pay lines' own; CAM once on the total, as the pay summary has it.
-    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + stat));
-    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + centr));
-    EXPECT_EQ(r.amounts.sumaCam, Sql("select round(sum(baza_cam) * (select procentcam from :schema.parametri "
-                                     "where luna = $1 and anul = $2) / 100)" + stat));
+    // The CAM base is the pay lines' own with the other sums' gross; CAM once on the total.
+    const Decimal sumsGross = Sql("select coalesce(sum(suma), 0)" + sums);
+    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + stat) + sumsGross);
+    EXPECT_EQ(b.bazaCam, Sql("select sum(baza_cam)" + centr) + sumsGross);
+    EXPECT_EQ(r.amounts.sumaCam, Sql("select round((sum(baza_cam) + " + sumsGross.toString() +
+                                     ") * (select procentcam from :schema.parametri where luna = $1 and anul = $2) / 100)" + stat));
     // Persons by section: the statement's own count per section.
     int people = 0;
     for (const auto id : pay.sections) {
@@ -445,12 +519,98 @@ TEST_F(ContributionRun, TotalsAreThePayStatementsFigures)
         EXPECT_EQ(one.bases.filtruSectii, " (pers.idsectie=" + std::to_string(id) + ")");
         people += one.bases.nrSalariati;
         // The summary rounds CAM once on its row's base: a section's row is that section's
-        // CAM owed, to the leu.
-        const std::string v = company().scalar("select cam from :schema.calcul_centralizator($1, $2, false, 0)"
-                                                " where idsectie = $3", {dm.lunaCurenta, dm.anulCurent, id});
-        EXPECT_EQ(one.amounts.sumaCam, *Decimal::parse(v)) << "section " << id;
+        // CAM owed, to the leu, with the CAM on the section's other sums, which the summary
+        // leaves out.
+        ExpectSectionCam(one, id);
     }
     EXPECT_EQ(people, b.nrSalariati);
+}
+
+// A person with an occasional bonus and a profit share, another with a court decision: the
+// bases gain their gross, the employees' contributions their contributions, the tax their tax,
+// the court decision's once; every figure is the pay lines' (calcul_stat) and the other sums'
+// (stat_alte_sume) as the server gives them.
+TEST_F(ContributionRun, TheOtherSumsOfTheMonthAreInTheBasesContributionsAndTax)
+{
+    auto& dm = company().dm();
+    ASSERT_GE(dm.anulCurent, 2018);
+    const std::string L = std::to_string(dm.lunaCurenta), Y = std::to_string(dm.anulCurent);
+    // two persons of the pay lines without other sums this month
+    std::vector<long long> free;
+    for (const long long p : pay.people)
+        if (company().count("alte_sume", "idpers = $1 and luna = $2 and anul = $3", {p, dm.lunaCurenta, dm.anulCurent}) == 0)
+            free.push_back(p);
+    ASSERT_GE(free.size(), 2u);
+    const std::string bonus = std::to_string(free[0]), court = std::to_string(free[1]);
+    const ContributionResult before = ComputeTransfers(dm, pay.sections);
+    ASSERT_TRUE(before.computed) << before.message;
+    company().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + bonus + ", " + L + ", " + Y +
+                   ", 20, 800), (" + bonus + ", " + L + ", " + Y + ", 30, 300), (" + court + ", " + L + ", " + Y + ", 10, 1000)");
+    const ContributionResult r = ComputeTransfers(dm, pay.sections);
+    ASSERT_TRUE(r.computed) << r.message;
+    const auto& b = r.bases;
+    const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
+    const std::string sums = " from :schema.stat_alte_sume($1, $2, -1, -1, 0)";
+    const std::string ours = sums + " where idpers in (" + bonus + ", " + court + ")";
+    // the sums do what the test means: a tax on each, contributions on each
+    EXPECT_GT(Sql("select min(impozit)" + ours), Decimal{});
+    EXPECT_GT(Sql("select min(pensie_a + sanatate_a)" + ours), Decimal{});
+    EXPECT_EQ(Sql("select count(*)" + ours), D(3));
+    // totals: the pay lines' and every other sum's of the month
+    EXPECT_EQ(b.totalBrut, Sql("select sum(salbrut)" + stat) + Sql("select sum(suma)" + sums));
+    EXPECT_EQ(b.casSalariati, Sql("select sum(cas)" + stat) + Sql("select sum(pensie_a)" + sums));
+    EXPECT_EQ(b.cassSalariati, Sql("select sum(cass)" + stat) + Sql("select sum(sanatate_a)" + sums));
+    EXPECT_EQ(b.somajSalariati, Sql("select sum(somaj)" + stat) + Sql("select sum(somaj_a)" + sums));
+    // the tax of every sum once, the court decisions' among them
+    EXPECT_EQ(b.impozitSalariati, Sql("select sum(impozit)" + stat) + Sql("select sum(impozit)" + sums));
+    EXPECT_EQ(b.impozitSalariati - before.bases.impozitSalariati, Sql("select sum(impozit)" + ours));
+    // CAM on the pay lines' CAM base and the sums' gross, once on the total
+    const Decimal camBase = Sql("select sum(baza_cam)" + stat) + Sql("select sum(suma)" + sums);
+    EXPECT_EQ(b.bazaCam, camBase);
+    EXPECT_EQ(r.amounts.sumaCam, AmountAt(camBase, r.rates.procentcam));
+    EXPECT_EQ(r.amounts.sumaCam - before.amounts.sumaCam,
+              AmountAt(before.bases.bazaCam + D(2100), r.rates.procentcam) - AmountAt(before.bases.bazaCam, r.rates.procentcam));
+    // the bases the gross makes: each grows by the two persons' 2,100
+    Decimal casBefore, casAfter;
+    for (int g = 0; g < 3; ++g) {
+        casBefore += before.bases.bazaCas[g];
+        casAfter += b.bazaCas[g];
+    }
+    for (const auto& raised : before.bases.raisedBases) {
+        EXPECT_NE(std::to_string(raised.idpers), bonus);
+        EXPECT_NE(std::to_string(raised.idpers), court);
+    }
+    EXPECT_EQ(casAfter - casBefore, D(2100));
+    EXPECT_EQ(b.bazaSanatate - before.bases.bazaSanatate, D(2100));
+    EXPECT_EQ(b.bazaSanatateBruta - before.bases.bazaSanatateBruta, D(2100));
+    EXPECT_EQ(b.bazaItm - before.bases.bazaItm, D(2100));
+    EXPECT_EQ((b.bazaSomajA + b.bazaSomajB) - (before.bases.bazaSomajA + before.bases.bazaSomajB),
+              Sql("select coalesce(sum(a.suma), 0) from (select *" + ours + ") a join :schema.calcul_stat(0, $1, $2, 0, 0) s "
+                  "on s.idpers = a.idpers where s.platestesomaj"));
+    EXPECT_EQ(b.bazaFambp - before.bases.bazaFambp,
+              Sql("select coalesce(sum(a.suma), 0) from (select *" + ours + ") a join :schema.calcul_stat(0, $1, $2, 0, 0) s "
+                  "on s.idpers = a.idpers where s.plateste_fambp"));
+    // the employer's amounts on those bases
+    EXPECT_EQ(r.amounts.sumaSanatate, AmountAt(b.bazaSanatate, r.rates.procentcassangajator));
+    EXPECT_EQ(r.amounts.sumaItm - before.amounts.sumaItm,
+              AmountAt(b.bazaItm, r.rates.procentcomisionitm) - AmountAt(before.bases.bazaItm, r.rates.procentcomisionitm));
+    // nobody else moves: the same persons, the same counts
+    EXPECT_EQ(b.nrSalariati, before.bases.nrSalariati);
+    EXPECT_EQ(b.raisedBases.size(), before.bases.raisedBases.size());
+    // one section: its own persons' sums only
+    for (const auto id : pay.sections) {
+        const ContributionResult one = ComputeTransfers(dm, {id});
+        EXPECT_EQ(one.bases.totalBrut,
+                  Sql("select coalesce(sum(salbrut), 0) from :schema.calcul_stat(" + std::to_string(id) + ", $1, $2, 0, 0)") +
+                      Sql("select coalesce(sum(suma), 0) from :schema.stat_alte_sume($1, $2, -1, " + std::to_string(id) + ", 0)"))
+            << "section " << id;
+    }
+    company().exec("delete from :schema.alte_sume where idpers in (" + bonus + ", " + court + ") and luna = " + L +
+                   " and anul = " + Y);
+    const ContributionResult after = ComputeTransfers(dm, pay.sections);
+    EXPECT_EQ(after.bases.totalBrut, before.bases.totalBrut);
+    EXPECT_EQ(after.bases.impozitSalariati, before.bases.impozitSalariati);
+    EXPECT_EQ(after.amounts.sumaCam, before.amounts.sumaCam);
 }
 
 TEST_F(ContributionRun, IncentivesAndReceivedStateSumsAreReadForTheirPersons)
@@ -497,15 +657,14 @@ TEST_F(ContributionRun, CamOfThePaySummaryIsTheCamOwedWithEveryKindOfAmount)
     const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
     const ContributionResult all = ComputeTransfers(dm, pay.sections);
     ASSERT_TRUE(all.computed) << all.message;
-    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(baza_cam)" + stat));
+    const Decimal sumsGross = Sql("select coalesce(sum(suma), 0) from :schema.stat_alte_sume($1, $2, -1, -1, 0)");
+    EXPECT_EQ(all.bases.bazaCam, Sql("select sum(baza_cam)" + stat) + sumsGross);
     // the aid, the tickets and the incentive raise the CAM base; the profit share does not
     EXPECT_EQ(all.bases.bazaCam, Sql("select sum(salbrut - suma_neimpozabila - participarelaprofit + tichete_cadou_impo)" + stat) +
-                                     D(500));
+                                     D(500) + sumsGross);
     for (const auto id : pay.sections) {
         const ContributionResult one = ComputeTransfers(dm, {id});
-        const std::string v = company().scalar("select cam from :schema.calcul_centralizator($1, $2, false, 0) where idsectie = $3",
-                                               {dm.lunaCurenta, dm.anulCurent, id});
-        EXPECT_EQ(one.amounts.sumaCam, *Decimal::parse(v)) << "section " << id;
+        ExpectSectionCam(one, id);
         EXPECT_GT(one.amounts.sumaCam, Decimal{});
     }
     company().exec("delete from :schema.stimulente where idpers = " + std::to_string(p[13]));
@@ -608,8 +767,11 @@ TEST_F(ContributionRun, CostCentreKeepsOnlyItsPersons)
     co.exec("update :schema.personal set id_centru_cost = null where id in (" + two + ")");
     ASSERT_TRUE(r.computed);
     EXPECT_EQ(r.bases.nrSalariati, 2);
-    EXPECT_EQ(r.bases.casSalariati, Sql("select sum(cas) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")"));
-    EXPECT_EQ(r.bases.totalBrut, Sql("select sum(salbrut) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")"));
+    const std::string theirSums = " from :schema.stat_alte_sume($1, $2, -1, -1, 0) where idpers in (" + two + ")";
+    EXPECT_EQ(r.bases.casSalariati, Sql("select sum(cas) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")") +
+                                        Sql("select coalesce(sum(pensie_a), 0)" + theirSums));
+    EXPECT_EQ(r.bases.totalBrut, Sql("select sum(salbrut) from :schema.calcul_stat(0, $1, $2, 0, 0) where idpers in (" + two + ")") +
+                                     Sql("select coalesce(sum(suma), 0)" + theirSums));
 }
 
 TEST_F(ContributionRun, AnEmptySelectionIsToldNotComputed)

@@ -537,6 +537,70 @@ TEST_F(ContributionsListRun, ListFrom2018PrintsTheFiguresDeductionsCardSumsAndSi
     company().exec("delete from :schema.retineri where denumire = 'DIN AVANS'");
 }
 
+// The list of a month with other sums (an occasional bonus, a court decision): the CAM base and
+// CAM, the employees' contributions and tax and the gross it prints are the pay lines' and the
+// other sums' figures together, each read back from the PDF.
+TEST_F(ContributionsListRun, TheListOfAMonthWithOtherSumsPrintsThemInTheBasesAndTheEmployeesTransfers)
+{
+    const std::string L = std::to_string(dm().lunaCurenta), Y = std::to_string(dm().anulCurent);
+    const std::string bonus = std::to_string(pay.people[2]), court = std::to_string(pay.people[6]);
+    company().exec("delete from :schema.alte_sume where idpers in (" + bonus + ", " + court + ") and luna = " + L +
+                   " and anul = " + Y);
+    company().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + bonus + ", " + L + ", " + Y +
+                   ", 20, 800), (" + court + ", " + L + ", " + Y + ", 10, 1000)");
+    const ContributionResult r = ComputeTransfers(dm(), pay.sections);
+    ASSERT_TRUE(r.computed) << r.message;
+    Printed p;
+    ASSERT_TRUE(ShowContributionsList(dm(), r, {0, "NU SE TIPARESTE"}, ToPdf(p, "viramente-alte-sume")));
+    const auto W = [&](const std::string& sql) {
+        const std::string v = server(sql);
+        return v.empty() ? std::string("0") : D(v).round(0).toString();
+    };
+    const std::string stat = " from :schema.calcul_stat(0, $1, $2, 0, 0)";
+    const std::string sums = " from :schema.stat_alte_sume($1, $2, -1, -1, 0)";
+    ASSERT_NE(server("select count(*)" + sums + " where idpers in (" + bonus + ", " + court + ")"), "0");
+    const std::string camBase = W("select (select sum(baza_cam)" + stat + ") + (select sum(suma)" + sums + ")");
+    const std::map<std::string, std::string> expected = {
+        {"q12", camBase},
+        {"q13", W("select round(" + camBase + " * procentcam / 100) from :schema.parametri where luna = $1 and anul = $2")},
+        {"s2", W("select (select sum(cas)" + stat + ") + (select sum(pensie_a)" + sums + ")")},
+        {"s3", W("select (select sum(cass)" + stat + ") + (select sum(sanatate_a)" + sums + ")")},
+        {"s4", W("select (select sum(impozit)" + stat + ") + (select sum(impozit)" + sums + ")")}};
+    const auto labels = ListLabels(r, dm().numeLuni[static_cast<size_t>(dm().lunaCurenta)], nullptr);
+    const LabelTexts gross = GrossPayLine(r.bases, r.rates.tipsalarizare);
+    std::set<std::string> printed;
+    for (const auto& l : LinesOf(p.text))
+        for (const auto& w : WordsOf(l)) printed.insert(w);
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(labels.at(name), value) << name;
+        EXPECT_TRUE(printed.count(value)) << name << " " << value << " not on the page";
+    }
+    // each on its own line: CAM as rate x base = amount, the employees' health and tax first of their kind
+    EXPECT_EQ(LastWordAfter(p.text, "Contributie asiguratorie"), expected.at("q13"));
+    for (const auto& l : LinesOf(p.text))
+        if (l.find("Contributie asiguratorie") != std::string::npos) {
+            const auto w = WordsOf(l);
+            ASSERT_GE(w.size(), 3u);
+            EXPECT_EQ(w[w.size() - 3], expected.at("q12"));
+            break;
+        }
+    EXPECT_EQ(LastWordAfter(p.text, "Sanatate"), expected.at("s3"));
+    EXPECT_EQ(LastWordAfter(p.text, "Impozit"), expected.at("s4"));
+    const std::string brut = W("select (select sum(salbrut)" + stat + ") + (select sum(suma)" + sums + ")");
+    EXPECT_EQ(gross.text.at("brut"), brut);
+    EXPECT_TRUE(printed.count(brut)) << brut;
+    // the unit's total holds the CAM
+    std::string q81;
+    for (const auto& l : LinesOf(p.text))
+        if (const auto w = WordsOf(l); w.size() == 3 && w[0] == "TOTAL" && w[1] == "=") {
+            q81 = w[2];
+            break;
+        }
+    EXPECT_EQ(q81, labels.at("q81"));
+    company().exec("delete from :schema.alte_sume where idpers in (" + bonus + ", " + court + ") and luna = " + L +
+                   " and anul = " + Y);
+}
+
 TEST_F(ContributionsListRun, OneSectionNamesItAndAResultNotComputedShowsNothing)
 {
     const ContributionResult one = ComputeTransfers(dm(), {pay.sections[1]});

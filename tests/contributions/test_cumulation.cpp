@@ -172,14 +172,18 @@ TEST_F(ContributionOutputs, TheCumulationFileHoldsTheRunsFiguresAndReplacesTheFo
     // Against the pay statement: the tax withheld, and the nine parts of the gross adding up to it.
     const std::string centr = " from :schema.calcul_centralizator($1, $2, false, 0)";
     const std::vector<rr::data::Value> month = {dm().lunaCurenta, dm().anulCurent};
-    // with the tax of the court-decision sums of the month
+    // with the tax of the other sums of the month (court decisions here), paid apart
+    const std::string sums = " from :schema.stat_alte_sume($1, $2, -1, -1, 0)";
+    ASSERT_NE(company().scalar("select count(*)" + sums, month), "0");
     EXPECT_EQ(records[0]["IMP_ANG"],
-              company().scalar("select round((select sum(impozit)" + centr + ") + coalesce((select sum(impozit) from "
-                               ":schema.stat_alte_sume($1, $2, -1, -1, 0) where tip = 10), 0))", month));
+              company().scalar("select round((select sum(impozit)" + centr + ") + coalesce((select sum(impozit)" + sums +
+                               "), 0))", month));
+    // the gross with the other sums' (in the other rights)
     long long parts = 0;
     for (const char* f : {"SAL_INCADR", "ODIHNA", "CMU", "CMA", "PRIME", "SPORURI", "ALTE_DR", "PLO", "CUMUL"})
         parts += std::stoll(records[0][f]);
-    const long long gross = std::stoll(company().scalar("select round(sum(salbrut))" + centr, month));
+    const long long gross = std::stoll(company().scalar(
+        "select round((select sum(salbrut)" + centr + ") + coalesce((select sum(suma)" + sums + "), 0))", month));
     EXPECT_LE(std::abs(parts - gross), 4) << parts << " " << gross;
     EXPECT_EQ(Bytes(templ), templateBytes) << "the template is never written";
     EXPECT_EQ(Bytes(installed), templateBytes);

@@ -238,14 +238,14 @@ TEST_F(ViramenteWindow, TheCumulationFileGoesToTheChosenFolder)
 
 // "Lista viramente" of the pay-run menu opens the form, whose "Afiseaza lista viramente" shows
 // the list in the program's preview (its rows are written as it is laid out) for a payroll clerk;
-// its CAM is 2.25 % of the month's CAM base (the gross, with the incentives that bear CAM).
+// its CAM is 2.25 % of the month's CAM base (the gross, with the incentives that bear CAM, and the
+// gross of the month's other sums).
 TEST_F(ViramenteWindow, TheListOpensFromThePayRunMenuForAPayrollClerk)
 {
     co().exec("delete from :schema.retineri");
-    std::string gross;
+    std::string gross = "(select coalesce(sum(suma), 0) from :schema.stat_alte_sume($1, $2, -1, -1, 0))";
     for (long long s : pay.sections)
-        gross += std::string(gross.empty() ? "" : " + ") + "(select coalesce(sum(baza_cam), 0) from :schema.calcul_stat(" +
-                 std::to_string(s) + ", $1, $2, 0, 0))";
+        gross += " + (select coalesce(sum(baza_cam), 0) from :schema.calcul_stat(" + std::to_string(s) + ", $1, $2, 0, 0))";
     const std::string expectedCam =
         co().scalar("select :schema.rotunjire_lei((" + gross + ") * 0.0225)::bigint::text", {dm().lunaCurenta, dm().anulCurent});
     ASSERT_NE(expectedCam, "0");

@@ -271,13 +271,17 @@ TEST_F(StatementTotals, EveryGrandTotalOfEveryRegisterAndSummaryIsTheSumOfThePay
                         summary ? &q : nullptr);
         if (name == "qrCentralizatorLichidare" || name == "qrCentralizatorLichidare-workpoints" ||
             name == "qrStatLichidareTotal") {
-            // the CAM of the sections' rows is the CAM the contributions owe for each section,
-            // and the employer's part of the minimum base is what the contributions list owes
+            // the CAM of the sections' rows is the CAM the contributions owe for each section
+            // on the pay lines (the summary shows the pay run; the contributions also owe CAM on
+            // the month's other sums, paid apart), and the employer's part of the minimum base is
+            // what the contributions list owes
             rr::Decimal owed, minimum;
             for (const long long id : pay.sections) {
                 const auto one = rr::contributions::ComputeTransfers(dm(), {id});
                 ASSERT_TRUE(one.computed) << one.message;
-                owed += one.amounts.sumaCam;
+                const rr::Decimal sums = *rr::Decimal::parse(server(
+                    "select coalesce(sum(suma), 0)::text from :schema.stat_alte_sume($1, $2, -1, $3, 0)", {luna(), anul(), id}));
+                owed += rr::contributions::AmountAt(one.bases.bazaCam - sums, one.rates.procentcam);
                 minimum += one.bases.casAngajatorStat + one.bases.cassAngajatorStat;
             }
             EXPECT_EQ(printedCam, owed);

@@ -5,6 +5,7 @@
 // checked by xmllint against the schema of the format's tables, and faults that must leave the
 // work points, the previous file and the working copy as they were.
 
+#include "contributions/Contributions.h"
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/DeclarationPeriod.h"
 
@@ -1163,6 +1164,52 @@ TEST_F(D112Persons, TheMonthOfAPersonHoldsItsOtherSums)
     EXPECT_EQ(workPoint(), expectedTax(1) + ",0,0,0");
     EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), expectedTax(2));
     EXPECT_EQ(state->totals.wageTaxTotal, std::stoll(expectedTax(1)) + std::stoll(expectedTax(2)));
+}
+
+// The contributions owed and the declaration take the month's other sums alike: an occasional
+// bonus and a profit share of one person and a court decision of another move the employees'
+// CAS and CASS, the wage tax (the court decision's once) and the CAM base of both by the same
+// amounts, which are the sums' own.
+TEST_F(D112Persons, TheContributionsOwedMoveWithTheOtherSumsAsTheDeclarationDoes)
+{
+    folders({});
+    const std::string bonuses = std::to_string(ids[2]), court = std::to_string(ids[3]);
+    std::vector<long long> sections;
+    {
+        const rr::data::Result s = owner().dm().db.exec("select id from " + owner().prefix() + "sectii where coalesce(tip, 0) > 0");
+        for (int i = 0; i < s.rows(); ++i) sections.push_back(std::stoll(s.text(i, 0)));
+    }
+    ASSERT_FALSE(sections.empty());
+    auto figures = [&] {
+        EXPECT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        const auto& t = state->totals;
+        const rr::contributions::ContributionResult r = rr::contributions::ComputeTransfers(owner().dm(), sections);
+        EXPECT_TRUE(r.computed) << r.message;
+        const auto lei = [](rr::Decimal d) { return rr::contributions::WholeLei(d); };
+        const auto& b = r.bases;
+        return std::map<std::string, std::pair<std::int64_t, long long>>{
+            {"cas", {t.individualCasTotal, lei(b.casSalariati + b.casColaboratori)}},
+            {"cass", {t.individualCassTotal, lei(b.cassSalariati + b.cassColaboratori)}},
+            {"tax", {t.wageTaxTotal, lei(b.impozitSalariati + b.impozitColaboratori)}},
+            {"cam", {t.camBaseTotal + t.camConstructionBaseTotal, lei(b.bazaCam)}}};
+    };
+    const auto before = figures();
+    owner().exec("insert into :schema.alte_sume (idpers, luna, anul, tip, suma) values (" + bonuses + ", 3, 2021, 20, 800), (" +
+                 bonuses + ", 3, 2021, 30, 300), (" + court + ", 3, 2021, 10, 1000);");
+    const auto after = figures();
+    auto sums = [&](const std::string& expression) {
+        return std::stoll(owner().scalar("select coalesce(round(sum(" + expression + ")), 0)::bigint from " + owner().prefix() +
+                                         "stat_alte_sume(3, 2021, -1, -1, 0) a where a.idpers in (" + bonuses + ", " + court + ")"));
+    };
+    const std::map<std::string, std::int64_t> moved = {
+        {"cas", sums("a.pensie_a")}, {"cass", sums("a.sanatate_a")}, {"tax", sums("a.impozit")}, {"cam", sums("a.suma")}};
+    ASSERT_EQ(moved.at("cam"), 2100);
+    for (const auto& [name, amount] : moved) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(amount, 0);
+        EXPECT_EQ(after.at(name).first - before.at(name).first, amount) << "the declaration";
+        EXPECT_EQ(after.at(name).second - before.at(name).second, amount) << "the contributions";
+    }
 }
 
 // A person of two contracts is reported in B: a bonus of its base contract and a court decision
