@@ -5,6 +5,7 @@
 #include "attendance/AttendanceExchangeCommands.h"
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
+#include "attendance/TfIntrebareCorvela.h"
 #include "attendance/TfSelSectieCorvel.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -46,6 +47,7 @@ void RegisterAttendanceSheetForms()
             };
     });
     RegisterForm(4297, "TfSelSectieCorvel", [&a](QWidget* main) { a.fSelSectieCorvel = new TfSelSectieCorvel(dm(), main); });
+    RegisterForm(4298, "TfIntrebareCorvela", [&a](QWidget* main) { a.fIntrebareCorvela = new TfIntrebareCorvela(dm(), main); });
     RegisterForm(4296, "TfCerePersoane", [&a](QWidget* main) {
         a.fCerePersoane = new TfCerePersoane(dm(), main);
         // The sheet's tools: the per-day detail and the menu's commands.
@@ -58,7 +60,12 @@ void RegisterAttendanceSheetForms()
         };
         auto& o = menu->openers;
         o.intervals = [menu, &a] { FillByIntervals(dm(), menu, [&a] { return a.fCerePersoane->Choose(); }); };
-        o.anomalies = [menu] { ShowAttendanceAnomalies(dm(), menu); };
+        o.anomalies = [menu, &a] {
+            // Under the Corvela switch the checks follow, shown directly (no usage-log rows).
+            ShowAttendanceAnomalies(dm(), menu, [&a] {
+                if (a.fIntrebareCorvela) a.fIntrebareCorvela->exec();
+            });
+        };
         o.allRows = [menu] { ShowAllAttendanceRows(dm(), menu); };
         o.filledSheet = [menu] { PrintFilledAttendanceSheet(dm(), menu); };
         o.blankSheet = [menu] { PrintBlankAttendanceSheet(dm(), menu); };
