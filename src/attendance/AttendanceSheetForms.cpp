@@ -6,6 +6,8 @@
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
 #include "attendance/TfIntrebareCorvela.h"
+#include "attendance/TfSelCausale.h"
+#include "attendance/CauseListingCommand.h"
 #include "attendance/TfSelSectieCorvel.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -48,6 +50,7 @@ void RegisterAttendanceSheetForms()
     });
     RegisterForm(4297, "TfSelSectieCorvel", [&a](QWidget* main) { a.fSelSectieCorvel = new TfSelSectieCorvel(dm(), main); });
     RegisterForm(4298, "TfIntrebareCorvela", [&a](QWidget* main) { a.fIntrebareCorvela = new TfIntrebareCorvela(dm(), main); });
+    RegisterForm(4299, "TfSelCausale", [&a](QWidget* main) { a.fSelCausale = new TfSelCausale(main); });
     RegisterForm(4296, "TfCerePersoane", [&a](QWidget* main) {
         a.fCerePersoane = new TfCerePersoane(dm(), main);
         // The sheet's tools: the per-day detail and the menu's commands.
@@ -74,6 +77,9 @@ void RegisterAttendanceSheetForms()
         o.exportPersons = [menu] { ExportPersons(dm(), menu); };
         o.importHours = [menu] { ImportHours(dm(), menu); };
         o.exportHours = [menu] { ExportHoursCount(dm(), menu); };
+        o.causeListing = [&a, sheet] {
+            if (a.fSelCausale) ListAttendanceByCause(dm(), *a.fSelCausale, sheet->ui()->pb);
+        };
         menu->UpdateButtons();
     });
 }

@@ -14,6 +14,7 @@ class TfMeniuPrezenta;
 class TfCerePersoane;
 class TfSelSectieCorvel;
 class TfIntrebareCorvela;
+class TfSelCausale;
 
 struct AttendanceSheetForms {
     TfPontajPrezenta* fPontajPrezenta = nullptr;
@@ -21,11 +22,12 @@ struct AttendanceSheetForms {
     TfCerePersoane* fCerePersoane = nullptr;
     TfSelSectieCorvel* fSelSectieCorvel = nullptr;   // the site picker under the Corvela switch
     TfIntrebareCorvela* fIntrebareCorvela = nullptr; // the checks after the anomaly filter (Corvela)
+    TfSelCausale* fSelCausale = nullptr;             // the cause picker of the listing by cause
 };
 
 AttendanceSheetForms& attendanceSheetForms();
 
-// Registers the forms (creation orders 4294 to 4298) and wires the sheet to its menu.
+// Registers the forms (creation orders 4294 to 4299) and wires the sheet to its menu.
 void RegisterAttendanceSheetForms();
 
 // "Pontaj prezenta": the section picker (on the current section), then the sheet of that
