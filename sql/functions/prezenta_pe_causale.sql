@@ -27,28 +27,21 @@ zile AS (
     WHERE a.data IS NOT NULL
     GROUP BY 1, 2
 ),
-persoane AS (
-    SELECT z.cod, z.zi, z.minute, coalesce(e.nume, z.cod) AS nume, coalesce(e.marca, z.cod) AS marca
-    FROM zile z
-    LEFT JOIN angajati e ON z.cod ~ '^001[0-9]{6}$' AND e.numar = substr(z.cod, 4)::bigint
+coduri AS (
+    -- each code's days and their hours, side by side
+    SELECT cod, array_agg(zi) AS zi, array_agg(round(minute / 60.0, 2)) AS ore
+    FROM zile
+    GROUP BY cod
 )
-SELECT nume, marca,
-       round(sum(minute) FILTER (WHERE zi = 1) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 2) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 3) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 4) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 5) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 6) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 7) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 8) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 9) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 10) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 11) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 12) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 13) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 14) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 15) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 16) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 17) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 18) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 19) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 20) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 21) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 22) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 23) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 24) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 25) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 26) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 27) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 28) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 29) / 60.0, 2), round(sum(minute) FILTER (WHERE zi = 30) / 60.0, 2),
-       round(sum(minute) FILTER (WHERE zi = 31) / 60.0, 2)
-FROM persoane
-GROUP BY cod, nume, marca
+SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
+       c.ore[array_position(c.zi, 1)], c.ore[array_position(c.zi, 2)], c.ore[array_position(c.zi, 3)], c.ore[array_position(c.zi, 4)],
+       c.ore[array_position(c.zi, 5)], c.ore[array_position(c.zi, 6)], c.ore[array_position(c.zi, 7)], c.ore[array_position(c.zi, 8)],
+       c.ore[array_position(c.zi, 9)], c.ore[array_position(c.zi, 10)], c.ore[array_position(c.zi, 11)], c.ore[array_position(c.zi, 12)],
+       c.ore[array_position(c.zi, 13)], c.ore[array_position(c.zi, 14)], c.ore[array_position(c.zi, 15)], c.ore[array_position(c.zi, 16)],
+       c.ore[array_position(c.zi, 17)], c.ore[array_position(c.zi, 18)], c.ore[array_position(c.zi, 19)], c.ore[array_position(c.zi, 20)],
+       c.ore[array_position(c.zi, 21)], c.ore[array_position(c.zi, 22)], c.ore[array_position(c.zi, 23)], c.ore[array_position(c.zi, 24)],
+       c.ore[array_position(c.zi, 25)], c.ore[array_position(c.zi, 26)], c.ore[array_position(c.zi, 27)], c.ore[array_position(c.zi, 28)],
+       c.ore[array_position(c.zi, 29)], c.ore[array_position(c.zi, 30)], c.ore[array_position(c.zi, 31)]
+FROM coduri c
+LEFT JOIN angajati e ON c.cod ~ '^001[0-9]{6}$' AND e.numar = substr(c.cod, 4)::bigint
 $$;
