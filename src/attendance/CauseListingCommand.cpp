@@ -33,8 +33,9 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         const auto cause = picker.Chosen();
         if (!cause) return;
         const std::string site = CurrentSheetUnit(dm).name;
+        int unreadable = 0;
         const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, path, "risultati"),
-                                                              dm.anulCurent, dm.lunaCurenta, site, cause->codice);
+                                                              dm.anulCurent, dm.lunaCurenta, site, cause->codice, &unreadable);
         auto step = [progress](int done, int total) {
             if (!progress) return;
             progress->setRange(0, total);
@@ -52,6 +53,10 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         report.fillFrom(dm, cause->codice + " - " + cause->descrizione, site);
         if (auto& hook = attendanceToolsHooks().preview) hook(report);
         else rr::preview::PreviewReport(report);
+        // What the listing could not count is told, not dropped unseen.
+        if (unreadable > 0)
+            rr::dialogs().warning(std::to_string(unreadable) +
+                                  " inregistrari ale causalei nu au fost listate: data sau valoarea nu se pot citi.");
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

@@ -86,6 +86,12 @@ TEST(CauseRecords, TheSlotOfTheCauseGivesItsAmount)
     const std::string q = Risultati({{"001000001", "2024-06-03", "A'1", {{"O'K", 15}, {"O\"K", 16}}}});
     EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O'K")), "001000001/3/15");
     EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O\"K")), "001000001/3/16");
+    // A record of the cause whose date or amount cannot be read is counted, not listed.
+    std::string bad = Risultati({{"001000001", "2024-06-03", "A1", {{"C3", 1}}}, {"001000002", "03.06.2024", "A1", {{"C3", 1}}}});
+    bad += "\"001000003\",2024-06-04,\"100\",\"A1\",\"C3\",abc\n";
+    int unreadable = -1;
+    EXPECT_EQ(Summary(ChooseCauseRecords(bad, 2024, 6, "A1", "C3", &unreadable)), "001000001/3/1");
+    EXPECT_EQ(unreadable, 2);
 }
 
 TEST(CauseRecords, TheMonthRunsFromItsFirstToItsLastDay)
