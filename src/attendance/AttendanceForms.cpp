@@ -3,6 +3,7 @@
 #include "attendance/CorrelationCheck.h"
 #include "attendance/NetToGross.h"
 #include "attendance/PayCalculationTrial.h"
+#include "attendance/TfAcord.h"
 #include "attendance/TfEsalonareCo.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "attendance/TicketCompensation.h"
@@ -104,6 +105,7 @@ void WireTimesheet(TfPontajSalarizare& form, rr::data::Tdm& d, TfEsalonareCo* sp
 void RegisterAttendanceForms()
 {
     AttendanceForms& a = attendanceForms();
+    RegisterForm(4286, "TfAcord", [&a](QWidget* main) { a.fAcord = new TfAcord(dm(), main); });
     RegisterForm(4285, "TfEsalonareCo", [&a](QWidget* main) { a.fEsalonareCo = new TfEsalonareCo(dm(), main); });
     RegisterForm(4290, "TfPontajSalarizare", [&a](QWidget* main) {
         auto* f = new TfPontajSalarizare(dm(), main);

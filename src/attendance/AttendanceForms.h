@@ -11,10 +11,12 @@ namespace rr::attendance {
 
 class TfPontajSalarizare;
 class TfEsalonareCo;
+class TfAcord;
 
 struct AttendanceForms {
     TfPontajSalarizare* fPontajSalarizare = nullptr;
     TfEsalonareCo* fEsalonareCo = nullptr;
+    TfAcord* fAcord = nullptr;   // the piece-work of a section ("Operatii acord")
 };
 
 AttendanceForms& attendanceForms();

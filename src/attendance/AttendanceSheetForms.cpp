@@ -5,6 +5,9 @@
 #include "attendance/AttendanceExchangeCommands.h"
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
+#include "attendance/TfIntrebareCorvela.h"
+#include "attendance/TfSelCausale.h"
+#include "attendance/CauseListingCommand.h"
 #include "attendance/TfSelSectieCorvel.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -46,6 +49,8 @@ void RegisterAttendanceSheetForms()
             };
     });
     RegisterForm(4297, "TfSelSectieCorvel", [&a](QWidget* main) { a.fSelSectieCorvel = new TfSelSectieCorvel(dm(), main); });
+    RegisterForm(4298, "TfIntrebareCorvela", [&a](QWidget* main) { a.fIntrebareCorvela = new TfIntrebareCorvela(dm(), main); });
+    RegisterForm(4299, "TfSelCausale", [&a](QWidget* main) { a.fSelCausale = new TfSelCausale(main); });
     RegisterForm(4296, "TfCerePersoane", [&a](QWidget* main) {
         a.fCerePersoane = new TfCerePersoane(dm(), main);
         // The sheet's tools: the per-day detail and the menu's commands.
@@ -58,7 +63,12 @@ void RegisterAttendanceSheetForms()
         };
         auto& o = menu->openers;
         o.intervals = [menu, &a] { FillByIntervals(dm(), menu, [&a] { return a.fCerePersoane->Choose(); }); };
-        o.anomalies = [menu] { ShowAttendanceAnomalies(dm(), menu); };
+        o.anomalies = [menu, &a] {
+            // Under the Corvela switch the checks follow, shown directly (no usage-log rows).
+            ShowAttendanceAnomalies(dm(), menu, [&a] {
+                if (a.fIntrebareCorvela) a.fIntrebareCorvela->exec();
+            });
+        };
         o.allRows = [menu] { ShowAllAttendanceRows(dm(), menu); };
         o.filledSheet = [menu] { PrintFilledAttendanceSheet(dm(), menu); };
         o.blankSheet = [menu] { PrintBlankAttendanceSheet(dm(), menu); };
@@ -67,6 +77,9 @@ void RegisterAttendanceSheetForms()
         o.exportPersons = [menu] { ExportPersons(dm(), menu); };
         o.importHours = [menu] { ImportHours(dm(), menu); };
         o.exportHours = [menu] { ExportHoursCount(dm(), menu); };
+        o.causeListing = [&a, sheet] {
+            if (a.fSelCausale) ListAttendanceByCause(dm(), *a.fSelCausale, sheet->ui()->pb);
+        };
         menu->UpdateButtons();
     });
 }

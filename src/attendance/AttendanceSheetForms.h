@@ -13,17 +13,21 @@ class TfPontajPrezenta;
 class TfMeniuPrezenta;
 class TfCerePersoane;
 class TfSelSectieCorvel;
+class TfIntrebareCorvela;
+class TfSelCausale;
 
 struct AttendanceSheetForms {
     TfPontajPrezenta* fPontajPrezenta = nullptr;
     TfMeniuPrezenta* fMeniuPrezenta = nullptr;
     TfCerePersoane* fCerePersoane = nullptr;
     TfSelSectieCorvel* fSelSectieCorvel = nullptr;   // the site picker under the Corvela switch
+    TfIntrebareCorvela* fIntrebareCorvela = nullptr; // the checks after the anomaly filter (Corvela)
+    TfSelCausale* fSelCausale = nullptr;             // the cause picker of the listing by cause
 };
 
 AttendanceSheetForms& attendanceSheetForms();
 
-// Registers the forms (creation orders 4294 to 4296) and wires the sheet to its menu.
+// Registers the forms (creation orders 4294 to 4299) and wires the sheet to its menu.
 void RegisterAttendanceSheetForms();
 
 // "Pontaj prezenta": the section picker (on the current section), then the sheet of that

@@ -3,7 +3,7 @@
 // over the sheet (F11). This form runs the initialisation of the sheet (full and add mode),
 // the take-over of its totals into the pay lines and the meal tickets from it; the other
 // buttons run the commands their openers give and stay visibly disabled while unset (the
-// outside time system's listing and the cost-centre split are not built yet).
+// cost-centre split is not built yet).
 
 #include "shell/ui/BaseDialog.h"
 

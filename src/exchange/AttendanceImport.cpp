@@ -665,10 +665,6 @@ std::string MdbExportProgram(const rr::data::Tdm& dm)
     return ini.readString(rr::data::kConfigSection, "MdbExport", "mdb-export");
 }
 
-namespace {
-
-// The table as mdb-export writes it (a heading line, then CSV rows); a program that cannot be
-// started, a file it cannot open or a failing exit refuse with kAccessNotOpened.
 std::string ExportAccessTable(const std::string& program, const std::string& path, const std::string& table)
 {
     if (!std::filesystem::is_regular_file(path))
@@ -690,8 +686,6 @@ std::string ExportAccessTable(const std::string& program, const std::string& pat
     }
     return out;
 }
-
-} // namespace
 
 AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path, const std::string& mdbExport)
 {

@@ -100,6 +100,11 @@ std::string MdbExportProgram(const rr::data::Tdm& dm);
 
 inline constexpr const char* kAccessNotOpened = "Conectarea a esuat!";
 
+// A table of the Access database as mdb-export writes it (a heading line, then CSV rows, dates
+// as yyyy-mm-dd); a missing file, a program that cannot start or a failing exit throw
+// ImportError(kAccessNotOpened + the reason).
+std::string ExportAccessTable(const std::string& mdbExport, const std::string& path, const std::string& table);
+
 // Takes the working month's attendance from the table `risultati` of the Access database
 // (one row per person and day, causes and minutes in the slots 0..9), read once whole and
 // grouped by badge code ("001" and the personnel number in six digits). Throws ImportError.

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceForms.h"
 #include "attendance/AttendanceSheetForms.h"
+#include "attendance/TfAcord.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "data/Tdm.h"
 #include "payroll/OtherStatementsForms.h"
@@ -97,6 +98,7 @@ void RegisterPayrollForms()
         TfLichidare::Openers o;
         o.fSelSectie = r.fSelSectie;
         if (af.fPontajSalarizare) o.pontajSalarizare = [&af] { af.fPontajSalarizare->ShowForSection(); };
+        if (af.fAcord) o.acord = [&af] { ShowFormModal(*af.fAcord); };
         if (pf.fPersoanaRetineri) o.persoanaRetineri = [&pf] { ShowFormModal(*pf.fPersoanaRetineri); };
         if (pf.fPrime) o.prime = [&pf] { ShowFormModal(*pf.fPrime); };
         if (pf.fMeniuPersonal) o.meniuPersonal = [&pf] { ShowFormModal(*pf.fMeniuPersonal); };

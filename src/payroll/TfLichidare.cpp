@@ -28,7 +28,8 @@ TfLichidare::TfLichidare(rr::data::Tdm& dm, PayRun& run, Openers openers, QWidge
     addButton("3", "Stat lichidare", [this] { StatLichidare(); });
     addButton("4", "Fluturasi lichidare", [this] { run_.FluturasiLichidare(); });
     addButton("5", "Centralizator state", [this] { run_.CentralizatorState(); });
-    addButton("6", "Operatii acord", {});
+    acord_ = forSection(open_.acord);
+    addButton("6", "Operatii acord", acord_);
     addButton("7", "Centralizator sporuri", open_.other ? std::function<void()>([this] { open_.other->CentralizatorSporuri(); }) : nullptr);
     addButton("8", "Lista viramente", {});
     addButton("9", "Borderou-centralizat retineri", open_.other ? std::function<void()>([this] { open_.other->BorderouRetineri(); }) : nullptr);
@@ -99,7 +100,7 @@ void TfLichidare::activated()
     } else {
         b6->setCaption("Operatii acord");
         bC->setCaption("Stimulente");
-        setAction(b6, {});
+        setAction(b6, acord_);
     }
     // From now on the section picker lists only the active sections.
     if (open_.fSelSectie) open_.fSelSectie->ActiveOnly = true;

@@ -28,6 +28,7 @@ public:
         std::function<void()> pontajSalarizare;   // "Pontaj lichidare"
         std::function<void()> persoanaRetineri;   // "Retineri / Drepturi nete"
         std::function<void()> prime;              // "Prime in luna"
+        std::function<void()> acord;              // "Operatii acord"
         std::function<void()> meniuPersonal;      // F11, "Cauta Salariat"
         // The other print commands (the cash list, project and research statements, the bonus
         // and deduction lists, incentives, other rights, other sums).
@@ -56,6 +57,7 @@ private:
     rr::data::Tdm& dm_;
     PayRun& run_;
     Openers open_;
+    std::function<void()> acord_;   // "Operatii acord" over the chosen section
 };
 
 } // namespace rr::payroll

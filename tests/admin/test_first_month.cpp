@@ -30,6 +30,7 @@
 #include "data/Tdm.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/TfLichidare.h"
+#include "attendance/TfAcord.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfPersonal.h"
 #include "reference/ReferenceForms.h"
@@ -853,6 +854,26 @@ TEST_F(PayrollClerkTest, TheTimesheetOpensFromThePayRunMenuOnTheSectionPicked)
         menu.button("1")->ActionExecute();
     });
     EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
+}
+
+// "Operatii acord": the section picked, the piece-work window over its people.
+TEST_F(PayrollClerkTest, ThePieceWorkWindowOpensFromThePayRunMenuOnTheSectionPicked)
+{
+    bool reached = false;
+    inThePayRunMenu([&](rr::payroll::TfLichidare& menu) {
+        ASSERT_TRUE(menu.button("6")->isEnabled());
+        pickTheFirstSection();
+        whenShown<rr::attendance::TfAcord>([&](rr::attendance::TfAcord& form) {
+            reached = true;
+            EXPECT_EQ(dm().tPersonal.recordCount(), 2);
+            EXPECT_EQ(form.windowTitle(), "Operatii acord pentru pentru : NUME1 PRENUME1");
+            rr::test::screenshot(form, "TfAcord-menu");
+            static_cast<QDialog&>(form).reject();
+        });
+        menu.button("6")->ActionExecute();
+    });
+    EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_FALSE(dm().tPersonal.filtered());   // the section's filter went with the window
 }
 
 // "Pontaj prezenta": the section picked, the daily attendance sheet of that section.

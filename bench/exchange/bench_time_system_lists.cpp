@@ -1,0 +1,130 @@
+// The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
+// through shapelib) against the piece-workers, and the listing of one cause over 220,000
+// records of 10,000 people (read from a stand-in mdb-export, copied into arhiva and arranged by
+// prezenta_pe_causale()). Each is printed against a plain select of the same rows in the same
+// run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
+
+#include "attendance/CorvelaChecks.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/CauseListing.h"
+#include "exchange/ExchangeSql.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+
+#include <shapefil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+} // namespace
+
+int main()
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    rr::test::OpenCompany co("bench_time_system");
+    auto& dm = co.dm();
+    dm.setWorkingMonth(5, 2022);
+    const long long section = co.addSection("BENCH");
+    constexpr int kPeople = 10000;
+    co.addEmployees(section, kPeople);
+    co.exec("update :schema.personal set inacord = true");
+    const std::string folder = co.folder();
+
+    // min.dbf: every number but the last 100, some with blanks or in another case.
+    {
+        DBFHandle h = DBFCreate((folder + "/min.dbf").c_str());
+        DBFAddField(h, "luna", FTInteger, 2, 0);
+        DBFAddField(h, "anul", FTInteger, 4, 0);
+        DBFAddField(h, "marca", FTString, 10, 0);
+        DBFAddField(h, "nume", FTString, 50, 0);
+        for (int i = 0; i < kPeople; ++i) {
+            DBFWriteIntegerAttribute(h, i, 0, 5);
+            DBFWriteIntegerAttribute(h, i, 1, 2022);
+            const std::string marca = i < kPeople - 100 ? std::to_string(i + 1) + (i % 3 ? "" : " ") : "X" + std::to_string(i);
+            DBFWriteStringAttribute(h, i, 2, marca.c_str());
+            DBFWriteStringAttribute(h, i, 3, "NUME");
+        }
+        DBFClose(h);
+    }
+    auto& q = dm.qManevra;
+    for (int run = 0; run < 3; ++run) {
+        auto t0 = Clock::now();
+        const auto numbers = rr::attendance::MinDbfNumbers(folder);
+        q.close();
+        q.setSql(rr::attendance::MissingFromMinDbfSql(dm.prefixSchema));
+        q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
+        q.open();
+        const int listed = q.recordCount();
+        q.close();
+        auto t1 = Clock::now();
+        q.setSql("select p.idsectie, s.denumire as sectia, s.cod, p.nume, p.prenume, p.marca from " + dm.prefixSchema +
+                 "personal as p join " + dm.prefixSchema + "sectii as s on p.idsectie = s.id where s.tip = 1 and p.inacord "
+                 "order by s.cod, s.denumire, p.idsectie, p.nume, p.prenume, p.id");
+        q.open();
+        const int all = q.recordCount();
+        q.close();
+        auto t2 = Clock::now();
+        std::printf("check 4: min.dbf of %zu rows, %d listed: %.3f s; plain select of the %d piece-workers: %.3f s (%.1fx)\n",
+                    numbers.size(), listed, seconds(t0, t1), all, seconds(t1, t2), seconds(t0, t1) / seconds(t1, t2));
+    }
+
+    // The Access table: 22 records of cause 7 a person (and a record of another cause each).
+    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\ncat \"$5\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    {
+        std::ofstream out(mdb);
+        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
+        out << "\n";
+        char line[96];
+        for (int p = 1; p <= kPeople; ++p)
+            for (int d = 2, n = 0; n < 22; ++d) {
+                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
+                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,\"100\",\"S1\",\"1\",480", p, d);
+                out << line << ",\"7\",30";
+                for (int k = 2; k < 10; ++k) out << ",\"0\",0";
+                out << "\n";
+                ++n;
+            }
+    }
+    for (int run = 0; run < 3; ++run) {
+        auto t0 = Clock::now();
+        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, mdb, "risultati"), 2022, 5,
+                                                              "S1", "7");
+        auto t1 = Clock::now();
+        rr::exchange::LoadCauseListing(dm, records, q);
+        const int people = q.recordCount();
+        q.close();
+        auto t2 = Clock::now();
+        q.setSql("select * from " + dm.prefixSchema + "prezenta_pe_causale() order by nume, marca");
+        q.open();
+        q.close();
+        auto t25 = Clock::now();
+        std::printf("  the stored function alone over the copied records: %.3f s\n", seconds(t2, t25));
+        t2 = Clock::now();
+        q.setSql("select * from " + dm.prefixSchema + "arhiva order by marca, data");
+        q.open();
+        const int rows = q.recordCount();
+        q.close();
+        auto t3 = Clock::now();
+        std::printf("by cause: %zu records, %d people: read and chosen %.3f s, copied and listed %.3f s, in all %.3f s; "
+                    "plain select of the %d records: %.3f s (%.1fx)\n",
+                    records.size(), people, seconds(t0, t1), seconds(t1, t2), seconds(t0, t2), rows, seconds(t2, t3),
+                    seconds(t0, t2) / seconds(t2, t3));
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "attendance/CauseListingCommand.h"
+
+#include "attendance/AttendanceSheetTools.h"
+#include "attendance/TfSelCausale.h"
+#include "attendance/TqrListaCausala.h"
+#include "data/Tdm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/CauseListing.h"
+#include "preview/ui/PreviewForms.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace rr::attendance {
+
+void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar* progress)
+{
+    struct HideBar {
+        QProgressBar* bar;
+        ~HideBar()
+        {
+            if (bar) bar->hide();
+        }
+    } hide{progress};
+    try {
+        const std::string path = rr::exchange::AttendanceAccessPath(dm);
+        const std::string program = rr::exchange::MdbExportProgram(dm);
+        // The database is read before anything else: a failure leaves arhiva untouched.
+        picker.SetCauses(rr::exchange::ReadOutsideCauses(program, path));
+        if (rr::ShowFormModal(picker) != QDialog::Accepted) return;
+        const auto cause = picker.Chosen();
+        if (!cause) return;
+        const std::string site = CurrentSheetUnit(dm).name;
+        int unreadable = 0;
+        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, path, "risultati"),
+                                                              dm.anulCurent, dm.lunaCurenta, site, cause->codice, &unreadable);
+        auto step = [progress](int done, int total) {
+            if (!progress) return;
+            progress->setRange(0, total);
+            progress->setValue(done);
+            progress->show();
+            QApplication::processEvents();
+        };
+        auto& rows = dm.qManevra;
+        struct Closer {
+            rr::data::Query& q;
+            ~Closer() { q.close(); }
+        } closer{rows};
+        rr::exchange::LoadCauseListing(dm, records, rows, step);
+        TqrListaCausala report(&rows);
+        report.fillFrom(dm, cause->codice + " - " + cause->descrizione, site);
+        if (auto& hook = attendanceToolsHooks().preview) hook(report);
+        else rr::preview::PreviewReport(report);
+        // What the listing could not count is told, not dropped unseen.
+        if (unreadable > 0)
+            rr::dialogs().warning(std::to_string(unreadable) +
+                                  " inregistrari ale causalei nu au fost listate: data sau valoarea nu se pot citi.");
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+} // namespace rr::attendance

@@ -1,0 +1,50 @@
+#pragma once
+// The time of one cause of the time system, person by person and day by day, in the working
+// month at one site (under the Corvela switch). The causes (`causali`) and the records
+// (`risultati`) are read from the time system's Access database through mdb-export; the
+// records of the month, the site and the cause are chosen here, in code (nothing of them goes
+// into a statement's text), copied into `arhiva` and arranged by the stored function
+// `prezenta_pe_causale()`. The copy and the read run in one transaction holding a lock on
+// `arhiva`, so that two workstations' listings never mix.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rr::data {
+class Query;
+class Tdm;
+} // namespace rr::data
+
+namespace rr::exchange {
+
+struct OutsideCause {
+    std::string codice;
+    std::string descrizione;
+};
+
+// The causes of the time system, in the order of the table. Throws ImportError
+// (kAccessNotOpened and the reason) when the database cannot be read.
+std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const std::string& path);
+
+// One record of the cause: the badge code, the day of the month and the amount (minutes) of
+// the first of the ten slots whose cause is the chosen one.
+struct CauseAmount {
+    std::string marca;
+    int day = 0;
+    std::string amount;   // the amount's text as a number ("0" for an empty one)
+};
+
+// The records of `risultati` (its text as mdb-export writes it) of the month, the site (sedeappa
+// equal to `site`) and the cause (one of causale_0 .. causale_9 equal to `cause`). Rows whose
+// date or amount cannot be read are counted in `passedOver`.
+std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int year, int month, const std::string& site,
+                                            const std::string& cause, int* passedOver = nullptr);
+
+// The listing's rows into `rows` (the rows of prezenta_pe_causale() ordered by nume, the query
+// left open): `arhiva` emptied and filled with `records` and read back, in one transaction
+// under a lock of `arhiva`. `progress(done, total)` is told as the records are written.
+void LoadCauseListing(rr::data::Tdm& dm, const std::vector<CauseAmount>& records, rr::data::Query& rows,
+                      const std::function<void(int, int)>& progress = {});
+
+} // namespace rr::exchange

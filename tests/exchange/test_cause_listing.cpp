@@ -1,0 +1,313 @@
+// The time of one cause of the time system day by day, on the test server as a payroll clerk:
+// the records chosen in code (the slot, the month's bounds, the site, a quote in the code), the
+// stored function's rows, two workstations at once, and the options menu's command with its
+// cause picker, the listing read back from its PDF, "Renunta" and a database that cannot be
+// read. The Access database is a stand-in mdb-export printing the tables as CSV text.
+
+#include "attendance/AttendanceSheetForms.h"
+#include "attendance/AttendanceSheetTools.h"
+#include "attendance/TfMeniuPrezenta.h"
+#include "attendance/TfPontajPrezenta.h"
+#include "ui_TfPontajPrezenta.h"
+#include "attendance/TfSelCausale.h"
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "data/Textra_dm.h"
+#include "exchange/AttendanceImport.h"
+#include "exchange/CauseListing.h"
+#include "preview/Report.h"
+#include "preview/ui/PreviewForms.h"
+#include "reference/ReferenceForms.h"
+#include "ui_TfMeniuPrezenta.h"
+#include "ui_TfSelCausale.h"
+
+#include "support/PdfReadBack.h"
+#include "support/RunningProgram.h"
+#include "support/WindowTesting.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace rr::exchange;
+using rr::data::Value;
+
+namespace {
+
+[[maybe_unused]] const bool kAsPayrollClerk = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
+
+struct Row {
+    std::string badge, date, site;
+    std::vector<std::pair<std::string, int>> causes;   // slot 0 first
+};
+
+std::string Risultati(const std::vector<Row>& rows)
+{
+    std::string t = "CODICEMECCA,DATA,CODPROFILO,sedeappa";
+    for (int k = 0; k < 10; ++k) t += ",causale_" + std::to_string(k) + ",risultato_" + std::to_string(k);
+    t += "\n";
+    auto quoted = [](const std::string& s) {
+        std::string q = "\"";
+        for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    };
+    for (const Row& r : rows) {
+        t += quoted(r.badge) + "," + r.date + ",\"100\"," + quoted(r.site);
+        for (std::size_t k = 0; k < 10; ++k)
+            t += k < r.causes.size() ? "," + quoted(r.causes[k].first) + "," + std::to_string(r.causes[k].second) : ",\"0\",0";
+        t += "\n";
+    }
+    return t;
+}
+
+std::string Summary(const std::vector<CauseAmount>& records)
+{
+    std::string s;
+    for (const auto& r : records) s += (s.empty() ? "" : " ") + r.marca + "/" + std::to_string(r.day) + "/" + r.amount;
+    return s;
+}
+
+TEST(CauseRecords, TheSlotOfTheCauseGivesItsAmount)
+{
+    const std::string t = Risultati({
+        {"001000001", "2024-06-03", "A1", {{"1", 480}, {"2", 30}, {"7", 20}, {"C3", 45}, {"C3", 99}}},
+        {"001000002", "2024-06-04", "A1", {{"C3", 60}}},
+        {"001000003", "2024-06-04", "B2", {{"C3", 60}}},     // another site
+        {"001000004", "2024-06-05", "A1", {{"C30", 60}}},    // another code that begins alike
+        {"001000005", "2024-06-05", "A1", {{"1", 60}}},
+    });
+    EXPECT_EQ(Summary(ChooseCauseRecords(t, 2024, 6, "A1", "C3")), "001000001/3/45 001000002/4/60");
+    EXPECT_EQ(Summary(ChooseCauseRecords(t, 2024, 6, "A1", "99")), "");   // a cause nobody used
+    // A quote in the code is only a letter of it.
+    const std::string q = Risultati({{"001000001", "2024-06-03", "A'1", {{"O'K", 15}, {"O\"K", 16}}}});
+    EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O'K")), "001000001/3/15");
+    EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O\"K")), "001000001/3/16");
+    // A record of the cause whose date or amount cannot be read is counted, not listed.
+    std::string bad = Risultati({{"001000001", "2024-06-03", "A1", {{"C3", 1}}}, {"001000002", "03.06.2024", "A1", {{"C3", 1}}}});
+    bad += "\"001000003\",2024-06-04,\"100\",\"A1\",\"C3\",abc\n";
+    int unreadable = -1;
+    EXPECT_EQ(Summary(ChooseCauseRecords(bad, 2024, 6, "A1", "C3", &unreadable)), "001000001/3/1");
+    EXPECT_EQ(unreadable, 2);
+}
+
+TEST(CauseRecords, TheMonthRunsFromItsFirstToItsLastDay)
+{
+    struct Case {
+        int year, month, last;
+        std::string before, first, lastDay, after;
+    } cases[] = {
+        {2023, 2, 28, "2023-01-31", "2023-02-01", "2023-02-28", "2023-03-01"},
+        {2024, 2, 29, "2024-01-31", "2024-02-01", "2024-02-29", "2024-03-01"},
+        {2024, 4, 30, "2024-03-31", "2024-04-01", "2024-04-30", "2024-05-01"},
+        {2024, 12, 31, "2024-11-30", "2024-12-01", "2024-12-31", "2025-01-01"},
+    };
+    for (const Case& c : cases) {
+        const std::string t = Risultati({{"001000001", c.before, "A1", {{"5", 1}}},
+                                         {"001000001", c.first, "A1", {{"5", 2}}},
+                                         {"001000001", c.lastDay, "A1", {{"5", 3}}},
+                                         {"001000001", c.after, "A1", {{"5", 4}}}});
+        EXPECT_EQ(Summary(ChooseCauseRecords(t, c.year, c.month, "A1", "5")),
+                  "001000001/1/2 001000001/" + std::to_string(c.last) + "/3")
+            << c.year << "-" << c.month;
+    }
+}
+
+class CauseListingTest : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        ASSERT_FALSE(co().role().empty());
+        dm().setWorkingMonth(6, 2024);
+        section = co().addSection("ATELIER");
+        people = co().addEmployees(section, 3);   // marca 1, 2, 3
+        co().exec("update :schema.personal set marca = '12' where id = " + std::to_string(people[1]));
+        co().exec("delete from :schema.arhiva");
+        co().exec("delete from :schema.contracte_cercetare");
+        co().exec("insert into :schema.contracte_cercetare (numar) values ('A1'), ('B2')");
+        dir = std::filesystem::path(co().folder()) / "time system";
+        std::filesystem::create_directories(dir);
+        program = (dir / "mdb-export").string();
+        std::ofstream script(program);
+        // The stand-in: the database file must be there; each table is the CSV text beside it.
+        script << "#!/bin/sh\n"
+                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$3\" = -T ] && [ \"$4\" = '%Y-%m-%d' ] || "
+                  "{ echo bad arguments; exit 2; }\n"
+                  "[ -r \"$5\" ] || { echo \"File not found\"; exit 1; }\n"
+                  "grep -q NOT-A-DATABASE \"$5\" && { echo \"Couldn't open database.\"; exit 1; }\n"
+                  "cat \"$5.$6\"\n";
+        script.close();
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        mdb = (dir / "Prezenta.mdb").string();
+        std::ofstream(std::filesystem::path(co().folder()) / "app.ini")
+            << "[Configurari]\nfirma=1\nid_firma=0\nRisultati=" << mdb << "\nMdbExport=" << program << "\n";
+        writeDatabase("\"C1\",\"ORE LUCRATE\"\n\"C3\",\"CONCEDIU\"\n\"O'K\",\"CU APOSTROF\"\n",
+                      Risultati({
+                          {"001000001", "2024-06-03", "A1", {{"1", 480}, {"2", 30}, {"7", 20}, {"C3", 90}}},
+                          {"001000001", "2024-06-03", "A1", {{"C3", 45}}},   // the same day: added up
+                          {"001000001", "2024-06-30", "A1", {{"C1", 480}}},
+                          {"001000012", "2024-06-04", "A1", {{"C3", 60}, {"C1", 420}}},
+                          {"001000099", "2024-06-05", "A1", {{"C3", 30}}},   // nobody's code
+                          {"001000003", "2024-06-05", "B2", {{"C3", 600}}},  // another site
+                          {"001000003", "2024-07-01", "A1", {{"C3", 600}}},  // another month
+                          {"001000003", "2024-06-07", "A1", {{"0", 0}, {"O'K", 75}}},
+                      }));
+    }
+    void TearDown() override
+    {
+        rr::attendance::attendanceToolsHooks().preview = {};
+        std::filesystem::remove_all(dir);
+        std::ofstream(std::filesystem::path(co().folder()) / "app.ini") << rr::test::kDefaultAppIni;
+        CompanyWindowTest::TearDown();
+    }
+    void writeDatabase(const std::string& causes, const std::string& risultati)
+    {
+        std::ofstream(mdb) << "JET";
+        std::ofstream(mdb + ".causali") << "codice,descrizione\n" << causes;
+        std::ofstream(mdb + ".risultati") << risultati;
+    }
+    // The listing's rows: "nume|marca|the days that are not null as day=hours".
+    std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
+    {
+        const auto records = ChooseCauseRecords(ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause);
+        auto& q = dm().qManevra;
+        LoadCauseListing(dm(), records, q);
+        std::vector<std::string> out;
+        for (q.first(); !q.eof(); q.next()) {
+            std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
+            for (int d = 1; d <= 31; ++d)
+                if (!q.field("zl" + std::to_string(d)).isNull())
+                    line += std::to_string(d) + "=" + q.field("zl" + std::to_string(d)).asString() + " ";
+            out.push_back(line);
+        }
+        q.close();
+        return out;
+    }
+
+    long long section = 0;
+    std::vector<long long> people;
+    std::filesystem::path dir;
+    std::string program, mdb;
+};
+
+TEST_F(CauseListingTest, TheFunctionListsEachPersonsHoursByDay)
+{
+    const std::vector<std::string> expected = {
+        "001000099|001000099|5=0.50 ",          // under the code itself
+        "NUME1 PRENUME1|1|3=2.25 ",             // 90 + 45 minutes of the same day
+        "NUME2 PRENUME2|12|4=1.00 ",
+    };
+    EXPECT_EQ(listing("C3"), expected);
+    // A second run gives the same: arhiva holds this listing's records only.
+    EXPECT_EQ(listing("C3"), expected);
+    EXPECT_EQ(co().count("arhiva"), 4);
+    EXPECT_EQ(listing("O'K"), std::vector<std::string>{"NUME3 PRENUME3|3|7=1.25 "});
+    EXPECT_EQ(listing("C1"), (std::vector<std::string>{"NUME1 PRENUME1|1|30=8.00 ", "NUME2 PRENUME2|12|4=7.00 "}));
+    EXPECT_TRUE(listing("NIMIC").empty());
+    EXPECT_EQ(co().count("arhiva"), 0);
+    EXPECT_EQ(listing("C3", "B2"), std::vector<std::string>{"NUME3 PRENUME3|3|5=10.00 "});
+}
+
+TEST_F(CauseListingTest, TwoWorkstationsListingAtOnceEachPrintTheirOwn)
+{
+    // The other workstation's listing is under way: arhiva locked, emptied and filled by it.
+    rr::data::Connection other;
+    other.open(co().userParams());
+    other.begin();
+    const std::string p = dm().prefixSchema;
+    other.exec("lock table " + p + "arhiva in exclusive mode");
+    other.exec("delete from " + p + "arhiva");
+    other.exec("insert into " + p + "arhiva (marca, data, minute) values ('001000003', '2024-06-09', 120)");
+    std::vector<std::string> mine;
+    std::thread workstation([&] { mine = listing("C1"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));   // lets ours reach the lock
+    auto theirs = other.exec("select nume || '|' || coalesce(zl9::text, '') from " + p + "prezenta_pe_causale()");
+    ASSERT_EQ(theirs.rows(), 1);
+    EXPECT_EQ(theirs.text(0, 0), "NUME3 PRENUME3|2.00");
+    other.commit();
+    workstation.join();
+    EXPECT_EQ(mine, (std::vector<std::string>{"NUME1 PRENUME1|1|30=8.00 ", "NUME2 PRENUME2|12|4=7.00 "}));
+}
+
+void RegisterForms()
+{
+    rr::attendance::RegisterAttendanceSheetForms();
+    rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+}
+
+TEST_F(CauseListingTest, TheMenuListsTheChosenCauseOfTheSite)
+{
+    rr::test::RunningProgram running(co(), RegisterForms);
+    auto& forms = rr::attendance::attendanceSheetForms();
+    ASSERT_NE(forms.fMeniuPrezenta, nullptr);
+    ASSERT_NE(forms.fSelCausale, nullptr);
+    auto* menu = forms.fMeniuPrezenta;
+    dm().Corvela = false;
+    menu->UpdateButtons();
+    EXPECT_FALSE(menu->ui()->JvXPButton10->isEnabled());   // only under the switch
+    dm().Corvela = true;
+    if (dm().tContrateCercetare.active()) dm().tContrateCercetare.refresh();
+    else dm().tContrateCercetare.open();
+    ASSERT_TRUE(dm().tContrateCercetare.locate("numar", {std::string("A1")}));
+    co().exec("insert into :schema.arhiva (marca, data, minute) values ('x', '2024-06-01', 1)");
+
+    int shown = 0;
+    std::string text;
+    rr::attendance::attendanceToolsHooks().preview = [&](rr::preview::Report& r) {
+        ++shown;
+        const auto path = std::filesystem::path(QDir::tempPath().toStdString()) / "rr_cause_listing.pdf";
+        r.writePdf(path.string());
+        text = rr::test::pdfText(path);
+        return 1;
+    };
+    auto runMenu = [&](const std::function<void(rr::attendance::TfSelCausale&)>& inPicker) {
+        rr::test::whenShown<rr::attendance::TfSelCausale>(inPicker);
+        rr::test::runModal(
+            *menu,
+            [&] {
+                ASSERT_TRUE(menu->ui()->JvXPButton10->isEnabled());
+                menu->ui()->JvXPButton10->click();
+            },
+            false);
+        rr::test::settle();
+    };
+    // "Renunta": nothing printed, arhiva as it was.
+    runMenu([&](rr::attendance::TfSelCausale& picker) {
+        EXPECT_EQ(picker.ui()->DBGrid1->rowCount(), 3);
+        rr::test::screenshot(picker, "TfSelCausale");
+        picker.ui()->JvXPButton2->click();
+    });
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(co().count("arhiva"), 1);
+    // The second cause, "De Acord".
+    runMenu([&](rr::attendance::TfSelCausale& picker) {
+        picker.ui()->DBGrid1->setCurrentCell(1, 0);
+        picker.ui()->JvXPButton1->click();
+    });
+    EXPECT_EQ(shown, 1);
+    for (const char* t : {"Lista personal", "C3 - CONCEDIU", "Sectia:", "A1", "Nr.crt", "Nume", "Marca", "Ore zilnice", "31",
+                          "NUME1 PRENUME1", "2.25", "NUME2 PRENUME2", "1.00", "001000099", "0.50", "Pagina: 1"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    EXPECT_EQ(text.find("NUME3"), std::string::npos);
+    EXPECT_EQ(co().count("arhiva"), 4);
+    EXPECT_FALSE(forms.fPontajPrezenta->ui()->pb->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front();
+
+    // A database that cannot be read: "Conectarea a esuat!", no picker, arhiva untouched.
+    std::ofstream(mdb) << "NOT-A-DATABASE";
+    rr::test::runModal(
+        *menu, [&] { menu->ui()->JvXPButton10->click(); }, false);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text.rfind("Conectarea a esuat!", 0), 0u) << dialogs.shown()[0].text;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(co().count("arhiva"), 4);
+    dm().Corvela = false;
+    dm().tContrateCercetare.close();
+}
+
+} // namespace
