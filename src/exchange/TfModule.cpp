@@ -76,6 +76,8 @@ void TfModule::setSal13Opener(std::function<void()> open)
     setAction(button("6"), std::move(open));
 }
 
+void TfModule::setBeneficiariOpener(std::function<void()> open) { setAction(button("4"), std::move(open)); }
+
 void TfModule::setCarduriOpener(std::function<void()> open)
 {
     open_.carduri = open;

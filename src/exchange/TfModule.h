@@ -36,6 +36,8 @@ public:
     void setTicheteOpener(std::function<void()> open);
     // Gives "Salariul 13" its opener once the thirteenth-salary menu exists (created after this menu).
     void setSal13Opener(std::function<void()> open);
+    // Gives "Beneficiari sume din impozit" its opener once the beneficiaries editor exists.
+    void setBeneficiariOpener(std::function<void()> open);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
     // Gives the mutual-aid fund buttons the deduction picker ("Selectati retinerea ..."): the

@@ -8,6 +8,9 @@
 #include "personnel/TfAlteDrepturi.h"
 #include "personnel/TfArataPersoana.h"
 #include "personnel/TfCV.h"
+#include "personnel/TfE4.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
 #include "personnel/TfContBancar.h"
 #include "personnel/TfEPersonal.h"
 #include "personnel/TfFisa.h"
@@ -220,6 +223,12 @@ void RegisterPersonnelForms()
         o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
         f.fEPersonal->openersChanged();
     });
+    // The beneficiaries of the redirected tax, kept from the modules menu (created before them).
+    RegisterForm(4650, "TfE4", [&f](QWidget* main) {
+        f.fE4 = new TfE4(dm(), main);
+        if (auto* menu = rr::exchange::fModule()) menu->setBeneficiariOpener([&f] { ShowFormModal(*f.fE4); });
+    });
+    RegisterForm(4651, "TfSelE4", [&f](QWidget* main) { f.fSelE4 = new TfSelE4(dm(), main); });
     // What the other menus open of these forms.
     r.openSalariati = OpenEmployeesOfSection;
     r.openDrepturiBanesti = OpenMoneyRightsOfSection;

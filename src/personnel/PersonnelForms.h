@@ -30,6 +30,8 @@ class TfPersonalDecizii;
 class TfActe_aditionale;
 class TfActeAditionale2;
 class TfAdeverinte;
+class TfE4;
+class TfSelE4;
 
 struct PersonnelForms {
     TfPersonal* fPersonal = nullptr;
@@ -54,6 +56,8 @@ struct PersonnelForms {
     TfActe_aditionale* fActe_aditionale = nullptr;
     TfActeAditionale2* fActeAditionale2 = nullptr;
     TfAdeverinte* fAdeverinte = nullptr;
+    TfE4* fE4 = nullptr;
+    TfSelE4* fSelE4 = nullptr;
 };
 
 PersonnelForms& personnelForms();
