@@ -9,6 +9,7 @@
 #include "personnel/TfArataPersoana.h"
 #include "personnel/TfCV.h"
 #include "personnel/TfE4.h"
+#include "personnel/TfFisaSalariat.h"
 #include "exchange/ExchangeForms.h"
 #include "exchange/TfModule.h"
 #include "personnel/TfContBancar.h"
@@ -128,6 +129,13 @@ void OpenCertificatesOfSection(rr::data::Tdm& d)
     withSectionPeople(d, [&f] { ShowFormModal(*f.fAdeverinte); });
 }
 
+void OpenEmployeeFileOfSection(rr::data::Tdm& d)
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fFisaSalariat) return;
+    withSectionPeople(d, [&f] { ShowFormModal(*f.fFisaSalariat); });
+}
+
 void OpenContractAddenda()
 {
     PersonnelForms& f = personnelForms();
@@ -213,6 +221,7 @@ void RegisterPersonnelForms()
     RegisterForm(4278, "TfActe_aditionale", [&f](QWidget* main) { f.fActe_aditionale = new TfActe_aditionale(dm(), main); });
     RegisterForm(4279, "TfActeAditionale2", [&f](QWidget* main) { f.fActeAditionale2 = new TfActeAditionale2(dm(), main); });
     RegisterForm(4281, "TfAdeverinte", [&f](QWidget* main) { f.fAdeverinte = new TfAdeverinte(dm(), main); });
+    RegisterForm(4282, "TfFisaSalariat", [&f](QWidget* main) { f.fFisaSalariat = new TfFisaSalariat(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
@@ -221,6 +230,7 @@ void RegisterPersonnelForms()
         o.acteAditionale = OpenContractAddenda;
         o.acteAditionaleMultiple = OpenAddendaGenerator;
         o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
+        o.fisaPersonal = [] { OpenEmployeeFileOfSection(dm()); };
         f.fEPersonal->openersChanged();
     });
     // The beneficiaries of the redirected tax, kept from the modules menu (created before them).

@@ -31,6 +31,7 @@ class TfActe_aditionale;
 class TfActeAditionale2;
 class TfAdeverinte;
 class TfE4;
+class TfFisaSalariat;
 class TfSelE4;
 
 struct PersonnelForms {
@@ -57,6 +58,7 @@ struct PersonnelForms {
     TfActeAditionale2* fActeAditionale2 = nullptr;
     TfAdeverinte* fAdeverinte = nullptr;
     TfE4* fE4 = nullptr;
+    TfFisaSalariat* fFisaSalariat = nullptr;
     TfSelE4* fSelE4 = nullptr;
 };
 
@@ -81,5 +83,8 @@ void OpenAddendaGenerator();
 // "Adeverinte": the section picker, then the certificates of that section's people (the
 // employee filter taken off afterwards in every case).
 void OpenCertificatesOfSection(rr::data::Tdm& dm);
+// "Fisa personal": the section picker, then the employee file of that section's people (the
+// employee filter taken off afterwards in every case).
+void OpenEmployeeFileOfSection(rr::data::Tdm& dm);
 
 } // namespace rr::personnel

@@ -26,6 +26,7 @@ void TfEPersonal::openersChanged()
     wire("6", openers.decizii);
     wire("7", openers.acteAditionale);
     wire("9", openers.acteAditionaleMultiple);
+    wire("A", openers.fisaPersonal);
     wire("C", openers.adeverinte);
 }
 
