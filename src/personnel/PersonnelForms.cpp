@@ -10,6 +10,7 @@
 #include "personnel/TfCV.h"
 #include "personnel/TfE4.h"
 #include "personnel/TfFisaSalariat.h"
+#include "personnel/TfPersoaneDeclaratie.h"
 #include "exchange/ExchangeForms.h"
 #include "exchange/TfModule.h"
 #include "personnel/TfContBancar.h"
@@ -222,6 +223,7 @@ void RegisterPersonnelForms()
     RegisterForm(4279, "TfActeAditionale2", [&f](QWidget* main) { f.fActeAditionale2 = new TfActeAditionale2(dm(), main); });
     RegisterForm(4281, "TfAdeverinte", [&f](QWidget* main) { f.fAdeverinte = new TfAdeverinte(dm(), main); });
     RegisterForm(4282, "TfFisaSalariat", [&f](QWidget* main) { f.fFisaSalariat = new TfFisaSalariat(dm(), main); });
+    RegisterForm(4283, "TfPersoaneDeclaratie", [&f](QWidget* main) { f.fPersoaneDeclaratie = new TfPersoaneDeclaratie(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
@@ -231,6 +233,9 @@ void RegisterPersonnelForms()
         o.acteAditionaleMultiple = OpenAddendaGenerator;
         o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
         o.fisaPersonal = [] { OpenEmployeeFileOfSection(dm()); };
+        o.declaratii = [&f] {
+            if (f.fPersoaneDeclaratie) OpenDeclarations(dm(), *f.fPersoaneDeclaratie);
+        };
         f.fEPersonal->openersChanged();
     });
     // The beneficiaries of the redirected tax, kept from the modules menu (created before them).

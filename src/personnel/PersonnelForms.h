@@ -32,6 +32,7 @@ class TfActeAditionale2;
 class TfAdeverinte;
 class TfE4;
 class TfFisaSalariat;
+class TfPersoaneDeclaratie;
 class TfSelE4;
 
 struct PersonnelForms {
@@ -59,6 +60,7 @@ struct PersonnelForms {
     TfAdeverinte* fAdeverinte = nullptr;
     TfE4* fE4 = nullptr;
     TfFisaSalariat* fFisaSalariat = nullptr;
+    TfPersoaneDeclaratie* fPersoaneDeclaratie = nullptr;
     TfSelE4* fSelE4 = nullptr;
 };
 

@@ -27,6 +27,7 @@ void TfEPersonal::openersChanged()
     wire("7", openers.acteAditionale);
     wire("9", openers.acteAditionaleMultiple);
     wire("A", openers.fisaPersonal);
+    wire("B", openers.declaratii);
     wire("C", openers.adeverinte);
 }
 

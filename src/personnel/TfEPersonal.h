@@ -27,6 +27,7 @@ public:
         std::function<void()> acteAditionale;           // "Acte aditionale" (7)
         std::function<void()> acteAditionaleMultiple;   // "Acte aditionale multiple" (9)
         std::function<void()> fisaPersonal;             // "Fisa personal" (A)
+        std::function<void()> declaratii;               // "Declaratii Ord.4/2017" (B)
         std::function<void()> adeverinte;               // "Adeverinte" (C)
     } openers;
     // Enables the commands whose openers are set.
