@@ -11,6 +11,7 @@
 #include "personnel/TfE4.h"
 #include "personnel/TfFisaSalariat.h"
 #include "personnel/TfPersoaneDeclaratie.h"
+#include "personnel/TfModificari20172018.h"
 #include "exchange/ExchangeForms.h"
 #include "exchange/TfModule.h"
 #include "personnel/TfContBancar.h"
@@ -137,6 +138,18 @@ void OpenEmployeeFileOfSection(rr::data::Tdm& d)
     withSectionPeople(d, [&f] { ShowFormModal(*f.fFisaSalariat); });
 }
 
+void OpenSalaryConversion()
+{
+    PersonnelForms& f = personnelForms();
+    auto& r = rr::reference::referenceForms();
+    if (!f.fModificari20172018 || !r.fSelSectie) return;
+    if (ShowFormModal(*r.fSelSectie) != QDialog::Accepted) return;
+    auto& s = dm().tSectii;
+    const std::string name = s.active() && !s.isEmpty() ? s.field("denumire").asString() : std::string();
+    f.fModificari20172018->OpenSection(r.fSelSectie->chosenId(), name);
+    ShowFormModal(*f.fModificari20172018);
+}
+
 void OpenContractAddenda()
 {
     PersonnelForms& f = personnelForms();
@@ -224,6 +237,7 @@ void RegisterPersonnelForms()
     RegisterForm(4281, "TfAdeverinte", [&f](QWidget* main) { f.fAdeverinte = new TfAdeverinte(dm(), main); });
     RegisterForm(4282, "TfFisaSalariat", [&f](QWidget* main) { f.fFisaSalariat = new TfFisaSalariat(dm(), main); });
     RegisterForm(4283, "TfPersoaneDeclaratie", [&f](QWidget* main) { f.fPersoaneDeclaratie = new TfPersoaneDeclaratie(dm(), main); });
+    RegisterForm(4284, "TfModificari20172018", [&f](QWidget* main) { f.fModificari20172018 = new TfModificari20172018(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
@@ -233,6 +247,7 @@ void RegisterPersonnelForms()
         o.acteAditionaleMultiple = OpenAddendaGenerator;
         o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
         o.fisaPersonal = [] { OpenEmployeeFileOfSection(dm()); };
+        o.modificari2018 = OpenSalaryConversion;
         o.declaratii = [&f] {
             if (f.fPersoaneDeclaratie) OpenDeclarations(dm(), *f.fPersoaneDeclaratie);
         };

@@ -33,6 +33,7 @@ class TfAdeverinte;
 class TfE4;
 class TfFisaSalariat;
 class TfPersoaneDeclaratie;
+class TfModificari20172018;
 class TfSelE4;
 
 struct PersonnelForms {
@@ -61,6 +62,7 @@ struct PersonnelForms {
     TfE4* fE4 = nullptr;
     TfFisaSalariat* fFisaSalariat = nullptr;
     TfPersoaneDeclaratie* fPersoaneDeclaratie = nullptr;
+    TfModificari20172018* fModificari20172018 = nullptr;
     TfSelE4* fSelE4 = nullptr;
 };
 
@@ -88,5 +90,7 @@ void OpenCertificatesOfSection(rr::data::Tdm& dm);
 // "Fisa personal": the section picker, then the employee file of that section's people (the
 // employee filter taken off afterwards in every case).
 void OpenEmployeeFileOfSection(rr::data::Tdm& dm);
+// "Modificari salariu 2017-2018": the section picker, then that section's salary conversion.
+void OpenSalaryConversion();
 
 } // namespace rr::personnel

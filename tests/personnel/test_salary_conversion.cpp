@@ -9,7 +9,23 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "personnel/SalaryConversion.h"
+#include "personnel/DocumentFlow.h"
+#include "personnel/TfFisa.h"
+#include "personnel/TfModificari20172018.h"
+#include "support/PdfReadBack.h"
+#include "controls/DbControls.h"
+#include "controls/VeskoGrid.h"
 
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+using namespace rr::personnel;
 using namespace rr::personnel::conversion;
 using rr::data::Value;
 
@@ -176,6 +192,126 @@ TEST_F(SalaryConversionTest, ARunWritesEveryRowOrNoneAndNamesThoseItCannotServe)
     EXPECT_EQ(t.front().dela, 0);
     EXPECT_EQ(t.front().d[0], 510);
     EXPECT_EQ(t.front().d[4], 1310);
+}
+
+TEST_F(SalaryConversionTest, TheWindowFillsComputesListsAndPrintsTheAddendum)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const auto data = std::filesystem::path(home.path().toStdString()) / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::filesystem::path(RIRADUR_SOURCE_DIR) / "dist/data" / kAddendumTemplate, data / kAddendumTemplate);
+    co().exec("update :schema.personal set nr_contract = '12', serie_contract = '1/3/2015', seriabi = 'BV', numarulbi = '777' "
+              "where id = " + std::to_string(people[0]));
+    TfModificari20172018 w(dm());
+    w.dataFolder = data;
+    std::vector<std::string> pdfs;
+    w.preview = [&](rr::preview::Report& r) {
+        const auto pdf = std::filesystem::path(home.path().toStdString()) / "lista.pdf";
+        r.prepare();
+        r.writePdf(pdf.string());
+        rr::test::runCommand("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" +
+                             (std::filesystem::current_path() / "screenshots" / "qrModificari2018").string() + "'");
+        pdfs.push_back(rr::test::runCommand("pdftotext -layout '" + pdf.string() + "' -"));
+    };
+    // The opener offers the missing rows from December 2017.
+    dialogs.answer({true});
+    w.OpenSection(section, "ATELIER");
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dm().qManevra.recordCount(), 3);
+    rr::test::showInFront(w);
+    rr::test::screenshot(w, "TfModificari20172018");
+    // A fault half-way: told, and every row as it was.
+    dialogs.clear();
+    w.afterEachWrite = [](int) { throw std::runtime_error("defect injectat"); };
+    dialogs.answer({true});
+    w.Calculeaza();
+    EXPECT_EQ(co().count("modificari20172018", "sb2018 is not null"), 0);
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_NE(dialogs.texts().back().find("defect injectat"), std::string::npos);
+    // The run: two computed, the one without a minimum named.
+    dialogs.clear();
+    w.afterEachWrite = {};
+    dialogs.answer({true});
+    w.Calculeaza();
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_EQ(dialogs.texts().back(), "Nu s-a gasit salariul brut 2018 pentru:\nNUME3 PRENUME3");
+    EXPECT_FALSE(w.progress->isVisible());
+    EXPECT_EQ(rowOf(people[0]), "3000/15/315/165/0/250/2017/3448/862/345/0/224/2017");
+    rr::test::screenshot(w, "TfModificari20172018-calculat");
+    // The 2017 figures corrected through the dialog, then this person recomputed.
+    ASSERT_TRUE(dm().qManevra.locate("idpers", {Value(people[1])}));
+    rr::test::whenShown<TfDateSalariu2017>([&](TfDateSalariu2017& d) {
+        rr::test::screenshot(d, "TfDateSalariu2017");
+        EXPECT_EQ(QApplication::focusWidget(), d.edits[0]);
+        d.edits[6]->setFocus();
+        d.edits[6]->selectAll();
+        rr::test::type("2017");
+        rr::test::key(Qt::Key_Return);
+    });
+    w.ModificaDate2017();
+    EXPECT_EQ(co().scalar("select net2017 from :schema.modificari20172018 where idpers = $1", {Value(people[1])}), "2017");
+    EXPECT_EQ(dm().qManevra.field("idpers").asLargeInt(), people[1]);
+    dialogs.clear();
+    dialogs.answer({true});
+    w.Recalculeaza();
+    EXPECT_EQ(co().scalar("select sb2018 from :schema.modificari20172018 where idpers = $1", {Value(people[1])}), "3448");
+    // The list: its sums equal its rows.
+    w.Listeaza();
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string& t = pdfs[0];
+    EXPECT_NE(t.find("Lista salarii echivalente 2017-2018"), std::string::npos) << t;
+    EXPECT_NE(t.find("Sectia: ATELIER"), std::string::npos);
+    std::istringstream in(t);
+    std::string line, totalLine;
+    std::vector<std::vector<long long>> lines;
+    static const std::regex number("-?[0-9]+");
+    auto numbers = [](const std::string& l, size_t from) {
+        std::vector<long long> v;
+        const std::string rest = l.substr(from);
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), number); it != std::sregex_iterator(); ++it)
+            v.push_back(std::stoll(it->str()));
+        return v;
+    };
+    while (std::getline(in, line)) {
+        if (line.find("PRENUME") != std::string::npos) lines.push_back(numbers(line, line.find("PRENUME") + 8));
+        if (line.find("Total") != std::string::npos) totalLine = line;
+    }
+    ASSERT_EQ(lines.size(), 3u) << t;
+    const auto total = numbers(totalLine, totalLine.find("Total") + 5);
+    ASSERT_EQ(total.size(), 11u) << totalLine;
+    for (size_t k = 0; k < 11; ++k) {
+        long long sum = 0;
+        for (const auto& l : lines) {
+            // the CNP first, then the amounts (a row not computed shows no 2018 figures)
+            if (l.size() > k + 1) sum += l[k + 1];
+        }
+        EXPECT_EQ(total[k], sum) << k;
+    }
+    // The addendum of the first, read back with unrtf from the working file.
+    ASSERT_TRUE(dm().qManevra.locate("idpers", {Value(people[0])}));
+    QPointer<QTimer> review = rr::test::whenModal([](QWidget* x) { return x == &ReviewForm(); },
+                                                  [](QWidget*) { ReviewForm().renunta()->click(); });
+    w.ActAditional();
+    delete review.data();
+    const std::string doc = rr::test::runCommand("unrtf --text '" + (documents::WorkFolder() / kWorkingFile).string() + "' 2>/dev/null");
+    EXPECT_NE(doc.find("contractul individual de munca nr. 12 din 1/3/2015"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("de la 3000 lei la 3448 lei"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("seria BV nr. 777, CNP 1800101000001"), std::string::npos) << doc;
+    EXPECT_EQ(doc.find("[V"), std::string::npos);
+    // An empty contract number.
+    ASSERT_TRUE(dm().qManevra.locate("idpers", {Value(people[1])}));
+    review = rr::test::whenModal([](QWidget* x) { return x == &ReviewForm(); }, [](QWidget*) { ReviewForm().renunta()->click(); });
+    w.ActAditional();
+    delete review.data();
+    const std::string doc2 = rr::test::runCommand("unrtf --text '" + (documents::WorkFolder() / kWorkingFile).string() + "' 2>/dev/null");
+    EXPECT_NE(doc2.find("_________ din __________"), std::string::npos) << doc2;
+    // Delete one.
+    dialogs.clear();
+    dialogs.answer({true});
+    w.Sterge();
+    EXPECT_EQ(co().count("modificari20172018"), 2);
+    EXPECT_EQ(co().count("modificari20172018", "idpers = $1", {Value(people[1])}), 0);
 }
 
 } // namespace
