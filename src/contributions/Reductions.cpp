@@ -189,27 +189,30 @@ TqrListaOg4::TqrListaOg4(rr::data::Tdm& dm)
     page().setPaper(PaperSize::A4, Orientation::Portrait).setMargins(10, 10, 10, 10);
     const double w = page().usableWidth();
     const FontSpec font{"Arial", 8};
-    Band& t = title(20);
-    t.label("numefirma", {0, 0, 130, 5}, {}).withFont(font).size(9).bold();
+    Band& t = title(25);
+    t.label("numefirma", {0, 0, 130, 5}, {}).withFont(font).size(9).bold().italic();
     t.label("QRLabel1", {0, 7, w, 11},
             "Lista cu persoanele a caror baza de calcul CAS si CASS a fost majorata cf. OG3/2018")
         .withFont(font).size(11).bold().center().wrapped();
+    t.label("luna", {0, 19, w, 5}, {}).withFont(font).size(9).center();
+    // The columns follow their headings: the code under "CNP", the function under "Functie".
     const Columns cols({
-        {"Nr.crt.", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
-        {"Nume si prenume", "numele", 58},
+        {"Nr.crt", "nrcrt", 12, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
+        {"Nume", "numele", 58},
         {"CNP", "cnp", 30},
-        {"Functia", "functia", 40},
-        {"Baza din stat", "suma_stat", 25, Align::Right, Format::number(0)},
-        {"Baza majorata", "suma_majorata", 25, Align::Right, Format::number(0)},
+        {"Functie", "functia", 40},
+        {"Suma initiala", "suma_stat", 25, Align::Right, Format::number(0)},
+        {"Suma majorata", "suma_majorata", 25, Align::Right, Format::number(0)},
     });
     cols.titles(columnHeader(9), 0, -1, font);
     cols.cells(detail(5), 0, -1, font);
+    // A section's people make one group, whatever their places in name order.
     Group& g = group("sectie", "idsectie");
     g.header(7).field("sectie", {0, 1.5, w, 5}, Format::text()).withFont(font).size(9).bold();
     sum("statSectie", "suma_stat").perGroup("sectie");
     sum("majorataSectie", "suma_majorata").perGroup("sectie");
     Band& f = g.footer(6);
-    f.label("totalSectie", {0, 0.5, 100, 5}, "Total sectie").withFont(font).bold();
+    f.label("totalSectie", {0, 0.5, 100, 5}, "TOTAL").withFont(font).bold();
     f.aggregate("statSectie", cols.rectOf("suma_stat", 0.5, 5), Format::number(0)).withFont(font).bold().right();
     f.aggregate("majorataSectie", cols.rectOf("suma_majorata", 0.5, 5), Format::number(0)).withFont(font).bold().right();
     sum("statTotal", "suma_stat");
@@ -218,10 +221,14 @@ TqrListaOg4::TqrListaOg4(rr::data::Tdm& dm)
     s.label("totalGeneral", {0, 2, 100, 5}, "Total general").withFont(font).size(9).bold();
     s.aggregate("statTotal", cols.rectOf("suma_stat", 2, 5), Format::number(0)).withFont(font).size(9).bold().right();
     s.aggregate("majorataTotal", cols.rectOf("suma_majorata", 2, 5), Format::number(0)).withFont(font).size(9).bold().right();
-    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1 din %2").withFont(font).size(7).right();
+    pageFooter(6).pageNumber({0, 1, w, 4}, "Pagina %1 din %2").withFont(font).size(7).italic().center();
 
     beforePrint = [this](Report&) {
         label("numefirma").text = rr::statements::CompanyTitleOf(dm_);
+        // The month the contributions were computed for: the working month.
+        const int luna = dm_.lunaCurenta;
+        label("luna").text = (luna >= 1 && luna <= 12 ? dm_.numeLuni[luna] : std::string()) + " - " +
+                             std::to_string(dm_.anulCurent);
         data_->close();
         data_->open();
         for (const RaisedBaseRow& r : rows_) {

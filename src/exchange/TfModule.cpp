@@ -84,6 +84,8 @@ void TfModule::setConventionOpeners(std::function<void()> persons, std::function
     setAction(button("F"), std::move(sections));
 }
 
+void TfModule::setBeneficiariOpener(std::function<void()> open) { setAction(button("4"), std::move(open)); }
+
 void TfModule::setCarduriOpener(std::function<void()> open)
 {
     open_.carduri = open;

@@ -41,6 +41,8 @@ public:
     // Gives "Alti beneficiari de venit" and "Sectii conventii" their openers once the convention
     // windows exist (created after this menu).
     void setConventionOpeners(std::function<void()> persons, std::function<void()> sections);
+    // Gives "Beneficiari sume din impozit" its opener once the beneficiaries editor exists.
+    void setBeneficiariOpener(std::function<void()> open);
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
     void setCarduriOpener(std::function<void()> open);
     // Gives the mutual-aid fund buttons the deduction picker ("Selectati retinerea ..."): the

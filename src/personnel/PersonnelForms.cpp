@@ -8,6 +8,12 @@
 #include "personnel/TfAlteDrepturi.h"
 #include "personnel/TfArataPersoana.h"
 #include "personnel/TfCV.h"
+#include "personnel/TfE4.h"
+#include "personnel/TfFisaSalariat.h"
+#include "personnel/TfPersoaneDeclaratie.h"
+#include "personnel/TfModificari20172018.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
 #include "personnel/TfContBancar.h"
 #include "personnel/TfEPersonal.h"
 #include "personnel/TfFisa.h"
@@ -125,6 +131,25 @@ void OpenCertificatesOfSection(rr::data::Tdm& d)
     withSectionPeople(d, [&f] { ShowFormModal(*f.fAdeverinte); });
 }
 
+void OpenEmployeeFileOfSection(rr::data::Tdm& d)
+{
+    PersonnelForms& f = personnelForms();
+    if (!f.fFisaSalariat) return;
+    withSectionPeople(d, [&f] { ShowFormModal(*f.fFisaSalariat); });
+}
+
+void OpenSalaryConversion()
+{
+    PersonnelForms& f = personnelForms();
+    auto& r = rr::reference::referenceForms();
+    if (!f.fModificari20172018 || !r.fSelSectie) return;
+    if (ShowFormModal(*r.fSelSectie) != QDialog::Accepted) return;
+    auto& s = dm().tSectii;
+    const std::string name = s.active() && !s.isEmpty() ? s.field("denumire").asString() : std::string();
+    f.fModificari20172018->OpenSection(r.fSelSectie->chosenId(), name);
+    ShowFormModal(*f.fModificari20172018);
+}
+
 void OpenContractAddenda()
 {
     PersonnelForms& f = personnelForms();
@@ -210,6 +235,9 @@ void RegisterPersonnelForms()
     RegisterForm(4278, "TfActe_aditionale", [&f](QWidget* main) { f.fActe_aditionale = new TfActe_aditionale(dm(), main); });
     RegisterForm(4279, "TfActeAditionale2", [&f](QWidget* main) { f.fActeAditionale2 = new TfActeAditionale2(dm(), main); });
     RegisterForm(4281, "TfAdeverinte", [&f](QWidget* main) { f.fAdeverinte = new TfAdeverinte(dm(), main); });
+    RegisterForm(4282, "TfFisaSalariat", [&f](QWidget* main) { f.fFisaSalariat = new TfFisaSalariat(dm(), main); });
+    RegisterForm(4283, "TfPersoaneDeclaratie", [&f](QWidget* main) { f.fPersoaneDeclaratie = new TfPersoaneDeclaratie(dm(), main); });
+    RegisterForm(4284, "TfModificari20172018", [&f](QWidget* main) { f.fModificari20172018 = new TfModificari20172018(dm(), main); });
     RegisterForm(4280, "TfEPersonal", [&f](QWidget* main) {
         f.fEPersonal = new TfEPersonal(dm(), main);
         f.fEPersonal->openMeniuPersonal = [&f] { ShowFormModal(*f.fMeniuPersonal); };
@@ -218,8 +246,19 @@ void RegisterPersonnelForms()
         o.acteAditionale = OpenContractAddenda;
         o.acteAditionaleMultiple = OpenAddendaGenerator;
         o.adeverinte = [] { OpenCertificatesOfSection(dm()); };
+        o.fisaPersonal = [] { OpenEmployeeFileOfSection(dm()); };
+        o.modificari2018 = OpenSalaryConversion;
+        o.declaratii = [&f] {
+            if (f.fPersoaneDeclaratie) OpenDeclarations(dm(), *f.fPersoaneDeclaratie);
+        };
         f.fEPersonal->openersChanged();
     });
+    // The beneficiaries of the redirected tax, kept from the modules menu (created before them).
+    RegisterForm(4650, "TfE4", [&f](QWidget* main) {
+        f.fE4 = new TfE4(dm(), main);
+        if (auto* menu = rr::exchange::fModule()) menu->setBeneficiariOpener([&f] { ShowFormModal(*f.fE4); });
+    });
+    RegisterForm(4651, "TfSelE4", [&f](QWidget* main) { f.fSelE4 = new TfSelE4(dm(), main); });
     // What the other menus open of these forms.
     r.openSalariati = OpenEmployeesOfSection;
     r.openDrepturiBanesti = OpenMoneyRightsOfSection;

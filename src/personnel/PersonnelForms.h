@@ -30,6 +30,11 @@ class TfPersonalDecizii;
 class TfActe_aditionale;
 class TfActeAditionale2;
 class TfAdeverinte;
+class TfE4;
+class TfFisaSalariat;
+class TfPersoaneDeclaratie;
+class TfModificari20172018;
+class TfSelE4;
 
 struct PersonnelForms {
     TfPersonal* fPersonal = nullptr;
@@ -54,6 +59,11 @@ struct PersonnelForms {
     TfActe_aditionale* fActe_aditionale = nullptr;
     TfActeAditionale2* fActeAditionale2 = nullptr;
     TfAdeverinte* fAdeverinte = nullptr;
+    TfE4* fE4 = nullptr;
+    TfFisaSalariat* fFisaSalariat = nullptr;
+    TfPersoaneDeclaratie* fPersoaneDeclaratie = nullptr;
+    TfModificari20172018* fModificari20172018 = nullptr;
+    TfSelE4* fSelE4 = nullptr;
 };
 
 PersonnelForms& personnelForms();
@@ -77,5 +87,10 @@ void OpenAddendaGenerator();
 // "Adeverinte": the section picker, then the certificates of that section's people (the
 // employee filter taken off afterwards in every case).
 void OpenCertificatesOfSection(rr::data::Tdm& dm);
+// "Fisa personal": the section picker, then the employee file of that section's people (the
+// employee filter taken off afterwards in every case).
+void OpenEmployeeFileOfSection(rr::data::Tdm& dm);
+// "Modificari salariu 2017-2018": the section picker, then that section's salary conversion.
+void OpenSalaryConversion();
 
 } // namespace rr::personnel

@@ -13,6 +13,7 @@ TfEPersonal::TfEPersonal(rr::data::Tdm&, QWidget* parent) : MenuForm("Personal",
     addButton("A", "Fisa personal", {});
     addButton("B", "Declaratii Ord.4/2017", {});
     addButton("C", "Adeverinte", {});
+    addButton("D", "Modificari salariu 2017-2018", {});
     onF11 = [this] {
         if (openMeniuPersonal) openMeniuPersonal();
     };
@@ -26,7 +27,10 @@ void TfEPersonal::openersChanged()
     wire("6", openers.decizii);
     wire("7", openers.acteAditionale);
     wire("9", openers.acteAditionaleMultiple);
+    wire("A", openers.fisaPersonal);
+    wire("B", openers.declaratii);
     wire("C", openers.adeverinte);
+    wire("D", openers.modificari2018);
 }
 
 } // namespace rr::personnel

@@ -812,17 +812,33 @@ TEST_F(ContributionsListRun, RaisedBaseListGroupsTheResultsPersonsBySection)
         << text;
     EXPECT_NE(text.find("ZETA"), std::string::npos);
     EXPECT_NE(text.find("DIRECTOR"), std::string::npos);
+    // The layout's texts, and the month computed under the title.
+    for (const char* t : {"Nr.crt", "Nume", "CNP", "Functie", "Suma initiala", "Suma majorata", "Total general", "Pagina 1 din 1"})
+        EXPECT_NE(text.find(t), std::string::npos) << t;
+    EXPECT_NE(text.find(d.numeLuni[d.lunaCurenta] + " - " + std::to_string(d.anulCurent)), std::string::npos) << text;
+    // The code is printed under "CNP" and the function under "Functie": on the director's line
+    // the code comes before the function.
+    int directorLines = 0;
+    for (const auto& l : LinesOf(text))
+        if (l.find(rows[s1].nume + " " + rows[s1].prenume) != std::string::npos) {
+            ++directorLines;
+            ASSERT_FALSE(rows[s1].cnp.empty());
+            EXPECT_LT(l.find(rows[s1].cnp), l.find("DIRECTOR")) << l;
+            EXPECT_NE(l.find("DIRECTOR"), std::string::npos) << l;
+        }
+    EXPECT_EQ(directorLines, 1);
     if (!rows[s1].cnp.empty()) {
         EXPECT_NE(text.find(rows[s1].cnp), std::string::npos);
     }
     const auto lines = LinesOf(text);
     std::vector<std::string> totals;
     for (const auto& l : lines)
-        if (l.find("Total sectie") != std::string::npos || l.find("Total general") != std::string::npos) {
+        if (l.find("TOTAL") != std::string::npos || l.find("Total general") != std::string::npos) {
             const auto w = WordsOf(l);
             totals.push_back(w[w.size() - 2] + "/" + w.back());
         }
-    // the groups in the order of the sections' names
+    // NUME2 and ZETA of one section lie apart in name order (NUME7 of the other between them):
+    // still one group each, in the order of the sections' names
     const std::string first = company().scalar("select denumire from :schema.sectii where id = $1", {pay.sections[0]});
     const std::string second = company().scalar("select denumire from :schema.sectii where id = $1", {pay.sections[1]});
     const std::vector<std::string> expected = first < second

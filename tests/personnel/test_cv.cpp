@@ -436,7 +436,8 @@ TEST_F(CvTest, ThePersonalMenuWaitsForItsWindowsAndOpensTheEmployeeFinderOnF11)
         EXPECT_EQ(b->toolTip(), rr::MenuForm::kNotBuilt);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"6 Decizii", "7 Acte aditionale", "9 Acte aditionale multiple",
-                                               "A Fisa personal", "B Declaratii Ord.4/2017", "C Adeverinte"}));
+                                               "A Fisa personal", "B Declaratii Ord.4/2017", "C Adeverinte",
+                                               "D Modificari salariu 2017-2018"}));
     int opened = 0;
     rr::test::showInFront(menu);
     menu.setFocus();

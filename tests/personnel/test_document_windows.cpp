@@ -203,7 +203,7 @@ TEST_F(DocumentWindowsTest, TheMenuOpensTheDocumentWindows)
 {
     std::string states;
     for (rr::TVeskoButton* b : menu_->buttons()) states += b->firstCaption().toStdString() + (b->isEnabled() ? "+" : "-");
-    EXPECT_EQ(states, "6+7+9+A-B-C-");
+    EXPECT_EQ(states, "6+7+9+A-B-C-D-");
     rr::test::screenshot(*menu_, "fEPersonal_documents");
 }
 
