@@ -89,6 +89,9 @@ void RegisterAdministrationForms()
     RegisterLiveUpdate([] {
         if (liveUpdate()) liveUpdate()->start();
     });
+    RegisterVersionHistory([] {
+        if (liveUpdate()) liveUpdate()->getVersiuniClick();
+    });
 }
 
 LiveUpdate*& liveUpdate()

@@ -1,7 +1,14 @@
 #include "admin/TfLiveUpdate.h"
 
 #include "admin/PrivateFolder.h"
+#include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "data/UsageLog.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfPreview.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
@@ -9,6 +16,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTextDocumentFragment>
 #include <QKeyEvent>
 #include <QThread>
 
@@ -210,6 +220,63 @@ std::string LiveUpdate::downloadFolder()
 }
 
 void LiveUpdate::start() { startCheck(); }
+
+void LiveUpdate::getVersiuniClick()
+{
+    rr::preview::TfAltaIntrebare* q = question ? question : rr::preview::fAltaIntrebare;
+    if (!q) return;
+    // 1-2. All the versions, or those holding the word typed.
+    q->clearItems();
+    q->addItem("Toate versiunile");
+    q->addItem("Cauta dupa cuvinte cheie");
+    q->setItemIndex(0);
+    q->TXT->setText(update::kKeywordPrompt);
+    q->TXT->show();
+    const int answer = rr::ShowFormModal(*q);
+    q->TXT->hide();
+    if (answer != rr::preview::TfAltaIntrebare::kOk) return;
+    std::optional<std::string> keyword;
+    if (q->itemIndex() == 1 && q->valoareTXT != update::kKeywordPrompt)
+        keyword = q->valoareTXT.trimmed().toStdString();
+
+    // 3-10. The exchange on a worker under the overlay; the interface stays alive meanwhile.
+    if (mainWindow) mainWindow->setFocus();
+    HistoryResult result;
+    {
+        rr::CoveredForm cover(mainWindow);
+        const UpdateOptions o = options();
+        const int probe = probeMs;
+        QEventLoop wait;
+        QThread* worker = QThread::create([&result, o, keyword, probe] { result = RunVersionHistory(o, keyword, probe); });
+        connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+        worker->start();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        worker->wait();
+        delete worker;
+    }
+    if (result.outcome == HistoryOutcome::TransmissionError) {
+        rr::dialogs().warning(kTransmissionError);
+        return;
+    }
+    if (result.outcome != HistoryOutcome::Done) return;
+    if (result.blocks.empty()) {
+        rr::dialogs().information(kNoVersions);
+        return;
+    }
+    // 11. The list, one block per row, its HTML printed as its text.
+    rr::data::MemoryDataset memData("memData", {{"vers", rr::data::FieldType::Text}});
+    memData.open();
+    for (const QString& block : result.blocks) {
+        memData.append();
+        memData.field("vers").setValue(
+            rr::data::Value(QTextDocumentFragment::fromHtml(block).toPlainText().trimmed().toStdString()));
+        memData.post();
+    }
+    memData.first();
+    rr::data::LogUsage(dm, "IstoricActualizari", "ShowRaport");
+    rr::preview::RunReport(runner ? *runner : static_cast<rr::preview::ReportRunner&>(rr::preview::ReportRunnerForm()),
+                           "IstoricActualizari.fr3", &memData);
+}
 
 void LiveUpdate::startCheck()
 {

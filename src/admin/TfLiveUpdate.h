@@ -23,6 +23,10 @@ class TfLiveUpdate;
 namespace rr::data {
 class Tdm;
 }
+namespace rr::preview {
+class ReportRunner;
+class TfAltaIntrebare;
+}
 
 namespace rr::admin {
 
@@ -87,7 +91,16 @@ public:
     void startCheck();
     bool checking() const { return checkWorker_ != nullptr; }
 
-    // The options of an exchange, read under the settings' lock.
+    // The small button at the bottom left: all the versions' changes, or those holding a word,
+    // from the update server, printed as the report IstoricActualizari. The exchange runs on a
+    // worker while the main window is covered by the busy overlay.
+    void getVersiuniClick();
+    // What tests change: the choice dialog and the report runner (the program's own when unset).
+    rr::preview::TfAltaIntrebare* question = nullptr;
+    rr::preview::ReportRunner* runner = nullptr;
+    int probeMs = 500;
+
+    // The options of an exchange, read on the main thread.
     update::UpdateOptions options() const;
     // The folder where the setup is downloaded: a new owner-only folder of this run.
     std::string downloadFolder();

@@ -2,6 +2,7 @@
 
 #include "admin/PrivateFolder.h"
 #include "data/Settings.h"
+#include "shell/Define.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -306,6 +307,88 @@ QString DecodeWindows1250(const QByteArray& bytes)
         out += b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]);
     }
     return out;
+}
+
+// ---------------------------------------------------------------- the version history
+
+bool ProbeHost(const Endpoint& endpoint, int timeoutMs)
+{
+    QTcpSocket s;
+    s.connectToHost(endpoint.host, endpoint.port);
+    const bool ok = s.waitForConnected(timeoutMs);
+    s.abort();
+    return ok;
+}
+
+bool BlockListed(const QString& block, const std::optional<std::string>& keyword)
+{
+    if (block.trimmed().isEmpty()) return false;
+    if (!keyword) return true;
+    return rr::FoldDiacritics(block.toStdString()).find(*keyword) != std::string::npos;
+}
+
+HistoryResult RunVersionHistory(const UpdateOptions& o, const std::optional<std::string>& keyword, int probeMs)
+{
+    HistoryResult r;
+    std::optional<Endpoint> host;
+    for (const auto& candidate : {o.server, o.server2})
+        if (candidate && ProbeHost(*candidate, probeMs)) {
+            host = candidate;
+            break;
+        }
+    if (!host) return r;
+    UpdateConnection c(o.timeoutMs);
+    if (!c.connectTo(*host)) {
+        r.outcome = HistoryOutcome::NoConnection;
+        return r;
+    }
+    Frame f{};
+    Status s = c.readFrame(f);
+    if (s == Status::Error) {
+        c.finish(false, o.closingPauseMs);
+        r.outcome = HistoryOutcome::TransmissionError;
+        return r;
+    }
+    if (s != Status::Ok || !FrameIs(f, kGreeting)) {
+        c.close();
+        r.outcome = HistoryOutcome::NoGreeting;
+        return r;
+    }
+    HelloFields hello;
+    hello.installationId = o.hello.installationId;
+    hello.product = o.hello.product;
+    const HelloRecord h = MakeHello(hello);
+    if (c.sendAll(h.data(), kHelloSize) != Status::Ok) {
+        c.finish(false, o.closingPauseMs);
+        r.outcome = HistoryOutcome::TransmissionError;
+        return r;
+    }
+    QByteArray block;
+    std::int64_t total = 0;
+    const auto list = [&] {
+        const QString text = DecodeWindows1250(block);
+        if (BlockListed(text, keyword)) r.blocks.push_back(text.left(kBlockLimit));
+    };
+    while (true) {
+        if ((s = c.readFrame(f)) != Status::Ok || (total += kFrameSize) > kHistoryLimit) {
+            c.finish(false, o.closingPauseMs);
+            r.blocks.clear();
+            r.outcome = HistoryOutcome::TransmissionError;
+            return r;
+        }
+        const std::string text = FrameText(f);
+        const bool end = FrameIs(f, kHistoryEnd);
+        if (end || FrameIs(f, kVersionBlock)) {
+            list();
+            block = QByteArray::fromStdString(text);
+        } else {
+            block += QByteArray::fromStdString(text);
+        }
+        if (end) break;
+    }
+    c.finish(false, o.closingPauseMs);
+    r.outcome = HistoryOutcome::Done;
+    return r;
 }
 
 // ---------------------------------------------------------------- the digest list

@@ -204,6 +204,32 @@ struct SetupCommand {
 // {"/DIR=<folder>/", "/SILENT"}. folder: the program's own folder.
 SetupCommand MakeSetupCommand(const std::string& setupPath, const std::string& programFolder);
 
+// ---- the version history
+inline constexpr int kBlockLimit = 4096;                       // characters of a listed block
+inline constexpr std::int64_t kHistoryLimit = 64 << 20;         // bytes of a whole history
+inline constexpr const char* kNoVersions = "Nu pot fi gasite versiuni cu textul cautat";
+inline constexpr const char* kKeywordPrompt = "cuvant cautat";
+// Whether a host accepts a TCP connection within the time (the probe that chooses the host;
+// an ICMP echo would need raw-socket rights).
+bool ProbeHost(const Endpoint& endpoint, int timeoutMs = 500);
+enum class HistoryOutcome {
+    NoHost,            // neither host answered (or none is set): no message
+    NoConnection,      // the connection could not be made: no message
+    NoGreeting,        // no greeting: no message
+    TransmissionError, // a socket error, a closed connection or a time-out ("Eroare la transmisie")
+    Done               // blocks read up to "inchid,pa"
+};
+struct HistoryResult {
+    HistoryOutcome outcome = HistoryOutcome::NoHost;
+    std::vector<QString> blocks;   // the listed blocks, decoded, each cut to kBlockLimit characters
+};
+// The history exchange with the first host that answers the probe; keyword: listed are only
+// the blocks holding it (in their text folded to plain letters); nothing: every block.
+HistoryResult RunVersionHistory(const UpdateOptions& options, const std::optional<std::string>& keyword,
+                                int probeMs = 500);
+// Whether a block is listed (not blank; the keyword a part of the folded text).
+bool BlockListed(const QString& block, const std::optional<std::string>& keyword);
+
 // ---- the digest list over HTTPS
 struct FetchResult {
     bool ok = false;

@@ -57,16 +57,23 @@ public:
     };
     using Script = std::function<void(Io&)>;
 
-    explicit ScriptedUpdateServer(Script script) : script_(std::move(script))
+    // probes: connections taken and dropped before the scripted one (the history's host probe).
+    explicit ScriptedUpdateServer(Script script, int probes = 0) : script_(std::move(script))
     {
         std::promise<quint16> port;
         auto ready = port.get_future();
-        thread_ = std::thread([this, &port] {
+        thread_ = std::thread([this, &port, probes] {
             QTcpServer server;
             server.listen(QHostAddress::LocalHost, 0);
             port.set_value(server.serverPort());
-            if (!server.waitForNewConnection(15000)) return;
-            connections_ = 1;
+            for (int i = 0; i < probes; ++i) {
+                if (!server.hasPendingConnections() && !server.waitForNewConnection(15000)) return;
+                std::unique_ptr<QTcpSocket> probe(server.nextPendingConnection());
+                ++connections_;
+                probe->abort();
+            }
+            if (!server.hasPendingConnections() && !server.waitForNewConnection(15000)) return;
+            ++connections_;
             std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
             Io io{*s};
             script_(io);

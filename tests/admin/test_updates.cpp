@@ -9,6 +9,9 @@
 #include "admin/UpdateProtocol.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/TfAltaIntrebare.h"
+#include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 #include "ui_TfLiveUpdate.h"
 
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QTextBrowser>
 
 #include <filesystem>
@@ -353,6 +357,100 @@ TEST_F(SetupDownload, DigestListOnlyOverTrustedTls)
     EXPECT_FALSE(DigestFor(list, "setup/test/linux-x64"));
 }
 
+
+// ---------------------------------------------------------------- the version history
+
+QByteArray Frames(std::initializer_list<QByteArray> texts)
+{
+    QByteArray out;
+    for (const QByteArray& t : texts) {
+        QByteArray f(kFrameSize, '\0');
+        std::memcpy(f.data(), t.constData(), std::min<qsizetype>(t.size(), kFrameSize));
+        out += f;
+    }
+    return out;
+}
+
+ScriptedUpdateServer::Script HistoryScript(QByteArray frames, QByteArray* hello)
+{
+    return [=](ScriptedUpdateServer::Io& io) {
+        io.send(ServerFrame(kGreeting));
+        *hello = io.take(kHelloSize);
+        io.send(frames);
+    };
+}
+
+const QByteArray kV1 = "<b>Modificari aduse de versiunea: 1.4</b>\n- Declaratia 112 ";
+const QByteArray kV2 = "<b>Modificari aduse de versiunea: 1.5</b>\n- Concediile \xBA"   // ş in CP1250
+                       "i pontajul";
+
+TEST(VersionHistory, TheSecondHostWhenTheFirstIsClosed)
+{
+    QByteArray hello;
+    ScriptedUpdateServer server(HistoryScript(Frames({kV1, "noua", kV2, "inchid,pa"}), &hello), 1);
+    UpdateOptions o = Options("127.0.0.1:" + std::to_string(ClosedPort()));
+    o.server2 = ParseEndpoint(server.endpoint());
+    const HistoryResult r = RunVersionHistory(o, std::nullopt);
+    ASSERT_EQ(r.outcome, HistoryOutcome::Done);
+    ASSERT_EQ(r.blocks.size(), 2u);
+    EXPECT_EQ(r.blocks[0], QString::fromLatin1(kV1 + "noua"));
+    EXPECT_EQ(r.blocks[1], QString::fromUtf8("<b>Modificari aduse de versiunea: 1.5</b>\n- Concediile şi pontajul"));
+    // Only the first identification and the product number; no closing frame in this exchange.
+    QByteArray expected(kHelloSize, '\0');
+    std::memcpy(expected.data(), "k3v9q2m7x1z0a", 13);
+    expected[47] = '4';
+    EXPECT_EQ(hello, expected);
+    EXPECT_TRUE(server.rest().isEmpty());
+    // Neither host: nothing asked.
+    UpdateOptions none = Options("127.0.0.1:" + std::to_string(ClosedPort()));
+    EXPECT_EQ(RunVersionHistory(none, std::nullopt).outcome, HistoryOutcome::NoHost);
+}
+
+TEST(VersionHistory, BlocksAndTheKeyword)
+{
+    const QByteArray longText = "<b>Modificari aduse de versiunea: 1.0</b>" + QByteArray(5000, 'x');
+    QByteArray longFrames;
+    for (int i = 0; i < longText.size(); i += 250) longFrames += Frames({longText.mid(i, 250)});
+    const struct {
+        const char* name;
+        QByteArray frames;
+        std::optional<std::string> keyword;
+        std::vector<int> sizes;   // of the blocks listed (-1: any)
+    } cases[] = {
+        {"all", Frames({kV1, kV2, "inchid,pa"}), std::nullopt, {-1, -1}},
+        {"empty word", Frames({kV1, kV2, "inchid,pa"}), std::string(), {-1, -1}},
+        {"word in one", Frames({kV1, kV2, "inchid,pa"}), std::string("Concediile si"), {-1}},
+        {"other letter case", Frames({kV1, kV2, "inchid,pa"}), std::string("concediile"), {}},
+        {"a diacritic", Frames({kV1, kV2, "inchid,pa"}), std::string("şi"), {}},
+        {"before the first block", Frames({"inainte", kV1, "inchid,pa"}), std::nullopt, {7, -1}},
+        {"blank block", Frames({"   ", kV1, "inchid,pa"}), std::nullopt, {-1}},
+        {"over 4096", longFrames + Frames({"inchid,pa"}), std::nullopt, {kBlockLimit}},
+        {"at once", Frames({"inchid,pa"}), std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        QByteArray hello;
+        ScriptedUpdateServer server(HistoryScript(c.frames, &hello), 1);
+        const HistoryResult r = RunVersionHistory(Options(server.endpoint()), c.keyword);
+        ASSERT_EQ(r.outcome, HistoryOutcome::Done) << c.name;
+        ASSERT_EQ(r.blocks.size(), c.sizes.size()) << c.name;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            if (c.sizes[i] >= 0) {
+                EXPECT_EQ(r.blocks[i].size(), c.sizes[i]) << c.name;
+            }
+    }
+    // The server stops before its end frame: a transmission error, nothing listed.
+    QByteArray hello;
+    ScriptedUpdateServer server([&](ScriptedUpdateServer::Io& io) {
+        io.send(ServerFrame(kGreeting));
+        hello = io.take(kHelloSize);
+        io.send(Frames({kV1}));
+        io.s.disconnectFromHost();
+    }, 1);
+    const HistoryResult r = RunVersionHistory(Options(server.endpoint()), std::nullopt);
+    EXPECT_EQ(r.outcome, HistoryOutcome::TransmissionError);
+    EXPECT_TRUE(r.blocks.empty());
+}
+
 // ---------------------------------------------------------------- the form and the finish
 
 class LiveUpdateWindow : public CompanyWindowTest {
@@ -542,6 +640,74 @@ TEST_F(LiveUpdateWindow, AnUnverifiedSetupIsNotSet)
     EXPECT_FALSE(after_);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kNotVerified});
     EXPECT_EQ(terminated_, 0);
+}
+
+
+// A runner whose show writes the report as a PDF file.
+class PdfRunner : public rr::preview::ReportRunner {
+public:
+    std::string pdf;
+    int shown = 0;
+    void ShowReport() override
+    {
+        ++shown;
+        rp()->writePdf(pdf);
+    }
+};
+
+TEST_F(LiveUpdateWindow, HistoryPrintsTheListOrSaysNone)
+{
+    rr::preview::TfAltaIntrebare question(main_.get());
+    PdfRunner runner;
+    runner.caleRapoarte = RIRADUR_SOURCE_DIR "/dist/rapoarte/";
+    runner.pdf = (fs::temp_directory_path() / ("upd-hist-" + std::to_string(::getpid()) + ".pdf")).string();
+    live_->question = &question;
+    live_->runner = &runner;
+    const struct {
+        const char* name;
+        int item;
+        QString text;
+        QByteArray frames;
+        bool printed;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"all", 0, "cuvant cautat", Frames({kV1, kV2, "inchid,pa"}), true,
+         {"versiunea: 1.4", "versiunea: 1.5", "Declaratia", "Concediile", "pontajul"}, {"<b>"}},
+        {"prompt left", 1, "cuvant cautat", Frames({kV1, kV2, "inchid,pa"}), true, {"versiunea: 1.4", "versiunea: 1.5"}, {}},
+        {"a word", 1, "  Declaratia ", Frames({kV1, kV2, "inchid,pa"}), true, {"versiunea: 1.4"}, {"versiunea: 1.5"}},
+        {"none", 1, "salariu", Frames({kV1, kV2, "inchid,pa"}), false, {}, {}},
+        {"at once", 0, "", Frames({"inchid,pa"}), false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        runner.shown = 0;
+        fs::remove(runner.pdf);
+        QByteArray hello;
+        ScriptedUpdateServer server(HistoryScript(c.frames, &hello), 1);
+        dm().xmlSalarii.setValue(kUpdateServerHost, server.endpoint());
+        whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+            EXPECT_EQ(q.items(), (QStringList{"Toate versiunile", "Cauta dupa cuvinte cheie"}));
+            EXPECT_EQ(q.TXT->text(), "cuvant cautat");
+            if (std::string(c.name) == "all") screenshot(q, "IstoricActualizari-alegere");
+            q.setItemIndex(c.item);
+            q.TXT->setText(c.text);
+            q.j1Click();
+        });
+        live_->getVersiuniClick();
+        EXPECT_EQ(runner.shown, c.printed ? 1 : 0) << c.name;
+        if (c.printed) {
+            const std::string text = pdfText(runner.pdf);
+            EXPECT_NE(text.find("Istoricul actualizarilor programului"), std::string::npos) << c.name;
+            for (const auto& t : c.present) EXPECT_NE(text.find(t), std::string::npos) << c.name << ": " << t;
+            for (const auto& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << c.name << ": " << t;
+            if (std::string(c.name) == "all")
+                runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + runner.pdf + "' screenshots/IstoricActualizari");
+            EXPECT_TRUE(dialogs.texts().empty());
+        } else {
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kNoVersions}) << c.name;
+        }
+    }
+    fs::remove(runner.pdf);
 }
 
 } // namespace
