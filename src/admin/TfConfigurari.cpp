@@ -333,12 +333,6 @@ void TfConfigurari::FormShow()
             dm_.xmlSalarii.value(update::kPackageServerPassword).empty() ? QString() : QString("(neschimbata)"));
     }
     ui.gbActualizari->setEnabled(dm_.administrare);
-    // The packages beside the program are not kept by this version.
-    for (QWidget* w : {static_cast<QWidget*>(ui.PackageServerUrl), static_cast<QWidget*>(ui.PackageServerUser),
-                       static_cast<QWidget*>(ui.PackageServerPassword)}) {
-        w->setEnabled(false);
-        w->setToolTip(kNotBuilt);
-    }
 
     // 6. The chosen accounting schema.
     if (schemaList_) {
@@ -395,6 +389,10 @@ void TfConfigurari::JvXPButton1Click()
             store(update::kUpdateServerHost, ui.UpdateServerHost);
             store(update::kUpdateServerHost2, ui.UpdateServerHost2);
             store(update::kUpdateDigestUrl, ui.UpdateDigestUrl);
+            store(update::kPackageServerUrl, ui.PackageServerUrl);
+            store(update::kPackageServerUser, ui.PackageServerUser);
+            // An empty password field keeps the stored password.
+            if (!ui.PackageServerPassword->text().isEmpty()) store(update::kPackageServerPassword, ui.PackageServerPassword);
         }
     }
 

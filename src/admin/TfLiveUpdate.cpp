@@ -1,6 +1,8 @@
 #include "admin/TfLiveUpdate.h"
 
+#include "admin/PackageDownload.h"
 #include "admin/PrivateFolder.h"
+#include "admin/SevenZip.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
@@ -196,6 +198,10 @@ LiveUpdate::~LiveUpdate()
 {
     if (form_) form_->waitForDownload();
     if (form_ && form_->parent() == nullptr) delete form_.data();
+    if (packageWorker_) {
+        packageWorker_->requestInterruption();
+        packageWorker_->wait(QDeadlineTimer(options().timeoutMs * 4 + 2000));
+    }
     if (checkWorker_) {
         checkWorker_->requestInterruption();
         // Every step of the exchange is bounded by its time-out.
@@ -219,7 +225,63 @@ std::string LiveUpdate::downloadFolder()
     return pattern;
 }
 
-void LiveUpdate::start() { startCheck(); }
+void LiveUpdate::start()
+{
+    startCheck();
+    startPackages();
+}
+
+void LiveUpdate::startPackages()
+{
+    if (packageWorker_ || packagesRan_) return;   // once per run
+    packagesRan_ = true;
+    PackageServer server;
+    server.url = dm.xmlSalarii.value(kPackageServerUrl);
+    server.user = dm.xmlSalarii.value(kPackageServerUser, "salarii");
+    if (server.user.empty()) server.user = "salarii";
+    server.password = dm.xmlSalarii.value(kPackageServerPassword);
+    server.archivePassword = ArchivePassword(dm.xmlSalarii);
+    server.digestUrl = dm.xmlSalarii.value(kUpdateDigestUrl);
+    server.programFolder = dm.installationFolder;
+    server.sevenZip = sevenZip;
+    server.timeoutMs = options().timeoutMs;
+    server.extraCertificates = extraCertificates;
+    if (server.url.empty() || server.digestUrl.empty()) {
+        emit packagesFinished();
+        return;   // no address set: no server is asked
+    }
+    const std::vector<PackageJob> jobs = PackageJobs(dm.xmlSalarii, dm.installationFolder, dm.actualizareObligatorie);
+    std::string base = downloadBase;
+    packageWorker_ = QThread::create([this, server, jobs, base] {
+        const QByteArray list = FetchDigestList(server);
+        if (list.isEmpty()) return;
+        std::unique_ptr<PrivateRunFolder> work;
+        try {
+            work = std::make_unique<PrivateRunFolder>(base);
+        } catch (const std::exception& e) {
+            const std::string text = e.what();
+            QMetaObject::invokeMethod(this, [text] { rr::dialogs().error(text); }, Qt::QueuedConnection);
+            return;
+        }
+        for (const PackageJob& job : jobs) {
+            if (QThread::currentThread()->isInterruptionRequested()) return;
+            const PackageResult r = RunPackage(server, list, job, work->path());
+            QMetaObject::invokeMethod(
+                this,
+                [this, r] {
+                    RecordPackage(dm.xmlSalarii, dm.installationFolder, r);
+                    if (!r.message.empty()) rr::dialogs().warning(r.message);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    connect(packageWorker_, &QThread::finished, this, [this] {
+        packageWorker_->deleteLater();
+        packageWorker_ = nullptr;
+        emit packagesFinished();
+    });
+    packageWorker_->start();
+}
 
 void LiveUpdate::getVersiuniClick()
 {

@@ -85,8 +85,12 @@ public:
     // Asks the workers to end and waits for them, bounded by the exchanges' time-outs.
     ~LiveUpdate() override;
 
-    // The timer's event: the update check (the package download is not part of this program).
+    // The timer's event: the update check and the package download, each on its worker.
     void start();
+    // The packages beside the program on a worker; each installed one is recorded on the
+    // main thread (the settings document is only used there).
+    void startPackages();
+    bool downloadingPackages() const { return packageWorker_ != nullptr; }
     // One check on a worker; its finish runs on the main thread.
     void startCheck();
     bool checking() const { return checkWorker_ != nullptr; }
@@ -120,14 +124,20 @@ public:
     // The folder the setup folders are made in (the system's temporary folder when empty).
     std::string downloadBase;
 
+    // The 7zz program of the package download.
+    std::string sevenZip = "7zz";
+
 signals:
     void checkFinished();
+    void packagesFinished();
 
 private:
     void threaduFinishAll(const update::CheckResult& result);
 
     QPointer<TfLiveUpdate> form_;
     QThread* checkWorker_ = nullptr;
+    QThread* packageWorker_ = nullptr;
+    bool packagesRan_ = false;
 };
 
 } // namespace rr::admin

@@ -195,10 +195,12 @@ public:
         return QString("https://127.0.0.1:%1/%2").arg(port_).arg(QString::fromStdString(path));
     }
     int requests() const { return requests_; }
+    // Asks for an account (HTTP basic) before it answers a path under "pachete/".
+    void requireAuthorization(std::string expected) { expectedAuth_ = std::move(expected); }
     std::string lastAuthorization()
     {
         std::lock_guard<std::mutex> l(m_);
-        return auth_;
+        return lastAuth_;
     }
 
 private:
@@ -225,10 +227,20 @@ private:
             if (l.toLower().startsWith("authorization:")) {
                 std::lock_guard<std::mutex> g(m_);
                 auth_ = l.trimmed().toStdString();
+                lastAuth_ = auth_;
             }
         const auto it = bodies_.find(path);
         QByteArray response;
-        if (it == bodies_.end())
+        std::string seen;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            seen = auth_;
+            auth_.clear();
+        }
+        if (!expectedAuth_.empty() && path.rfind("pachete/", 0) == 0 && seen != expectedAuth_)
+            response = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"pachete\"\r\nContent-Length: 0\r\n"
+                       "Connection: close\r\n\r\n";
+        else if (it == bodies_.end())
             response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         else
             response = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(it->second.size()) +
@@ -247,6 +259,8 @@ private:
     std::atomic<int> requests_{0};
     std::mutex m_;
     std::string auth_;
+    std::string expectedAuth_;
+    std::string lastAuth_;
 };
 
 } // namespace rr::test
