@@ -5,9 +5,13 @@
 
 #include "UpdateFakes.h"
 
+#include "admin/PackageDownload.h"
+#include "admin/TfConfigurari.h"
 #include "admin/TfLiveUpdate.h"
+#include "ui_TfConfigurari.h"
 #include "admin/UpdateProtocol.h"
 #include "data/Settings.h"
+#include "admin/SevenZip.h"
 #include "data/Tdm.h"
 #include "preview/ReportRunner.h"
 #include "preview/ui/TfAltaIntrebare.h"
@@ -246,6 +250,12 @@ ScriptedUpdateServer::Script SetupScript(QByteArray setup, QByteArray md5Text, Q
         std::memcpy(f.data() + 4, md5Text.constData(), std::min<qsizetype>(32, md5Text.size()));
         io.send(f);
     };
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 QByteArray Bytes(int n)
@@ -642,6 +652,108 @@ TEST_F(LiveUpdateWindow, AnUnverifiedSetupIsNotSet)
     EXPECT_EQ(terminated_, 0);
 }
 
+
+// The administrator sets the addresses in "Configurari"; the package password is never shown
+// and an empty field keeps it.
+TEST_F(LiveUpdateWindow, TheAdministratorSetsTheAddresses)
+{
+    rr::data::Tdm& d = dm();
+    if (d.tParametrii.isEditing()) d.tParametrii.cancel();
+    co().exec("delete from :schema.parametri where luna = " + std::to_string(d.lunaCurenta) +
+              " and anul = " + std::to_string(d.anulCurent));
+    co().exec("insert into :schema.parametri (luna, anul, tipsalarizare) values (" + std::to_string(d.lunaCurenta) +
+              ", " + std::to_string(d.anulCurent) + ", 0)");
+    d.tParametrii.close();
+    d.tParametrii.open();
+    d.xmlSalarii.setValue(kPackageServerPassword, "parola-veche-9");
+    rr::admin::TfConfigurari f(d);
+    const int result = runModal(f, [&] {
+        auto& ui = *f.ui();
+        EXPECT_TRUE(ui.gbActualizari->isEnabled());
+        EXPECT_TRUE(ui.PackageServerPassword->text().isEmpty());
+        EXPECT_EQ(ui.PackageServerPassword->echoMode(), QLineEdit::Password);
+        ui.UpdateServerHost->setText(" update.varnelt.ro ");
+        ui.UpdateServerHost2->setText("update2.varnelt.ro:4000");
+        ui.UpdateDigestUrl->setText("https://www.varnelt.ro/riradur/sha256.txt");
+        ui.PackageServerUrl->setText("https://pachete.varnelt.ro/");
+        ui.PackageServerUser->setText("salarii");
+        screenshot(f, "configurari_actualizari");
+        ui.JvXPButton1->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(d.xmlSalarii.value(kUpdateServerHost), "update.varnelt.ro");
+    EXPECT_EQ(d.xmlSalarii.value(kUpdateServerHost2), "update2.varnelt.ro:4000");
+    EXPECT_EQ(d.xmlSalarii.value(kUpdateDigestUrl), "https://www.varnelt.ro/riradur/sha256.txt");
+    EXPECT_EQ(d.xmlSalarii.value(kPackageServerUrl), "https://pachete.varnelt.ro/");
+    EXPECT_EQ(d.xmlSalarii.value(kPackageServerPassword), "parola-veche-9");
+    d.xmlSalarii.setValue(kPackageServerUrl, "");
+    d.xmlSalarii.setValue(kPackageServerPassword, "");
+    d.xmlSalarii.setValue(kUpdateServerHost2, "");
+}
+
+// Both workers of the timer at once while the main thread saves the settings: the check shows
+// its form, the package is installed and recorded, salarii.xml stays a whole document.
+TEST_F(LiveUpdateWindow, BothWorkersWhileTheSettingsAreSaved)
+{
+    TestCertificates certs;
+    ASSERT_TRUE(certs.ok);
+    const fs::path inst = dm().installationFolder;
+    fs::remove_all(inst / "dist");
+    fs::create_directories(inst / "dist");
+    std::ofstream(inst / "dist" / "santinela.txt") << "vechi";
+    const fs::path stage = fs::temp_directory_path() / ("upd-pkg-" + std::to_string(::getpid()));
+    fs::remove_all(stage);
+    fs::create_directories(stage);
+    std::ofstream(stage / "CITESTE.txt") << "nou";
+    const std::string archivePassword = rr::admin::ArchivePassword(dm().xmlSalarii);
+    QProcess zip;
+    zip.setWorkingDirectory(QString::fromStdString(stage.string()));
+    zip.start("7zz", {"a", "-p", "-mhe=on", QString::fromStdString((stage / "p.7z").string()), "CITESTE.txt"});
+    zip.waitForStarted();
+    zip.write(QByteArray::fromStdString(archivePassword + "\n" + archivePassword + "\n"));
+    zip.closeWriteChannel();
+    zip.waitForFinished(60000);
+    QFile a(QString::fromStdString((stage / "p.7z").string()));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray archive = a.readAll();
+    const std::string line = Sha(archive) + "  salarii_ftp/dist_sursa.7z";
+    HttpsResponder https(certs, {{"pachete/salarii_ftp/dist_sursa.7z", archive}, {"sha256.txt", QByteArray::fromStdString(line + "\n")}});
+    ScriptedUpdateServer check(DescriptionScript("noua"));
+    dm().xmlSalarii.setValue(kUpdateServerHost, check.endpoint());
+    dm().xmlSalarii.setValue(kUpdateDigestUrl, https.url("sha256.txt").toStdString());
+    dm().xmlSalarii.setValue(kPackageServerUrl, https.url("pachete").toStdString());
+    if (auto ftp = dm().xmlSalarii.root().child("ftp")) dm().xmlSalarii.root().remove_child(ftp);
+    live_->extraCertificates = {certs.ca};
+    QSignalSpy checked(live_.get(), &rr::admin::LiveUpdate::checkFinished);
+    QSignalSpy packaged(live_.get(), &rr::admin::LiveUpdate::packagesFinished);
+    live_->start();
+    EXPECT_TRUE(live_->checking());
+    EXPECT_TRUE(live_->downloadingPackages());
+    int saves = 0;
+    while (checked.count() == 0 || packaged.count() == 0) {
+        ASSERT_TRUE(dm().xmlSalarii.save()) << dm().xmlSalarii.error();
+        ++saves;
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EXPECT_GT(saves, 0);
+    EXPECT_TRUE(live_->fLiveUpdate()->isVisible());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(inst / "dist" / "CITESTE.txt"), "nou");
+    EXPECT_FALSE(fs::exists(inst / "dist" / "santinela.txt"));
+    const std::string xml = (fs::path(dm().xmlSalarii.path())).string();
+    EXPECT_EQ(runCommand("xmllint --noout '" + xml + "' 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(QString::fromStdString(runCommand("xmllint --xpath 'string(//ftp/dist/size/@value)' '" + xml + "'")).trimmed().toStdString(), line);
+    // The run's second start asks the package server nothing more.
+    const int requests = https.requests();
+    live_->startPackages();
+    EXPECT_FALSE(live_->downloadingPackages());
+    EXPECT_EQ(https.requests(), requests);
+    live_->fLiveUpdate()->SpeedButton2Click();
+    fs::remove_all(stage);
+    fs::remove_all(inst / "dist");
+    dm().xmlSalarii.setValue(kPackageServerUrl, "");
+}
 
 // A runner whose show writes the report as a PDF file.
 class PdfRunner : public rr::preview::ReportRunner {
