@@ -243,6 +243,23 @@ TEST_F(Packages, NothingUnsafeOrUnverifiedIsUnpacked)
         for (const auto& e : fs::directory_iterator(inst_))
             EXPECT_TRUE(e.path().filename() == "dist" || e.path().filename() == "salarii.xml") << c.name << e.path();
     }
+    // The new folder cannot be made beside the package's folder (its parent is gone): the
+    // swap fails, nothing is recorded, nothing is left.
+    {
+        const std::string line = Sha(good_) + "  salarii_ftp/dist_sursa.7z";
+        HttpsResponder https(*certs_, {{"pachete/salarii_ftp/dist_sursa.7z", good_},
+                                       {"sha256.txt", QByteArray::fromStdString(line + "\n")}});
+        const PackageServer s = server(https);
+        PackageJob job = distJob();
+        job.caleUser = (inst_ / "lipsa" / "dist").string();
+        const PackageResult r = RunPackage(s, FetchDigestList(s), job, root_.string());
+        EXPECT_EQ(r.outcome, PackageOutcome::SwapFailed) << r.message;
+        RecordPackage(doc_, inst_.string(), r);
+        EXPECT_EQ(recordedSize(), "");
+        EXPECT_FALSE(fs::exists(inst_ / "lipsa"));
+        EXPECT_FALSE(fs::exists(root_ / "dist.7z"));
+        EXPECT_TRUE(oldFolderWhole());
+    }
     // A folder outside the installation is refused before anything is fetched.
     HttpsResponder https(*certs_, {{"sha256.txt", QByteArray::fromStdString(Sha(good_) + "  salarii_ftp/dist_sursa.7z\n")}});
     PackageJob outside = distJob();
