@@ -19,6 +19,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-dbfread python3-openpyxl python3-odf unrtf
   # the end-to-end test of the windowed program
   xvfb xdotool x11-utils poppler-utils libxml2-utils
+  # the update tests: their HTTPS certificate
+  openssl
 )
 
 missing=()

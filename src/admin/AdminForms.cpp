@@ -6,6 +6,7 @@
 #include "admin/TfAspectTematici.h"
 #include "admin/TfConfigurari.h"
 #include "admin/TfInstalareAplicatie.h"
+#include "admin/TfLiveUpdate.h"
 #include "admin/TfParametrii.h"
 #include "admin/TfNoteTavrel.h"
 #include "admin/TfObligatii.h"
@@ -79,6 +80,24 @@ void RegisterAdministrationForms()
     RegisterMainMenu(7, [] () -> QDialog* { return fOperatiiSpeciale(); });
     RegisterPasswordChange([&a]() -> QDialog* { return a.fSchimbaParola; });
     RegisterUserAdministration([&a]() -> QDialog* { return a.fActualizareUtilizatori; });
+    // The program updates: the check and its form, owned by the main window.
+    RegisterForm(4350, "TfLiveUpdate", [](QWidget* main) {
+        auto* live = new LiveUpdate(rr::program().dm(), main);
+        live->setParent(main);
+        liveUpdate() = live;
+    });
+    RegisterLiveUpdate([] {
+        if (liveUpdate()) liveUpdate()->start();
+    });
+    RegisterVersionHistory([] {
+        if (liveUpdate()) liveUpdate()->getVersiuniClick();
+    });
+}
+
+LiveUpdate*& liveUpdate()
+{
+    static LiveUpdate* live = nullptr;
+    return live;
 }
 
 } // namespace rr::admin

@@ -9,9 +9,12 @@
 namespace rr::admin {
 
 class TfOperatiiSpeciale;
+class LiveUpdate;
 
 AdministrationForms& administrationForms();
 TfOperatiiSpeciale*& fOperatiiSpeciale();
+// The program updates of this run (made by the start-up, owned by the main window).
+LiveUpdate*& liveUpdate();
 
 // Registers the forms (after the reference forms the menu opens) and the menu.
 void RegisterAdministrationForms();

@@ -332,8 +332,10 @@ ArchiveResult SevenZip::list(const std::string& archivePath, std::string_view pa
             current.size = std::strtoull(line.c_str() + 7, nullptr, 10);
         } else if (line.rfind("Folder = +", 0) == 0) {
             current.folder = true;
-        } else if (line.rfind("Attributes = ", 0) == 0 && line.size() > 13 && line[13] == 'D') {
-            current.folder = true;
+        } else if (line.rfind("Attributes = ", 0) == 0) {
+            if (line.size() > 13 && line[13] == 'D') current.folder = true;
+            // The unix mode after the attributes: "lrwxrwxrwx" for a link.
+            if (line.find(" l", 13) != std::string::npos) current.link = true;
         }
     }
     flush();
@@ -407,6 +409,22 @@ ArchiveResult SevenZip::extract(const std::string& archivePath, std::string_view
     if (r.ok() && extractedPath)
         *extractedPath = target;
     return r;
+}
+
+ArchiveResult SevenZip::extractAll(const std::string& archivePath, std::string_view password,
+                                   const std::string& outputFolder)
+{
+    std::vector<ArchiveEntry> entries;
+    ArchiveResult r = list(archivePath, password, entries);
+    if (!r.ok())
+        return r;
+    std::uint64_t total = 0;
+    for (const auto& e : entries)
+        total += e.size;
+    std::error_code ec;
+    fs::create_directories(outputFolder, ec);
+    return passwordKnownRight(archivePath, run({"x", "-aoa", "-y", "-bsp1", "-bb0", "-o" + outputFolder, "--", archivePath},
+                                               password, 1, total, nullptr, {}));
 }
 
 std::string describe(const ArchiveResult& result)

@@ -64,6 +64,7 @@ struct ArchiveEntry {
     std::int64_t index = -1; // position in the archive, from 0, in archive order
     std::uint64_t size = 0;  // unpacked size in bytes
     bool folder = false;
+    bool link = false;       // a symbolic link (its attributes say so)
 };
 
 // bytesDone / bytesTotal of the current operation; return false to cancel.
@@ -99,6 +100,11 @@ public:
     ArchiveResult extract(const std::string& archivePath, std::string_view password,
                           const std::string& entryName, const std::string& outputFolder,
                           std::string* extractedPath = nullptr);
+
+    // Unpacks every entry with its folders into outputFolder (made when missing), replacing
+    // files without a question. Callers check the entries' names first (list).
+    ArchiveResult extractAll(const std::string& archivePath, std::string_view password,
+                             const std::string& outputFolder);
 
     const std::string& program() const { return program_; }
 

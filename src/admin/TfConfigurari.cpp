@@ -3,6 +3,7 @@
 #include "ui_TfConfigurari.h"
 
 #include "admin/ObligationsRebuild.h"
+#include "admin/UpdateProtocol.h"
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -316,8 +318,21 @@ void TfConfigurari::FormShow()
     ui.cbOreLiberePlatite->setChecked(dm_.oreLiberePlatite);
 
     // 5. The automatic download of updates.
-    dm_.xmlSalarii.applyDefaults();
-    ui.jcb9->setChecked(dm_.xmlSalarii.intValue("aplicatie/descarcActualizarile", 0) != 0);
+    {
+        dm_.xmlSalarii.applyDefaults();
+        ui.jcb9->setChecked(dm_.xmlSalarii.intValue("aplicatie/descarcActualizarile", 0) != 0);
+        // The addresses of the maker's servers: an administrator's settings. The package
+        // password is never shown: the field stays empty and an empty field keeps it.
+        ui.UpdateServerHost->setText(QString::fromStdString(dm_.xmlSalarii.value(update::kUpdateServerHost)));
+        ui.UpdateServerHost2->setText(QString::fromStdString(dm_.xmlSalarii.value(update::kUpdateServerHost2)));
+        ui.UpdateDigestUrl->setText(QString::fromStdString(dm_.xmlSalarii.value(update::kUpdateDigestUrl)));
+        ui.PackageServerUrl->setText(QString::fromStdString(dm_.xmlSalarii.value(update::kPackageServerUrl)));
+        ui.PackageServerUser->setText(QString::fromStdString(dm_.xmlSalarii.value(update::kPackageServerUser)));
+        ui.PackageServerPassword->clear();
+        ui.PackageServerPassword->setPlaceholderText(
+            dm_.xmlSalarii.value(update::kPackageServerPassword).empty() ? QString() : QString("(neschimbata)"));
+    }
+    ui.gbActualizari->setEnabled(dm_.administrare);
 
     // 6. The chosen accounting schema.
     if (schemaList_) {
@@ -363,8 +378,23 @@ void TfConfigurari::JvXPButton1Click()
     if (!ini.save()) throw std::runtime_error(ini.error());
 
     // 3. The automatic download of updates.
-    dm_.xmlSalarii.ensureNode("aplicatie/descarcActualizarile");
-    dm_.xmlSalarii.setValue("aplicatie/descarcActualizarile", ui.jcb9->isChecked() ? 1 : 0);
+    {
+        dm_.xmlSalarii.ensureNode("aplicatie/descarcActualizarile");
+        dm_.xmlSalarii.setValue("aplicatie/descarcActualizarile", ui.jcb9->isChecked() ? 1 : 0);
+        if (ui.gbActualizari->isEnabled()) {
+            const auto store = [&](const char* path, const QLineEdit* edit) {
+                dm_.xmlSalarii.ensureNode(path);
+                dm_.xmlSalarii.setValue(path, edit->text().trimmed().toStdString());
+            };
+            store(update::kUpdateServerHost, ui.UpdateServerHost);
+            store(update::kUpdateServerHost2, ui.UpdateServerHost2);
+            store(update::kUpdateDigestUrl, ui.UpdateDigestUrl);
+            store(update::kPackageServerUrl, ui.PackageServerUrl);
+            store(update::kPackageServerUser, ui.PackageServerUser);
+            // An empty password field keeps the stored password.
+            if (!ui.PackageServerPassword->text().isEmpty()) store(update::kPackageServerPassword, ui.PackageServerPassword);
+        }
+    }
 
     // 4. The orders of the employees and the sections.
     dm_.tPersonal.setSortFields(ws.sortareselectie == 1 ? "ordine" : "nume");

@@ -73,6 +73,24 @@ std::function<QDialog*()>& userAdministration()
 void RegisterUserAdministration(std::function<QDialog*()> form) { userAdministration() = std::move(form); }
 std::function<QDialog*()> UserAdministration() { return userAdministration(); }
 
+namespace {
+std::function<void()>& liveUpdate()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& versionHistory()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+void RegisterLiveUpdate(std::function<void()> start) { liveUpdate() = std::move(start); }
+std::function<void()> LiveUpdate() { return liveUpdate(); }
+void RegisterVersionHistory(std::function<void()> show) { versionHistory() = std::move(show); }
+std::function<void()> VersionHistory() { return versionHistory(); }
+
 std::function<QDialog*()> MainMenu(int button)
 {
     auto it = menus().find(button);

@@ -41,6 +41,15 @@ std::function<QDialog*()> PasswordChange();
 void RegisterUserAdministration(std::function<QDialog*()> form);
 std::function<QDialog*()> UserAdministration();
 
+// The update check the main window starts once per run, 1000 ms after the first company
+// opened (the administration registers it); without it nothing is asked.
+void RegisterLiveUpdate(std::function<void()> start);
+std::function<void()> LiveUpdate();
+// The version history behind the main window's small button at the bottom left; without it
+// the button stays disabled.
+void RegisterVersionHistory(std::function<void()> show);
+std::function<void()> VersionHistory();
+
 // Creates every registered object in its order, calling step(done, total) after each.
 void CreateAllForms(QWidget* mainWindow, const std::function<void(int done, int total)>& step);
 

@@ -145,9 +145,18 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfMai
     setColours(Panel1, designColour(16766894), QColor());
     setColours(Label1, QColor(), designColour(8404992));
     setColours(Panel2, designColour(0x800000), Qt::white);   // navy
-    // The version history comes with the update subsystem.
+    // The version history comes with the update subsystem; without it the button stays disabled.
     getVersiuni->setEnabled(false);
     getVersiuni->setToolTip(kNotBuilt);
+    connect(getVersiuni, &QToolButton::clicked, this, [] {
+        if (auto history = VersionHistory()) history();
+    });
+    liveupdatetm.setSingleShot(true);
+    liveupdatetm.setInterval(1000);
+    connect(&liveupdatetm, &QTimer::timeout, this, [this] {
+        liveupdatetm.stop();
+        if (auto start = LiveUpdate()) start();
+    });
 
     TVeskoButton* const designed[9] = {ui->VeskoButton1, ui->VeskoButton2, ui->VeskoButton3,
                                        ui->VeskoButton4, ui->VeskoButton5, ui->VeskoButton6,
@@ -481,8 +490,14 @@ void TfMain::afterCompanyOpen()
     }
     refreshPanels();
     companyOpen_ = true;
-    // The hot keys answer (the update check that starts here comes with its subsystem).
     ActionList1->setEnabled(true);
+    getVersiuni->setEnabled(bool(VersionHistory()));
+    getVersiuni->setToolTip(VersionHistory() ? QString() : QString(kNotBuilt));
+    // The update check, once per run: 1000 ms after the first company opened.
+    if (!liveUpdateArmed_ && LiveUpdate()) {
+        liveUpdateArmed_ = true;
+        liveupdatetm.start();
+    }
 }
 
 void TfMain::refreshPanels()

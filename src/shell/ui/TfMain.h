@@ -92,6 +92,8 @@ public:
     QLabel* img = nullptr;
     TVrMatrix* matrix = nullptr;
     QToolButton* getVersiuni = nullptr;
+    // One-shot, 1000 ms: armed once per run when the first company opened; starts the update check.
+    QTimer liveupdatetm;
     std::array<TVeskoButton*, 9> buttons{};
     TKelmarHint* hint = nullptr;
     // The window's hot-key actions; suspended (disabled as a group) until a company is open.
@@ -144,6 +146,7 @@ private:
     std::vector<Anchored> anchored_;
     bool shown_ = false;
     bool companyOpen_ = false;
+    bool liveUpdateArmed_ = false;
     QString caption_;
 };
 
