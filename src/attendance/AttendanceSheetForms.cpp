@@ -12,6 +12,7 @@
 #include "data/Textra_dm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
+#include "reference/TfRepartizareCentruCost.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/FormRegistry.h"
@@ -67,6 +68,17 @@ void RegisterAttendanceSheetForms()
         o.exportPersons = [menu] { ExportPersons(dm(), menu); };
         o.importHours = [menu] { ImportHours(dm(), menu); };
         o.exportHours = [menu] { ExportHoursCount(dm(), menu); };
+        if (auto* split = rr::reference::referenceForms().fRepartizareCentruCost)
+            o.costCentres = [split] {
+                // The person of the sheet's current row.
+                auto& rows = dm().extra_dm->tPrezenta;
+                if (!rows.active() || rows.isEmpty()) return;
+                const long long idpers = rows.field("idpers").asLargeInt();
+                if (idpers <= 0) return;
+                if (dm().tPersonal.active()) dm().tPersonal.locate("id", {idpers});
+                split->setPerson(idpers);
+                rr::ShowFormModal(*split);
+            };
         menu->UpdateButtons();
     });
 }
