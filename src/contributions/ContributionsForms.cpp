@@ -10,7 +10,9 @@
 #include "contributions/TfViramente.h"
 #include "data/DataModules.h"
 #include "payroll/PayrollForms.h"
+#include "payroll/OtherStatementsForms.h"
 #include "payroll/TfLichidare.h"
+#include "payroll/TfSelProiect.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfPersonalDrepturiBanesti.h"
 #include "preview/ui/PreviewForms.h"
@@ -54,6 +56,12 @@ void RegisterContributionsForms()
             const QDate d = exportDialog->date();
             return TfViramente::NoteExport{exportDialog->companyCode(), d.day(), d.month(), d.year()};
         };
+        if (auto* picker = rr::payroll::otherStatementsForms().fSelProiect)
+            form->pickNoteType = [picker]() -> std::optional<TfViramente::NoteType> {
+                // Shown by itself: no usage-log rows.
+                if (picker->exec() != QDialog::Accepted || picker->chosenId() <= 0) return std::nullopt;
+                return TfViramente::NoteType{picker->chosenId(), picker->chosenName()};
+            };
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });
