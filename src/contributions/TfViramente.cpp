@@ -5,6 +5,7 @@
 #include "contributions/AverageStaff.h"
 #include "contributions/ContributionsList.h"
 #include "contributions/NoteTypeList.h"
+#include "contributions/Recapitulation.h"
 #include "contributions/CumulationFile.h"
 #include "contributions/NoteLines.h"
 #include "contributions/Reductions.h"
@@ -57,6 +58,7 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
 
     connect(ui_->j1, &QPushButton::clicked, this, [this] { ShowList(); });
     connect(ui_->JvXPButton7, &QPushButton::clicked, this, [this] { ShowNoteTypeList(); });
+    connect(ui_->j4, &QPushButton::clicked, this, [this] { ShowRecapitulation(); });
     connect(ui_->JvXPButton9, &QPushButton::clicked, this, [this] { ShowRaisedBases(); });
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { ShowReductions(); });
     connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { ComputeAverageStaff(); });
@@ -71,10 +73,9 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_); });
     connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
             [this] { storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_); });
-    // The recapitulation opens a window of its own, not built yet; the budget classification
-    // transfer has nothing to do. The monthly declaration and the list by note type are enabled
-    // at each showing when the program gave their forms.
-    for (QPushButton* later : {ui_->JvXPButton7, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
+    // The budget classification transfer has nothing to do. The monthly declaration and the
+    // list by note type are enabled at each showing when the program gave their forms.
+    for (QPushButton* later : {ui_->JvXPButton7, ui_->JvXPButton5, ui_->JvXPButton1})
         later->setEnabled(false);
 }
 
@@ -265,6 +266,17 @@ void TfViramente::ShowNoteTypeList()
         if (!chosen) return;
         if (!rr::contributions::ShowNoteTypeList(dm_, chosen->id, chosen->denumire, preview))
             rr::dialogs().information(kNoWorkingDays);
+    });
+}
+
+void TfViramente::ShowRecapitulation()
+{
+    once([this] {
+        const int s = scope();
+        const long long point = ui_->DBLookupComboBox1->currentIndex() < 0 ? -1 : ui_->DBLookupComboBox1->currentData().toLongLong();
+        if (const auto refused = rr::contributions::ShowRecapitulation(dm_, tickedSections(), s, point,
+                                                                        ui_->DBLookupComboBox1->currentText().toStdString(), preview))
+            rr::dialogs().information(*refused);
     });
 }
 

@@ -6,7 +6,7 @@
 // contributions, the persons whose base was raised to the minimum, the reductions report, the
 // average staff number, the cumulation file and the accounting note of the month (computed
 // anew at each click: its preview, notecar.txt and the export note.csv). The list of one note type
-// (through the note-type picker); the recapitulation comes with its own window and stays disabled; "Declaratie unica 112" opens the
+// (through the note-type picker); the recapitulation of the ticked sections (all of them or one work point's); "Declaratie unica 112" opens the
 // monthly declaration's form when the program gave it.
 //
 // Every output computes the month anew from the ticks of the moment; nothing is kept in the
@@ -79,6 +79,7 @@ public:
     // The buttons' commands.
     void ShowList();                 // "Afiseaza lista viramente"
     void ShowNoteTypeList();         // "Afiseaza viramente pe proiecte/note"
+    void ShowRecapitulation();       // "Afiseaza situatie recapitulativa"
     void ShowRaisedBases();          // "Persoane sub incidenta OG3/2018"
     void ShowReductions();           // "Afiseaza viramente diminuari (Ordin 1933/2010)"
     void ComputeAverageStaff();      // "Calculeaza!"
