@@ -2,6 +2,8 @@
 
 #include "contributions/TfExportNoteContabile.h"
 #include "contributions/TfNote.h"
+#include "contributions/TfOpeuri.h"
+#include "contributions/TfOrdinePlata.h"
 #include "admin/AdminForms.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "controls/TVeskoButton.h"
@@ -62,6 +64,12 @@ void RegisterContributionsForms()
                 if (picker->exec() != QDialog::Accepted || picker->chosenId() <= 0) return std::nullopt;
                 return TfViramente::NoteType{picker->chosenId(), picker->chosenName()};
             };
+        auto* entry = new TfOpeuri(rr::program().dm(), main);
+        auto* date = new TfSelData(rr::program().dm(), main);
+        auto* orders = new TfOrdinePlata(rr::program().dm(), *entry, *date, main);
+        orders->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        contributionsForms().fOrdinePlata = orders;
+        form->openPaymentOrders = [orders] { ShowFormModal(*orders); };
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });

@@ -59,6 +59,9 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->j1, &QPushButton::clicked, this, [this] { ShowList(); });
     connect(ui_->JvXPButton7, &QPushButton::clicked, this, [this] { ShowNoteTypeList(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { ShowRecapitulation(); });
+    connect(ui_->JvXPButton10, &QPushButton::clicked, this, [this] {
+        if (openPaymentOrders) once(openPaymentOrders);
+    });
     connect(ui_->JvXPButton9, &QPushButton::clicked, this, [this] { ShowRaisedBases(); });
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { ShowReductions(); });
     connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { ComputeAverageStaff(); });
@@ -102,6 +105,7 @@ void TfViramente::showEvent(QShowEvent* event)
     ui_->JvXPButton9->setEnabled(false);
     ui_->JvXPButton1->setEnabled(bool(openDeclaration));
     ui_->JvXPButton7->setEnabled(bool(pickNoteType));
+    ui_->JvXPButton10->setEnabled(bool(openPaymentOrders));
     last_.reset();
     const bool visitor = rr::data::IsVisitor(dm_);
     ui_->nr_mediu->setReadOnly(visitor);

@@ -68,6 +68,8 @@ public:
         std::string denumire;
     };
     std::function<std::optional<NoteType>()> pickNoteType;
+    // "Ordine de plata": the register of the month's payment orders; enabled only when set.
+    std::function<void()> openPaymentOrders;
 
     // The ids of the ticked sections, in the order of the list.
     std::vector<long long> tickedSections() const;
