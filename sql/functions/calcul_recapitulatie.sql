@@ -18,24 +18,6 @@
 --             where it holds it, split between the two in the ratio of their sick pay.
 -- p_tipsursa is taken for the callers' argument order and not used; majorari_15 is 0 (the pay
 -- engine has no such amount).
-CREATE OR REPLACE FUNCTION :schema.recapitulatie_parti(p_x numeric, p_fm numeric, p_fa numeric,
-                                                       OUT cm numeric, OUT cma numeric)
-LANGUAGE sql IMMUTABLE AS
-$$
-SELECT round(coalesce(p_x, 0) * coalesce(p_fm, 0)), round(coalesce(p_x, 0) * coalesce(p_fa, 0))
-$$;
-
-CREATE OR REPLACE FUNCTION :schema.recapitulatie_parti_medicale(p_x numeric, p_medicale numeric, p_fm numeric,
-                                                                p_fa numeric, OUT cm numeric, OUT cma numeric)
-LANGUAGE sql IMMUTABLE AS
-$$
-SELECT CASE WHEN coalesce(p_medicale, 0) <> 0 AND coalesce(p_fm, 0) > 0
-            THEN least(coalesce(p_medicale, 0), coalesce(p_x, 0)) ELSE round(coalesce(p_x, 0) * coalesce(p_fm, 0)) END,
-       CASE WHEN coalesce(p_medicale, 0) <> 0 AND coalesce(p_fm, 0) > 0
-            THEN round(least(coalesce(p_medicale, 0), coalesce(p_x, 0)) * p_fa / p_fm)
-            ELSE round(coalesce(p_x, 0) * coalesce(p_fa, 0)) END
-$$;
-
 DROP FUNCTION IF EXISTS :schema.calcul_recapitulatie(integer, integer, integer, integer, integer[]);
 CREATE OR REPLACE FUNCTION :schema.calcul_recapitulatie(p_luna integer, p_anul integer, p_idsursa integer,
                                                         p_tipsursa integer, p_sectii integer[])
@@ -43,19 +25,16 @@ RETURNS TABLE (dens1 text, dens2 text, dens3 text, dens4 text, dens5 text, dens6
 LANGUAGE sql STABLE AS
 $$
 WITH c AS (
-    SELECT c.* FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
-    JOIN :schema.sectii s ON s.id = c.idsectie
-    WHERE c.idsectie = ANY(coalesce(p_sectii, '{}'::integer[]))
-      AND (coalesce(p_idsursa, -1) = -1 OR s.id_punctlucru = p_idsursa)
-),
-f AS (
-    SELECT c.idpers,
+    SELECT c.*,
            CASE WHEN coalesce(c.salbrut, 0) > 0 THEN least(1, (coalesce(c.suma_cmu, 0) + coalesce(c.suma_cmru, 0)
                 + coalesce(c.suma_cma, 0) + coalesce(c.suma_cml, 0) + coalesce(c.suma_cmr, 0)) / c.salbrut) ELSE 0 END AS fm,
            CASE WHEN coalesce(c.salbrut, 0) > 0 THEN least(1, (coalesce(c.suma_cmu, 0) + coalesce(c.suma_cmru, 0)
                 + coalesce(c.suma_cma, 0) + coalesce(c.suma_cml, 0) + coalesce(c.suma_cmr, 0)) / c.salbrut,
                 (coalesce(c.suma_cma, 0) + coalesce(c.suma_cml, 0) + coalesce(c.suma_cmr, 0)) / c.salbrut) ELSE 0 END AS fa
-    FROM c
+    FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
+    JOIN :schema.sectii s ON s.id = c.idsectie
+    WHERE c.idsectie = ANY(coalesce(p_sectii, '{}'::integer[]))
+      AND (coalesce(p_idsursa, -1) = -1 OR s.id_punctlucru = p_idsursa)
 ),
 ks AS (SELECT id, denumire, row_number() OVER (ORDER BY id) AS slot FROM :schema.sporuri),
 kr AS (SELECT id, denumire, row_number() OVER (ORDER BY id) AS slot FROM :schema.retineri),
@@ -73,22 +52,22 @@ sp AS (
     GROUP BY 1
 ),
 rt AS (
-    SELECT least(kr.slot, 21) AS slot, sum(x.sumastat) AS s, sum(p.cm - p.cma) AS cmu, sum(p.cma) AS cma
+    SELECT least(kr.slot, 21) AS slot, sum(x.sumastat) AS s,
+           sum(round(coalesce(x.sumastat, 0) * c.fm) - round(coalesce(x.sumastat, 0) * c.fa)) AS cmu,
+           sum(round(coalesce(x.sumastat, 0) * c.fa)) AS cma
     FROM c
-    JOIN f ON f.idpers = c.idpers
     CROSS JOIN LATERAL :schema.calcul_retineri(c.idpers, p_luna, p_anul, c.salnet, c.tarifar, c.salbaza,
                                                c.salbrut, c.salnet, 0, true, false) x
     JOIN kr ON kr.id = x.idretinere
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(x.sumastat, f.fm, f.fa) p
     GROUP BY 1
 ),
 cb AS (
-    SELECT least(kb.slot, 12) AS slot, sum(k.sumalichidare) AS s, sum(p.cm - p.cma) AS cmu, sum(p.cma) AS cma
+    SELECT least(kb.slot, 12) AS slot, sum(k.sumalichidare) AS s,
+           sum(round(k.sumalichidare * c.fm) - round(k.sumalichidare * c.fa)) AS cmu,
+           sum(round(k.sumalichidare * c.fa)) AS cma
     FROM c
-    JOIN f ON f.idpers = c.idpers
     JOIN :schema.conturilabanci k ON k.idpers = c.idpers AND k.luna = p_luna AND k.anul = p_anul
     JOIN kb ON kb.id = k.idbanca
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(k.sumalichidare, f.fm, f.fa) p
     WHERE coalesce(k.sumalichidare, 0) <> 0
     GROUP BY 1
 ),
@@ -116,36 +95,28 @@ t AS (
            coalesce(sum(c.avansco), 0) AS avansco,
            coalesce(sum(c.primaneta), 0) AS primaneta,
            coalesce(sum(c.somaj), 0) AS somaj,
-           coalesce(sum(p_somaj.cm - p_somaj.cma), 0) AS somaj_cmu,
-           coalesce(sum(p_somaj.cma), 0) AS somaj_cma,
+           coalesce(sum(round(coalesce(c.somaj, 0) * c.fm) - round(coalesce(c.somaj, 0) * c.fa)), 0) AS somaj_cmu,
+           coalesce(sum(round(coalesce(c.somaj, 0) * c.fa)), 0) AS somaj_cma,
            coalesce(sum(c.cas), 0) AS cas,
-           coalesce(sum(p_cas.cm - p_cas.cma), 0) AS cas_cmu,
-           coalesce(sum(p_cas.cma), 0) AS cas_cma,
+           coalesce(sum(CASE WHEN (coalesce(c.cas_medicale, 0) <> 0 AND c.fm > 0) THEN least(coalesce(c.cas_medicale, 0), coalesce(c.cas, 0)) - round(least(coalesce(c.cas_medicale, 0), coalesce(c.cas, 0)) * c.fa / c.fm) ELSE round(coalesce(c.cas, 0) * c.fm) - round(coalesce(c.cas, 0) * c.fa) END), 0) AS cas_cmu,
+           coalesce(sum(CASE WHEN (coalesce(c.cas_medicale, 0) <> 0 AND c.fm > 0) THEN round(least(coalesce(c.cas_medicale, 0), coalesce(c.cas, 0)) * c.fa / c.fm) ELSE round(coalesce(c.cas, 0) * c.fa) END), 0) AS cas_cma,
            coalesce(sum(c.cass), 0) AS cass,
-           coalesce(sum(p_cass.cm - p_cass.cma), 0) AS cass_cmu,
-           coalesce(sum(p_cass.cma), 0) AS cass_cma,
+           coalesce(sum(round(coalesce(c.cass, 0) * c.fm) - round(coalesce(c.cass, 0) * c.fa)), 0) AS cass_cmu,
+           coalesce(sum(round(coalesce(c.cass, 0) * c.fa)), 0) AS cass_cma,
            coalesce(sum(c.sindicat), 0) AS sindicat,
-           coalesce(sum(p_sindicat.cm - p_sindicat.cma), 0) AS sindicat_cmu,
-           coalesce(sum(p_sindicat.cma), 0) AS sindicat_cma,
+           coalesce(sum(round(coalesce(c.sindicat, 0) * c.fm) - round(coalesce(c.sindicat, 0) * c.fa)), 0) AS sindicat_cmu,
+           coalesce(sum(round(coalesce(c.sindicat, 0) * c.fa)), 0) AS sindicat_cma,
            coalesce(sum(c.deducere), 0) AS deducere,
-           coalesce(sum(p_deducere.cm - p_deducere.cma), 0) AS deducere_cmu,
-           coalesce(sum(p_deducere.cma), 0) AS deducere_cma,
+           coalesce(sum(round(coalesce(c.deducere, 0) * c.fm) - round(coalesce(c.deducere, 0) * c.fa)), 0) AS deducere_cmu,
+           coalesce(sum(round(coalesce(c.deducere, 0) * c.fa)), 0) AS deducere_cma,
            coalesce(sum(c.impozit), 0) AS impozit,
-           coalesce(sum(p_impozit.cm - p_impozit.cma), 0) AS impozit_cmu,
-           coalesce(sum(p_impozit.cma), 0) AS impozit_cma,
+           coalesce(sum(round(coalesce(c.impozit, 0) * c.fm) - round(coalesce(c.impozit, 0) * c.fa)), 0) AS impozit_cmu,
+           coalesce(sum(round(coalesce(c.impozit, 0) * c.fa)), 0) AS impozit_cma,
            coalesce(sum(c.restplata), 0) AS restplata,
-           coalesce(sum(p_restplata.cm - p_restplata.cma), 0) AS restplata_cmu,
-           coalesce(sum(p_restplata.cma), 0) AS restplata_cma,
+           coalesce(sum(round(coalesce(c.restplata, 0) * c.fm) - round(coalesce(c.restplata, 0) * c.fa)), 0) AS restplata_cmu,
+           coalesce(sum(round(coalesce(c.restplata, 0) * c.fa)), 0) AS restplata_cma,
            count(*)::integer AS nrpersoane
     FROM c
-    JOIN f ON f.idpers = c.idpers
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.somaj, f.fm, f.fa) p_somaj
-    CROSS JOIN LATERAL :schema.recapitulatie_parti_medicale(c.cas, c.cas_medicale, f.fm, f.fa) p_cas
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.cass, f.fm, f.fa) p_cass
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.sindicat, f.fm, f.fa) p_sindicat
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.deducere, f.fm, f.fa) p_deducere
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.impozit, f.fm, f.fa) p_impozit
-    CROSS JOIN LATERAL :schema.recapitulatie_parti(c.restplata, f.fm, f.fa) p_restplata
 )
 SELECT (SELECT denumire FROM ks WHERE slot = 1),
        (SELECT denumire FROM ks WHERE slot = 2),
