@@ -153,6 +153,13 @@ std::vector<RecapLine> CardRecapitulationLines(const RecapRow& r)
     return out;
 }
 
+bool OtherRightsBlank(const std::string& schemacealalta, int luna, int anul, int tipsalarizare)
+{
+    std::size_t a = schemacealalta.find_first_not_of(" \t"), b = schemacealalta.find_last_not_of(" \t");
+    const std::size_t length = a == std::string::npos ? 0 : b - a + 1;
+    return length > 10 && luna == 5 && anul == 2011 && tipsalarizare == 1;
+}
+
 TqrRecapitulatie::TqrRecapitulatie(rr::data::Tdm& dm, const std::string& title, const std::vector<RecapLine>& lines,
                                    const std::string& period, const std::string& sursa, bool signatures)
     : Report(title == "Situatie recapitulativa" ? "qrRecapitulatie" : "qrRecapitulatie2")
@@ -214,7 +221,14 @@ std::optional<std::string> ShowRecapitulation(rr::data::Tdm& dm, const std::vect
     const int luna = dm.lunaCurenta;
     const std::string period =
         (luna >= 1 && luna <= 12 ? dm.numeLuni[static_cast<std::size_t>(luna)] : std::string()) + " - " + std::to_string(dm.anulCurent);
-    TqrRecapitulatie recap(dm, "Situatie recapitulativa", RecapitulationLines(row), period, sursa, false);
+    std::vector<RecapLine> lines = RecapitulationLines(row);
+    const rr::data::Result p = dm.db.execParams("select coalesce(schemacealalta, ''), coalesce(tipsalarizare, 0) from " +
+                                                    dm.prefixSchema + "parametri where luna = $1 and anul = $2",
+                                                {dm.lunaCurenta, dm.anulCurent});
+    if (p.rows() > 0 && OtherRightsBlank(p.text(0, 0), dm.lunaCurenta, dm.anulCurent, std::stoi(p.text(0, 1))))
+        for (RecapLine& l : lines)
+            if (l.caption == "Alte drepturi") l.cells[0] = l.cells[1] = l.cells[2] = "";
+    TqrRecapitulatie recap(dm, "Situatie recapitulativa", lines, period, sursa, false);
     preview(recap);
     TqrRecapitulatie cards(dm, "Situatie recapitulativa - viramente CARD", CardRecapitulationLines(row), period, sursa,
                            SignaturesOn(dm));

@@ -44,6 +44,11 @@ struct RecapLine {
 std::vector<RecapLine> RecapitulationLines(const RecapRow& r);
 std::vector<RecapLine> CardRecapitulationLines(const RecapRow& r);
 
+// Whether the "Alte drepturi" cells of the first three columns stay blank: the month of May 2011
+// of a schools company (tipsalarizare 1) whose parameters name another schema (schemacealalta
+// longer than 10 characters once trimmed), whose other rights were paid through that schema.
+bool OtherRightsBlank(const std::string& schemacealalta, int luna, int anul, int tipsalarizare);
+
 class TqrRecapitulatie : public rr::preview::Report {
 public:
     TqrRecapitulatie(rr::data::Tdm& dm, const std::string& title, const std::vector<RecapLine>& lines,

@@ -65,6 +65,15 @@ std::vector<std::string> NumbersAfter(const std::string& text, const std::string
     return {};
 }
 
+TEST(RecapitulationRules, OtherRightsBlankOnlyInMay2011OfASchoolWithAnotherSchema)
+{
+    EXPECT_TRUE(OtherRightsBlank("  salarii0042x ", 5, 2011, 1));
+    EXPECT_FALSE(OtherRightsBlank("  salarii42  ", 5, 2011, 1));   // ten characters once trimmed
+    EXPECT_FALSE(OtherRightsBlank("salarii0042x", 6, 2011, 1));
+    EXPECT_FALSE(OtherRightsBlank("salarii0042x", 5, 2012, 1));
+    EXPECT_FALSE(OtherRightsBlank("salarii0042x", 5, 2011, 2));
+}
+
 class Recapitulation : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override

@@ -382,6 +382,20 @@ TEST_F(CostCentresTest, APersonWithoutPeriodsShowsAnEmptyGridAndEnterAdds)
         rr::test::key(Qt::Key_Return);
         EXPECT_TRUE(w.editing());
         EXPECT_TRUE(w.ui()->Panel1->isVisible());
+        // Ins in the centre list: the cost-centres editor, and the new centre is in the list after it.
+        bool editorShown = false;
+        rr::test::whenShown<TfActualizareCentreCost>([&](TfActualizareCentreCost& e) {
+            editorShown = true;
+            rr::test::key(Qt::Key_Insert);
+            rr::test::type("AMBALARE");
+            rr::test::key(Qt::Key_Return);
+            e.reject();
+        });
+        w.ui()->DBLookupComboBox1->setFocus();
+        rr::test::key(Qt::Key_Insert);
+        EXPECT_TRUE(editorShown);
+        EXPECT_GE(w.ui()->DBLookupComboBox1->findText("AMBALARE"), 0);
+        w.ui()->data_start->setFocus();
         rr::test::key(Qt::Key_Escape);
     });
     EXPECT_TRUE(dialogs.texts().empty());
