@@ -15,6 +15,7 @@
 #include "data/Textra_dm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
+#include "reference/TfRepartizareCentruCost.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/FormRegistry.h"
@@ -80,6 +81,17 @@ void RegisterAttendanceSheetForms()
         o.causeListing = [&a, sheet] {
             if (a.fSelCausale) ListAttendanceByCause(dm(), *a.fSelCausale, sheet->ui()->pb);
         };
+        if (auto* split = rr::reference::referenceForms().fRepartizareCentruCost)
+            o.costCentres = [split] {
+                // The person of the sheet's current row.
+                auto& rows = dm().extra_dm->tPrezenta;
+                if (!rows.active() || rows.isEmpty()) return;
+                const long long idpers = rows.field("idpers").asLargeInt();
+                if (idpers <= 0) return;
+                if (dm().tPersonal.active()) dm().tPersonal.locate("id", {idpers});
+                split->setPerson(idpers);
+                rr::ShowFormModal(*split);
+            };
         menu->UpdateButtons();
     });
 }

@@ -33,7 +33,7 @@ TfMeniuPrezenta::TfMeniuPrezenta(rr::data::Tdm& dm, QWidget* parent)
         {ui_->JvXPButton13, {&Openers::intervals, false}},   {ui_->JvXPButton2, {&Openers::anomalies, true}},
         {ui_->JvXPButton3, {&Openers::allRows, true}},       {ui_->JvXPButton6, {&Openers::filledSheet, false}},
         {ui_->JvXPButton8, {&Openers::blankSheet, false}},   {ui_->JvXPButton16, {&Openers::attendanceBook, false}},
-        {ui_->JvXPButton7, {&Openers::leaveAnomalies, true}}, {ui_->JvXPButton12, {&Openers::costCentres, false}},
+        {ui_->JvXPButton7, {&Openers::leaveAnomalies, true}}, {ui_->JvXPButton12, {&Openers::costCentres, true}},
         {ui_->JvXPButton9, {&Openers::exportHours, false}},   {ui_->JvXPButton10, {&Openers::causeListing, false}},
         {ui_->JvXPButton14, {&Openers::exportPersons, false}}, {ui_->JvXPButton15, {&Openers::importHours, false}}};
     for (const auto& [button, what] : others) {

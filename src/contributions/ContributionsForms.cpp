@@ -2,6 +2,8 @@
 
 #include "contributions/TfExportNoteContabile.h"
 #include "contributions/TfNote.h"
+#include "contributions/TfOpeuri.h"
+#include "contributions/TfOrdinePlata.h"
 #include "admin/AdminForms.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "controls/TVeskoButton.h"
@@ -10,7 +12,9 @@
 #include "contributions/TfViramente.h"
 #include "data/DataModules.h"
 #include "payroll/PayrollForms.h"
+#include "payroll/OtherStatementsForms.h"
 #include "payroll/TfLichidare.h"
+#include "payroll/TfSelProiect.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfPersonalDrepturiBanesti.h"
 #include "preview/ui/PreviewForms.h"
@@ -54,6 +58,18 @@ void RegisterContributionsForms()
             const QDate d = exportDialog->date();
             return TfViramente::NoteExport{exportDialog->companyCode(), d.day(), d.month(), d.year()};
         };
+        if (auto* picker = rr::payroll::otherStatementsForms().fSelProiect)
+            form->pickNoteType = [picker]() -> std::optional<TfViramente::NoteType> {
+                // Shown by itself: no usage-log rows.
+                if (picker->exec() != QDialog::Accepted || picker->chosenId() <= 0) return std::nullopt;
+                return TfViramente::NoteType{picker->chosenId(), picker->chosenName()};
+            };
+        auto* entry = new TfOpeuri(rr::program().dm(), main);
+        auto* date = new TfSelData(rr::program().dm(), main);
+        auto* orders = new TfOrdinePlata(rr::program().dm(), *entry, *date, main);
+        orders->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        contributionsForms().fOrdinePlata = orders;
+        form->openPaymentOrders = [orders] { ShowFormModal(*orders); };
         contributionsForms().fViramente = form;
         if (rr::payroll::TfLichidare* menu = rr::payroll::payrollForms().fLichidare) PutBehindPayRunMenu(*form, *menu);
     });

@@ -13,6 +13,7 @@ class TfExportNoteContabile;
 class TfRepartizareNote;
 class TfNote;
 class TfProiecteIntervale;
+class TfOrdinePlata;
 
 struct ContributionsForms {
     TfViramente* fViramente = nullptr;
@@ -20,6 +21,7 @@ struct ContributionsForms {
     TfRepartizareNote* fRepartizareNote = nullptr;
     TfNote* fNote = nullptr;
     TfProiecteIntervale* fProiecteIntervale = nullptr;
+    TfOrdinePlata* fOrdinePlata = nullptr;   // the payment-order register, with its dialogs
 };
 ContributionsForms& contributionsForms();
 

@@ -4,6 +4,8 @@
 
 #include "contributions/AverageStaff.h"
 #include "contributions/ContributionsList.h"
+#include "contributions/NoteTypeList.h"
+#include "contributions/Recapitulation.h"
 #include "contributions/CumulationFile.h"
 #include "contributions/NoteLines.h"
 #include "contributions/Reductions.h"
@@ -55,6 +57,11 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     ui_->jclb->installEventFilter(this);
 
     connect(ui_->j1, &QPushButton::clicked, this, [this] { ShowList(); });
+    connect(ui_->JvXPButton7, &QPushButton::clicked, this, [this] { ShowNoteTypeList(); });
+    connect(ui_->j4, &QPushButton::clicked, this, [this] { ShowRecapitulation(); });
+    connect(ui_->JvXPButton10, &QPushButton::clicked, this, [this] {
+        if (openPaymentOrders) once(openPaymentOrders);
+    });
     connect(ui_->JvXPButton9, &QPushButton::clicked, this, [this] { ShowRaisedBases(); });
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { ShowReductions(); });
     connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { ComputeAverageStaff(); });
@@ -69,10 +76,9 @@ TfViramente::TfViramente(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->nr_mediu, &QLineEdit::editingFinished, this, [this] { storeMonthValue("nr_mediu", *ui_->nr_mediu, storedNrMediu_); });
     connect(ui_->debit_fambp, &QLineEdit::editingFinished, this,
             [this] { storeMonthValue("debit_fambp", *ui_->debit_fambp, storedDebit_); });
-    // The list by note types and the recapitulation open windows of their own, not built yet;
-    // the budget classification transfer has nothing to do. The monthly declaration opens when
-    // the program gave its form (enabled at each showing).
-    for (QPushButton* later : {ui_->JvXPButton7, ui_->JvXPButton5, ui_->j4, ui_->JvXPButton1})
+    // The budget classification transfer has nothing to do. The monthly declaration and the
+    // list by note type are enabled at each showing when the program gave their forms.
+    for (QPushButton* later : {ui_->JvXPButton7, ui_->JvXPButton5, ui_->JvXPButton1})
         later->setEnabled(false);
 }
 
@@ -98,6 +104,8 @@ void TfViramente::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     ui_->JvXPButton9->setEnabled(false);
     ui_->JvXPButton1->setEnabled(bool(openDeclaration));
+    ui_->JvXPButton7->setEnabled(bool(pickNoteType));
+    ui_->JvXPButton10->setEnabled(bool(openPaymentOrders));
     last_.reset();
     const bool visitor = rr::data::IsVisitor(dm_);
     ui_->nr_mediu->setReadOnly(visitor);
@@ -249,6 +257,30 @@ void TfViramente::ShowList()
         if (s.scope == 3) s.scopeName = ui_->DBLookupComboBox1->currentText().toStdString();
         if (s.scope == 4) s.scopeName = ui_->DBLookupComboBox2->currentText().toStdString();
         if (!ShowContributionsList(dm_, *r, s, preview)) rr::dialogs().information(kNoWorkingDays);
+    });
+}
+
+void TfViramente::ShowNoteTypeList()
+{
+    once([this] {
+        if (!pickNoteType) return;
+        const rr::data::Result notes = dm_.db.exec("select count(*) from " + dm_.prefixSchema + "note");
+        if (notes.text(0, 0) == "0") return;   // no note type to choose
+        const std::optional<NoteType> chosen = pickNoteType();
+        if (!chosen) return;
+        if (!rr::contributions::ShowNoteTypeList(dm_, chosen->id, chosen->denumire, preview))
+            rr::dialogs().information(kNoWorkingDays);
+    });
+}
+
+void TfViramente::ShowRecapitulation()
+{
+    once([this] {
+        const int s = scope();
+        const long long point = ui_->DBLookupComboBox1->currentIndex() < 0 ? -1 : ui_->DBLookupComboBox1->currentData().toLongLong();
+        if (const auto refused = rr::contributions::ShowRecapitulation(dm_, tickedSections(), s, point,
+                                                                        ui_->DBLookupComboBox1->currentText().toStdString(), preview))
+            rr::dialogs().information(*refused);
     });
 }
 

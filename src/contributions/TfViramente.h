@@ -5,8 +5,8 @@
 // debit (stored in the month's parameters when the edit is left) and the outputs: the list of
 // contributions, the persons whose base was raised to the minimum, the reductions report, the
 // average staff number, the cumulation file and the accounting note of the month (computed
-// anew at each click: its preview, notecar.txt and the export note.csv). The list by note types
-// and the recapitulation come with their own windows and stay disabled; "Declaratie unica 112" opens the
+// anew at each click: its preview, notecar.txt and the export note.csv). The list of one note type
+// (through the note-type picker); the recapitulation of the ticked sections (all of them or one work point's); "Declaratie unica 112" opens the
 // monthly declaration's form when the program gave it.
 //
 // Every output computes the month anew from the ticks of the moment; nothing is kept in the
@@ -61,6 +61,15 @@ public:
         int day = 1, month = 1, year = 2000;
     };
     std::function<std::optional<NoteExport>(const std::string& defaultCode)> askNoteExport;
+    // The note-type picker of "Afiseaza viramente pe proiecte/note": the chosen note type's id
+    // and name, nothing when cancelled. The button is enabled only when it is set.
+    struct NoteType {
+        long long id = 0;
+        std::string denumire;
+    };
+    std::function<std::optional<NoteType>()> pickNoteType;
+    // "Ordine de plata": the register of the month's payment orders; enabled only when set.
+    std::function<void()> openPaymentOrders;
 
     // The ids of the ticked sections, in the order of the list.
     std::vector<long long> tickedSections() const;
@@ -71,6 +80,8 @@ public:
 
     // The buttons' commands.
     void ShowList();                 // "Afiseaza lista viramente"
+    void ShowNoteTypeList();         // "Afiseaza viramente pe proiecte/note"
+    void ShowRecapitulation();       // "Afiseaza situatie recapitulativa"
     void ShowRaisedBases();          // "Persoane sub incidenta OG3/2018"
     void ShowReductions();           // "Afiseaza viramente diminuari (Ordin 1933/2010)"
     void ComputeAverageStaff();      // "Calculeaza!"

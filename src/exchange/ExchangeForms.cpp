@@ -2,6 +2,7 @@
 
 #include "exchange/TfModule.h"
 #include "reference/ReferenceForms.h"
+#include "reference/TfActualizareCentreCost.h"
 #include "reference/TfActualizareLocalitati.h"
 #include "reference/TfFunctii.h"
 #include "reference/TfGrila.h"
@@ -27,6 +28,7 @@ void RegisterExchangeForms()
         if (r.fGrila) o.grila = [&r] { ShowFormModal(*r.fGrila); };
         if (r.fActualizareLocalitati) o.localitati = [&r] { ShowFormModal(*r.fActualizareLocalitati); };
         if (r.fTrepteIerarhice) o.trepteIerarhice = [&r] { ShowFormModal(*r.fTrepteIerarhice); };
+        if (r.fActualizareCentreCost) o.centreCost = [&r] { ShowFormModal(*r.fActualizareCentreCost); };
         o.meniuPersonal = r.openMeniuPersonal;
         fModule() = new TfModule(rr::program().dm(), std::move(o), main);
     });

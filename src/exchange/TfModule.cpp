@@ -51,7 +51,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("F", "Sectii conventii", open_.sectiiConventii);
     addButton("G", "Interfata CAR-Export", {});
     addButton("H", "Interfata CAR-Import", {});
-    addButton("I", "Centre de cost", {});
+    addButton("I", "Centre de cost", open_.centreCost);
     addButton("K", "Export contributii", [this] { exportContributions(); });
     onF11 = open_.meniuPersonal;
     fselcampuri_ = new Tfselcampuri(dm_, this);

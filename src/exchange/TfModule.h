@@ -24,6 +24,7 @@ public:
         std::function<void()> grila;              // the salary grid of the public-sector regimes
         std::function<void()> localitati;
         std::function<void()> trepteIerarhice;    // "Tipuri personal"
+        std::function<void()> centreCost;         // the cost-centres editor
         std::function<void()> tichete;            // the meal-ticket menu
         std::function<void()> carduri;            // the bank-cards menu
         std::function<void()> sal13;              // the thirteenth-salary menu

@@ -22,6 +22,7 @@
 #include "preview/ui/TfPreview.h"
 #include "preview/ui/Tfofo.h"
 #include "reference/ReferenceForms.h"
+#include "reference/TfActualizareCentreCost.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
@@ -48,6 +49,11 @@ void RegisterOtherStatementsForms()
     RegisterForm(4442, "TfAlteSume", [&f, dm](QWidget* main) { f.fAlteSume = new TfAlteSume(dm(), main); });
     RegisterForm(4443, "TfSelProiect", [&f, dm](QWidget* main) { f.fSelProiect = new TfSelProiect(dm(), main); });
     RegisterForm(4444, "TfSelPunctLucru", [&f, dm](QWidget* main) { f.fSelPunctLucru = new TfSelPunctLucru(dm(), main); });
+    RegisterForm(4448, "TfSelCentreCost", [&f](QWidget* main) {
+        f.fSelCentreCost = new TfSelCentreCost(rr::program().modules->extra_dm(), main);
+        if (auto* editor = rr::reference::referenceForms().fActualizareCentreCost)
+            f.fSelCentreCost->onInsert = [editor] { ShowFormModal(*editor); };
+    });
     RegisterForm(4445, "TfStimulente", [&f, dm](QWidget* main) { f.fStimulente = new rr::payschemes::TfStimulente(dm(), main); });
     RegisterForm(4446, "TfAlteState", [&f, dm](QWidget* main) {
         f.fAlteState = new rr::payschemes::TfAlteState(dm(), main);

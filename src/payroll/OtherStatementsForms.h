@@ -19,6 +19,7 @@ class TfSelAlteSume;
 class TfAlteSume;
 class TfSelProiect;
 class TfSelPunctLucru;
+class TfSelCentreCost;
 
 struct OtherStatementsForms {
     TfSelRetineri* fSelRetineri = nullptr;
@@ -26,6 +27,7 @@ struct OtherStatementsForms {
     TfAlteSume* fAlteSume = nullptr;
     TfSelProiect* fSelProiect = nullptr;
     TfSelPunctLucru* fSelPunctLucru = nullptr;
+    TfSelCentreCost* fSelCentreCost = nullptr;
     rr::payschemes::TfStimulente* fStimulente = nullptr;
     rr::payschemes::TfAlteState* fAlteState = nullptr;
     OtherStatements* other = nullptr;

@@ -44,6 +44,12 @@ void RowPicker::listKey(QKeyEvent* event)
     case Qt::Key_Escape: done(QDialog::Rejected); break;
     case Qt::Key_Return:
     case Qt::Key_Enter: choose(); break;
+    case Qt::Key_Insert:
+        if (!onInsert) return;
+        onInsert();
+        activateWindow();
+        dbg_->setFocus(Qt::OtherFocusReason);
+        break;
     default: return;
     }
     event->accept();

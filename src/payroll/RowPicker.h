@@ -5,6 +5,7 @@
 
 #include "shell/ui/BaseDialog.h"
 
+#include <functional>
 #include <string>
 
 class QKeyEvent;
@@ -22,6 +23,8 @@ public:
     long long chosenId() const { return chosenId_; }
     std::string chosenName() const { return chosenName_; }
     rr::controls::VeskoGrid* dbg() const { return dbg_; }
+    // Insert in the list (none: nothing); the picker stays open after it.
+    std::function<void()> onInsert;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include "data/Tdm.h"
 #include "reference/TfActualizareBanciForm.h"
+#include "reference/TfActualizareCentreCost.h"
+#include "reference/TfRepartizareCentruCost.h"
 #include "reference/TfActualizareLocalitati.h"
 #include "reference/TfActualizareOperatii.h"
 #include "reference/TfActualizarePuncteLucru.h"
@@ -114,6 +116,13 @@ void RegisterReferenceForms()
     RegisterForm(4250, "TfBrask", [&f, dm](QWidget* main) {
         f.fBrask = new TfBrask(dm(), rr::program().modules->extra_dm(), main);
         f.fBrask->setDialogs(f.fCompartimente, f.fFormatii, f.fFormatiiDirecti, f.fSelPersoane2);
+    });
+    RegisterForm(4255, "TfActualizare_CentreCost", [&f, dm](QWidget* main) {
+        f.fActualizareCentreCost = new TfActualizareCentreCost(dm(), rr::program().modules->extra_dm(), main);
+    });
+    RegisterForm(4256, "TfRepartizare_CentruCost", [&f, dm](QWidget* main) {
+        f.fRepartizareCentruCost = new TfRepartizareCentruCost(dm(), rr::program().modules->extra_dm(), main);
+        f.fRepartizareCentruCost->setCentresEditor(f.fActualizareCentreCost);
     });
     RegisterForm(4500, "TfOperatiiBancaDate",
                  [&f, dm](QWidget* main) { f.fOperatiiBancaDate = new TfOperatiiBancaDate(dm(), f, main); });

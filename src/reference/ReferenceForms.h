@@ -37,6 +37,8 @@ class TfBrask;
 class TfCompartimente;
 class TfFormatii;
 class TfFormatiiDirecti;
+class TfActualizareCentreCost;
+class TfRepartizareCentruCost;
 
 struct ReferenceForms {
     TfActualizareSectii* fActualizareSectii = nullptr;
@@ -66,6 +68,8 @@ struct ReferenceForms {
     TfFormatii* fFormatii = nullptr;
     TfFormatiiDirecti* fFormatiiDirecti = nullptr;
     TfBrask* fBrask = nullptr;
+    TfActualizareCentreCost* fActualizareCentreCost = nullptr;
+    TfRepartizareCentruCost* fRepartizareCentruCost = nullptr;
     TfOperatiiBancaDate* fOperatiiBancaDate = nullptr;
 
     // What the menus open of the personnel records (set when those register; none: the

@@ -96,7 +96,7 @@ TEST_F(ViramenteWindow, OpensWithEverySectionTickedAndTheScopeTicksByKind)
         EXPECT_EQ(ui->nr_mediu->text(), "12.5");
         EXPECT_EQ(ui->debit_fambp->text(), "40");
         EXPECT_FALSE(ui->JvXPButton9->isEnabled()) << "no computation yet";
-        for (QPushButton* later : {ui->JvXPButton7, ui->JvXPButton5, ui->j4, ui->JvXPButton1})
+        for (QPushButton* later : {ui->JvXPButton7, ui->JvXPButton5, ui->JvXPButton1})
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         screenshot(*form, "TfViramente");
 
