@@ -25,11 +25,13 @@
 #include <cstdio>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
+
+using rr::bench::Clock;
+using rr::bench::ms;
 
 namespace {
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 void settle()
 {

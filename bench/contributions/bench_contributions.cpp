@@ -18,11 +18,10 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
 
-namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-} // namespace
+using rr::bench::Clock;
+using rr::bench::ms;
 
 int main(int argc, char** argv)
 {

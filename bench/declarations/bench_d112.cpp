@@ -20,12 +20,14 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
+
+using rr::bench::Clock;
+using rr::bench::ms;
 using rr::declarations::d112::DeclarationDocument;
 
 namespace {
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 void numbered(pugi::xml_node n, const char* stem, int count)
 {

@@ -16,12 +16,14 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
+
+using rr::bench::Clock;
+using rr::bench::ms;
 using namespace rr::declarations::d112;
 
 namespace {
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 } // namespace
 

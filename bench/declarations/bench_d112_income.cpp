@@ -16,12 +16,11 @@
 #include <chrono>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
-using namespace rr::declarations::d112;
+#include "BenchClock.h"
 
-namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-} // namespace
+using rr::bench::Clock;
+using rr::bench::ms;
+using namespace rr::declarations::d112;
 
 int main()
 {

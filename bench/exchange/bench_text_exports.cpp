@@ -19,11 +19,13 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
+
+using rr::bench::Clock;
+using rr::bench::ms;
 using namespace rr::exchange;
 
 namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 template <class F>
 double best(int runs, F f)

@@ -15,11 +15,10 @@
 #include <chrono>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
 
-namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-} // namespace
+using rr::bench::Clock;
+using rr::bench::ms;
 
 int main(int argc, char** argv)
 {

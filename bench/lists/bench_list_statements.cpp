@@ -23,11 +23,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
+
+using rr::bench::Clock;
+using rr::bench::ms;
 using rr::data::Value;
 
 namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 template <class F>
 double best(F&& step)

@@ -15,11 +15,10 @@
 
 using namespace rr::data;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "BenchClock.h"
 
-namespace {
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-} // namespace
+using rr::bench::Clock;
+using rr::bench::ms;
 
 int main()
 {
