@@ -371,27 +371,28 @@ void copyField(std::string& out, const std::string& text)
 ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
 {
     const std::string& p = dm.prefixSchema;
+    // Windows-1250 is one byte a character and keeps CR and LF, so the file is decoded once and
+    // split afterwards.
+    const std::string text = fromCp1250(bytes);
     std::vector<std::string> lines;
     {
-        std::string cur;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            const char c = bytes[i];
+        size_t from = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
             if (c == '\r' || c == '\n') {
-                lines.push_back(cur);
-                cur.clear();
-                if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            } else {
-                cur += c;
+                lines.emplace_back(text, from, i - from);
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                from = i + 1;
             }
         }
-        if (!cur.empty()) lines.push_back(cur);
+        if (from < text.size()) lines.emplace_back(text, from, text.size() - from);
     }
     // Every line is read and checked first: the first bad one stops the import before anything
     // is written.
     ImportResult result;
     std::string copy;
     for (size_t li = 0; li < lines.size(); ++li) {
-        const std::vector<std::string> f = SplitPaymentLine(fromCp1250(lines[li]));
+        const std::vector<std::string> f = SplitPaymentLine(lines[li]);
         if (f.empty()) continue;   // a blank line
         const LineReader r{int(li) + 1, f};
         ++result.lines;
