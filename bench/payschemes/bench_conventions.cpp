@@ -10,7 +10,8 @@
 //   finds (their amounts are moved off the file's before each run, untimed); for new persons a
 //   COPY of the 10,000 persons into dda and of their payment rows into sdda, where the timed
 //   import starts from empty tables. The import of a file equal to what is stored (it writes
-//   nothing) and a COPY of 4 columns into a bare table without indexes are printed too.
+//   nothing), of a file half of new persons, and a COPY of 4 columns into a bare table without
+//   indexes are printed too.
 // The import must also read and check every line, find the persons and make the new ones, which a
 // COPY does not; a bare table without indexes writes far less than the import's tables do, so the
 // targets are judged on the COPY into the same tables (docs/conventions.md).
@@ -157,6 +158,13 @@ int main()
         db.endCopy();
         copyPayments();
     });
+    // Half the persons known, half new (each run starts with every other person removed, untimed).
+    double importHalf = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        db.exec("delete from " + p + "sdda where idpers in (select id from " + p + "dda where id % 2 = 0); delete from " +
+                p + "dda where id % 2 = 0");
+        importHalf = std::min(importHalf, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
+    }
     db.exec("create table " + p + "bench_copy as select * from " + p + "sdda where false");
     std::string rows;
     {
@@ -179,6 +187,7 @@ int main()
     std::printf("import of new persons, %d lines: %.3f s; COPY of the persons into dda and their payment rows into sdda "
                 "%.3f s; ratio %.2f (target within 5x)\n",
                 kPersons, importNew, newCopy, importNew / newCopy);
+    std::printf("import of %d lines, half of them new persons: %.3f s\n", kPersons, importHalf);
     std::printf("import of the file as stored (nothing written) %.3f s; COPY of 4 columns into a bare table without "
                 "indexes %.3f s (export %.1fx, known %.1fx, new %.1fx of it)\n",
                 importSame, bare, exportTime / bare, importKnown / bare, importNew / bare);
