@@ -1,7 +1,20 @@
-// The persons paid outside the payroll at 10,000 persons: the month's statement calcul_stat_dda
-// against a plain join of dda and sdda (target: within 3x), and the import and the export of
-// the payments file of 10,000 lines against a COPY of as many rows into a table (target:
-// within 5x), all in the same run against the test server (RIRADUR_TEST_PGPORT).
+// The persons paid outside the payroll at 10,000 persons, all in the same run against the test
+// server (RIRADUR_TEST_PGPORT):
+// - the month's statement calcul_stat_dda against a plain join of dda and sdda (target: within 3x);
+// - the export of the payments file of 10,000 lines against a COPY (TO STDOUT) of as many rows of
+//   the same columns, read from the tables the statement reads (dda, sdda, casesanatate), in the
+//   file's order (target: within 5x);
+// - the import of 10,000 lines against a COPY of the same lines into the tables the import writes,
+//   with their indexes, rolled back after timing (target: within 5x): for known persons a COPY of
+//   the 10,000 payment rows into sdda, where the timed import updates the 10,000 payment rows it
+//   finds (their amounts are moved off the file's before each run, untimed); for new persons a
+//   COPY of the 10,000 persons into dda and of their payment rows into sdda, where the timed
+//   import starts from empty tables. The import of a file equal to what is stored (it writes
+//   nothing), of a file half of new persons, and a COPY of 4 columns into a bare table without
+//   indexes are printed too.
+// The import must also read and check every line, find the persons and make the new ones, which a
+// COPY does not; a bare table without indexes writes far less than the import's tables do, so the
+// targets are judged on the COPY into the same tables (docs/conventions.md).
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -14,9 +27,25 @@
 #include <cstdio>
 #include <functional>
 
+#include <libpq-fe.h>
+
 using Clock = std::chrono::steady_clock;
 
 namespace {
+// The best of runs timings of step, each inside a transaction rolled back after it is timed.
+double bestRolledBack(rr::data::Connection& db, int runs, const std::function<void()>& step)
+{
+    double out = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        db.exec("begin");
+        const auto a = Clock::now();
+        step();
+        out = std::min(out, std::chrono::duration<double>(Clock::now() - a).count());
+        db.exec("rollback");
+    }
+    return out;
+}
+
 double best(int runs, const std::function<void()>& step)
 {
     double out = 1e9;
@@ -57,12 +86,85 @@ int main()
                 join, stat / join);
 
     std::string file;
-    const double exportTime = best(3, [&] { file = rr::payschemes::ExportPaymentBytes(dm); });
-    const double importTime = best(3, [&] { rr::payschemes::ImportPaymentBytes(dm, file); });
-    const double importNew = best(3, [&] {
-        db.exec("delete from " + p + "sdda; delete from " + p + "dda");
-        rr::payschemes::ImportPaymentBytes(dm, file);
+    const std::string month = " where s.luna = 5 and s.anul = 2022";
+    const double exportTime = best(5, [&] { file = rr::payschemes::ExportPaymentBytes(dm); });
+    const double exportCopy = best(5, [&] {
+        PGconn* c = db.raw();
+        PGresult* r = PQexec(c, ("copy (select d.nume, d.prenume, d.cnp, d.tip, d.tip_plata, s.venit, s.bazaimpozit, "
+                                 "s.sumadeducere, s.impozit, d.platestesomaj, d.platestepensie, d.platestesanatate, "
+                                 "d.deducere, d.procentimpozit, h.abreviere from " + p + "dda as d join " + p +
+                                 "sdda as s on s.idpers = d.id left join " + p + "casesanatate as h on h.id = "
+                                 "d.idcasaasigurari" + month + " order by d.nume, d.prenume, d.id) to stdout")
+                                    .c_str());
+        PQclear(r);
+        size_t bytes = 0;
+        char* buf = nullptr;
+        int n;
+        while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+            bytes += size_t(n);
+            PQfreemem(buf);
+        }
+        while ((r = PQgetResult(c)) != nullptr) PQclear(r);
+        if (bytes == 0) std::printf("COPY TO STDOUT gave nothing\n");
     });
+    // Known persons: every timed run updates the 10,000 payment rows (moved off the file's amounts
+    // first, untimed).
+    double importKnown = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        db.exec("update " + p + "sdda as s set venit = venit + 1, bazaimpozit = null" + month);
+        importKnown = std::min(importKnown, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
+    }
+    const double importSame = best(5, [&] { rr::payschemes::ImportPaymentBytes(dm, file); });
+    std::string payments;
+    {
+        auto r = db.exec("select idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit from " + p + "sdda as s" +
+                         month + " order by idpers");
+        for (int i = 0; i < r.rows(); ++i) {
+            for (int k = 0; k < 7; ++k) payments += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+            payments += "\n";
+        }
+    }
+    const auto copyPayments = [&] {
+        db.copyIn("copy " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit) from stdin");
+        db.putCopyData(payments);
+        db.endCopy();
+    };
+    const double knownCopy = bestRolledBack(db, 5, copyPayments);
+    double importNew = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        db.exec("delete from " + p + "sdda; delete from " + p + "dda");
+        importNew = std::min(importNew, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
+    }
+    // New persons: the same persons (with new ids) and their payment rows.
+    std::string persons;
+    payments.clear();
+    {
+        auto r = db.exec("select d.id + 1000000, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+                         "platestesanatate, procentimpozit, d.deducere, dataangajarii, idcasaasigurari, plafon_sanatate, "
+                         "s.luna, s.anul, s.venit, s.bazaimpozit, s.sumadeducere, s.impozit from " + p + "dda as d join " +
+                         p + "sdda as s on s.idpers = d.id" + month + " order by d.id");
+        for (int i = 0; i < r.rows(); ++i) {
+            for (int k = 0; k < 14; ++k) persons += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+            persons += "\n";
+            payments += r.text(i, 0);
+            for (int k = 14; k < 20; ++k) payments += "\t" + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+            payments += "\n";
+        }
+    }
+    const double newCopy = bestRolledBack(db, 5, [&] {
+        db.copyIn("copy " + p + "dda (id, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+                  "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) from stdin");
+        db.putCopyData(persons);
+        db.endCopy();
+        copyPayments();
+    });
+    // Half the persons known, half new (each run starts with every other person removed, untimed).
+    double importHalf = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        db.exec("delete from " + p + "sdda where idpers in (select id from " + p + "dda where id % 2 = 0); delete from " +
+                p + "dda where id % 2 = 0");
+        importHalf = std::min(importHalf, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
+    }
     db.exec("create table " + p + "bench_copy as select * from " + p + "sdda where false");
     std::string rows;
     {
@@ -70,14 +172,24 @@ int main()
         for (int i = 0; i < r.rows(); ++i)
             rows += r.text(i, 0) + "\t" + r.text(i, 1) + "\t" + r.text(i, 2) + "\t" + r.text(i, 3) + "\n";
     }
-    const double copy = best(3, [&] {
+    const double bare = best(3, [&] {
         db.exec("truncate " + p + "bench_copy");
         db.copyIn("copy " + p + "bench_copy (idpers, luna, anul, venit) from stdin");
         db.putCopyData(rows);
         db.endCopy();
     });
-    std::printf("payments file, %d lines: export %.3f s, import of known persons %.3f s, of new persons %.3f s; COPY of "
-                "as many rows %.3f s; ratios %.2f, %.2f and %.2f (target within 5x)\n",
-                kPersons, exportTime, importTime, importNew, copy, exportTime / copy, importTime / copy, importNew / copy);
+    std::printf("export, %d lines: %.3f s; COPY TO STDOUT of as many rows of the same columns %.3f s; ratio %.2f (target "
+                "within 5x)\n",
+                kPersons, exportTime, exportCopy, exportTime / exportCopy);
+    std::printf("import of known persons, %d lines, every payment row updated: %.3f s; COPY of the payment rows into sdda "
+                "%.3f s; ratio %.2f (target within 5x)\n",
+                kPersons, importKnown, knownCopy, importKnown / knownCopy);
+    std::printf("import of new persons, %d lines: %.3f s; COPY of the persons into dda and their payment rows into sdda "
+                "%.3f s; ratio %.2f (target within 5x)\n",
+                kPersons, importNew, newCopy, importNew / newCopy);
+    std::printf("import of %d lines, half of them new persons: %.3f s\n", kPersons, importHalf);
+    std::printf("import of the file as stored (nothing written) %.3f s; COPY of 4 columns into a bare table without "
+                "indexes %.3f s (export %.1fx, known %.1fx, new %.1fx of it)\n",
+                importSame, bare, exportTime / bare, importKnown / bare, importNew / bare);
     return 0;
 }

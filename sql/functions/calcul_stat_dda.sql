@@ -4,8 +4,12 @@
 -- parameters has no rates and so no contributions). baza is the contribution base, baza_sanatate
 -- the health one, baza_impozit the tax base; salnet = venit - contributions - tax and
 -- restplata = salnet - suma_card. The card part, the days and the income month are as entered.
--- Compiling the query (the server's JIT, which its estimate of the per-row arithmetic would
--- start at a few thousand persons) costs far more than running it.
+-- The month's parametri row is read once and its rates, with the year, reach the query as
+-- constants, so the server folds every step that depends on them alone (the five-average-wage
+-- cap, the ceilings of minimum wages, the rates as fractions, the year's tax rules) instead of
+-- computing them for every person. Compiling the query (the server's JIT, which its estimate of
+-- the per-row arithmetic would start at a few thousand persons) costs far more than running it;
+-- caching the steps of the arithmetic per person (memoize) costs more than computing them.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_dda(p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integer, tip integer,
                tip_plata integer, deducere numeric, procentimpozit numeric,
@@ -16,8 +20,15 @@ RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integ
                dataangajarii date, dataplecarii date, zile integer, baza_sanatate numeric,
                baza_impozit numeric, plafon_pensie integer, suma_plafon_pensie numeric,
                plafon_sanatate integer, suma_plafon_sanatate numeric, debit_impozit numeric)
-LANGUAGE sql STABLE SET jit = off AS
+LANGUAGE plpgsql STABLE SET jit = off SET enable_memoize = off AS
 $$
+DECLARE
+    p record;
+BEGIN
+    SELECT r.salmediu, r.salminim::numeric AS salminim, r.procentsomajangajat, r.procentcasangajat,
+           r.procentcassangajat INTO p
+      FROM :schema.parametri AS r WHERE r.luna = p_luna AND r.anul = p_anul;
+    RETURN QUERY EXECUTE $q$
 SELECT d.id, d.nume, d.prenume, d.cnp, d.idsectie, d.tip, d.tip_plata, d.deducere::numeric,
        d.procentimpozit::numeric, coalesce(d.platestesomaj, false), coalesce(d.platestepensie, false),
        coalesce(d.platestesanatate, false), d.idcasaasigurari, s.luna_venit,
@@ -27,14 +38,15 @@ SELECT d.id, d.nume, d.prenume, d.cnp, d.idsectie, d.tip, d.tip_plata, d.deducer
        coalesce(d.plafon_pensie, 0), d.suma_plafon_pensie, coalesce(d.plafon_sanatate, 0),
        d.suma_plafon_sanatate, coalesce(s.debit_impozit, 0)
 FROM :schema.dda AS d
-JOIN :schema.sdda AS s ON s.idpers = d.id AND s.luna = p_luna AND s.anul = p_anul
-LEFT JOIN :schema.parametri AS p ON p.luna = p_luna AND p.anul = p_anul
+JOIN :schema.sdda AS s ON s.idpers = d.id AND s.luna = $1 AND s.anul = $2
 CROSS JOIN LATERAL :schema.calcul_plata_dda(
-    coalesce(s.venit, 0)::numeric, p_anul, d.tip, d.deducere::numeric, d.procentimpozit::numeric,
+    coalesce(s.venit, 0)::numeric, $2, d.tip, d.deducere::numeric, d.procentimpozit::numeric,
     d.platestesomaj, d.platestepensie, d.platestesanatate,
     d.plafon_pensie, d.suma_plafon_pensie, d.plafon_sanatate, d.suma_plafon_sanatate,
-    p.salmediu, p.salminim::numeric, p.procentsomajangajat, p.procentcasangajat, p.procentcassangajat) AS c
+    $3, $4, $5, $6, $7) AS c
 ORDER BY d.id
+$q$ USING p_luna, p_anul, p.salmediu, p.salminim, p.procentsomajangajat, p.procentcasangajat, p.procentcassangajat;
+END
 $$;
 
 -- The gross amount whose payment nets p_net for person p_idpers in month p_luna of p_anul,

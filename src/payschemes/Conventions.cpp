@@ -21,13 +21,6 @@ using rr::data::Value;
 
 namespace {
 
-std::string trimBlanks(const std::string& s)
-{
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 std::optional<std::string> firstValue(rr::data::Tdm& dm, const std::string& sql, const std::vector<Value>& params)
 {
     return dm.db.execParams(sql, params).scalar();
@@ -233,33 +226,53 @@ std::vector<std::string> SplitPaymentLine(const std::string& line)
     size_t i = 0;
     const size_t n = line.size();
     auto blankOrControl = [](char c) { return c == ' ' || (unsigned char)c < 32; };
+    // The text from i up to the next ";" (or the end) goes to the field.
+    auto toSeparator = [&](std::string& field) {
+        const size_t e = std::min(line.find(';', i), n);
+        field.append(line, i, e - i);
+        i = e;
+    };
     while (i < n && blankOrControl(line[i])) ++i;
     if (i >= n) return fields;
+    fields.reserve(18);
     while (true) {
         std::string field;
         while (i < n && blankOrControl(line[i])) ++i;
         if (i < n && line[i] == '"') {
             ++i;
             while (i < n) {
-                if (line[i] == '"') {
-                    if (i + 1 < n && line[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
+                const size_t q = line.find('"', i);
+                if (q == std::string::npos) {
+                    field.append(line, i, n - i);
+                    i = n;
                     break;
                 }
-                field += line[i++];
+                field.append(line, i, q - i);
+                if (q + 1 < n && line[q + 1] == '"') {
+                    field += '"';
+                    i = q + 2;
+                    continue;
+                }
+                i = q + 1;
+                break;
             }
             // Anything after the closing quote up to the separator belongs to the field too.
-            while (i < n && line[i] != ';') field += line[i++];
+            toSeparator(field);
         } else {
-            while (i < n && line[i] != ';') field += line[i++];
+            toSeparator(field);
         }
-        std::string t = field;
-        while (!t.empty() && (unsigned char)t.back() < 32) t.pop_back();
-        fields.push_back(trimBlanks(t));
+        // Control characters at the end go, then the blanks around.
+        size_t end = field.size();
+        while (end > 0 && (unsigned char)field[end - 1] < 32) --end;
+        field.resize(end);
+        const size_t a = field.find_first_not_of(' ');
+        if (a == std::string::npos) {
+            field.clear();
+        } else {
+            field.resize(field.find_last_not_of(' ') + 1);
+            field.erase(0, a);
+        }
+        fields.push_back(std::move(field));
         if (i >= n) break;
         ++i;   // the ";"
         if (i >= n) {
@@ -355,6 +368,10 @@ namespace {
 // A field's text in COPY's text format.
 void copyField(std::string& out, const std::string& text)
 {
+    if (text.find_first_of("\\\t\n\r") == std::string::npos) {
+        out += text;
+        return;
+    }
     for (char c : text) {
         switch (c) {
         case '\\': out += "\\\\"; break;
@@ -371,27 +388,28 @@ void copyField(std::string& out, const std::string& text)
 ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
 {
     const std::string& p = dm.prefixSchema;
+    // Windows-1250 is one byte a character and keeps CR and LF, so the file is decoded once and
+    // split afterwards.
+    const std::string text = fromCp1250(bytes);
     std::vector<std::string> lines;
     {
-        std::string cur;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            const char c = bytes[i];
+        size_t from = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
             if (c == '\r' || c == '\n') {
-                lines.push_back(cur);
-                cur.clear();
-                if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            } else {
-                cur += c;
+                lines.emplace_back(text, from, i - from);
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                from = i + 1;
             }
         }
-        if (!cur.empty()) lines.push_back(cur);
+        if (from < text.size()) lines.emplace_back(text, from, text.size() - from);
     }
     // Every line is read and checked first: the first bad one stops the import before anything
     // is written.
     ImportResult result;
     std::string copy;
     for (size_t li = 0; li < lines.size(); ++li) {
-        const std::vector<std::string> f = SplitPaymentLine(fromCp1250(lines[li]));
+        const std::vector<std::string> f = SplitPaymentLine(lines[li]);
         if (f.empty()) continue;   // a blank line
         const LineReader r{int(li) + 1, f};
         ++result.lines;
@@ -425,65 +443,76 @@ ImportResult ImportPaymentBytes(rr::data::Tdm& dm, const std::string& bytes)
     try {
     db.exec("create temp table dda_import (nr integer, nume text, prenume text, cnp text, tip integer, tip_plata integer, "
             "venit integer, baza numeric, sumadeducere numeric, impozit numeric, luna integer, anul integer, "
-            "somaj boolean, pensie boolean, sanatate boolean, deducere integer, procent integer, abreviere text, "
-            "idpers integer, creeaza boolean default false) on commit drop");
+            "somaj boolean, pensie boolean, sanatate boolean, deducere integer, procent integer, abreviere text) "
+            "on commit drop");
     db.copyIn("copy dda_import (nr, nume, prenume, cnp, tip, tip_plata, venit, baza, sumadeducere, impozit, luna, anul, "
               "somaj, pensie, sanatate, deducere, procent, abreviere) from stdin");
     db.putCopyData(copy);
     db.endCopy();
-    db.exec("analyze dda_import");
-    // The persons known by code and type (the first one of a code and type, as the lookup finds).
-    db.exec("update dda_import as i set idpers = d.id from (select distinct on (cnp, tip) id, cnp, tip from " + p +
-            "dda order by cnp, tip, id) as d where d.cnp = i.cnp and d.tip = i.tip");
-    // The first line of each code and type unknown makes the person, with the rules of its line.
-    const auto made = db.execParams(
-        "with noi as (select distinct on (cnp, tip) * from dda_import where idpers is null order by cnp, tip, nr), "
-        "ins as (insert into " + p + "dda (nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
-        "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) "
-        "select n.nume, n.prenume, n.cnp, n.tip, n.tip_plata, n.somaj, n.pensie, n.sanatate, "
-        "case when not $1 then null when n.tip = 8 then 10 else n.procent end, n.deducere, $2::date, "
-        "coalesce((select h.id from " + p + "casesanatate as h where h.abreviere = n.abreviere and n.abreviere <> '' "
-        "order by h.id limit 1), -1), case when $1 and n.tip = 8 then 3 end "
-        "from noi as n order by n.nr returning id, cnp, tip) "
-        "update dda_import as i set idpers = ins.id, creeaza = (i.nr = n.nr) from ins join noi as n on n.cnp = ins.cnp "
-        "and n.tip = ins.tip where i.idpers is null and i.cnp = ins.cnp and i.tip = ins.tip",
-        {y2018, std::string(start)});
-    (void)made;
-    const auto created = db.exec("select count(*) from dda_import where creeaza").scalar();
-    result.newPersons = created ? std::stoi(*created) : 0;
+    // The statistics the lookups below need: the line's order, the persons' code and type.
+    db.exec("analyze dda_import (nr, cnp, tip)");
+    // The person of each code and type of the file (the lines are not rewritten): a known one is
+    // the first of its code and type, as the lookup finds it; nou is the line that made a new one.
+    db.exec("create temp table dda_import_pers on commit drop as select distinct on (d.cnp, d.tip) d.cnp, d.tip, "
+            "d.id as idpers, null::integer as nou from " + p + "dda as d where exists (select 1 from dda_import as i "
+            "where i.cnp = d.cnp and i.tip = d.tip) order by d.cnp, d.tip, d.id");
+    db.exec("analyze dda_import_pers");
+    // The first line of each code and type unknown makes the person, with the rules of its line
+    // (skipped when every line names a known person).
+    if (db.exec("select exists (select 1 from dda_import as i where not exists (select 1 from dda_import_pers as k "
+                "where k.cnp = i.cnp and k.tip = i.tip))")
+            .scalar() == std::optional<std::string>("t")) {
+        const auto made = db.execParams(
+            "with noi as (select distinct on (cnp, tip) * from dda_import as i where not exists (select 1 from "
+            "dda_import_pers as k where k.cnp = i.cnp and k.tip = i.tip) order by cnp, tip, nr), "
+            "ins as (insert into " + p + "dda (nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+            "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) "
+            "select n.nume, n.prenume, n.cnp, n.tip, n.tip_plata, n.somaj, n.pensie, n.sanatate, "
+            "case when not $1 then null when n.tip = 8 then 10 else n.procent end, n.deducere, $2::date, "
+            "coalesce((select h.id from " + p + "casesanatate as h where h.abreviere = n.abreviere and n.abreviere <> '' "
+            "order by h.id limit 1), -1), case when $1 and n.tip = 8 then 3 end "
+            "from noi as n order by n.nr returning id, cnp, tip) "
+            "insert into dda_import_pers (cnp, tip, idpers, nou) select ins.cnp, ins.tip, ins.id, n.nr from ins join noi "
+            "as n on n.cnp = ins.cnp and n.tip = ins.tip",
+            {y2018, std::string(start)});
+        result.newPersons = int(made.affectedRows());
+        db.exec("analyze dda_import_pers");
+    }
     // Every other line of a person is a known person's: its deduction (the last line's) and,
     // from 2018, tax 10 % and for type 8 the health ceiling of twelve minimum wages.
     db.execParams("update " + p + "dda as d set deducere = l.deducere" +
                       std::string(y2018 ? ", procentimpozit = 10, plafon_sanatate = case when d.tip = 8 then 3 else "
                                           "d.plafon_sanatate end"
                                         : "") +
-                      " from (select distinct on (idpers) idpers, deducere from dda_import where not creeaza "
-                      "order by idpers, nr desc) as l where d.id = l.idpers and (d.deducere is distinct from l.deducere" +
+                      " from (select distinct on (k.idpers) k.idpers, i.deducere from dda_import as i join dda_import_pers "
+                      "as k on k.cnp = i.cnp and k.tip = i.tip where i.nr is distinct from k.nou order by k.idpers, i.nr "
+                      "desc) as l where d.id = l.idpers and (d.deducere is distinct from l.deducere" +
                       std::string(y2018 ? " or d.procentimpozit is distinct from 10 or (d.tip = 8 and d.plafon_sanatate "
                                           "is distinct from 3)"
                                         : "") +
                       ")",
                   {});
     // The month's payment of each person: the values of its last line; the deduction sum only
-    // from a known person's line.
-    db.exec("create temp table dda_import_plati on commit drop as select distinct on (idpers, luna, anul) idpers, luna, "
-            "anul, venit, baza, case when creeaza then null else sumadeducere end as sumadeducere, creeaza, impozit "
-            "from dda_import order by idpers, luna, anul, nr desc");
+    // from a known person's line; whether the month's payment row is there already.
+    db.exec("create temp table dda_import_plati on commit drop as select l.*, exists (select 1 from " + p + "sdda as s "
+            "where s.idpers = l.idpers and s.luna = l.luna and s.anul = l.anul) as exista from (select distinct on "
+            "(k.idpers, i.luna, i.anul) k.idpers, i.luna, i.anul, i.venit, i.baza, case when i.nr = k.nou then null else "
+            "i.sumadeducere end as sumadeducere, coalesce(i.nr = k.nou, false) as creeaza, i.impozit from dda_import as i "
+            "join dda_import_pers as k on k.cnp = i.cnp and k.tip = i.tip order by k.idpers, i.luna, i.anul, i.nr desc) "
+            "as l");
     // The payments already there (counted before they are written), then written where they change.
-    result.updatedPayments = int(std::stoll(db.exec("select count(*) from dda_import_plati as l where exists (select 1 from " +
-                                                    p + "sdda as s where s.idpers = l.idpers and s.luna = l.luna and "
-                                                    "s.anul = l.anul)").scalar().value_or("0")));
+    result.updatedPayments =
+        int(std::stoll(db.exec("select count(*) from dda_import_plati where exista").scalar().value_or("0")));
     db.exec("update " + p + "sdda as s set venit = l.venit, bazaimpozit = l.baza, sumadeducere = case when l.creeaza then "
-            "s.sumadeducere else l.sumadeducere end, impozit = l.impozit from dda_import_plati as l where s.idpers = l.idpers "
-            "and s.luna = l.luna and s.anul = l.anul and ((s.venit, s.bazaimpozit, s.impozit) is distinct from (l.venit, "
-            "l.baza, l.impozit) or (not l.creeaza and s.sumadeducere is distinct from l.sumadeducere))");
+            "s.sumadeducere else l.sumadeducere end, impozit = l.impozit from dda_import_plati as l where l.exista and "
+            "s.idpers = l.idpers and s.luna = l.luna and s.anul = l.anul and ((s.venit, s.bazaimpozit, s.impozit) is "
+            "distinct from (l.venit, l.baza, l.impozit) or (not l.creeaza and s.sumadeducere is distinct from "
+            "l.sumadeducere))");
     result.newPayments = int(db.exec("insert into " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit) "
                                      "select l.idpers, l.luna, l.anul, l.venit, l.baza, l.sumadeducere, l.impozit from "
-                                     "dda_import_plati as l where not exists (select 1 from " + p + "sdda as s where "
-                                     "s.idpers = l.idpers and s.luna = l.luna and s.anul = l.anul) order by l.idpers, "
-                                     "l.anul, l.luna")
+                                     "dda_import_plati as l where not l.exista order by l.idpers, l.anul, l.luna")
                                  .affectedRows());
-    db.exec("drop table dda_import_plati; drop table dda_import");
+    db.exec("drop table dda_import_plati; drop table dda_import_pers; drop table dda_import");
     } catch (const std::exception& e) {
         if (db.inCopy()) db.abortCopy("import");
         throw ConventionError(std::string("Importul nu s-a putut face: ") + e.what() + "\nNu s-a importat nimic.");
