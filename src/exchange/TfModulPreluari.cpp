@@ -3,6 +3,13 @@
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
 #include "exchange/OrbenTakeover.h"
+#include "exchange/PreviousMonthTakeover.h"
+#include "payroll/PayRunRules.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/Tfofo.h"
+#include "shell/ui/MonthPickerForms.h"
+#include "shell/ui/Program.h"
+#include "controls/VeskoGrid.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
@@ -35,7 +42,7 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     addButton("B", "Incarca schema Orben spitale", {});
     addButton("C", "Verifica preluare CM", {});
     addButton("D", "Corectare date", {});
-    addButton("E", "Preluare luna precedenta", {});
+    addButton("E", "Preluare luna precedenta", [this] { takePreviousMonth(); });
     addButton("F", "FF &arhiva", {});
     addButton("G", "Venit brut arhiva", {});
     addButton("H", "Validare sporuri 2010", {});
@@ -51,6 +58,18 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
 
     askFolder = [this] { return rr::AskFolder(this).value_or(std::string()); };
     endProgram = [] { QCoreApplication::exit(0); };
+    pickEarlierPeriod = [this]() -> std::optional<Period> {
+        rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
+        if (!picker) return std::nullopt;
+        picker->perioadeUlterioare = false;
+        const bool ok = rr::ShowFormModal(*picker) == QDialog::Accepted && dm_.qManevra2.active() && !dm_.qManevra2.isEmpty();
+        std::optional<Period> chosen;
+        if (ok)
+            chosen = Period{dm_.qManevra2.field("nume").asString(), dm_.qManevra2.field("luna").asInteger(),
+                            dm_.qManevra2.field("anul").asInteger()};
+        dm_.qManevra2.close();
+        return chosen;
+    };
 }
 
 void TfModulPreluari::resizeEvent(QResizeEvent* event)
@@ -107,6 +126,56 @@ void TfModulPreluari::takeOverOrben()
     // Committed: the datasets stay bound to the period that was open, so the program ends.
     rr::dialogs().information(kRestartNeeded, "ATENTIE!");
     if (endProgram) endProgram();
+}
+
+void TfModulPreluari::takePreviousMonth()
+{
+    if (dm_.guest) {
+        rr::dialogs().error("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+        return;
+    }
+    const auto period = pickEarlierPeriod ? pickEarlierPeriod() : std::nullopt;
+    if (!period) return;
+    const std::string month = period->luna >= 1 && period->luna <= 12 ? dm_.numeLuni[size_t(period->luna)] : std::string();
+    if (!rr::dialogs().askYesNo("Doriti preluarea datelor din " + month + " " + std::to_string(period->anul) + " ?",
+                                "ATENTIE!"))
+        return;
+    if (!rr::payroll::SecondCompanySchema(dm_.db, period->schema)) {
+        rr::dialogs().error(kPreviousMonthSourceRefused, "ATENTIE!");
+        return;
+    }
+    std::string failure;
+    PreviousMonthResult result;
+    {
+        // The form covered by the busy overlay, the bar advancing, until every way out.
+        rr::preview::OverForm overlay(rr::preview::Overlay(), this);
+        pb_->setValue(0);
+        pb_->show();
+        try {
+            result = TakePreviousMonth(dm_, period->schema, [this](int done, int total) {
+                pb_->setMaximum(std::max(1, total));
+                pb_->setValue(done);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        pb_->hide();
+    }
+    for (rr::data::Dataset* ds : {static_cast<rr::data::Dataset*>(&dm_.tSalarizare), static_cast<rr::data::Dataset*>(&dm_.tBazaCm)})
+        try {
+            if (ds->active()) ds->refresh();
+        } catch (const std::exception&) {
+        }
+    if (!failure.empty()) {
+        rr::dialogs().error("Preluarea nu s-a facut; datele au ramas neschimbate.\n" + failure, "ATENTIE!");
+        return;
+    }
+    if (!result.notes.empty()) {
+        std::string text;
+        for (const auto& n : result.notes) text += n + "\n";
+        rr::dialogs().information(text);
+    }
 }
 
 } // namespace rr::exchange

@@ -10,6 +10,7 @@
 #include "shell/ui/MenuForm.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QProgressBar;
@@ -25,6 +26,13 @@ public:
 
     // The folder of the DOS record files (the folder dialog unless a test gives its own).
     std::function<std::string()> askFolder;
+    // The earlier period of the same company (the period picker unless a test gives its own):
+    // the chosen company's schema, month and year; nothing when the user gave up.
+    struct Period {
+        std::string schema;
+        int luna = 0, anul = 0;
+    };
+    std::function<std::optional<Period>()> pickEarlierPeriod;
     // What happens after a committed whole-company takeover, once the restart was told: the
     // program's end (a test watches it instead).
     std::function<void()> endProgram;
@@ -38,6 +46,7 @@ protected:
 
 private:
     void takeOverOrben();
+    void takePreviousMonth();
 
     rr::data::Tdm& dm_;
     QProgressBar* pb_ = nullptr;

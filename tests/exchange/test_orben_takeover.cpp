@@ -11,6 +11,7 @@
 #include "data/Tdm.h"
 #include "exchange/OrbenFiles.h"
 #include "exchange/OrbenTakeover.h"
+#include "exchange/PreviousMonthTakeover.h"
 #include "exchange/TfModulPreluari.h"
 #include "exchange/TfModule.h"
 
@@ -270,7 +271,8 @@ TEST_F(OrbenTakeoverTest, AWholeCompanyTakenTableByTable)
         form.resize(1008, 729);
         rr::test::showInFront(form);
         EXPECT_TRUE(form.button("1")->isEnabled());
-        for (const char* k : {"2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G", "H", "J"})
+        EXPECT_TRUE(form.button("E")->isEnabled());
+        for (const char* k : {"2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
             EXPECT_FALSE(form.button(k)->isEnabled()) << k;
         rr::test::screenshot(form, "preluari");
         form.hide();
@@ -413,6 +415,169 @@ TEST(OrbenTakeoverRights, APayrollClerkIsRefused)
         EXPECT_NE(std::string(e.what()).find("Nu aveti drepturi"), std::string::npos) << e.what();
     }
     EXPECT_EQ(clerk.count("personal"), 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the previous month
+
+namespace {
+
+TEST(PreviousMonthRules, FiguresAndDistance)
+{
+    struct Case {
+        PreviousMonthRow row;
+        long long n, c, p, g;
+    } cases[] = {
+        {{160, 8, 152, 0, 1, 0, 0, 0, 0, 0, 0, 3000}, 20, 20, 0, 3000},
+        {{160, 8, 152, 0, 1, 0, 0, 0, 0, 0, 0, 30000}, 20, 20, 0, 24000},
+        {{160, 8, 152, 0, 1, 0, 0, 0, 0, 0, 10, 3000}, 20, 30, 1000, 3000},
+        {{160, 0, 152, 0, 1, 0, 0, 0, 0, 0, 0, 3000}, 0, 0, 0, 0},   // no hours per day: nothing
+        {{4, 8, 152, 0, 1, 0, 0, 0, 0, 0, 0, 3000}, 0, 20, 0, 0},    // N of 0
+    };
+    for (const Case& c : cases) {
+        const auto f = PreviousMonthFiguresOf(c.row, 2000);
+        EXPECT_EQ(f.n, c.n) << c.row.salbrut;
+        EXPECT_EQ(f.c, c.c) << c.row.salbrut;
+        EXPECT_EQ(f.p, c.p) << c.row.salbrut;
+        EXPECT_EQ(f.g, c.g) << c.row.salbrut;
+    }
+    EXPECT_EQ(MonthDistance(3, 2025, 5, 2025), 2);
+    EXPECT_EQ(MonthDistance(12, 2024, 1, 2025), 1);
+    EXPECT_EQ(MonthDistance(1, 2024, 3, 2025), 14);
+}
+
+class PreviousMonthTest : public OrbenTakeoverTest {
+protected:
+    void SetUp() override
+    {
+        OrbenTakeoverTest::SetUp();
+        if (!source) source = co().addSecondCompany("orbenprev");
+        src = source->dm().numeSchema;
+        const std::string q = "\"" + src + "\"";
+        auto& su = co().setupDb();
+        su.exec("drop table if exists " + q + ".t_run cascade");
+        su.exec("drop function if exists " + q + ".calcul_stat(integer, integer, integer, integer, integer, integer)");
+        su.exec("create table " + q + ".t_run (nr int, idpers int, tarifar numeric, orenormale numeric, orepezi numeric, "
+                "orelucrate numeric, ore_invoire_retribuite numeric, zileco int, zilecmu int, zilecmbfunass int, "
+                "zilecmfambp int, zilecmriscu int, zlp int, zile_crestere_copil int, salbrut numeric, bazaco numeric, "
+                "sporuri1 numeric, luna int, anul int)");
+        su.exec("create function " + q + ".calcul_stat(p_idsectie integer, p_luna integer, p_anul integer, p_idpers integer, "
+                "p_ordonare integer, p_flag integer default 1) returns setof " + q + ".t_run language sql stable as "
+                "$$ select * from " + q + ".t_run where luna = p_luna and anul = p_anul order by nr $$");
+        su.exec("grant select on " + q + ".t_run to public");
+        setPeriods(5, 2025, 3, 2025);
+        const long long s = co().addSection("ACTIVI");
+        people = co().addEmployees(s, 3);
+        dm().tPersonal.refresh();
+        for (long long id : people)
+            co().exec("insert into :schema.bazacalcul (idpers, luna1, anul1, luna2, anul2) values (" + std::to_string(id) +
+                      ", 3, 2025, 12, 2024)");
+        co().exec("begin; set local riradur.istoric = 'on'; insert into :schema.salarizare (luna, anul, idpers, tarifar, avans) "
+                  "values (3, 2025, " + std::to_string(people[0]) + ", 111, 5); commit;");
+        auto row = [&](int nr, long long id, double salbrut, int copil, double orepezi = 8, int luna = 3, int anul = 2025) {
+            su.exec("insert into " + q + ".t_run values (" + std::to_string(nr) + ", " + std::to_string(id) +
+                    ", 4000, 160, " + std::to_string(orepezi) + ", 152, 0, 1, 0, 0, 0, 0, 0, " + std::to_string(copil) +
+                    ", " + std::to_string(salbrut) + ", 2500, 7.5, " + std::to_string(luna) + ", " + std::to_string(anul) + ")");
+        };
+        row(1, people[0], 3000, 0);
+        row(2, people[1], 30000, 0);
+        row(3, people[2], 3000, 10);
+        row(4, 999999, 3000, 0);
+        row(5, people[0], 3000, 0, 8, 12, 2024);
+        row(6, people[1], 3000, 0, 0, 12, 2024);
+    }
+    void TearDown() override
+    {
+        co().setupDb().execParams("update public.scheme_salarii set cui = null where nume = $1", {src});
+        co().setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2 where nume = $3",
+                                  {luna0, anul0, dm().numeSchema});
+        OrbenTakeoverTest::TearDown();
+    }
+    // The open company in (luna, anul) with its minimum wage 2000, the source in (sl, sa), both of one fiscal code.
+    void setPeriods(int luna, int anul, int sl, int sa)
+    {
+        auto& su = co().setupDb();
+        su.execParams("update public.scheme_salarii set luna = $1, anul = $2, cui = 'RO777' where nume = $3",
+                      {luna, anul, dm().numeSchema});
+        su.execParams("update public.scheme_salarii set luna = $1, anul = $2, cui = 'RO777' where nume = $3", {sl, sa, src});
+        dm().setWorkingMonth(luna, anul);
+        co().exec("delete from :schema.parametri where luna = " + std::to_string(luna) + " and anul = " + std::to_string(anul) +
+                  "; insert into :schema.parametri (luna, anul, salminim) values (" + std::to_string(luna) + ", " +
+                  std::to_string(anul) + ", 2000)");
+    }
+    std::string bases()
+    {
+        return co().scalar("select string_agg(concat_ws(':', coalesce(bazacm1, 0), coalesce(zl1, 0), coalesce(zc1, 0), coalesce(bazacm2, 0), coalesce(zl2, 0), coalesce(zc2, 0), coalesce(bazaco1, 0), coalesce(zco1, 0), coalesce(bazaco2, 0), coalesce(zco2, 0)), ',' order by idpers) from " +
+                           co().prefix() + "bazacalcul");
+    }
+    std::string lines()
+    {
+        return co().scalar("select string_agg(concat_ws(':', idpers, luna, anul, coalesce(tarifar, 0), coalesce(avans, 0), coalesce(spor1, 0)), ',' order by idpers, anul, luna) from " +
+                           co().prefix() + "salarizare where luna in (3, 12)");
+    }
+
+    static inline std::unique_ptr<rr::test::OpenCompany> source;
+    std::string src;
+    std::vector<long long> people;
+};
+
+TEST_F(PreviousMonthTest, ThePayRunOfAnEarlierPeriodIntoItsPayLinesAndBases)
+{
+    // Through the form: the question names the month; Cancel changes nothing.
+    const std::string before = bases() + lines();
+    TfModulPreluari form(dm());
+    form.pickEarlierPeriod = [&] { return std::optional<TfModulPreluari::Period>({src, 3, 2025}); };
+    for (bool answer : {false, true}) {
+        dialogs.clear();
+        dialogs.answer({answer});
+        rr::test::runModal(form, [&] {
+            QTest::keyClick(&form, Qt::Key_E);
+            rr::test::settle();
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        ASSERT_FALSE(dialogs.texts().empty());
+        EXPECT_EQ(dialogs.texts()[0], "Doriti preluarea datelor din Martie 2025 ?");
+        if (!answer) {
+            EXPECT_EQ(bases() + lines(), before);
+        }
+    }
+    const std::string a = std::to_string(people[0]), b = std::to_string(people[1]), c = std::to_string(people[2]);
+    // The line found by key is overwritten where the run has the column; the others keep theirs.
+    EXPECT_EQ(lines(), a + ":3:2025:4000:5:8," + b + ":3:2025:4000:0:8," + c + ":3:2025:4000:0:8");
+    EXPECT_EQ(bases(), "3000:20:20:0:0:0:0:0:2500:20,24000:20:20:0:0:0:0:0:2500:20,4000:20:30:0:0:0:0:0:2500:20");
+    EXPECT_EQ(co().count("salarizare", "idpers = 999999"), 0);
+    // Again: nothing changes.
+    const std::string once = bases() + lines();
+    EXPECT_NO_THROW(TakePreviousMonth(dm(), src));
+    EXPECT_EQ(bases() + lines(), once);
+}
+
+TEST_F(PreviousMonthTest, DecemberIntoJanuaryFillsTheFirstHolidaySlotAndABadSourceIsRefused)
+{
+    setPeriods(1, 2025, 12, 2024);
+    const auto r = TakePreviousMonth(dm(), src);
+    // Slot 2 is labelled 12/2024; the distance is 1; hours per day of 0 keeps the bases, listed.
+    const std::string a = std::to_string(people[0]);
+    EXPECT_EQ(co().scalar("select concat_ws(':', bazacm2, zl2, zc2, bazaco1, zco1, coalesce(bazaco2, 0)) from " + co().prefix() +
+                          "bazacalcul where idpers = " + a),
+              "3000:20:20:2500:20:0");
+    EXPECT_EQ(co().scalar("select concat_ws(':', coalesce(bazacm2, 0), coalesce(bazaco1, 0)) from " + co().prefix() + "bazacalcul where idpers = " +
+                          std::to_string(people[1])),
+              "0:0");
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_NE(r.notes[0].find(std::to_string(people[1])), std::string::npos);
+
+    // A schema not in the list, the open company itself, a later period, another fiscal code.
+    const std::string before = bases() + lines();
+    for (const std::string& schema : {std::string("salarii9999"), dm().numeSchema})
+        EXPECT_THROW(TakePreviousMonth(dm(), schema), std::runtime_error) << schema;
+    setPeriods(1, 2025, 2, 2025);
+    EXPECT_THROW(TakePreviousMonth(dm(), src), std::runtime_error);
+    setPeriods(1, 2025, 12, 2024);
+    co().setupDb().execParams("update public.scheme_salarii set cui = 'RO1' where nume = $1", {src});
+    EXPECT_THROW(TakePreviousMonth(dm(), src), std::runtime_error);
+    EXPECT_EQ(bases() + lines(), before);
 }
 
 } // namespace
