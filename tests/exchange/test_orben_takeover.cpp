@@ -380,6 +380,38 @@ TEST_F(OrbenTakeoverTest, AFailureOrASecondWorkstationLeavesTheCompanyAsItWas)
         EXPECT_NE(texts.back().find("Persoana:"), std::string::npos) << texts.back();
         EXPECT_EQ(dm().lunaCurenta, luna0);
     }
+    // A failing parameter script fails the takeover too.
+    {
+        const fs::path xml = fs::path(dm().installationFolder) / "update.xml";
+        const fs::path kept = xml.string() + ".kept";
+        fs::copy_file(xml, kept, fs::copy_options::overwrite_existing);
+        std::ofstream(xml, std::ios::trunc) << "<update><sql><postgresql><params>update :schema.parametri set "
+                                               "salminim = 1 / 0</params></postgresql></sql></update>";
+        dialogs.clear();
+        EXPECT_FALSE(runTakeover(folder, {true, true, true}));
+        fs::copy_file(kept, xml, fs::copy_options::overwrite_existing);
+        fs::remove(kept);
+        EXPECT_NE(dialogs.texts().back().find("valorile implicite"), std::string::npos) << dialogs.texts().back();
+        EXPECT_EQ(digest(), before);
+        EXPECT_EQ(dm().lunaCurenta, luna0);
+    }
+    // The folder dialog cancelled: nothing asked further, nothing changed.
+    {
+        TfModulPreluari form(dm());
+        form.askFolder = [] { return std::string(); };
+        bool ended = false;
+        form.endProgram = [&] { ended = true; };
+        dialogs.clear();
+        dialogs.answer({true, true});
+        rr::test::runModal(form, [&] {
+            QTest::keyClick(&form, Qt::Key_1);
+            rr::test::settle();
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(dialogs.texts().size(), 2u);
+        EXPECT_EQ(digest(), before);
+    }
     // Another workstation holds the company lock (a close or a takeover).
     {
         auto& other = co().setupDb();
@@ -547,6 +579,25 @@ TEST_F(PreviousMonthTest, ThePayRunOfAnEarlierPeriodIntoItsPayLinesAndBases)
     EXPECT_EQ(lines(), a + ":3:2025:4000:5:8," + b + ":3:2025:4000:0:8," + c + ":3:2025:4000:0:8");
     EXPECT_EQ(bases(), "3000:20:20:0:0:0:0:0:2500:20,24000:20:20:0:0:0:0:0:2500:20,4000:20:30:0:0:0:0:0:2500:20");
     EXPECT_EQ(co().count("salarizare", "idpers = 999999"), 0);
+    // A visitor is refused before the picker.
+    {
+        bool picked = false;
+        form.pickEarlierPeriod = [&] {
+            picked = true;
+            return std::optional<TfModulPreluari::Period>();
+        };
+        dm().guest = true;
+        dialogs.clear();
+        rr::test::runModal(form, [&] {
+            QTest::keyClick(&form, Qt::Key_E);
+            rr::test::settle();
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        dm().guest = false;
+        EXPECT_FALSE(picked);
+        ASSERT_EQ(dialogs.texts().size(), 1u);
+        EXPECT_EQ(dialogs.texts()[0], "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    }
     // Again: nothing changes.
     const std::string once = bases() + lines();
     EXPECT_NO_THROW(TakePreviousMonth(dm(), src));
