@@ -99,7 +99,7 @@ double PlainStatements(rr::data::Tdm& dm, const rr::exchange::OrbenFolder& f, lo
     for (const auto& x : f.persons) {
         const auto& id = f.identities[f.identityByKey.at(x.key)];
         const std::string pid = db.execParams("insert into " + p + "personal (idsectie, nume, prenume, marca, cnp) values ($1, $2, $3, $4, $5) returning id",
-                                              {section, id.nume, id.prenume, std::to_string(x.marca), id.cnp})
+                                              {section, id.nume, id.prenume, std::to_string(x.marca + 100000000), id.cnp})
                                     .scalar()
                                     .value();
         for (int m = 12; m >= 1; --m)
