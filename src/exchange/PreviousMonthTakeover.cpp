@@ -101,17 +101,21 @@ PreviousMonthResult TakePreviousMonth(rr::data::Tdm& dm, const std::string& sour
               cInvoire = col("ore_invoire_retribuite"), cZileco = col("zileco"), cZilecmu = col("zilecmu"),
               cFunass = col("zilecmbfunass"), cFambp = col("zilecmfambp"), cRiscu = col("zilecmriscu"),
               cZlp = col("zlp"), cCopil = col("zile_crestere_copil"), cSalbrut = col("salbrut"), cBazaco = col("bazaco");
-    // The copied columns: from the second on, those the pay line has (never its own id).
-    std::vector<std::pair<int, std::string>> copied;
-    for (int i = 1; i < run.columns(); ++i) {
-        const std::string name = run.columnName(i);
-        if (name != "id" && payColumns.count(name)) copied.emplace_back(i, name);
-    }
+    // The copied columns: from the second on, those the pay line has (never its own id); a
+    // column the renamed ones below fill takes their value instead (one assignment each).
     const std::pair<const char*, const char*> renamed[] = {{"sporuri1", "spor1"},
                                                            {"sporuri2", "spor2"},
                                                            {"sumaoresuplim", "sumaoresuplimentare"},
                                                            {"salbazalucrat", "salbaza"},
                                                            {"pensieocupationala", "pensiiocupationale"}};
+    std::set<std::string> renamedTargets;
+    for (auto [from, to] : renamed)
+        if (run.columnIndex(from) >= 0 && payColumns.count(to)) renamedTargets.insert(to);
+    std::vector<std::pair<int, std::string>> copied;
+    for (int i = 1; i < run.columns(); ++i) {
+        const std::string name = run.columnName(i);
+        if (name != "id" && payColumns.count(name) && !renamedTargets.count(name)) copied.emplace_back(i, name);
+    }
     std::string setSql;
     int params = 0;
     for (const auto& [i, name] : copied) {

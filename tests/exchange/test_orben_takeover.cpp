@@ -493,7 +493,7 @@ protected:
         su.exec("create table " + q + ".t_run (nr int, idpers int, tarifar numeric, orenormale numeric, orepezi numeric, "
                 "orelucrate numeric, ore_invoire_retribuite numeric, zileco int, zilecmu int, zilecmbfunass int, "
                 "zilecmfambp int, zilecmriscu int, zlp int, zile_crestere_copil int, salbrut numeric, bazaco numeric, "
-                "sporuri1 numeric, luna int, anul int)");
+                "sporuri1 numeric, luna int, anul int, spor1 numeric default 99)");
         su.exec("create function " + q + ".calcul_stat(p_idsectie integer, p_luna integer, p_anul integer, p_idpers integer, "
                 "p_ordonare integer, p_flag integer default 1) returns setof " + q + ".t_run language sql stable as "
                 "$$ select * from " + q + ".t_run where luna = p_luna and anul = p_anul order by nr $$");
@@ -508,7 +508,9 @@ protected:
         co().exec("begin; set local riradur.istoric = 'on'; insert into :schema.salarizare (luna, anul, idpers, tarifar, avans) "
                   "values (3, 2025, " + std::to_string(people[0]) + ", 111, 5); commit;");
         auto row = [&](int nr, long long id, double salbrut, int copil, double orepezi = 8, int luna = 3, int anul = 2025) {
-            su.exec("insert into " + q + ".t_run values (" + std::to_string(nr) + ", " + std::to_string(id) +
+            su.exec("insert into " + q + ".t_run (nr, idpers, tarifar, orenormale, orepezi, orelucrate, ore_invoire_retribuite, "
+                "zileco, zilecmu, zilecmbfunass, zilecmfambp, zilecmriscu, zlp, zile_crestere_copil, salbrut, bazaco, "
+                "sporuri1, luna, anul) values (" + std::to_string(nr) + ", " + std::to_string(id) +
                     ", 4000, 160, " + std::to_string(orepezi) + ", 152, 0, 1, 0, 0, 0, 0, 0, " + std::to_string(copil) +
                     ", " + std::to_string(salbrut) + ", 2500, 7.5, " + std::to_string(luna) + ", " + std::to_string(anul) + ")");
         };
@@ -575,7 +577,8 @@ TEST_F(PreviousMonthTest, ThePayRunOfAnEarlierPeriodIntoItsPayLinesAndBases)
         }
     }
     const std::string a = std::to_string(people[0]), b = std::to_string(people[1]), c = std::to_string(people[2]);
-    // The line found by key is overwritten where the run has the column; the others keep theirs.
+    // The line found by key is overwritten where the run has the column; the others keep theirs;
+    // spor1 takes the run's sporuri1 (7.5, a whole number: 8), not its own spor1 (99).
     EXPECT_EQ(lines(), a + ":3:2025:4000:5:8," + b + ":3:2025:4000:0:8," + c + ":3:2025:4000:0:8");
     EXPECT_EQ(bases(), "3000:20:20:0:0:0:0:0:2500:20,24000:20:20:0:0:0:0:0:2500:20,4000:20:30:0:0:0:0:0:2500:20");
     EXPECT_EQ(co().count("salarizare", "idpers = 999999"), 0);
