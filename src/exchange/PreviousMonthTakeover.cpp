@@ -87,9 +87,12 @@ PreviousMonthResult TakePreviousMonth(rr::data::Tdm& dm, const std::string& sour
                                {p + "salarizare"});
         for (int i = 0; i < c.rows(); ++i) payColumns.insert(c.text(i, 0));
     }
-    auto run = db.execParams("select * from " + db.quoteIdentifier(sourceSchema) +
-                                 ".calcul_stat(0, $1, $2, 0, 0, 1)",
-                             {Value(s), Value(a)});
+    // The run once, in a work table of this transaction, each row with its place in the run.
+    db.exec("drop table if exists pg_temp.rr_luna_precedenta");
+    db.execParams("create temporary table rr_luna_precedenta on commit drop as select * from " +
+                      db.quoteIdentifier(sourceSchema) + ".calcul_stat(0, $1, $2, 0, 0, 1) with ordinality as r",
+                  {Value(s), Value(a)});
+    auto run = db.exec("select * from pg_temp.rr_luna_precedenta order by ordinality");
     const int idpers = run.columnIndex("idpers");
     if (idpers < 0) throw std::runtime_error("Statul de plata al sursei nu are coloana idpers.");
     auto col = [&](const char* name) {
@@ -111,58 +114,48 @@ PreviousMonthResult TakePreviousMonth(rr::data::Tdm& dm, const std::string& sour
     std::set<std::string> renamedTargets;
     for (auto [from, to] : renamed)
         if (run.columnIndex(from) >= 0 && payColumns.count(to)) renamedTargets.insert(to);
-    std::vector<std::pair<int, std::string>> copied;
-    for (int i = 1; i < run.columns(); ++i) {
-        const std::string name = run.columnName(i);
-        if (name != "id" && payColumns.count(name) && !renamedTargets.count(name)) copied.emplace_back(i, name);
-    }
     std::string setSql;
-    int params = 0;
-    for (const auto& [i, name] : copied) {
-        setSql += (params ? ", " : "") + db.quoteIdentifier(name) + " = $";
-        setSql += std::to_string(++params);
+    const int last = run.columns() - 1;   // the place in the run, added above
+    for (int i = 1; i < last; ++i) {
+        const std::string name = run.columnName(i);
+        if (name == "id" || !payColumns.count(name) || renamedTargets.count(name)) continue;
+        const std::string q = db.quoteIdentifier(name);
+        setSql += (setSql.empty() ? "" : ", ") + q + " = r." + q;
     }
-    std::vector<std::pair<int, std::string>> wholeCopied;
-    for (auto [from, to] : renamed) {
-        const int i = run.columnIndex(from);
-        if (i < 0 || !payColumns.count(to)) continue;
-        wholeCopied.emplace_back(i, to);
-        setSql += (params ? ", " : "") + std::string(to) + " = $";
-        setSql += std::to_string(++params);
-    }
+    for (auto [from, to] : renamed)
+        if (run.columnIndex(from) >= 0 && payColumns.count(to))
+            setSql += (setSql.empty() ? "" : ", ") + std::string(to) + " = round(r." + from + "::float8)";
     const int d = MonthDistance(s, a, dm.lunaCurenta, dm.anulCurent);
-
     out.rows = run.rows();
-    for (int row = 0; row < run.rows(); ++row) {
-        if (run.isNull(row, idpers)) continue;
-        const long long person = std::stoll(run.text(row, idpers));
-        // The pay line of the month, by its key in the table.
-        std::optional<long long> line;
-        auto found = db.execParams("select id from " + p + "salarizare where idpers = $1 and luna = $2 and anul = $3 order by id limit 1",
-                                   {Value(person), Value(s), Value(a)});
-        if (found.rows() > 0) {
-            line = std::stoll(found.text(0, 0));
-        } else if (db.execParams("select 1 from " + p + "personal where id = $1", {Value(person)}).rows() > 0) {
-            line = std::stoll(db.execParams("insert into " + p + "salarizare (luna, anul, idpers) values ($1, $2, $3) returning id",
-                                            {Value(s), Value(a), Value(person)})
-                                  .scalar()
-                                  .value());
-        }
-        if (!line) {
-            out.notes.push_back("Persoana cu id " + std::to_string(person) + " nu este salariat al firmei: nu primeste linie de stat.");
-            if (progress) progress(row + 1, run.rows());
-            continue;
-        }
-        if (params > 0) {
-            std::vector<Value> v;
-            for (const auto& [i, name] : copied) v.emplace_back(run.value(row, i));
-            for (const auto& [i, name] : wholeCopied)
-                v.push_back(Value(static_cast<long long>(Whole(Number(run, row, i)))));
-            v.push_back(Value(*line));
-            db.execParams("update " + p + "salarizare set " + setSql + " where id = $" + std::to_string(v.size()), v);
-        }
-        ++out.payLines;
 
+    // The pay lines: a line of the month, found by key in the table, for every employee of the
+    // run who has none; then the run's last row of each person copied into the person's first line.
+    const std::string sa = std::to_string(s), aa = std::to_string(a);
+    const std::string lineOf = "(select min(l.id) from " + p + "salarizare l where l.idpers = r.idpers and l.luna = " + sa +
+                               " and l.anul = " + aa + ")";
+    db.exec("insert into " + p + "salarizare (luna, anul, idpers) select " + sa + ", " + aa +
+            ", x.idpers from (select distinct idpers from pg_temp.rr_luna_precedenta where idpers is not null) x where "
+            "exists (select 1 from " + p + "personal e where e.id = x.idpers) and not exists (select 1 from " + p +
+            "salarizare l where l.idpers = x.idpers and l.luna = " + sa + " and l.anul = " + aa + ")");
+    const std::string latest = "(select distinct on (idpers) * from pg_temp.rr_luna_precedenta where idpers is not null "
+                               "order by idpers, ordinality desc) r";
+    if (!setSql.empty())
+        out.payLines = int(db.exec("update " + p + "salarizare s set " + setSql + " from " + latest + " where s.id = " + lineOf)
+                               .affectedRows());
+    {
+        auto none = db.exec("select distinct r.idpers from pg_temp.rr_luna_precedenta r where r.idpers is not null and " +
+                            lineOf + " is null order by 1");
+        for (int i = 0; i < none.rows(); ++i)
+            out.notes.push_back("Persoana cu id " + none.text(i, 0) + " nu este salariat al firmei: nu primeste linie de stat.");
+    }
+
+    // The bases: the figures of each person's last row of the run, written in one statement
+    // into the slot labelled with the month.
+    std::map<long long, int> lastRow;
+    for (int row = 0; row < run.rows(); ++row)
+        if (!run.isNull(row, idpers)) lastRow[std::stoll(run.text(row, idpers))] = row;
+    std::string ids, gross, normed, counted, holiday;
+    for (const auto& [person, row] : lastRow) {
         PreviousMonthRow r;
         r.orenormale = Number(run, row, cOrenormale);
         r.orepezi = Number(run, row, cOrepezi);
@@ -180,29 +173,39 @@ PreviousMonthResult TakePreviousMonth(rr::data::Tdm& dm, const std::string& sour
         if (f.n == 0) {
             out.notes.push_back("Persoana cu id " + std::to_string(person) +
                                 " are ore pe zi sau zile normate 0: bazele de calcul raman neschimbate.");
-        } else {
-            std::string slotSql = "select case";
-            for (int k = 1; k <= 12; ++k)
-                slotSql += " when luna" + std::to_string(k) + " = $2 and anul" + std::to_string(k) + " = $3 then " + std::to_string(k);
-            slotSql += " else 0 end from " + p + "bazacalcul where idpers = $1 order by id limit 1";
-            auto slot = db.execParams(slotSql, {Value(person), Value(s), Value(a)});
-            const int k = slot.rows() > 0 && !slot.isNull(0, 0) ? std::stoi(slot.text(0, 0)) : 0;
-            if (k > 0) {
-                const std::string ks = std::to_string(k);
-                std::string sql = "update " + p + "bazacalcul set bazacm" + ks + " = $1, zl" + ks + " = $2, zc" + ks + " = $3";
-                std::vector<Value> v = {Value(f.g + f.p), Value(f.n), Value(f.c)};
-                if (d >= 1 && d <= 3) {
-                    sql += ", bazaco" + std::to_string(d) + " = $4, zco" + std::to_string(d) + " = $5";
-                    v.push_back(Value(static_cast<long long>(Whole(Number(run, row, cBazaco)))));
-                    v.push_back(Value(f.n));
-                }
-                v.push_back(Value(person));
-                db.execParams(sql + " where idpers = $" + std::to_string(v.size()), v);
-                ++out.bases;
-            }
+            continue;
         }
-        if (progress) progress(row + 1, run.rows());
+        auto add = [](std::string& list, long long v) { list += (list.empty() ? "" : ",") + std::to_string(v); };
+        add(ids, person);
+        add(gross, f.g + f.p);
+        add(normed, f.n);
+        add(counted, f.c);
+        add(holiday, static_cast<long long>(Whole(Number(run, row, cBazaco))));
     }
+    if (!ids.empty()) {
+        std::string slot = "case";
+        for (int k = 1; k <= 12; ++k)
+            slot += " when x.luna" + std::to_string(k) + " = " + sa + " and x.anul" + std::to_string(k) + " = " + aa + " then " +
+                    std::to_string(k);
+        slot += " else 0 end";
+        std::string sets;
+        for (int k = 1; k <= 12; ++k) {
+            const std::string ks = std::to_string(k);
+            sets += std::string(sets.empty() ? "" : ", ") + "bazacm" + ks + " = case when k.k = " + ks + " then k.g else bazacm" +
+                    ks + " end, zl" + ks + " = case when k.k = " + ks + " then k.n else zl" + ks + " end, zc" + ks +
+                    " = case when k.k = " + ks + " then k.c else zc" + ks + " end";
+        }
+        if (d >= 1 && d <= 3) sets += ", bazaco" + std::to_string(d) + " = k.h, zco" + std::to_string(d) + " = k.n";
+        out.bases = int(db.execParams("update " + p + "bazacalcul b set " + sets +
+                                          " from (select x.id as bid, v.g, v.n, v.c, v.h, " + slot + " as k from " + p +
+                                          "bazacalcul x join unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[], "
+                                          "$5::bigint[]) as v(idpers, g, n, c, h) on x.idpers = v.idpers) k "
+                                          "where b.id = k.bid and k.k > 0",
+                                      {Value("{" + ids + "}"), Value("{" + gross + "}"), Value("{" + normed + "}"),
+                                       Value("{" + counted + "}"), Value("{" + holiday + "}")})
+                              .affectedRows());
+    }
+    if (progress) progress(run.rows(), run.rows());
     tx.commit();
     return out;
 }
