@@ -89,6 +89,8 @@ public:
             }
         }
         person.clear();
+        step = "liniile de stat si bazele de calcul";
+        payAndBases();
         step = "persoanele in intretinere";
         dependants();
         step = "parametrii lunii";
@@ -307,60 +309,113 @@ private:
         const long long pid = t.field("id").asLargeInt();
         byKey.emplace(x.key, pid);
 
-        // The month's pay line the employee rules made, by its key.
-        const std::vector<Value> pay = {Value(x.tarifar),    Value(x.orelucrate), Value(x.orenemotivate),
-                                        Value(x.zileco),     Value(x.zilecfs),    Value(x.primabruta),
-                                        Value(x.primaneta),  Value(x.avans),      Value(x.oresup1),
-                                        Value(x.oresup2),    Value(x.cassperantd), Value(x.cassperantv),
-                                        Value(pid),          Value(f.company.luna), Value(f.company.anul)};
-        const auto updated = db.execParams(
-            "update " + p +
-                "salarizare set tarifar = $1, orelucrate = $2, orenemotivate = $3, zileco = $4, zilecfs = $5, "
-                "primabruta = $6, primaneta = $7, avans = $8, oresup1 = $9, oresup2 = $10, cassperantd = $11, "
-                "cassperantv = $12 where idpers = $13 and luna = $14 and anul = $15",
-            pay);
-        if (updated.affectedRows() == 0)
-            db.execParams("insert into " + p +
-                              "salarizare (tarifar, orelucrate, orenemotivate, zileco, zilecfs, primabruta, primaneta, "
-                              "avans, oresup1, oresup2, cassperantd, cassperantv, idpers, luna, anul) values ($1, $2, "
-                              "$3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-                          pay);
-        // The tax lines of the earlier months of the year, the latest first.
-        for (int m = f.company.luna - 1; m >= 1; --m) {
-            const OrbenMonth& e = id.months[m - 1];
-            db.execParams("insert into " + p +
-                              "salarizare (luna, anul, idpers, tb, venitnet, deducere, venitdebaza, impozit) values "
-                              "($1, $2, $3, $4, $5, $6, $7, $8)",
-                          {Value(m), Value(f.company.anul), Value(pid), Value(e.tb), Value(e.venitnet),
-                           Value(e.deducere), Value(e.venitdebaza), Value(e.impozit)});
-        }
-        // The calculation base the rules made (added when it is missing).
-        std::vector<std::string> sets;
-        std::vector<Value> v;
-        auto set = [&](const std::string& column, Value value) {
-            v.push_back(std::move(value));
-            sets.push_back(column + " = $" + std::to_string(v.size()));
-        };
-        for (int k = 1; k <= 12; ++k) {
-            set("bazacm" + std::to_string(k), Value(x.bazacm[k - 1]));
-            set("luna" + std::to_string(k), Value(base.luna[k - 1]));
-            set("anul" + std::to_string(k), Value(base.anul[k - 1]));
-            set("zl" + std::to_string(k), Value(x.zl[k - 1]));
-            set("zc" + std::to_string(k), Value(x.zc[k - 1]));
-        }
-        for (int j = 1; j <= 3; ++j) {
-            set("bazaco" + std::to_string(j), Value(x.bazaco[j - 1]));
-            set("zco" + std::to_string(j), Value(x.zco[j - 1]));
-        }
-        v.push_back(Value(pid));
-        std::string sql;
-        for (size_t i = 0; i < sets.size(); ++i) sql += (i ? ", " : "") + sets[i];
-        const auto b = db.execParams("update " + p + "bazacalcul set " + sql + " where idpers = $" + std::to_string(v.size()), v);
-        if (b.affectedRows() == 0) {
-            db.execParams("insert into " + p + "bazacalcul (idpers) values ($1)", {Value(pid)});
-            db.execParams("update " + p + "bazacalcul set " + sql + " where idpers = $" + std::to_string(v.size()), v);
-        }
+        written.push_back({pid, &x, &id, &base});
         ++result.persons;
+    }
+
+
+    // A whole-number array parameter.
+    struct Array {
+        std::string text;
+        void add(long long v) { text += (text.empty() ? "" : ",") + std::to_string(v); }
+        Value value() const { return Value("{" + text + "}"); }
+    };
+
+    // The pay lines and the calculation bases of the employees made, a statement for all of
+    // them each: the month's line the employee rules made (added when missing), the tax lines of
+    // the earlier months of the year (the latest first), and the base row.
+    void payAndBases()
+    {
+        if (written.empty()) return;
+        const char* payNames[] = {"tarifar", "orelucrate", "orenemotivate", "zileco", "zilecfs", "primabruta", "primaneta",
+                                  "avans", "oresup1", "oresup2", "cassperantd", "cassperantv"};
+        std::vector<Array> pay(1 + std::size(payNames));
+        for (const Written& w : written) {
+            const OrbenPerson& x = *w.x;
+            const int values[] = {x.tarifar, x.orelucrate, x.orenemotivate, x.zileco, x.zilecfs, x.primabruta,
+                                  x.primaneta, x.avans, x.oresup1, x.oresup2, x.cassperantd, x.cassperantv};
+            pay[0].add(w.id);
+            for (size_t i = 0; i < std::size(values); ++i) pay[i + 1].add(values[i]);
+        }
+        std::vector<Value> v;
+        for (const Array& arr : pay) v.push_back(arr.value());
+        v.push_back(Value(f.company.luna));
+        v.push_back(Value(f.company.anul));
+        std::string unnest = "unnest(", columns = "idpers", sets, list;
+        for (size_t i = 0; i < pay.size(); ++i) unnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
+        for (const char* n : payNames) {
+            columns += std::string(", ") + n;
+            sets += std::string(sets.empty() ? "" : ", ") + n + " = v." + n;
+            list += std::string(", v.") + n;
+        }
+        unnest += ") as v(" + columns + ")";
+        const std::string ml = "$" + std::to_string(pay.size() + 1), ma = "$" + std::to_string(pay.size() + 2);
+        db.execParams("update " + p + "salarizare s set " + sets + " from " + unnest + " where s.idpers = v.idpers and s.luna = " +
+                          ml + " and s.anul = " + ma,
+                      v);
+        db.execParams("insert into " + p + "salarizare (luna, anul, " + columns + ") select " + ml + ", " + ma + ", v.idpers" +
+                          list + " from " + unnest + " where not exists (select 1 from " + p +
+                          "salarizare s where s.idpers = v.idpers and s.luna = " + ml + " and s.anul = " + ma + ")",
+                      v);
+
+        if (f.company.luna > 1) {
+            Array ids, months, tb, net, ded, base, tax;
+            for (const Written& w : written)
+                for (int m = f.company.luna - 1; m >= 1; --m) {
+                    const OrbenMonth& e = w.identity->months[m - 1];
+                    ids.add(w.id);
+                    months.add(m);
+                    tb.add(e.tb);
+                    net.add(e.venitnet);
+                    ded.add(e.deducere);
+                    base.add(e.venitdebaza);
+                    tax.add(e.impozit);
+                }
+            db.execParams("insert into " + p +
+                              "salarizare (luna, anul, idpers, tb, venitnet, deducere, venitdebaza, impozit) select v.luna, "
+                              "$8, v.idpers, v.tb, v.venitnet, v.deducere, v.venitdebaza, v.impozit from unnest($1::int[], "
+                              "$2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[], $6::bigint[], $7::bigint[]) with "
+                              "ordinality as v(luna, idpers, tb, venitnet, deducere, venitdebaza, impozit, n) order by v.n",
+                          {months.value(), ids.value(), tb.value(), net.value(), ded.value(), base.value(), tax.value(),
+                           Value(f.company.anul)});
+        }
+
+        // The base rows the rules made (added when missing).
+        std::vector<std::string> names;
+        for (int k = 1; k <= 12; ++k)
+            for (const char* stem : {"bazacm", "luna", "anul", "zl", "zc"}) names.push_back(stem + std::to_string(k));
+        for (int j = 1; j <= 3; ++j)
+            for (const char* stem : {"bazaco", "zco"}) names.push_back(stem + std::to_string(j));
+        std::vector<Array> cols(1 + names.size());
+        for (const Written& w : written) {
+            const OrbenPerson& x = *w.x;
+            cols[0].add(w.id);
+            size_t c = 1;
+            for (int k = 0; k < 12; ++k) {
+                cols[c++].add(x.bazacm[k]);
+                cols[c++].add(w.base->luna[k]);
+                cols[c++].add(w.base->anul[k]);
+                cols[c++].add(x.zl[k]);
+                cols[c++].add(x.zc[k]);
+            }
+            for (int j = 0; j < 3; ++j) {
+                cols[c++].add(x.bazaco[j]);
+                cols[c++].add(x.zco[j]);
+            }
+        }
+        std::vector<Value> bv;
+        for (const Array& arr : cols) bv.push_back(arr.value());
+        std::string bunnest = "unnest(", bcolumns = "idpers", bsets;
+        for (size_t i = 0; i < cols.size(); ++i) bunnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
+        for (const auto& n : names) {
+            bcolumns += ", " + n;
+            bsets += (bsets.empty() ? "" : ", ") + n + " = v." + n;
+        }
+        bunnest += ") as v(" + bcolumns + ")";
+        db.execParams("insert into " + p + "bazacalcul (idpers) select v.idpers from unnest($1::bigint[]) as v(idpers) "
+                      "where not exists (select 1 from " + p + "bazacalcul b where b.idpers = v.idpers)",
+                      {cols[0].value()});
+        db.execParams("update " + p + "bazacalcul b set " + bsets + " from " + bunnest + " where b.idpers = v.idpers", bv);
     }
 
     void dependants()
@@ -432,6 +487,13 @@ private:
     std::map<std::string, long long> houseByAbbreviation, functions, counties, localities;
     std::optional<long long> slot0;
     std::map<int, long long> byKey;   // the employee made of each key (the first)
+    struct Written {
+        long long id;
+        const OrbenPerson* x;
+        const OrbenIdentity* identity;
+        const OrbenBase* base;
+    };
+    std::vector<Written> written;     // the employees made, in order
     OrbenTakeoverResult result;
 };
 
