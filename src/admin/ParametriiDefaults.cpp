@@ -44,7 +44,7 @@ bool RunParameterScript(rr::data::Tdm& dm, const std::string& text)
     return true;
 }
 
-void ApplyDefaultValues(rr::data::Tdm& dm, bool leaveInEdit)
+void ApplyDefaultValues(rr::data::Tdm& dm, bool leaveInEdit, bool scriptMustSucceed)
 {
     auto& t = dm.tParametrii;
     if (!t.active()) t.open();
@@ -61,7 +61,15 @@ void ApplyDefaultValues(rr::data::Tdm& dm, bool leaveInEdit)
         tx.commit();
     }
     t.close();
-    RunParameterScript(dm, script);
+    if (scriptMustSucceed && !script.empty()) {
+        rr::data::Transaction tx(dm.db);
+        dm.qry.close();
+        dm.qry.setSql(rr::ReplaceText(script, ":schema", dm.numeSchema));
+        dm.qry.execSql();
+        tx.commit();
+    } else {
+        RunParameterScript(dm, script);
+    }
     t.open();
     if (t.locate("luna;anul", {Value(dm.lunaCurenta), Value(dm.anulCurent)}) && leaveInEdit) t.edit();
 }

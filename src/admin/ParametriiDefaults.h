@@ -10,7 +10,8 @@
 // working month in insert state; pending typed values of the row are stored with it, the
 // defaults over them. Afterwards tParametrii has been read again and stands on the month's row,
 // in edit state when leaveInEdit. A failure of the parameter script is shown and swallowed (the
-// row keeps the stored defaults); any other failure propagates with nothing stored.
+// row keeps the stored defaults); any other failure propagates with nothing stored. With
+// scriptMustSucceed (a takeover that stores all or nothing) a failing script throws too.
 
 #include <string>
 
@@ -20,7 +21,7 @@ namespace rr::admin {
 
 inline constexpr const char* kParameterScriptError = "A intervenit o eroare in modificarea procentelor de calcul!";
 
-void ApplyDefaultValues(rr::data::Tdm& dm, bool leaveInEdit = true);
+void ApplyDefaultValues(rr::data::Tdm& dm, bool leaveInEdit = true, bool scriptMustSucceed = false);
 
 // The text of the parameter script of an update.xml (sql / postgresql / params; empty when an
 // element of that path is missing). A file that cannot be read throws.

@@ -59,6 +59,9 @@ public:
     bool actualizareObligatorie = false;
     bool persoanaNoua = false, sectieNoua = false, ajutorNou = false;
     bool firDeclaratiePornit = false;
+    // A data takeover is writing (TakeoverScope): new employees get no proposed personnel
+    // number, the takeover sets it.
+    int preluareInCurs = 0;
 
     // The values the binding puts into the designed texts.
     BindingValues binding() const { return {prefixSchema, lunaCurenta, anulCurent}; }

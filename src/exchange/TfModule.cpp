@@ -7,6 +7,7 @@
 #include "exchange/CarExchange.h"
 #include "exchange/TextExports.h"
 #include "exchange/Tfselcampuri.h"
+#include "exchange/TfModulPreluari.h"
 #include "exchange/PieceWorkImport.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAsteptati.h"
@@ -31,7 +32,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("2", "Tichete", open_.tichete);
     addButton("3", "Export baza de date", [this] { exportDatabase(); });
     addButton("4", "Beneficiari sume din impozit", {});
-    addButton("5", "Preluari", {});
+    addButton("5", "Preluari", [this] { rr::ShowFormModal(*preluari_); });
     addButton("6", "Salariul 13", open_.sal13);
     addButton("7", "Carduri", open_.carduri);
     addButton("8", "Nomenclator functii", [this] {
@@ -55,6 +56,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     addButton("K", "Export contributii", [this] { exportContributions(); });
     onF11 = open_.meniuPersonal;
     fselcampuri_ = new Tfselcampuri(dm_, this);
+    preluari_ = new TfModulPreluari(dm_, this);
 }
 
 void TfModule::setDeductionPicker(std::function<std::optional<long long>()> pick)

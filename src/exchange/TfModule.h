@@ -14,6 +14,7 @@ namespace rr::data { class Tdm; }
 namespace rr::exchange {
 
 class Tfselcampuri;
+class TfModulPreluari;
 
 class TfModule : public rr::MenuForm {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
 
     // The column chooser of the database export (created with the menu).
     Tfselcampuri* fselcampuri() const { return fselcampuri_; }
+    // The takeovers menu behind "Preluari" (created with the menu).
+    TfModulPreluari* fModulPreluari() const { return preluari_; }
 
 protected:
     void activated() override;
@@ -71,6 +74,7 @@ private:
     rr::data::Tdm& dm_;
     Openers open_;
     Tfselcampuri* fselcampuri_ = nullptr;
+    TfModulPreluari* preluari_ = nullptr;
     std::function<std::optional<long long>()> pickDeduction_;
 };
 

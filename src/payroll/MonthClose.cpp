@@ -2,6 +2,7 @@
 
 #include "admin/ParametriiDefaults.h"
 #include "data/DataModule.h"
+#include "data/CompanyWorkLock.h"
 #include "data/DataModules.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
@@ -28,8 +29,6 @@ namespace {
 // Persons carried per batch of step 2: one set of statements for each batch.
 constexpr int kBatch = 1000;
 
-// The lock that tells two closes of the same company apart (class key, company id).
-constexpr int kCloseLockClass = 0x52523237;
 
 // The section of expired fixed-term contracts.
 constexpr const char* kPassiveSection = "contracte per. determinata expirate";
@@ -144,10 +143,7 @@ struct MonthClose::Run {
     {
         step = 0;
         report({}, 0);
-        if (!db.execParams("select pg_try_advisory_xact_lock($1, $2::int)", {kCloseLockClass, in.companyId})
-                 .scalar()
-                 .value_or("f")
-                 .starts_with("t"))
+        if (!rr::data::TryCompanyWorkLock(db, in.companyId))
             throw MonthCloseError(kCloseRunningElsewhere, 0, {}, {});
         // Other writers of the company row finish first; the close then holds it to its end.
         db.exec("set local lock_timeout = '10s'");

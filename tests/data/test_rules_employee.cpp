@@ -36,12 +36,16 @@ TEST_F(EmployeeRules, ProposedPersonnelNumber)
         std::vector<std::string> stored;
         const char* activeForm;
         std::string proposed;
+        bool takeover = false;   // a data takeover writing
     } cases[] = {
         {{}, "", ""},                       // the first employee: the user types it
         {{"1", "2", "17"}, "", "18"},
         {{"1", "2", "17"}, "fPersonal", "18"},
         {{"1", "A7"}, "", ""},              // a number that is not a number: nothing, silently
-        {{"1", "2", "17"}, "fModulPreluari", ""},
+        // The takeovers form in front proposes as any other; a takeover writing does not.
+        {{"1", "2", "17"}, "fModulPreluari", "18"},
+        {{"1", "2", "17"}, "fModulPreluari", "", true},
+        {{"1", "2", "17"}, "", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.stored) + " " + c.activeForm);
@@ -50,7 +54,9 @@ TEST_F(EmployeeRules, ProposedPersonnelNumber)
         p().refresh();
         activeForms().setActive(c.activeForm);
         if (*c.activeForm) form(c.activeForm);
+        dm().preluareInCurs = c.takeover ? 1 : 0;
         p().append();
+        dm().preluareInCurs = 0;
         EXPECT_EQ(p().field("marca").asString(), c.proposed);
         EXPECT_EQ(p().field("dataangajarii").asDate(), (Date{2021, 1, 1})) << "day 1 of the working month";
         EXPECT_TRUE(dm().persoanaNoua);

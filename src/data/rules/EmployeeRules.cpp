@@ -189,7 +189,7 @@ void Tdm::tPersonalAfterInsert(Dataset&)
     // The proposed personnel number; none while data is taken over, none when it cannot be
     // worked out (the user types it).
     marcaPropusa_.clear();
-    if (!activeForms().isActive("fModulPreluari"))
+    if (preluareInCurs == 0)
         if (auto next = nextMarca(db, prefixSchema)) {
             p.field("marca") = *next;
             marcaPropusa_ = *next;

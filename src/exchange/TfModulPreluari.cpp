@@ -1,0 +1,181 @@
+#include "exchange/TfModulPreluari.h"
+
+#include "controls/TVeskoButton.h"
+#include "data/Tdm.h"
+#include "exchange/OrbenTakeover.h"
+#include "exchange/PreviousMonthTakeover.h"
+#include "payroll/PayRunRules.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/Tfofo.h"
+#include "shell/ui/MonthPickerForms.h"
+#include "shell/ui/Program.h"
+#include "controls/VeskoGrid.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+namespace rr::exchange {
+
+namespace {
+constexpr int kTopStrip = 24;
+} // namespace
+
+TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm("Preluari", 4, parent), dm_(dm)
+{
+    setObjectName("fModulPreluari");
+    // Row by row, as the hot keys run; the fifth row has no button in its second and fourth
+    // places.
+    addButton("1", "Preluare Orben ", [this] { takeOverOrben(); });
+    addButton("2", "Preluare SALARII", {});
+    addButton("3", "Preluare Orben SCOLI-Vorna", {});
+    addButton("4", "Preluare din FF", {});
+    addButton("5", "Incarca schema sporuri invatamant", {});
+    addButton("6", "Preluare Orben - CAR", {});
+    addButton("7", "Incarca schema Orben CAR", {});
+    addButton("8", "Preluare Orben buget (Primaria)", {});
+    addButton("9", "Incarca schema sporuri buget", {});
+    addButton("A", "Preluare Orben - spitale", {});
+    addButton("B", "Incarca schema Orben spitale", {});
+    addButton("C", "Verifica preluare CM", {});
+    addButton("D", "Corectare date", {});
+    addButton("E", "Preluare luna precedenta", [this] { takePreviousMonth(); });
+    addButton("F", "FF &arhiva", {});
+    addButton("G", "Venit brut arhiva", {});
+    addButton("H", "Validare sporuri 2010", {});
+    addButton(QString(), QString(), {})->hide();
+    addButton("J", "Validare Salbaza 2009", {});
+    addButton(QString(), QString(), {})->hide();
+
+    pb_ = new QProgressBar(this);
+    pb_->setObjectName("pb");
+    pb_->setTextVisible(false);
+    pb_->setRange(0, 100);
+    pb_->hide();
+
+    askFolder = [this] { return rr::AskFolder(this).value_or(std::string()); };
+    endProgram = [] { QCoreApplication::exit(0); };
+    pickEarlierPeriod = [this]() -> std::optional<Period> {
+        rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
+        if (!picker) return std::nullopt;
+        picker->perioadeUlterioare = false;
+        const bool ok = rr::ShowFormModal(*picker) == QDialog::Accepted && dm_.qManevra2.active() && !dm_.qManevra2.isEmpty();
+        std::optional<Period> chosen;
+        if (ok)
+            chosen = Period{dm_.qManevra2.field("nume").asString(), dm_.qManevra2.field("luna").asInteger(),
+                            dm_.qManevra2.field("anul").asInteger()};
+        dm_.qManevra2.close();
+        return chosen;
+    };
+}
+
+void TfModulPreluari::resizeEvent(QResizeEvent* event)
+{
+    MenuForm::resizeEvent(event);
+    pb_->setGeometry(0, kTopStrip, width(), 5);
+}
+
+void TfModulPreluari::takeOverOrben()
+{
+    if (!rr::dialogs().askYesNo(kOrbenFirstQuestion, "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo(kOrbenSecondQuestion, "ATENTIE!")) return;
+    const std::string folder = askFolder ? askFolder() : std::string();
+    if (folder.empty()) return;
+
+    // Read whole and checked before anything changes.
+    OrbenFolder files;
+    try {
+        files = ReadOrbenFolder(folder, OrbenCodePage(dm_));
+    } catch (const OrbenFileError& e) {
+        rr::dialogs().warning(e.what(), "ATENTIE!");
+        return;
+    }
+    if (!files.notes.empty()) {
+        std::string text = "Nu se preiau asa cum sunt:\n";
+        for (const auto& n : files.notes) text += n + "\n";
+        text += "\nContinuati preluarea?";
+        if (!rr::dialogs().askYesNo(text, "ATENTIE!")) return;
+    }
+
+    // The form covered, hot keys too, while the bar advances.
+    setEnabled(false);
+    pb_->setRange(0, std::max<int>(1, int(files.persons.size())));
+    pb_->setValue(0);
+    pb_->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string failure;
+    try {
+        TakeOverOrben(dm_, files, [this](int done, int total) {
+            pb_->setMaximum(std::max(1, total));
+            pb_->setValue(done);
+            if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    QApplication::restoreOverrideCursor();
+    pb_->hide();
+    setEnabled(true);
+    if (!failure.empty()) {
+        rr::dialogs().error(failure, "ATENTIE!");
+        return;
+    }
+    // Committed: the datasets stay bound to the period that was open, so the program ends.
+    rr::dialogs().information(kRestartNeeded, "ATENTIE!");
+    if (endProgram) endProgram();
+}
+
+void TfModulPreluari::takePreviousMonth()
+{
+    if (dm_.guest) {
+        rr::dialogs().error("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+        return;
+    }
+    const auto period = pickEarlierPeriod ? pickEarlierPeriod() : std::nullopt;
+    if (!period) return;
+    const std::string month = period->luna >= 1 && period->luna <= 12 ? dm_.numeLuni[size_t(period->luna)] : std::string();
+    if (!rr::dialogs().askYesNo("Doriti preluarea datelor din " + month + " " + std::to_string(period->anul) + " ?",
+                                "ATENTIE!"))
+        return;
+    if (!rr::payroll::SecondCompanySchema(dm_.db, period->schema)) {
+        rr::dialogs().error(kPreviousMonthSourceRefused, "ATENTIE!");
+        return;
+    }
+    std::string failure;
+    PreviousMonthResult result;
+    {
+        // The form covered by the busy overlay, the bar advancing, until every way out.
+        rr::preview::OverForm overlay(rr::preview::Overlay(), this);
+        pb_->setValue(0);
+        pb_->show();
+        try {
+            result = TakePreviousMonth(dm_, period->schema, [this](int done, int total) {
+                pb_->setMaximum(std::max(1, total));
+                pb_->setValue(done);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        pb_->hide();
+    }
+    for (rr::data::Dataset* ds : {static_cast<rr::data::Dataset*>(&dm_.tSalarizare), static_cast<rr::data::Dataset*>(&dm_.tBazaCm)})
+        try {
+            if (ds->active()) ds->refresh();
+        } catch (const std::exception&) {
+        }
+    if (!failure.empty()) {
+        rr::dialogs().error("Preluarea nu s-a facut; datele au ramas neschimbate.\n" + failure, "ATENTIE!");
+        return;
+    }
+    if (!result.notes.empty()) {
+        std::string text;
+        for (const auto& n : result.notes) text += n + "\n";
+        rr::dialogs().information(text);
+    }
+}
+
+} // namespace rr::exchange

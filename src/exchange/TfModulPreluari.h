@@ -1,0 +1,55 @@
+#pragma once
+// The takeovers menu "Preluari" of the modules menu: the one-off movements of data into the open
+// company, one hot-key button each, in a grid of four columns and five rows. Button 1 takes a
+// whole company over from the record files of the first DOS program; the movements whose work
+// comes in later versions, and the buttons that have none, are shown disabled.
+//
+// While a takeover writes, the form is covered (its buttons and hot keys do nothing) and the thin
+// bar along its top advances.
+
+#include "shell/ui/MenuForm.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QProgressBar;
+
+namespace rr::data { class Tdm; }
+
+namespace rr::exchange {
+
+class TfModulPreluari : public rr::MenuForm {
+    Q_OBJECT
+public:
+    explicit TfModulPreluari(rr::data::Tdm& dm, QWidget* parent = nullptr);
+
+    // The folder of the DOS record files (the folder dialog unless a test gives its own).
+    std::function<std::string()> askFolder;
+    // The earlier period of the same company (the period picker unless a test gives its own):
+    // the chosen company's schema, month and year; nothing when the user gave up.
+    struct Period {
+        std::string schema;
+        int luna = 0, anul = 0;
+    };
+    std::function<std::optional<Period>()> pickEarlierPeriod;
+    // What happens after a committed whole-company takeover, once the restart was told: the
+    // program's end (a test watches it instead).
+    std::function<void()> endProgram;
+
+    QProgressBar* progressBar() const { return pb_; }
+
+    static constexpr const char* kFolderStart = "c:\\fir\\fir01";
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void takeOverOrben();
+    void takePreviousMonth();
+
+    rr::data::Tdm& dm_;
+    QProgressBar* pb_ = nullptr;
+};
+
+} // namespace rr::exchange
