@@ -103,28 +103,28 @@ int main()
     }
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
-        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, mdb, "risultati"), 2022, 5,
-                                                              "S1", "7");
+        const std::string text = rr::exchange::ExportAccessTable(program, mdb, "risultati");
+        auto t05 = Clock::now();
+        const auto records = rr::exchange::ChooseCauseRecords(text, 2022, 5, "S1", "7");
         auto t1 = Clock::now();
         rr::exchange::LoadCauseListing(dm, records, q);
         const int people = q.recordCount();
         q.close();
         auto t2 = Clock::now();
+        // The stored function again over the copied records, timed on its own (not in the listing's figure).
         q.setSql("select * from " + dm.prefixSchema + "prezenta_pe_causale() order by nume, marca");
         q.open();
         q.close();
-        auto t25 = Clock::now();
-        std::printf("  the stored function alone over the copied records: %.3f s\n", seconds(t2, t25));
-        t2 = Clock::now();
+        auto t3 = Clock::now();
         q.setSql("select * from " + dm.prefixSchema + "arhiva order by marca, data");
         q.open();
         const int rows = q.recordCount();
         q.close();
-        auto t3 = Clock::now();
-        std::printf("by cause: %zu records, %d people: read and chosen %.3f s, copied and listed %.3f s, in all %.3f s; "
-                    "plain select of the %d records: %.3f s (%.1fx)\n",
-                    records.size(), people, seconds(t0, t1), seconds(t1, t2), seconds(t0, t2), rows, seconds(t2, t3),
-                    seconds(t0, t2) / seconds(t2, t3));
+        auto t4 = Clock::now();
+        std::printf("by cause: %zu records, %d people: read %.3f s, chosen %.3f s, copied and listed %.3f s, in all %.3f s; "
+                    "plain select of the %d records: %.3f s (%.1fx); the stored function alone %.3f s (%.1fx)\n",
+                    records.size(), people, seconds(t0, t05), seconds(t05, t1), seconds(t1, t2), seconds(t0, t2), rows,
+                    seconds(t3, t4), seconds(t0, t2) / seconds(t3, t4), seconds(t2, t3), seconds(t2, t3) / seconds(t3, t4));
     }
     return 0;
 }

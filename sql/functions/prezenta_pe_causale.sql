@@ -22,7 +22,8 @@ WITH angajati AS (
     ORDER BY btrim(p.marca)::bigint, p.id
 ),
 zile AS (
-    SELECT coalesce(a.marca, '') AS cod, extract(day FROM a.data)::integer AS zi, sum(coalesce(a.minute, 0)) AS minute
+    -- date_part gives the day as a float8, exact for 1..31 and cheaper than extract's numeric
+    SELECT coalesce(a.marca, '') AS cod, date_part('day', a.data)::integer AS zi, sum(coalesce(a.minute, 0)) AS minute
     FROM :schema.arhiva a
     WHERE a.data IS NOT NULL
     GROUP BY 1, 2

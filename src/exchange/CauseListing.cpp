@@ -10,14 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 namespace rr::exchange {
 
 namespace {
 
 // The heading of a table: each column's place by its name without case.
-std::map<std::string, std::size_t> Heading(const std::string& line)
+std::map<std::string, std::size_t> Heading(std::string_view line)
 {
     std::map<std::string, std::size_t> column;
     const auto names = SplitExchangeLine(line, ',');
@@ -25,12 +25,26 @@ std::map<std::string, std::size_t> Heading(const std::string& line)
     return column;
 }
 
-bool GetLine(std::istringstream& in, std::string& line)
-{
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+// The lines of an exported table read in place, without a copy of the text: each call gives
+// the next line without its line end.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line)
+    {
+        if (at_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 std::size_t Need(const std::map<std::string, std::size_t>& column, const std::string& table, const std::string& name)
 {
@@ -51,14 +65,15 @@ bool Whole(std::string_view t, int& out)
 
 std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const std::string& path)
 {
-    std::istringstream in(ExportAccessTable(mdbExport, path, "causali"));
-    std::string line;
-    GetLine(in, line);
+    const std::string text = ExportAccessTable(mdbExport, path, "causali");
+    Lines in(text);
+    std::string_view line;
+    in.next(line);
     const auto column = Heading(line);
     const std::size_t iCode = Need(column, "causali", "codice"), iText = Need(column, "causali", "descrizione");
     std::vector<OutsideCause> out;
     std::vector<std::string> f;
-    while (GetLine(in, line)) {
+    while (in.next(line)) {
         SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         OutsideCause c;
@@ -72,9 +87,9 @@ std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const 
 std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int year, int month, const std::string& site,
                                             const std::string& cause, int* passedOver)
 {
-    std::istringstream in(risultati);
-    std::string line;
-    GetLine(in, line);
+    Lines in(risultati);
+    std::string_view line;
+    in.next(line);
     const auto column = Heading(line);
     const std::size_t iBadge = Need(column, "risultati", "codicemecca"), iDate = Need(column, "risultati", "data"),
                       iSite = Need(column, "risultati", "sedeappa");
@@ -87,7 +102,7 @@ std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int ye
     std::vector<CauseAmount> out;
     std::vector<std::string> f;
     static const std::string kEmpty;
-    while (GetLine(in, line)) {
+    while (in.next(line)) {
         SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         auto at = [&](std::size_t i) -> const std::string& { return i < f.size() ? f[i] : kEmpty; };
@@ -131,16 +146,21 @@ void LoadCauseListing(rr::data::Tdm& dm, const std::vector<CauseAmount>& records
     dm.db.exec("lock table " + p + "arhiva in exclusive mode");
     dm.db.exec("delete from " + p + "arhiva");
     if (!records.empty()) {
+        // The COPY text built in one buffer: the month's "yyyy-m-" once, the day's digits
+        // written in place.
         const std::string month = std::to_string(dm.anulCurent) + "-" + std::to_string(dm.lunaCurenta) + "-";
         dm.db.copyIn("copy " + p + "arhiva (marca, data, minute) from stdin");
         std::string chunk;
+        chunk.reserve((1 << 16) + 256);
         int done = 0;
         for (const CauseAmount& r : records) {
             detail::AppendCopyText(chunk, r.marca);
             chunk += '\t';
-            chunk += month + std::to_string(r.day);
+            chunk += month;
+            char digits[12];
+            chunk.append(digits, std::to_chars(digits, digits + sizeof digits, r.day).ptr);
             chunk += '\t';
-            chunk += r.amount;
+            detail::AppendCopyText(chunk, r.amount);
             chunk += '\n';
             if (chunk.size() > (1 << 16)) {
                 dm.db.putCopyData(chunk);

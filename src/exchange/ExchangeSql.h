@@ -14,15 +14,22 @@ namespace rr::exchange::detail {
 // A text as COPY's text format carries it.
 inline void AppendCopyText(std::string& out, std::string_view text)
 {
-    for (char ch : text) {
-        switch (ch) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += ch; break;
+    // The runs between the characters to escape are appended whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escaped = nullptr;
+        switch (text[i]) {
+        case '\\': escaped = "\\\\"; break;
+        case '\t': escaped = "\\t"; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        default: continue;
         }
+        out.append(text.data() + from, i - from);
+        out.append(escaped, 2);
+        from = i + 1;
     }
+    out.append(text.data() + from, text.size() - from);
 }
 
 // A number's text for the server: its shortest exact form.
