@@ -1,6 +1,7 @@
 #include "exchange/TfModulPreluari.h"
 
 #include "controls/TVeskoButton.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "exchange/OrbenTakeover.h"
 #include "exchange/PreviousMonthTakeover.h"
@@ -130,10 +131,7 @@ void TfModulPreluari::takeOverOrben()
 
 void TfModulPreluari::takePreviousMonth()
 {
-    if (dm_.guest) {
-        rr::dialogs().error("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
-        return;
-    }
+    if (rr::data::RefusedToVisitor(dm_)) return;
     const auto period = pickEarlierPeriod ? pickEarlierPeriod() : std::nullopt;
     if (!period) return;
     const std::string month = period->luna >= 1 && period->luna <= 12 ? dm_.numeLuni[size_t(period->luna)] : std::string();

@@ -3,6 +3,7 @@
 #include "controls/DbControls.h"
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "controls/VeskoGrid.h"
+#include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
@@ -15,7 +16,6 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareBanciForm.h"
 #include "reference/TfCaseSanatate.h"
-#include "shell/CompanyMonitor.h"
 #include "shell/Define.h"
 #include "shell/Dialogs.h"
 #include "shell/Installation.h"
@@ -77,12 +77,6 @@ std::string iniValue(rr::data::Tdm& dm, const char* key, const char* fallback)
     return ini.readString(rr::data::kConfigSection, key, fallback);
 }
 
-bool visitorRefused(rr::data::Tdm& dm)
-{
-    if (!dm.guest) return false;
-    rr::dialogs().error(rr::shell::kNoRights);
-    return true;
-}
 
 } // namespace
 
@@ -532,7 +526,7 @@ void Tfdda::setSection(std::optional<long long> id, const std::string& name)
     sectionName_ = name;
 }
 
-bool Tfdda::refused() { return visitorRefused(dm_); }
+bool Tfdda::refused() { return rr::data::RefusedToVisitor(dm_); }
 
 void Tfdda::finishTyping()
 {

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
@@ -46,7 +47,7 @@ int ReadSal13(const rr::data::Tdm& dm)
     return int(v);
 }
 
-bool MayWriteSal13(const rr::data::Tdm& dm) { return !(dm.guest && !dm.administrare); }
+bool MayWriteSal13(const rr::data::Tdm& dm) { return !rr::data::IsVisitor(dm); }
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "personnel/DocumentFlow.h"
 #include "personnel/PersonnelDocuments.h"
 #include "personnel/SalaryConversion.h"
 #include "preview/ui/PreviewForms.h"
-#include "reference/TNav.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
@@ -199,9 +199,7 @@ void TfModificari20172018::keyPressEvent(QKeyEvent* event)
 
 bool TfModificari20172018::refusedVisitor()
 {
-    if (!(dm_.guest && !dm_.administrare)) return false;
-    rr::dialogs().information(rr::reference::kNoRightsMessage);
-    return true;
+    return rr::data::RefusedToVisitor(dm_);
 }
 
 std::optional<long long> TfModificari20172018::current()
@@ -228,7 +226,7 @@ void TfModificari20172018::OpenSection(long long idsectie, const std::string& de
     report_->sectionLabel = "Sectia: " + denumire;
     BaseDialog::Guard([&] {
         const int missing = cv::MissingRows(dm_.db, dm_.prefixSchema, idsectie);
-        if (missing > 0 && !(dm_.guest && !dm_.administrare) &&
+        if (missing > 0 && !rr::data::IsVisitor(dm_) &&
             rr::dialogs().askYesNo(std::to_string(missing) +
                                    " salariati ai sectiei nu au date 2017. Doriti sa le preluati din statul lunii decembrie 2017?"))
             cv::FillFromDecember2017(dm_.db, dm_.prefixSchema, idsectie);

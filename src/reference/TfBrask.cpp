@@ -118,16 +118,9 @@ void TfBrask::showEvent(QShowEvent* event)
     ui_->DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfBrask::refusedToVisitor()
-{
-    if (!dm_.guest || dm_.administrare || dm_.salarizare || dm_.personal) return false;
-    rr::dialogs().information(rr::data::kNoRightsMessage);
-    return true;
-}
-
 void TfBrask::command(const std::function<void()>& work)
 {
-    if (refusedToVisitor()) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     try {
         work();
     } catch (const std::exception& e) {
@@ -171,7 +164,7 @@ void TfBrask::refreshTeam()
 void TfBrask::JvXPButton4Click()
 {
     const auto section = currentId(dm_.tSectii);
-    if (!section || !compartments_ || refusedToVisitor()) return;
+    if (!section || !compartments_ || rr::data::RefusedToVisitor(dm_)) return;
     compartments_->setName({});
     if (compartments_->exec() != QDialog::Accepted) return;
     command([&] {
@@ -184,7 +177,7 @@ void TfBrask::JvXPButton5Click()
 {
     auto& q = extra_.qCompartimente;
     const auto id = currentId(q);
-    if (!id || !compartments_ || refusedToVisitor()) return;
+    if (!id || !compartments_ || rr::data::RefusedToVisitor(dm_)) return;
     OrgRow was;
     was.denumire = q.field("denumire").asString();
     compartments_->setName(Q(was.denumire));
@@ -202,7 +195,7 @@ void TfBrask::JvXPButton5Click()
 void TfBrask::JvXPButton6Click()
 {
     const auto id = currentId(extra_.qCompartimente);
-    if (!id || refusedToVisitor()) return;
+    if (!id || rr::data::RefusedToVisitor(dm_)) return;
     std::string question = "Stergeti?";
     BaseDialog::Guard([&] {
         const std::string extent = DeleteExtentText(DeleteExtent(OrgScope::of(dm_), OrgLevel::Compartment, *id));
@@ -217,7 +210,7 @@ void TfBrask::JvXPButton6Click()
 
 void TfBrask::JvXPButton1Click()
 {
-    if (!teams_ || refusedToVisitor()) return;
+    if (!teams_ || rr::data::RefusedToVisitor(dm_)) return;
     std::vector<std::pair<long long, std::string>> compartments;
     auto& q = extra_.qCompartimente;
     const auto current = currentId(q);
@@ -245,7 +238,7 @@ void TfBrask::JvXPButton2Click()
 {
     auto& t = extra_.qFormatii;
     const auto id = currentId(t);
-    if (!id || !teams_ || refusedToVisitor()) return;
+    if (!id || !teams_ || rr::data::RefusedToVisitor(dm_)) return;
     std::vector<std::pair<long long, std::string>> compartments;
     auto& q = extra_.qCompartimente;
     for (int i = 0; q.active() && i < q.recordCount(); ++i)
@@ -274,7 +267,7 @@ void TfBrask::JvXPButton2Click()
 void TfBrask::JvXPButton3Click()
 {
     const auto id = currentId(extra_.qFormatii);
-    if (!id || refusedToVisitor()) return;
+    if (!id || rr::data::RefusedToVisitor(dm_)) return;
     std::string question = "Stergeti?";
     BaseDialog::Guard([&] {
         const std::string extent = DeleteExtentText(DeleteExtent(OrgScope::of(dm_), OrgLevel::Team, *id));
@@ -292,7 +285,7 @@ void TfBrask::JvXPButton3Click()
 void TfBrask::placePerson(bool inTeam)
 {
     const auto owner = currentId(inTeam ? static_cast<Dataset&>(extra_.qFormatii) : extra_.qCompartimente);
-    if (!owner || !persons_ || refusedToVisitor() || !dm_.qPersonal.active()) return;
+    if (!owner || !persons_ || rr::data::RefusedToVisitor(dm_) || !dm_.qPersonal.active()) return;
     if (persons_->exec() != QDialog::Accepted) return;
     const auto person = currentId(dm_.qPersonal);
     command([&] {
@@ -339,7 +332,7 @@ void TfBrask::reopenTeamsKeepingRow()
 void TfBrask::jxfmClick()
 {
     const auto team = currentId(extra_.qFormatii);
-    if (!team || !persons_ || refusedToVisitor() || !dm_.qPersonal.active()) return;
+    if (!team || !persons_ || rr::data::RefusedToVisitor(dm_) || !dm_.qPersonal.active()) return;
     if (persons_->exec() != QDialog::Accepted) return;
     const auto person = currentId(dm_.qPersonal);
     if (!person) return;
@@ -362,7 +355,7 @@ void TfBrask::JvXPButton13Click()
 void TfBrask::JvXPButton12Click()
 {
     const auto team = currentId(extra_.qFormatii);
-    if (!team || refusedToVisitor()) return;
+    if (!team || rr::data::RefusedToVisitor(dm_)) return;
     editedTeam_ = *team;
     ui_->DBEdit2->setText(Q(extra_.qFormatii.field("valoare_manopera").asString()));
     ui_->DBEdit2->setEnabled(true);
@@ -416,7 +409,7 @@ bool TfBrask::eventFilter(QObject* watched, QEvent* event)
 void TfBrask::links(bool ofTeam)
 {
     const auto owner = currentId(ofTeam ? static_cast<Dataset&>(extra_.qFormatii) : extra_.qCompartimente);
-    if (!owner || !links_ || refusedToVisitor()) return;
+    if (!owner || !links_ || rr::data::RefusedToVisitor(dm_)) return;
     const std::string& p = dm_.prefixSchema;
     BaseDialog::Guard([&] {
         dm_.qManevra.close();
@@ -445,7 +438,7 @@ void TfBrask::jxfcClick() { links(false); }
 
 void TfBrask::JvXPButton14Click()
 {
-    if (refusedToVisitor()) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     const QString file = chooseImportFile ? chooseImportFile() : QString();
     if (file.isEmpty()) return;
     std::vector<ImportRecord> records;
@@ -464,7 +457,7 @@ void TfBrask::JvXPButton14Click()
 
 void TfBrask::b3Click()
 {
-    if (refusedToVisitor() || !rr::dialogs().askYesNo("Doriti sa calculati K?", "ATENTIE!")) return;
+    if (rr::data::RefusedToVisitor(dm_) || !rr::dialogs().askYesNo("Doriti sa calculati K?", "ATENTIE!")) return;
     command([&] {
         ComputeDirectK(OrgScope::of(dm_), KVariant::Brask);
         reopenTeamsKeepingRow();
@@ -473,7 +466,7 @@ void TfBrask::b3Click()
 
 void TfBrask::JvXPButton15Click()
 {
-    if (refusedToVisitor() ||
+    if (rr::data::RefusedToVisitor(dm_) ||
         !rr::dialogs().askYesNo("Doriti sa calculati K pentru compartimentele si formatiile de indirecti?", "ATENTIE!"))
         return;
     command([&] {

@@ -67,7 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool refusedToVisitor();
     void command(const std::function<void()>& work);
     void placePerson(bool inTeam);
     void links(bool ofTeam);

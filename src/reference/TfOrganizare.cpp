@@ -95,16 +95,9 @@ QTreeWidgetItem* TfOrganizare::selectedNode() const
     return sel.isEmpty() ? nullptr : sel.front();
 }
 
-bool TfOrganizare::refusedToVisitor()
-{
-    if (!dm_.guest || dm_.administrare || dm_.salarizare || dm_.personal) return false;
-    rr::dialogs().information(rr::data::kNoRightsMessage);
-    return true;
-}
-
 void TfOrganizare::command(const std::function<void()>& work)
 {
-    if (refusedToVisitor()) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     try {
         work();
     } catch (const std::exception& e) {
@@ -199,7 +192,7 @@ void TfOrganizare::b1Click()
         rr::dialogs().information("Nivel maxim de detaliere !!!");
         return;
     }
-    if (refusedToVisitor() || !names_) return;
+    if (rr::data::RefusedToVisitor(dm_) || !names_) return;
     names_->setTexts({}, {}, {});   // the kind keeps its last value
     if (names_->exec() != QDialog::Accepted) return;
     const OrgLevel level = levelOf(n) == 0 ? OrgLevel::Compartment : OrgLevel::Team;
@@ -224,7 +217,7 @@ void TfOrganizare::b2Click()
     }
     if (!names_) return;
     const int lv = levelOf(n);
-    if (lv != 0 && refusedToVisitor()) return;
+    if (lv != 0 && rr::data::RefusedToVisitor(dm_)) return;
     const OrgLevel level = lv == 1 ? OrgLevel::Compartment : OrgLevel::Team;
     std::optional<OrgRow> row;
     if (lv != 0)
@@ -259,7 +252,7 @@ void TfOrganizare::b5Click()
         return;
     }
     const int lv = levelOf(n);
-    if (lv != 0 && refusedToVisitor()) return;
+    if (lv != 0 && rr::data::RefusedToVisitor(dm_)) return;
     std::string question = "Doriti sa stergeti " + S(n->text(0)) + " ?";
     const OrgLevel level = lv == 1 ? OrgLevel::Compartment : OrgLevel::Team;
     if (lv != 0)
@@ -286,7 +279,7 @@ void TfOrganizare::b4Click()
         return;
     }
     const int lv = levelOf(n);
-    if (lv == 0 || refusedToVisitor()) return;
+    if (lv == 0 || rr::data::RefusedToVisitor(dm_)) return;
     editLevel_ = lv;
     editId_ = idOf(n);
     std::optional<OrgRow> row;
@@ -388,7 +381,7 @@ void TfOrganizare::JvHTButton1Click()
 
 void TfOrganizare::JvXPButton1Click()
 {
-    if (refusedToVisitor()) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
     const QString file = chooseImportFile ? chooseImportFile() : QString();
     if (file.isEmpty()) return;
     std::vector<ImportRecord> records;

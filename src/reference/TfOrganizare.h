@@ -67,7 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool refusedToVisitor();
     // Runs a command; its failure is told with the step and the server's message.
     void command(const std::function<void()>& work);
     void buildTree();

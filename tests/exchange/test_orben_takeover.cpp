@@ -589,7 +589,10 @@ TEST_F(PreviousMonthTest, ThePayRunOfAnEarlierPeriodIntoItsPayLinesAndBases)
             picked = true;
             return std::optional<TfModulPreluari::Period>();
         };
+        // A visitor: the guest right without the administration right.
+        const bool administrare = dm().administrare;
         dm().guest = true;
+        dm().administrare = false;
         dialogs.clear();
         rr::test::runModal(form, [&] {
             QTest::keyClick(&form, Qt::Key_E);
@@ -597,6 +600,7 @@ TEST_F(PreviousMonthTest, ThePayRunOfAnEarlierPeriodIntoItsPayLinesAndBases)
             QTest::keyClick(&form, Qt::Key_Escape);
         });
         dm().guest = false;
+        dm().administrare = administrare;
         EXPECT_FALSE(picked);
         ASSERT_EQ(dialogs.texts().size(), 1u);
         EXPECT_EQ(dialogs.texts()[0], "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
