@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace rr::test {
@@ -35,6 +36,23 @@ std::string ReadFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file under /proc of a process that may end while it is read: the read then fails (ESRCH),
+// which the stream library reports by throwing; such a process has nothing left to show.
+std::string ReadProcFile(const fs::path& p)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) return {};
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 // A 7z archive of the files under `stage` (names as given, relative to it), the password
@@ -170,7 +188,7 @@ TEST_F(Packages, AChangedLineInstallsTheVerifiedArchive)
         while (!done) {
             for (const auto& p : fs::directory_iterator("/proc")) {
                 for (const char* file : {"cmdline", "environ"}) {
-                    const std::string text = ReadFile(p.path() / file);
+                    const std::string text = ReadProcFile(p.path() / file);
                     if (text.find(kPassword) != std::string::npos || text.find("cont-secret-42") != std::string::npos)
                         seen = true;
                 }
