@@ -35,6 +35,9 @@ using rr::TVeskoButton;
 
 namespace {
 
+[[maybe_unused]] const bool kAsPersonnelClerk = rr::test::UseCompanyAs(rr::test::UserKind::PersonnelClerk);
+
+
 class MenusTest : public rr::test::CompanyWindowTest {
 protected:
     void SetUp() override
