@@ -21,7 +21,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class UsersEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("users"); }
+    void SetUp() override { company = new rr::test::OpenCompany("users", rr::test::kDefaultAppIni, rr::test::UserKind::Administrator); }
     void TearDown() override
     {
         delete company;
@@ -39,6 +39,8 @@ std::string groupOfPasswords()
 class Users : public ::testing::Test {
 protected:
     rr::data::Connection& db() { return company->dm().db; }
+    // The superuser's connection, for what the test itself sets up and clears.
+    rr::data::Connection& setup() { return company->setupDb(); }
     std::string schema() { return company->dm().numeSchema; }
 
     // A name of this run; dropped (with its row) after the test whatever happened.
@@ -52,11 +54,11 @@ protected:
     {
         for (const auto& name : made_) {
             try {
-                db().exec("drop role if exists " + db().quoteIdentifier(name));
+                setup().exec("drop role if exists " + setup().quoteIdentifier(name));
             } catch (...) {
             }
-            db().execParams("delete from public.utilizatori where nume = $1", {Value(name)});
-            db().execParams("update public.scheme_salarii set black_list = array_remove(black_list, $1::name)",
+            setup().execParams("delete from public.utilizatori where nume = $1", {Value(name)});
+            setup().execParams("update public.scheme_salarii set black_list = array_remove(black_list, $1::name)",
                             {Value(name)});
         }
     }
@@ -69,14 +71,14 @@ protected:
     {
         const std::string g = groupOfPasswords();
         EXPECT_FALSE(g.empty()) << "the test server has no group of roles that must give a password";
-        db().exec("do $$ begin create role " + db().quoteIdentifier(g) +
+        setup().exec("do $$ begin create role " + setup().quoteIdentifier(g) +
                   " nologin; exception when duplicate_object or unique_violation then null; end $$");
-        db().exec("grant " + db().quoteIdentifier(g) + " to " + db().quoteIdentifier(user));
+        setup().exec("grant " + setup().quoteIdentifier(g) + " to " + setup().quoteIdentifier(user));
         struct Leave {
             Users& t;
             const std::string& g;
             const std::string& user;
-            ~Leave() { t.db().exec("revoke " + t.db().quoteIdentifier(g) + " from " + t.db().quoteIdentifier(user)); }
+            ~Leave() { t.setup().exec("revoke " + t.setup().quoteIdentifier(g) + " from " + t.setup().quoteIdentifier(user)); }
         } leave{*this, g, user};
         auto c = std::make_unique<rr::data::Connection>();
         auto p = db().params;
@@ -199,13 +201,13 @@ TEST_F(Users, RightsGiveTheGroupsAndChangeThemTogether)
     EXPECT_EQ(groups(name), "varneltinserare,varneltmodificare,varneltstergere,varneltvizualizare");
 
     // A change that fails leaves rights and groups as they were.
-    db().exec("create table public.users_lock_probe (x int)");
-    db().exec("create or replace function public.users_refuse() returns trigger language plpgsql as "
+    setup().exec("create table public.users_lock_probe (x int)");
+    setup().exec("create or replace function public.users_refuse() returns trigger language plpgsql as "
               "$$ begin raise exception 'refuzat'; end $$");
-    db().exec("create trigger users_refuse before update on public.utilizatori for each row "
+    setup().exec("create trigger users_refuse before update on public.utilizatori for each row "
               "execute function public.users_refuse()");
     EXPECT_ANY_THROW(ua.changeRights(name, {true, false, false, false}));
-    db().exec("drop trigger users_refuse on public.utilizatori; drop function public.users_refuse(); "
+    setup().exec("drop trigger users_refuse on public.utilizatori; drop function public.users_refuse(); "
               "drop table public.users_lock_probe");
     ASSERT_TRUE(ua.readRights(name, r));
     EXPECT_EQ(r, (UserRights{false, false, true, false}));
@@ -216,12 +218,12 @@ TEST_F(Users, ACreationThatFailsLeavesNoRoleAndNoRow)
 {
     UserAdministration ua(db(), true);
     const std::string name = role("esuat");
-    db().exec("create or replace function public.users_refuse() returns trigger language plpgsql as "
+    setup().exec("create or replace function public.users_refuse() returns trigger language plpgsql as "
               "$$ begin raise exception 'refuzat'; end $$");
-    db().exec("create trigger users_refuse before insert on public.utilizatori for each row "
+    setup().exec("create trigger users_refuse before insert on public.utilizatori for each row "
               "execute function public.users_refuse()");
     EXPECT_ANY_THROW(ua.createUser(name, "p", {false, true, false, false}));
-    db().exec("drop trigger users_refuse on public.utilizatori; drop function public.users_refuse()");
+    setup().exec("drop trigger users_refuse on public.utilizatori; drop function public.users_refuse()");
     EXPECT_FALSE(ua.roleExists(name));
     EXPECT_EQ(rowsOf(name), 0);
 }

@@ -25,7 +25,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class SheetEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("attsheet"); }
+    void SetUp() override { company = new rr::test::OpenCompany("attsheet", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk); }
     void TearDown() override
     {
         delete company;

@@ -27,7 +27,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class PayChecksEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("paychecks"); }
+    void SetUp() override { company = new rr::test::OpenCompany("paychecks", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk); }
     void TearDown() override
     {
         delete company;
@@ -405,7 +405,10 @@ TEST(NetToGross, AdditionPendingValuesAndGoalsBelowZeroGross)
         dm.db.execParams("update " + company->prefix() + "salarizare set orelucrate = 100 where id = $1", {line});
         FindGrossForNet(dm, line, 2647, NetToGrossKind::NetTarget);
         EXPECT_TRUE(dm.db.inTransaction());
-        EXPECT_EQ(company->scalar("select orelucrate::text from :schema.salarizare where id = $1", {line}), "100");
+        EXPECT_EQ(dm.db.execParams("select orelucrate::text from " + company->prefix() + "salarizare where id = $1", {line})
+                      .scalar()
+                      .value_or(""),
+                  "100");
     }
     EXPECT_EQ(ParseNetGoal(" 2647 "), 2647);
     EXPECT_EQ(ParseNetGoal("-5"), -5);

@@ -27,7 +27,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class SickLeaveEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("sickleave"); }
+    void SetUp() override { company = new rr::test::OpenCompany("sickleave", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk); }
     void TearDown() override
     {
         delete company;

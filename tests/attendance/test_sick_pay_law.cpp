@@ -29,7 +29,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class SickPayLawEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("sickpaylaw"); }
+    void SetUp() override { company = new rr::test::OpenCompany("sickpaylaw", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk); }
     void TearDown() override
     {
         delete company;

@@ -9,6 +9,9 @@ using rr::test::RulesTest;
 
 namespace {
 
+[[maybe_unused]] const bool kAsPayrollClerk = (rr::test::RulesTestRole() = rr::test::UserKind::PayrollClerk, true);
+
+
 using Days = std::map<int, std::pair<std::string, int>>;   // day: code, hours
 using Splits = std::map<int, std::string>;                 // day: "lucr/suplim1/suplim2/nem/noapte/ivr/stp"
 using Columns = std::map<std::string, std::string>;        // column of prezenta: text ("" for empty)
@@ -73,7 +76,7 @@ protected:
     Splits splits(long long idpers)
     {
         Splits out;
-        auto r = dm().db.execParams("select ziua, concat_ws('/', lucr, suplim1, suplim2, nem, noapte, ivr, stp) from " + prefix() +
+        auto r = setup().execParams("select ziua, concat_ws('/', lucr, suplim1, suplim2, nem, noapte, ivr, stp) from " + prefix() +
                                         "justificari where idpers = $1 order by ziua",
                                     {idpers});
         for (int i = 0; i < r.rows(); ++i) out[std::stoi(r.text(i, 0))] = r.text(i, 1);
@@ -92,7 +95,7 @@ protected:
                 v.emplace_back(std::stoi(parts.substr(from, to - from)));
                 from = to + 1;
             }
-            dm().db.execParams("insert into " + prefix() +
+            setup().execParams("insert into " + prefix() +
                                    "justificari (idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) values ($1, $2, "
                                    "$3, $4, $5, $6, $7, $8, $9)",
                                v);
@@ -118,9 +121,9 @@ TEST_F(AttendanceSplit, ByCase)
     sheetRows.open();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        dm().db.exec("truncate " + prefix() + "personal, " + prefix() + "prezenta, " + prefix() + "justificari");
+        setup().exec("truncate " + prefix() + "personal, " + prefix() + "prezenta, " + prefix() + "justificari");
         const long long id = storeEmployee("Ang", "1");
-        dm().db.execParams("update " + prefix() + "personal set orepezi = $1 where id = $2", {c.norm, id});
+        setup().execParams("update " + prefix() + "personal set orepezi = $1 where id = $2", {c.norm, id});
         const long long idpers = c.employeeGone ? id + 1000 : id;
         std::string cols = "idpers, luna, anul", vals = "$1, 1, 2021";
         std::vector<Value> v{idpers};
@@ -137,7 +140,7 @@ TEST_F(AttendanceSplit, ByCase)
             cols += ", " + col;
             vals += ", $" + std::to_string(v.size());
         }
-        dm().db.execParams("insert into " + prefix() + "prezenta (" + cols + ") values (" + vals + ")", v);
+        setup().execParams("insert into " + prefix() + "prezenta (" + cols + ") values (" + vals + ")", v);
         storeSplits(idpers, c.before);
         dm().tPersonal.refresh();
         dm().tJustificari.refresh();
@@ -165,12 +168,12 @@ TEST_F(AttendanceSplit, AFailingSplitLeavesTheRowAsPostedAndTheSheetArmed)
     Dataset& sheetRows = extra().tPrezenta;
     sheetRows.open();
     const long long id = storeEmployee("Ang", "1");
-    dm().db.execParams("insert into " + prefix() + "prezenta (idpers, luna, anul, causal_1, minute_1) values ($1, 1, 2021, "
+    setup().execParams("insert into " + prefix() + "prezenta (idpers, luna, anul, causal_1, minute_1) values ($1, 1, 2021, "
                        "'LUC', 8)",
                        {id});
     sheetRows.refresh();
     dm().tPersonal.refresh();
-    dm().db.exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
+    setup().exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
                  "$$ begin raise exception 'zi refuzata'; end $$;"
                  "create trigger refuz before insert on " + prefix() + "justificari for each row execute function " +
                  prefix() + "refuz()");
@@ -178,7 +181,7 @@ TEST_F(AttendanceSplit, AFailingSplitLeavesTheRowAsPostedAndTheSheetArmed)
     sheetRows.edit();
     sheetRows.field("minute_1") = 9;
     EXPECT_THROW(sheetRows.post(), DbError);
-    dm().db.exec("drop trigger refuz on " + prefix() + "justificari; drop function " + prefix() + "refuz()");
+    setup().exec("drop trigger refuz on " + prefix() + "justificari; drop function " + prefix() + "refuz()");
     EXPECT_EQ(column("minute_1"), "9") << "the hours typed are stored";
     EXPECT_EQ(column("total_lucrate"), "") << "the totals are not half made";
     EXPECT_EQ(count("justificari"), 0);

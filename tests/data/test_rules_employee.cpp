@@ -49,7 +49,7 @@ TEST_F(EmployeeRules, ProposedPersonnelNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.stored) + " " + c.activeForm);
-        dm().db.exec("truncate " + prefix() + "personal");
+        setup().exec("truncate " + prefix() + "personal");
         for (const auto& m : c.stored) storeEmployee("Ang " + m, m);
         p().refresh();
         activeForms().setActive(c.activeForm);
@@ -70,7 +70,7 @@ TEST_F(EmployeeRules, DefaultsOfANewEmployeeAndTheInsuredKindOfTheSection)
 {
     for (bool oug144 : {false, true}) {
         SCOPED_TRACE(oug144);
-        dm().db.execParams("insert into " + prefix() + "sectii (denumire, tip, intraoug144) values ('S', 1, $1)", {oug144});
+        setup().execParams("insert into " + prefix() + "sectii (denumire, tip, intraoug144) values ('S', 1, $1)", {oug144});
         dm().tSectii.refresh();
         ASSERT_TRUE(dm().tSectii.locate("intraoug144", {oug144}));
         p().append();
@@ -113,7 +113,7 @@ TEST_F(EmployeeRules, ANewEmployeeGetsOnePayLineAndOneBaseAndNoEmptyColumns)
     auto column = [&](const char* c) {
         std::string sql = row;
         sql.replace(sql.find("%s"), 2, std::string(c) + "::text");
-        auto r = dm().db.execParams(sql, {id});
+        auto r = setup().execParams(sql, {id});
         return r.value(0, 0);
     };
     for (const char* zero : {"vechime_aa", "normaprimar", "tip_asigurat", "zilecocuvenite"})
@@ -122,7 +122,7 @@ TEST_F(EmployeeRules, ANewEmployeeGetsOnePayLineAndOneBaseAndNoEmptyColumns)
         EXPECT_EQ(column(empty), std::nullopt) << empty;
 
     // An edit posts no second pay line, and its empty numbers become 0 as well.
-    dm().db.execParams("update " + prefix() + "personal set vechime_ll = null, integrare = null where id = $1", {id});
+    setup().execParams("update " + prefix() + "personal set vechime_ll = null, integrare = null where id = $1", {id});
     p().refresh();
     ASSERT_TRUE(p().locate("id", {id}));
     p().edit();
@@ -173,13 +173,13 @@ TEST_F(EmployeeRules, TheProposedNumberTakenMeanwhileByAnotherWorkstation)
 
 TEST_F(EmployeeRules, AFailingPayLineUndoesTheNewEmployee)
 {
-    dm().db.exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
+    setup().exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
                  "$$ begin raise exception 'linie refuzata'; end $$;"
                  "create trigger refuz before insert on " + prefix() + "bazacalcul for each row execute function " +
                  prefix() + "refuz()");
     const long long before = count("personal");
     EXPECT_THROW(postNewEmployee("Nou"), DbError);
-    dm().db.exec("drop trigger refuz on " + prefix() + "bazacalcul; drop function " + prefix() + "refuz()");
+    setup().exec("drop trigger refuz on " + prefix() + "bazacalcul; drop function " + prefix() + "refuz()");
     EXPECT_EQ(dm().db.transactionDepth(), 0);
     EXPECT_EQ(count("personal"), before);
     EXPECT_EQ(count("salarizare"), 0);
@@ -191,7 +191,7 @@ TEST_F(EmployeeRules, AFailingPayLineUndoesTheNewEmployee)
 // new employee and for a changed one; the typed values stay for the user to mend.
 TEST_F(EmployeeRules, APersonnelNumberOfAnotherEmployeeIsRefused)
 {
-    dm().db.exec("truncate " + prefix() + "personal");
+    setup().exec("truncate " + prefix() + "personal");
     storeEmployee("Avram", "5");
     storeEmployee("Barbu", "6");
     p().refresh();
@@ -228,7 +228,7 @@ TEST_F(EmployeeRules, APersonnelNumberOfAnotherEmployeeIsRefused)
 
 TEST_F(EmployeeRules, ARowThatCannotBeStoredLeavesTheConnectionUsable)
 {
-    dm().db.exec("alter table " + prefix() + "personal add constraint nume_cerut check (nume <> '')");
+    setup().exec("alter table " + prefix() + "personal add constraint nume_cerut check (nume <> '')");
     p().append();
     p().field("nume") = "";
     EXPECT_THROW(p().post(), DbError);
@@ -245,7 +245,7 @@ TEST_F(EmployeeRules, ARowThatCannotBeStoredLeavesTheConnectionUsable)
     p().cancel();
     EXPECT_EQ(dm().db.transactionDepth(), 0);
     EXPECT_EQ(scalar("select 1"), "1");
-    dm().db.exec("alter table " + prefix() + "personal drop constraint nume_cerut");
+    setup().exec("alter table " + prefix() + "personal drop constraint nume_cerut");
 }
 
 // Rows of an employee in every table that holds them, by its id.
@@ -286,11 +286,11 @@ protected:
     void fill(long long id)
     {
         for (const auto& d : kDependants)
-            dm().db.execParams("insert into " + prefix() + d.table + " " + d.insert, {id});
-        dm().db.execParams("insert into " + prefix() + "tichete (idsalarizare, serie) select id, 'AB' || id from " + prefix() +
+            setup().execParams("insert into " + prefix() + d.table + " " + d.insert, {id});
+        setup().execParams("insert into " + prefix() + "tichete (idsalarizare, serie) select id, 'AB' || id from " + prefix() +
                                "salarizare where idpers = $1",
                            {id});
-        dm().db.execParams("insert into " + prefix() + "proiecte_intervale (id_persoane_note) select id from " + prefix() +
+        setup().execParams("insert into " + prefix() + "proiecte_intervale (id_persoane_note) select id from " + prefix() +
                                "persoane_note where idpers = $1",
                            {id});
     }
@@ -312,7 +312,7 @@ TEST_F(EmployeeDelete, RemovesEveryRowOfTheEmployeeAndNoOtherOne)
     const long long gone = storeEmployee("Pleaca", "1"), stays = storeEmployee("Ramane", "2");
     fill(gone);
     fill(stays);
-    dm().db.execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 11, 2020)", {gone});
+    setup().execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 11, 2020)", {gone});
     const auto before = rowsOf(stays);
     p().refresh();
     ASSERT_TRUE(p().locate("id", {gone}));
@@ -328,14 +328,14 @@ TEST_F(EmployeeDelete, AFailureInTheMiddleLeavesEverythingAsItWas)
     const long long id = storeEmployee("Pleaca", "1");
     fill(id);
     const auto before = rowsOf(id);
-    dm().db.exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
+    setup().exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
                  "$$ begin raise exception 'stergere refuzata'; end $$;"
                  "create trigger refuz before delete on " + prefix() + "justificari for each row execute function " +
                  prefix() + "refuz()");
     p().refresh();
     ASSERT_TRUE(p().locate("id", {id}));
     EXPECT_THROW(p().remove(), DbError);
-    dm().db.exec("drop trigger refuz on " + prefix() + "justificari; drop function " + prefix() + "refuz()");
+    setup().exec("drop trigger refuz on " + prefix() + "justificari; drop function " + prefix() + "refuz()");
     EXPECT_EQ(rowsOf(id), before);
     EXPECT_TRUE(p().locate("id", {id})) << "the employee is still listed";
     EXPECT_EQ(dm().db.transactionDepth(), 0);
@@ -343,12 +343,12 @@ TEST_F(EmployeeDelete, AFailureInTheMiddleLeavesEverythingAsItWas)
 
 TEST_F(EmployeeRules, BeforePostFromTheRecordFormTakesTheSectionOnScreen)
 {
-    dm().db.exec("insert into " + prefix() + "sectii (denumire, tip) values ('A', 1), ('B', 1)");
+    setup().exec("insert into " + prefix() + "sectii (denumire, tip) values ('A', 1), ('B', 1)");
     dm().tSectii.refresh();
     ASSERT_TRUE(dm().tSectii.locate("denumire", {"B"}));
     const long long b = dm().tSectii.field("id").asLargeInt();
     const long long id = storeEmployee("Ang", "1");
-    dm().db.execParams("update " + prefix() + "personal set platesteimpozit = true, motiv_scutire_impozit = '3' where id = $1",
+    setup().execParams("update " + prefix() + "personal set platesteimpozit = true, motiv_scutire_impozit = '3' where id = $1",
                        {id});
     p().refresh();
     ASSERT_TRUE(p().locate("id", {id}));
@@ -386,7 +386,7 @@ TEST_F(EmployeeRules, TheMonthsPayLineOnScrollingByTheFormInFront)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + (c.editing ? " editing" : ""));
-        dm().db.exec("truncate " + prefix() + "personal, " + prefix() + "salarizare");
+        setup().exec("truncate " + prefix() + "personal, " + prefix() + "salarizare");
         const long long id = storeEmployee("Ang", "7");
         p().refresh();
         dm().tSalarizare.refresh();
@@ -413,7 +413,7 @@ TEST_F(EmployeeRules, TheMonthsPayLineOnScrollingByTheFormInFront)
 TEST_F(EmployeeRules, TheTicketFormGetsTheEmployeesOwnPayLine)
 {
     const long long other = storeEmployee("Altul", "1"), id = storeEmployee("Ang", "2"), none = storeEmployee("Nou", "3");
-    dm().db.execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 1, 2021)", {other});
+    setup().execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 1, 2021)", {other});
     const std::string line =
         scalar("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 1, 2021) returning id", {id});
     dm().tSalarizare.refresh();
@@ -446,7 +446,7 @@ TEST_F(EmployeeRules, ThePhotoReachesThePersonalDataFormThroughATemporaryFile)
     const std::string picture("\xFF\xD8\xFF\xE0 not quite a JPEG \x00\x01", 24);
     const long long id = storeEmployee("Cu poza", "1");
     storeEmployee("Fara poza", "2");
-    dm().db.execParams("update " + prefix() + "personal set poza = $1 where id = $2", {rr::Base64EncodeText(picture), id});
+    setup().execParams("update " + prefix() + "personal set poza = $1 where id = $2", {rr::Base64EncodeText(picture), id});
     p().refresh();
     FakeForm& f = activate("fCV");
     std::string path, read;
@@ -470,7 +470,7 @@ TEST_F(EmployeeRules, ThePhotoReachesThePersonalDataFormThroughATemporaryFile)
 TEST_F(EmployeeRules, DecisionsFollowTheEmployee)
 {
     const long long a = storeEmployee("A", "1"), b = storeEmployee("B", "2");
-    dm().db.execParams("insert into " + prefix() + "personal_decizii (idpers, nr) values ($1, 'D1'), ($2, 'D2'), ($2, 'D3')",
+    setup().execParams("insert into " + prefix() + "personal_decizii (idpers, nr) values ($1, 'D1'), ($2, 'D2'), ($2, 'D3')",
                        {a, b});
     p().refresh();
     activate("fPersonalDecizii");
@@ -483,7 +483,7 @@ TEST_F(EmployeeRules, DecisionsFollowTheEmployee)
 TEST_F(EmployeeRules, TheRecordFormListsTheEmployeesCoinsuredAndNoneForANewRow)
 {
     const long long id = storeEmployee("Ang", "1"), other = storeEmployee("Altul", "2");
-    dm().db.execParams("insert into " + prefix() + "coasigurati (idpers, nume) values ($1, 'Copil'), ($2, 'Sot'), ($2, 'Fiu')",
+    setup().execParams("insert into " + prefix() + "coasigurati (idpers, nume) values ($1, 'Copil'), ($2, 'Sot'), ($2, 'Fiu')",
                        {id, other});
     dm().tCoasigurati.refresh();
     p().refresh();

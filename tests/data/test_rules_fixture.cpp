@@ -48,7 +48,7 @@ public:
 void RulesTest::SetUpTestSuite()
 {
     if (company) return;
-    company = new OpenCompany("rules");
+    company = new OpenCompany("rules", rr::test::kDefaultAppIni, RulesTestRole());
 }
 
 void RulesTest::TearDownTestSuite() {}
@@ -59,7 +59,14 @@ void RulesTestAccess::dropCompany()
     company = nullptr;
 }
 
+rr::test::UserKind& RulesTestRole()
+{
+    static rr::test::UserKind role = rr::test::UserKind::PersonnelClerk;
+    return role;
+}
+
 Tdm& RulesTest::dm() { return company->dm(); }
+rr::data::Connection& RulesTest::setup() { return company->setupDb(); }
 Textra_dm& RulesTest::extra() { return company->modules().extra_dm(); }
 
 void RulesTest::SetUp()
@@ -76,10 +83,10 @@ void RulesTest::SetUp()
     std::string list;
     for (int i = 0; i < tables.rows(); ++i)
         if (!kKept.count(tables.text(i, 0))) list += (list.empty() ? "" : ", ") + d.prefixSchema + tables.text(i, 0);
-    d.db.exec("truncate table " + list + " restart identity");
+    company->setupDb().exec("truncate table " + list + " restart identity");
     // The tests build rows of earlier months: the company works from before them (as an
     // administrator moves its month back), so the closed-month guard lets them be written.
-    d.db.execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {d.idFirma});
+    company->setupDb().execParams("update public.scheme_salarii set luna = 1, anul = 2000 where id = $1", {d.idFirma});
     d.persoanaNoua = d.sectieNoua = d.ajutorNou = false;
     d.tCoasigurati.setFiltered(false);
     d.tBazeLaSporuri.setFiltered(false);

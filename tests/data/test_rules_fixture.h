@@ -5,6 +5,7 @@
 
 #include "data/DataModules.h"
 #include "data/rules/ActiveForms.h"
+#include "support/CompanyFixture.h"
 #include "shell/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ struct RulesTestAccess {
     static void dropCompany();
 };
 
+// The role the test program's company is opened as (a clerk's; the superuser only sets up).
+// A test program sets it before its first test: RulesTestRole() = UserKind::PayrollClerk.
+rr::test::UserKind& RulesTestRole();
+
 class RulesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -48,6 +53,8 @@ protected:
     static rr::data::Tdm& dm();
     static rr::data::Textra_dm& extra();
     static const std::string& prefix() { return dm().prefixSchema; }
+    // The superuser's connection, for the rows a test sets up before the clerk acts.
+    static rr::data::Connection& setup();
 
     // Joins a form (once) and gives it the focus.
     FakeForm& form(const std::string& name);

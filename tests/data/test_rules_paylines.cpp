@@ -8,6 +8,9 @@ using rr::test::RulesTest;
 
 namespace {
 
+[[maybe_unused]] const bool kAsPayrollClerk = (rr::test::RulesTestRole() = rr::test::UserKind::PayrollClerk, true);
+
+
 class PayLineRules : public RulesTest {
 protected:
     long long section()
@@ -44,7 +47,7 @@ TEST_F(PayLineRules, APostedPayLineHasNoEmptyNumbers)
 {
     const long long id = employee("Ang");
     const long long line = payLine(id);
-    dm().db.execParams("update " + prefix() + "salarizare set orenoapte = null, oresd = null, idgrilaplora = null where id = $1",
+    setup().execParams("update " + prefix() + "salarizare set orenoapte = null, oresd = null, idgrilaplora = null where id = $1",
                        {line});
     dm().tSalarizare.refresh();
     Query& q = openTimesheet();
@@ -57,7 +60,7 @@ TEST_F(PayLineRules, APostedPayLineHasNoEmptyNumbers)
               "5/0/0/null/" + std::to_string(id));
 
     // With tSalarizare closed the rule has no columns to go by and does nothing.
-    dm().db.execParams("update " + prefix() + "salarizare set orenoapte = null where id = $1", {line});
+    setup().execParams("update " + prefix() + "salarizare set orenoapte = null where id = $1", {line});
     dm().tSalarizare.close();
     openTimesheet();
     q.edit();
@@ -73,7 +76,7 @@ TEST_F(PayLineRules, ThePayRightsFormReloadsThePersonsBonusesSharesAndAccounts)
     payLine(a);
     payLine(b);
     const std::string kind = scalar("insert into " + prefix() + "sporuri (denumire) values ('Spor') returning id");
-    dm().db.execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) values ($1, $3, 1, 2021), "
+    setup().execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) values ($1, $3, 1, 2021), "
                        "($2, $3, 1, 2021), ($2, $3, 12, 2020)",
                        {a, b, kind});
     activate("fPersonalDrepturiBanesti");
@@ -93,7 +96,7 @@ TEST_F(PayLineRules, TheTimesheetShowsTheMonthsNormOnlyForAnUnevenNorm)
 {
     for (bool uneven : {true, false}) {
         SCOPED_TRACE(uneven);
-        dm().db.exec("truncate " + prefix() + "personal, " + prefix() + "salarizare");
+        setup().exec("truncate " + prefix() + "personal, " + prefix() + "salarizare");
         const long long id = employee("Ang", uneven);
         payLine(id);
         dm().tSalarizare.refresh();
@@ -114,7 +117,7 @@ TEST_F(PayLineRules, TheTimesheetRecreatesALineDeletedMeanwhile)
     dm().tSalarizare.refresh();
     Query& q = openTimesheet();
     // Deleted on another workstation after the timesheet's list was read.
-    dm().db.execParams("delete from " + prefix() + "salarizare where id = $1", {line});
+    setup().execParams("delete from " + prefix() + "salarizare where id = $1", {line});
     dm().tSalarizare.refresh();
     activate("fPontajSalarizare");
     dm().qSalarizareAfterScroll(q);
@@ -126,7 +129,7 @@ TEST_F(PayLineRules, DeletingAPayLineDeletesItsTicketsOfBothKinds)
 {
     const long long id = employee("Ang");
     const long long gone = payLine(id), stays = payLine(id, 12, 2020);
-    dm().db.execParams("insert into " + prefix() + "tichete (idsalarizare, serie, de_avans) values ($1, 'A1', true), "
+    setup().execParams("insert into " + prefix() + "tichete (idsalarizare, serie, de_avans) values ($1, 'A1', true), "
                        "($1, 'A2', false), ($2, 'B1', false)",
                        {gone, stays});
     dm().tSalarizare.refresh();
@@ -210,14 +213,14 @@ TEST_F(DeductionRules, AKindKeepsOneObligationWithItsName)
 
 TEST_F(DeductionRules, AFailingObligationLeavesTheKindUnstored)
 {
-    dm().db.exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
+    setup().exec("create function " + prefix() + "refuz() returns trigger language plpgsql as "
                  "$$ begin raise exception 'obligatie refuzata'; end $$;"
                  "create trigger refuz before insert on " + prefix() + "obligatii for each row execute function " +
                  prefix() + "refuz()");
     r().append();
     r().field("denumire") = "Chirie";
     EXPECT_THROW(r().post(), DbError);
-    dm().db.exec("drop trigger refuz on " + prefix() + "obligatii; drop function " + prefix() + "refuz()");
+    setup().exec("drop trigger refuz on " + prefix() + "obligatii; drop function " + prefix() + "refuz()");
     EXPECT_EQ(count("retineri"), 0);
     EXPECT_EQ(r().recordCount(), 0);
     EXPECT_EQ(dm().db.transactionDepth(), 0);
@@ -227,15 +230,15 @@ TEST_F(DeductionRules, DeletingKindsAndBasesTakesWhatRefersToThem)
 {
     const std::string ret = scalar("insert into " + prefix() + "retineri (denumire) values ('R1'), ('R2') returning id");
     const std::string other = scalar("select max(id) from " + prefix() + "retineri");
-    dm().db.exec("insert into " + prefix() + "obligatii (id_retinere, nume) select id, denumire from " + prefix() + "retineri;"
+    setup().exec("insert into " + prefix() + "obligatii (id_retinere, nume) select id, denumire from " + prefix() + "retineri;"
                  "insert into " + prefix() + "persoaneretineri (idpers, idretinere, luna, anul) select 1, id, 1, 2021 from " +
                  prefix() + "retineri");
     const std::string spor = scalar("insert into " + prefix() + "sporuri (denumire) values ('S1') returning id");
     const std::string base = scalar("insert into " + prefix() + "bazesporuri (denumire) values ('B1') returning id");
     const std::string base2 = scalar("insert into " + prefix() + "bazesporuri (denumire) values ('B2') returning id");
-    dm().db.execParams("insert into " + prefix() + "bazelasporuri (idbaza, idspor) values ($1, $2), ($3, $2), ($3, 99)",
+    setup().execParams("insert into " + prefix() + "bazelasporuri (idbaza, idspor) values ($1, $2), ($3, $2), ($3, 99)",
                        {base, spor, base2});
-    dm().db.execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) values (1, $1, 1, 2021), "
+    setup().execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) values (1, $1, 1, 2021), "
                        "(1, $1, 5, 2020), (1, 99, 1, 2021)",
                        {spor});
     for (Dataset* ds : {static_cast<Dataset*>(&dm().tRetineri), static_cast<Dataset*>(&dm().tSporuri),
@@ -263,12 +266,12 @@ TEST_F(DeductionRules, TheBonusHoursDialogEditsOnlyABonusThePersonHas)
 {
     const std::string sectie = scalar("insert into " + prefix() + "sectii (denumire, tip) values ('S', 1) returning id");
     const std::string who = scalar("insert into " + prefix() + "personal (nume, idsectie) values ('Ang', $1) returning id", {sectie});
-    dm().db.execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 1, 2021)", {who});
-    dm().db.exec("insert into " + prefix() + "sporuri (denumire) values ('Are'), ('Nu are')");
-    dm().db.execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) select $1, id, 1, 2021 from " +
+    setup().execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 1, 2021)", {who});
+    setup().exec("insert into " + prefix() + "sporuri (denumire) values ('Are'), ('Nu are')");
+    setup().execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) select $1, id, 1, 2021 from " +
                            prefix() + "sporuri where denumire = 'Are'",
                        {who});
-    dm().db.execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) select $1, id, 12, 2020 from " +
+    setup().execParams("insert into " + prefix() + "persoanesporuri (idpers, idspor, luna, anul) select $1, id, 12, 2020 from " +
                            prefix() + "sporuri where denumire = 'Nu are'",
                        {who});
     for (Dataset* ds : {static_cast<Dataset*>(&dm().tSporuri), static_cast<Dataset*>(&dm().tPersoaneSporuri)}) ds->refresh();
@@ -289,9 +292,9 @@ TEST_F(DeductionRules, TheBonusHoursDialogEditsOnlyABonusThePersonHas)
 
 TEST_F(DeductionRules, TheBaseEditorListsTheKindsThatCanStillBeAdded)
 {
-    dm().db.exec("insert into " + prefix() + "sporuri (denumire) values ('A'), ('B'), ('C');"
+    setup().exec("insert into " + prefix() + "sporuri (denumire) values ('A'), ('B'), ('C');"
                  "insert into " + prefix() + "bazesporuri (denumire) values ('X'), ('Y')");
-    dm().db.exec("insert into " + prefix() + "bazelasporuri (idbaza, idspor) select b.id, s.id from " + prefix() +
+    setup().exec("insert into " + prefix() + "bazelasporuri (idbaza, idspor) select b.id, s.id from " + prefix() +
                  "bazesporuri b, " + prefix() + "sporuri s where b.denumire = 'X' and s.denumire = 'A'");
     for (Dataset* ds : {static_cast<Dataset*>(&dm().tSporuri), static_cast<Dataset*>(&dm().tBazeSporuri),
                         static_cast<Dataset*>(&dm().tBazeLaSporuri)})

@@ -52,11 +52,11 @@ TEST_F(RecordRules, ANewSectionTakesTheWorkPointOfTheCompanysFiscalCode)
     Dataset& m = dm().tMonitor;
     const std::string company = m.field("id").asString();
     auto setCui = [&](const char* cui) {
-        dm().db.execParams("update public.scheme_salarii set cui = $1 where id = $2", {cui, company});
+        setup().execParams("update public.scheme_salarii set cui = $1 where id = $2", {cui, company});
         m.refresh();
         ASSERT_TRUE(m.locate("id", {company}));
     };
-    dm().db.exec("insert into " + prefix() + "punctelucru (denumire, codfiscal) values ('Alt', 'RO999'), ('Sediu', ' RO123')");
+    setup().exec("insert into " + prefix() + "punctelucru (denumire, codfiscal) values ('Alt', 'RO999'), ('Sediu', ' RO123')");
     const std::string seat = scalar("select id from " + prefix() + "punctelucru where denumire = 'Sediu'");
     const std::pair<const char*, std::string> cases[] = {{" RO123 ", seat}, {"RO555", "0"}};
     for (const auto& [cui, point] : cases) {
@@ -71,10 +71,10 @@ TEST_F(RecordRules, ANewSectionTakesTheWorkPointOfTheCompanysFiscalCode)
 
 TEST_F(RecordRules, ANewSectionGetsNoNoteLinesWhetherTheNotesAreSplitOrNot)
 {
-    dm().db.exec("insert into " + prefix() + "obligatii (nume, contd, contc) values ('CAS', '431', '4315'), ('Impozit', '421', '444')");
+    setup().exec("insert into " + prefix() + "obligatii (nume, contd, contc) values ('CAS', '431', '4315'), ('Impozit', '421', '444')");
     dm().tObligatii.refresh();
     for (const bool on : {true, false}) {
-        dm().db.execParams("update " + prefix() + "parametri set notedefalcate = $1 where luna = 1 and anul = 2021", {on});
+        setup().execParams("update " + prefix() + "parametri set notedefalcate = $1 where luna = 1 and anul = 2021", {on});
         dm().tParametrii.refresh();
         dm().tSectii.append();
         dm().tSectii.field("denumire") = on ? "Noua" : "Alta";
@@ -103,9 +103,9 @@ TEST_F(RecordRules, AnAidRecordHasOneStatementRowAndTakesItsRowsAway)
 
     const std::string other =
         scalar("insert into " + prefix() + "ajutor_social (nume) values ('Altul') returning id");
-    dm().db.execParams("insert into " + prefix() + "stat_social (idpers, luna, anul) values ($1, 12, 2020), ($2, 1, 2021)",
+    setup().execParams("insert into " + prefix() + "stat_social (idpers, luna, anul) values ($1, 12, 2020), ($2, 1, 2021)",
                        {id, other});
-    dm().db.execParams("insert into " + prefix() + "coasigurati_sociali (idpers, nume) values ($1, 'C1'), ($1, 'C2'), ($2, 'C3')",
+    setup().execParams("insert into " + prefix() + "coasigurati_sociali (idpers, nume) values ($1, 'C1'), ($1, 'C2'), ($2, 'C3')",
                        {id, other});
     a.refresh();
     ASSERT_TRUE(a.locate("id", {id}));
@@ -120,10 +120,10 @@ TEST_F(RecordRules, TheSocialAidFormsFollowTheAidRecord)
 {
     const std::string a = scalar("insert into " + prefix() + "ajutor_social (nume) values ('A') returning id");
     const std::string b = scalar("insert into " + prefix() + "ajutor_social (nume) values ('B') returning id");
-    dm().db.execParams("insert into " + prefix() + "coasigurati_sociali (idpers, nume, prenume) values ($1, 'Z', 'Z'), "
+    setup().execParams("insert into " + prefix() + "coasigurati_sociali (idpers, nume, prenume) values ($1, 'Z', 'Z'), "
                        "($1, 'M', 'M'), ($2, 'X', 'X')",
                        {a, b});
-    dm().db.execParams("insert into " + prefix() + "stat_social (idpers, luna, anul) values ($1, 1, 2021), ($2, 1, 2021)", {a, b});
+    setup().execParams("insert into " + prefix() + "stat_social (idpers, luna, anul) values ($1, 1, 2021), ($2, 1, 2021)", {a, b});
     dm().tAjutor.refresh();
     activate("fAjutorSocial");
     ASSERT_TRUE(dm().tAjutor.locate("id", {a}));
@@ -141,7 +141,7 @@ TEST_F(RecordRules, TheOtherIncomeFormShowsTheMonthOrSaysItIsMissing)
 {
     const std::string with = scalar("insert into " + prefix() + "dda (nume) values ('Cu') returning id");
     const std::string without = scalar("insert into " + prefix() + "dda (nume) values ('Fara') returning id");
-    dm().db.execParams("insert into " + prefix() + "sdda (idpers, luna, anul) values ($1, 1, 2021), ($2, 12, 2020)", {with, without});
+    setup().execParams("insert into " + prefix() + "sdda (idpers, luna, anul) values ($1, 1, 2021), ($2, 12, 2020)", {with, without});
     dm().tdda.refresh();
     dm().tsdda.refresh();
     struct Case {
@@ -173,8 +173,8 @@ TEST_F(RecordRules, TheOtherSumsFormByTheKindOfSum)
 {
     const std::string sectie = scalar("insert into " + prefix() + "sectii (denumire, tip) values ('S', 1) returning id");
     for (const char* n : {"A fara", "B decizie", "C contract", "D prima"})
-        dm().db.execParams("insert into " + prefix() + "personal (nume, idsectie) values ($1, $2)", {n, sectie});
-    dm().db.exec("insert into " + prefix() + "alte_sume (idpers, luna, anul, tip, luna_start, an_start, luna_sfarsit, an_sfarsit) "
+        setup().execParams("insert into " + prefix() + "personal (nume, idsectie) values ($1, $2)", {n, sectie});
+    setup().exec("insert into " + prefix() + "alte_sume (idpers, luna, anul, tip, luna_start, an_start, luna_sfarsit, an_sfarsit) "
                  "select id, 1, 2021, case nume when 'B decizie' then 10 when 'C contract' then 40 else 20 end, 3, 2020, 12, "
                  "2020 from " + prefix() + "personal where nume <> 'A fara'");
     dm().tAlteSume.open();
@@ -218,10 +218,10 @@ TEST_F(RecordRules, TheOtherSumsFormByTheKindOfSum)
 
 TEST_F(RecordRules, TheSectionFormsFollowTheSection)
 {
-    dm().db.exec("insert into " + prefix() + "sectii (denumire, tip) values ('Doi', 2), ('Unu', 1)");
+    setup().exec("insert into " + prefix() + "sectii (denumire, tip) values ('Doi', 2), ('Unu', 1)");
     const std::string unu = scalar("select id from " + prefix() + "sectii where denumire = 'Unu'");
-    dm().db.execParams("insert into " + prefix() + "compartimente (idsectie, denumire) values ($1, 'Z'), ($1, 'A')", {unu});
-    dm().db.execParams("insert into " + prefix() + "formatii (idcompartiment, denumire, tip) select id, 'F' || denumire, 0 from " +
+    setup().execParams("insert into " + prefix() + "compartimente (idsectie, denumire) values ($1, 'Z'), ($1, 'A')", {unu});
+    setup().execParams("insert into " + prefix() + "formatii (idcompartiment, denumire, tip) select id, 'F' || denumire, 0 from " +
                            prefix() + "compartimente",
                        {});
     dm().tSectii.refresh();
@@ -244,7 +244,7 @@ TEST_F(RecordRules, TheSectionFormsFollowTheSection)
 
 TEST_F(RecordRules, TheNoteFormAndTheCardFormStandOnTheLinePicked)
 {
-    dm().db.exec("insert into " + prefix() + "note (cod, denumire) values ('N1', 'Nota');"
+    setup().exec("insert into " + prefix() + "note (cod, denumire) values ('N1', 'Nota');"
                  "insert into " + prefix() + "obligatii (nume) values ('O1'), ('O2');"
                  "insert into " + prefix() + "note_cont (id_oblig, id_sectie, contd) select o.id, n.id, o.nume from " + prefix() +
                  "obligatii o, " + prefix() + "note n");
@@ -256,7 +256,7 @@ TEST_F(RecordRules, TheNoteFormAndTheCardFormStandOnTheLinePicked)
     EXPECT_EQ(dm().tNote.field("contd").asString(), "O2");
     EXPECT_EQ(dm().tObligatii.field("nume").asString(), "O2");
 
-    dm().db.exec("insert into " + prefix() + "banci (denumire) values ('B');"
+    setup().exec("insert into " + prefix() + "banci (denumire) values ('B');"
                  "insert into " + prefix() + "conturilabanci (idpers, luna, anul, idbanca, nr_cont) select 1, 1, 2021, id, "
                  "unnest(array['C1', 'C2']) from " + prefix() + "banci");
     dm().tConturiLaBanci.refresh();
@@ -275,7 +275,7 @@ TEST_F(RecordRules, TheSecondmentPanelFollowsEvenBehindOtherForms)
 {
     FakeForm& f = form("fdetasati");
     activate("fPersonal");
-    dm().db.exec("insert into " + prefix() + "detasat (idpers, detasat) values (1, 1)");
+    setup().exec("insert into " + prefix() + "detasat (idpers, detasat) values (1, 1)");
     Query& q = dm().qdetasat;
     q.close();
     q.paramByName("idpers") = 1;

@@ -36,14 +36,14 @@ protected:
     }
     void clearSettings()
     {
-        dm().db.exec("delete from " + prefix() +
+        setup().exec("delete from " + prefix() +
                      "alteconfigurari where nume in ('semnaturiState', 'responsabilDeclaratie', 'd112Dir', "
                      "'oreLiberePlatite')");
     }
     // Changes the open company's row of the company list and reads the list again on it.
     void setCompany(const std::string& column, const Value& value)
     {
-        dm().db.execParams("update public.scheme_salarii set " + column + " = $1 where id = $2", {value, company_});
+        setup().execParams("update public.scheme_salarii set " + column + " = $1 where id = $2", {value, company_});
         dm().tMonitor.refresh();
         ASSERT_TRUE(dm().tMonitor.locate("id", {company_}));
     }
@@ -93,7 +93,7 @@ TEST_F(Services, CompanySettingsTakeTheirDefaultsAndTheStoredValues)
     Tdm& d = dm();
     // The month's zero-pay switch is already on: no message from it.
     ASSERT_TRUE(d.LocateCurrentParameters());
-    d.db.execParams("update " + prefix() + "parametri set statinzero = true where luna = $1 and anul = $2",
+    setup().execParams("update " + prefix() + "parametri set statinzero = true where luna = $1 and anul = $2",
                     {d.lunaCurenta, d.anulCurent});
     d.tParametrii.refresh();
 
@@ -143,7 +143,7 @@ TEST_F(Services, TheMonthIsMarkedForZeroPayStatementsOnce)
 {
     Tdm& d = dm();
     ASSERT_TRUE(d.LocateCurrentParameters());
-    d.db.execParams("update " + prefix() + "parametri set statinzero = false where luna = $1 and anul = $2",
+    setup().execParams("update " + prefix() + "parametri set statinzero = false where luna = $1 and anul = $2",
                     {d.lunaCurenta, d.anulCurent});
     d.tParametrii.refresh();
     d.LoadCompanySettings();
@@ -160,7 +160,7 @@ TEST_F(Services, TheExportColumnNamesComeFromTheTemplateUntilComplete)
 {
     Tdm& d = dm();
     ASSERT_TRUE(d.LocateCurrentParameters());
-    d.db.execParams("update " + prefix() + "parametri set statinzero = true where luna = $1 and anul = $2",
+    setup().execParams("update " + prefix() + "parametri set statinzero = true where luna = $1 and anul = $2",
                     {d.lunaCurenta, d.anulCurent});
     d.tParametrii.refresh();
     const fs::path local = home() / "export.ini", model = home() / "data" / "export.ini";
@@ -219,10 +219,10 @@ TEST_F(Services, ACompanyWithoutWorkPointsGetsItsHeadOffice)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("fiscal code '") + c.cui + "'");
-        d.db.exec("truncate " + prefix() + "punctelucru restart identity");
-        d.db.execParams("update " + prefix() + "sectii set id_punctlucru = 0 where id = $1", {section});
+        setup().exec("truncate " + prefix() + "punctelucru restart identity");
+        setup().execParams("update " + prefix() + "sectii set id_punctlucru = 0 where id = $1", {section});
         if (c.workPointBefore)
-            d.db.exec("insert into " + prefix() + "punctelucru (id, denumire, codfiscal) values (5, 'Punct', 'RO9')");
+            setup().exec("insert into " + prefix() + "punctelucru (id, denumire, codfiscal) values (5, 'Punct', 'RO9')");
         setCompany("cui", std::string(c.cui));
         d.EnsureHeadOffice();
         EXPECT_EQ(count("punctelucru"), c.workPoints);
@@ -241,7 +241,7 @@ TEST_F(Services, PayLinesAndHiringOfTheWorkingMonth)
     Tdm& d = dm();
     const long long hired = storeEmployeeHired("Ionescu", "2022-03-15");
     const long long unknown = storeEmployeeHired("Popescu", "");
-    d.db.execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 3, 2022)", {hired});
+    setup().execParams("insert into " + prefix() + "salarizare (idpers, luna, anul) values ($1, 3, 2022)", {hired});
     EXPECT_TRUE(d.HasSalaryRow(int(hired), 3, 2022));
     EXPECT_EQ(d.qManevra4.field("idpers").asLargeInt(), hired) << "left open on the pay line";
     EXPECT_FALSE(d.HasSalaryRow(int(hired), 4, 2022));
@@ -267,10 +267,10 @@ TEST_F(Services, TheCalculationBaseKeepsOneRowPerEmployee)
     const long long three = storeEmployee("Trei");
     const long long one = storeEmployee("Unu");
     // A schema of today holds one row per employee; the rows of older ones could repeat.
-    d.db.exec("alter table " + prefix() + "bazacalcul drop constraint bazacalcul_idpers_key");
+    setup().exec("alter table " + prefix() + "bazacalcul drop constraint bazacalcul_idpers_key");
     for (int id : {7, 9, 12})
-        d.db.execParams("insert into " + prefix() + "bazacalcul (id, idpers) values ($1, $2)", {id, three});
-    d.db.execParams("insert into " + prefix() + "bazacalcul (id, idpers) values (20, $1)", {one});
+        setup().execParams("insert into " + prefix() + "bazacalcul (id, idpers) values ($1, $2)", {id, three});
+    setup().execParams("insert into " + prefix() + "bazacalcul (id, idpers) values (20, $1)", {one});
 
     standOnEmployee(three);
     d.RemoveDuplicateBases();
@@ -286,7 +286,7 @@ TEST_F(Services, TheCalculationBaseKeepsOneRowPerEmployee)
     d.RemoveDuplicateBases();
     EXPECT_TRUE(dialogs.texts().empty());
     EXPECT_EQ(count("bazacalcul", "idpers = $1", {one}), 1);
-    d.db.exec("alter table " + prefix() + "bazacalcul add constraint bazacalcul_idpers_key unique (idpers)");
+    setup().exec("alter table " + prefix() + "bazacalcul add constraint bazacalcul_idpers_key unique (idpers)");
 }
 
 TEST_F(Services, GapsInTheCalculationBaseAreTold)
@@ -310,7 +310,7 @@ TEST_F(Services, GapsInTheCalculationBaseAreTold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
-        d.db.exec("truncate " + prefix() + "bazacalcul");
+        setup().exec("truncate " + prefix() + "bazacalcul");
         std::string columns = "idpers", values = "$1";
         std::vector<Value> params = {who};
         for (size_t i = 0; i < 12; ++i) {
@@ -320,7 +320,7 @@ TEST_F(Services, GapsInTheCalculationBaseAreTold)
             params.push_back(a);
             values += ", $" + std::to_string(params.size() - 1) + ", $" + std::to_string(params.size());
         }
-        d.db.execParams("insert into " + prefix() + "bazacalcul (" + columns + ") values (" + values + ")", params);
+        setup().execParams("insert into " + prefix() + "bazacalcul (" + columns + ") values (" + values + ")", params);
         standOnEmployee(who);
         d.CheckBaseContinuity();
         EXPECT_EQ(dialogs.texts(), c.warned ? std::vector<std::string>{gap} : std::vector<std::string>{});
@@ -373,9 +373,9 @@ TEST_F(Services, WorkingDaysOfPartOfAMonth)
             << c.year << "-" << c.month << " day " << c.day << (c.inclusive ? " inclusive" : "") << ": " << c.why;
 
     // The holiday calendar decides: with 6 May 2024 a working day, only 1 and 3 May are off.
-    d.db.exec("update public.zile_sarbatori set sarbatoare = false where data = '2024-05-06'");
+    setup().exec("update public.zile_sarbatori set sarbatoare = false where data = '2024-05-06'");
     EXPECT_EQ(d.CountWorkingDays(2024, 5, false, 8), 3);
-    d.db.exec("update public.zile_sarbatori set sarbatoare = true where data = '2024-05-06'");
+    setup().exec("update public.zile_sarbatori set sarbatoare = true where data = '2024-05-06'");
 }
 
 // ---------------------------------------------------------------- start-up steps
@@ -390,7 +390,7 @@ TEST_F(Services, TheEmployeesTakeTheOrderOfTheSetting)
         const char* marca;
     } people[] = {{"Barbu", 3, "20"}, {"Avram", 2, "30"}, {"Cazan", 1, "10"}};
     for (const auto& p : people)
-        d.db.execParams("insert into " + prefix() + "personal (nume, ordine, marca) values ($1, $2, $3)",
+        setup().execParams("insert into " + prefix() + "personal (nume, ordine, marca) values ($1, $2, $3)",
                         {p.nume, p.ordine, p.marca});
     d.tPersonal.setSortFields("");
     d.tPersonal.refresh();
@@ -417,7 +417,7 @@ TEST_F(Services, TheEmployeesTakeTheOrderOfTheSetting)
 TEST_F(Services, TheAccidentFundRateIsTakenOnceFromTheActivityCode)
 {
     Tdm& d = dm();
-    d.db.exec("insert into public.caen (caen, descriere, tarif) values ('Z998', 'Activitate de proba', 0.456)");
+    setup().exec("insert into public.caen (caen, descriere, tarif) values ('Z998', 'Activitate de proba', 0.456)");
     struct Case {
         const char* what;
         int luna, anul;
@@ -433,8 +433,8 @@ TEST_F(Services, TheAccidentFundRateIsTakenOnceFromTheActivityCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        d.db.execParams("delete from " + prefix() + "parametri where luna = $1 and anul = $2", {c.luna, c.anul});
-        d.db.execParams("insert into " + prefix() + "parametri (luna, anul, caen, procentfambp) values ($1, $2, $3, 0.150)",
+        setup().execParams("delete from " + prefix() + "parametri where luna = $1 and anul = $2", {c.luna, c.anul});
+        setup().execParams("insert into " + prefix() + "parametri (luna, anul, caen, procentfambp) values ($1, $2, $3, 0.150)",
                         {c.luna, c.anul, c.caen});
         d.setWorkingMonth(c.luna, c.anul);
         d.tParametrii.refresh();
@@ -447,9 +447,9 @@ TEST_F(Services, TheAccidentFundRateIsTakenOnceFromTheActivityCode)
             << "so it runs once per company";
         EXPECT_TRUE(d.tMonitor.field("caennou").asBoolean());
         EXPECT_EQ(d.tMonitor.field("id").asInteger(), company_);
-        d.db.execParams("delete from " + prefix() + "parametri where luna = $1 and anul = $2", {c.luna, c.anul});
+        setup().execParams("delete from " + prefix() + "parametri where luna = $1 and anul = $2", {c.luna, c.anul});
     }
-    d.db.exec("delete from public.caen where caen = 'Z998'");
+    setup().exec("delete from public.caen where caen = 'Z998'");
     d.tParametrii.refresh();
 }
 

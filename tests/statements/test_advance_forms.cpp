@@ -22,7 +22,7 @@ rr::test::OpenCompany* company = nullptr;
 
 class AdvanceFormsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { company = new rr::test::OpenCompany("advforms"); }
+    void SetUp() override { company = new rr::test::OpenCompany("advforms", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk); }
     void TearDown() override
     {
         delete company;

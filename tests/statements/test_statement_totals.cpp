@@ -54,7 +54,7 @@ class TotalsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        company = new rr::test::OpenCompany("statementtotals");
+        company = new rr::test::OpenCompany("statementtotals", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk);
         pay = company->addPayCompany({.sections = 3, .perSection = 5});
         // two work points: the first two sections and the third
         company->exec("insert into :schema.punctelucru (denumire) values ('PUNCT A'), ('PUNCT B');"

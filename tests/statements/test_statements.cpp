@@ -48,7 +48,7 @@ class StatementsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        company = new rr::test::OpenCompany("statements");
+        company = new rr::test::OpenCompany("statements", rr::test::kDefaultAppIni, rr::test::UserKind::PayrollClerk);
         pay = company->addPayCompany({.sections = 3, .perSection = 5});
         auto& dm = company->dm();
         // two signers of the pay documents: the second person and the first
