@@ -214,6 +214,19 @@ BEGIN
 END
 $$;
 
+-- The users kept out of a company (black_list), which the company list reads for every user.
+-- A server prepared before it gets the column here, from the table's owners.
+DO $$
+DECLARE
+    tabel oid := to_regclass('public.scheme_salarii');
+BEGIN
+    IF tabel IS NOT NULL
+       AND pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = tabel), 'MEMBER') THEN
+        ALTER TABLE public.scheme_salarii ADD COLUMN IF NOT EXISTS black_list name[];
+    END IF;
+END
+$$;
+
 -- The shared objects above belong to the group varnelt (the administrators, who run this
 -- script), and every group reads the tables. An object made by another administrator, or
 -- by the server's superuser before the groups had their rights, passes to varnelt when the

@@ -147,6 +147,7 @@ std::vector<SharedTable> makeTables()
                  "  prefix int2 DEFAULT 0,\n"
                  "  sufix int2 DEFAULT 0,\n"
                  "  sector numeric(1) DEFAULT 0,\n"
+                 "  black_list name[],\n"
                  "  CONSTRAINT cheieprimaraschemesalarii PRIMARY KEY (id)\n"
                  ") WITHOUT OIDS;",
                  SeedKind::None,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the real mirabec under a virtual X server, against a database that tesvand
-# prepares, driven by keys as a clerk would: the monitor appears (the server trusts the
-# workstation, so no login), Insert and "Da" (Alt+D) make a company, Enter opens it, and the main
-# window comes up with it. The database then holds the company at the program's version
+# prepares, driven by keys as its administrator would, logged in as an administrator made by the
+# program's own user function (the superuser only prepares the server and makes that user): the
+# monitor appears (the server trusts the workstation, so no login), Insert and "Da" (Alt+D) make
+# a company, Enter opens it, and the main window comes up with it. The database then holds the company at the program's version
 # with its month.
 #   e2e_mirabec.sh BUILD_DIR
 set -euo pipefail
@@ -12,6 +13,7 @@ dist="$build/dist"
 host=${RIRADUR_TEST_PGHOST:-127.0.0.1}
 user=${RIRADUR_TEST_PGUSER:-postgres}
 db="rrt_e2e_$$"
+admin="rr_e2e_adm_$$"
 work=$(mktemp -d /tmp/rr-e2e.XXXXXX)
 psqlc() { psql -h "$host" -p "$RIRADUR_TEST_PGPORT" -U "$user" -d "$db" -tAX -c "$1"; }
 
@@ -20,6 +22,8 @@ cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   psql -h "$host" -p "$RIRADUR_TEST_PGPORT" -U "$user" -d postgres -qAt \
        -c "drop database if exists \"$db\" with (force)" >/dev/null 2>&1 || true
+  psql -h "$host" -p "$RIRADUR_TEST_PGPORT" -U "$user" -d postgres -qAt \
+       -c "drop role if exists \"$admin\"" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,13 +31,24 @@ trap cleanup EXIT
 # The server, prepared by the set-up tool in its named mode.
 "$dist/tesvand" "$host" "$RIRADUR_TEST_PGPORT" "$db" > "$work/tesvand.log" 2>&1 || { cat "$work/tesvand.log"; exit 1; }
 
+# The program's administrator, made as the users' window makes one (a SCRAM digest of its
+# password); the workstation is trusted, so the password is not asked.
+digest=$(python3 -c 'import base64, hashlib, hmac, os
+salt = os.urandom(16); it = 4096
+salted = hashlib.pbkdf2_hmac("sha256", b"e2e-Parola-1", salt, it)
+client = hmac.new(salted, b"Client Key", "sha256").digest()
+server = hmac.new(salted, b"Server Key", "sha256").digest()
+b = lambda x: base64.b64encode(x).decode()
+print("SCRAM-SHA-256$%d:%s$%s:%s" % (it, b(salt), b(hashlib.sha256(client).digest()), b(server)))')
+psqlc "select public.utilizator_creeaza('$admin', '$digest', true, false, false, false)" >/dev/null
+
 # The installation folder.
 home="$work/home"
 mkdir -p "$home"
 cp "$dist/update.xml" "$home/"
 sed -e "s|<gazda valoare=\"[^\"]*\"|<gazda valoare=\"$host\"|" \
     -e "s|<port valoare=\"[^\"]*\"|<port valoare=\"$RIRADUR_TEST_PGPORT\"|" \
-    -e "s|<utilizator valoare=\"[^\"]*\"|<utilizator valoare=\"$user\"|" \
+    -e "s|<utilizator valoare=\"[^\"]*\"|<utilizator valoare=\"$admin\"|" \
     -e "s|<bazadedate valoare=\"[^\"]*\"|<bazadedate valoare=\"$db\"|" \
     "$dist/salarii.xml" > "$home/salarii.xml"
 printf '# pg_hba of the workstation\nhost all all 127.0.0.1/32 trust\n' > "$work/pg_hba.conf"
@@ -106,7 +121,9 @@ v = t.parse(sys.argv[1]).getroot().findall("./sql/postgresql/inscheme/versiune")
 print(v.get("major") + "." + v.get("minor"))' "$dist/update.xml")
 name=$(psqlc "select nume || ' ' || versiune_major || '.' || versiune_minor from public.scheme_salarii")
 days=$(psqlc "select zilelucratoare from salarii0001.parametri where luna = 1 and anul = 2021")
-echo "company: $name, working days of January 2021: $days"
+session=$(psqlc "select string_agg(distinct usename, ',') from pg_stat_activity where datname = current_database() and application_name <> 'psql'")
+echo "company: $name, working days of January 2021: $days, program connected as: $session"
+case ",$session," in *",$admin,"*) ;; *) echo "the program did not work as its administrator ($session)"; exit 1 ;; esac
 [ "$name" = "salarii0001 $newest" ] || { echo "unexpected company row: $name (newest entry $newest)"; exit 1; }
 # 21 weekdays less New Year's Day, from the holiday calendar
 [ "$days" = "20" ] || { echo "the working month has no parameters row with its working days"; exit 1; }

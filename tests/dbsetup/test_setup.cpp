@@ -194,7 +194,7 @@ TEST_F(PreparedDatabase, TablesHaveTheirColumnsKeysAndOwners)
              "character varying(30), f1 character varying(30), c1 character varying(24), b2 character varying(30), "
              "c2 character varying(24), b3 character varying(30), f3 character varying(30), c3 character "
              "varying(24), f2 character varying(30), prefix smallint DEFAULT 0, sufix smallint DEFAULT 0, sector "
-             "numeric(1,0) DEFAULT 0",
+             "numeric(1,0) DEFAULT 0, black_list name[]",
          "cheieprimaraschemesalarii(id)", user},
         {"sarbatori", serial("sarbatori") + ", data date, sarbatoare boolean", "<null>", "postgres"},
         {"utilizatori",

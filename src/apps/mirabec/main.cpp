@@ -5,6 +5,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Installation.h"
 #include "shell/Startup.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/MessageBoxDialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--home") == 0) rr::setInstallationDir(argv[i + 1]);
 
-    QApplication app(argc, argv);
+    rr::GuardedApplication app(argc, argv);
     rr::Program& prg = rr::program();
     const QLocale system = QLocale::system();
     prg.separatorZecimalSistem = system.decimalPoint();
