@@ -443,9 +443,13 @@ TEST_F(TimpraTakeoverTest, WithoutBonusesAndInTheFirstAndLastMonth)
     // Month 1: the month's line only.
     EXPECT_EQ(co().count("salarizare"), 5);
     EXPECT_EQ(q("select string_agg(distinct s.luna::text, ',') from " + co().prefix() + "salarizare s"), "1");
-    // Month 12: December and January to November.
-    const TimpraFolder f = ReadTimpraFolder(MakeFolder(dir, Company(12), "m12"), true);
+    // Month 12: December and January to November. An activity code that is not in the list
+    // leaves the month's code as the default parameters set it.
+    const TimpraFolder f =
+        ReadTimpraFolder(MakeFolder(dir, Replaced(Company(12), R"("caen": "Q551")", R"("caen": "Q000")"), "m12"), true);
     TakeOverTimpra(dm(), f);
+    EXPECT_EQ(co().count("parametri", "luna = 12 and anul = 2019 and caen = 'Q000'"), 0);
+    EXPECT_EQ(co().count("parametri", "luna = 12 and anul = 2019"), 1);
     EXPECT_EQ(co().count("salarizare"), 5 * 12);
     EXPECT_EQ(co().count("salarizare", "luna = 12"), 5);
     // A beneficiary in December: its month too.
