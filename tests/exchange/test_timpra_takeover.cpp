@@ -456,6 +456,24 @@ TEST_F(TimpraTakeoverTest, WithoutBonusesAndInTheFirstAndLastMonth)
     EXPECT_EQ(co().count("sdda", "luna = 12 and anul = 2019"), 3);
 }
 
+TEST_F(TimpraTakeoverTest, BonusKindsBeyondTheEighteenthHaveNoSlot)
+{
+    std::string kinds;
+    for (int i = 1; i <= 19; ++i) kinds += std::string(i > 1 ? ", " : "") + R"({"denumire": "SPOR)" + std::to_string(i) + R"("})";
+    const TimpraFolder f = ReadTimpraFolder(
+        MakeFolder(dir, Replaced(Company(), R"("sporuri": [)", R"("sporuri": [)" + kinds + ", ")), true);
+    TakeOverTimpra(dm(), f);
+    const std::string p = co().prefix();
+    // 21 kinds of the file and the two fixed ones; slots 0 and 2 are SPOR1 and SPOR3, slots 18
+    // and 19 the fixed ones.
+    EXPECT_EQ(co().count("sporuri"), 23);
+    EXPECT_EQ(co().count("sporuri", "denumire in ('SPOR19', 'Spor noapte', 'Spor toxic')"), 3);
+    EXPECT_EQ(q("select string_agg(s.denumire || ':' || ps.procent || ':' || ps.suma, ',' order by ps.id) from " + p +
+                "persoanesporuri ps join " + p + "personal x on x.id = ps.idpers join " + p +
+                "sporuri s on s.id = ps.idspor where x.marca = '-5'"),
+              "SPOR1:0:0,SPOR3:10:100,Sp. conducere:15:0,Sp. vechime:0:250");
+}
+
 TEST_F(TimpraTakeoverTest, AFailureOrABadFolderLeavesTheCompanyAsItWas)
 {
     const std::string folder = MakeFolder(dir, Company());
