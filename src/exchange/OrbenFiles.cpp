@@ -1,5 +1,7 @@
 #include "exchange/OrbenFiles.h"
 
+#include "exchange/DosRecords.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QStringDecoder>
@@ -19,89 +21,11 @@ namespace rr::exchange {
 
 namespace {
 
-// One record of a file: the fields read at their offsets (little-endian, texts decoded).
-class Record {
-public:
-    Record(const std::string& bytes, size_t start, size_t length, QStringDecoder& decode)
-        : bytes_(bytes), start_(start), length_(length), decode_(decode) {}
+using Record = DosRecord;
 
-    std::string text(size_t offset, size_t size) const
-    {
-        const char* p = at(offset, size);
-        size_t n = 0;
-        while (n < size && p[n] != '\0') ++n;
-        const QString s = decode_.decode(QByteArrayView(p, qsizetype(n)));
-        return s.toStdString();
-    }
-    // Trimmed of blanks and control characters at both ends.
-    std::string trimmed(size_t offset, size_t size) const
-    {
-        std::string s = text(offset, size);
-        size_t a = 0, b = s.size();
-        while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-        while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-        return s.substr(a, b - a);
-    }
-    int i8(size_t offset) const { return static_cast<std::int8_t>(*at(offset, 1)); }
-    int u8(size_t offset) const { return static_cast<unsigned char>(*at(offset, 1)); }
-    int i16(size_t offset) const { return static_cast<std::int16_t>(le(offset, 2)); }
-    int i32(size_t offset) const { return static_cast<std::int32_t>(le(offset, 4)); }
-    float f32(size_t offset) const
-    {
-        const std::uint32_t v = static_cast<std::uint32_t>(le(offset, 4));
-        float f;
-        std::memcpy(&f, &v, 4);
-        return f;
-    }
-    double f64(size_t offset) const
-    {
-        const std::uint64_t v = le(offset, 8);
-        double d;
-        std::memcpy(&d, &v, 8);
-        return d;
-    }
-
-private:
-    const char* at(size_t offset, size_t size) const
-    {
-        if (offset + size > length_) throw std::logic_error("field beyond its record");
-        return bytes_.data() + start_ + offset;
-    }
-    std::uint64_t le(size_t offset, size_t size) const
-    {
-        const char* p = at(offset, size);
-        std::uint64_t v = 0;
-        for (size_t i = 0; i < size; ++i) v |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-        return v;
-    }
-
-    const std::string& bytes_;
-    size_t start_, length_;
-    QStringDecoder& decode_;
-};
-
-// A file read whole; nothing when it cannot be opened.
-std::optional<std::string> ReadWhole(const std::string& path)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string CannotOpen(const std::string& path) { return "Nu pot deschide " + path + " !"; }
-
-// A required file of whole records.
 std::string Required(const std::string& folder, const char* name, size_t record)
 {
-    const std::string path = OrbenPath(folder, name);
-    auto bytes = ReadWhole(path);
-    if (!bytes) throw OrbenFileError(CannotOpen(path));
-    if (record > 0 && bytes->size() % record != 0)
-        throw OrbenFileError("Fisierul " + path + " nu are un numar intreg de inregistrari de " +
-                             std::to_string(record) + " octeti (" + std::to_string(bytes->size()) + " octeti).");
-    return *bytes;
+    return RequiredDosFile(folder, name, record);
 }
 
 std::string PersonName(const OrbenPerson& p) { return "marca " + std::to_string(p.marca); }
@@ -304,30 +228,8 @@ OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePa
     }
 
     // banci.sat and cnpa.sat may be missing: the company keeps what it had.
-    if (auto banci = ReadWhole(OrbenPath(folder, "banci.sat"))) {
-        Record r(*banci, 0, banci->size(), decode);
-        OrbenBanks b;
-        size_t at = 0;
-        for (int g = 0; g < 3; ++g) {
-            const std::pair<std::optional<std::string>*, size_t> fields[] = {{&b.b[g], 17}, {&b.f[g], 17}, {&b.c[g], 36}};
-            for (auto [target, size] : fields) {
-                if (at + size <= banci->size()) *target = r.text(at, size);
-                at += size;
-            }
-        }
-        out.banks = b;
-    } else {
-        out.notes.push_back(CannotOpen(OrbenPath(folder, "banci.sat")) + " Conturile bancare raman cele existente.");
-    }
-    if (auto cnpa = ReadWhole(OrbenPath(folder, "cnpa.sat"))) {
-        Record r(*cnpa, 0, cnpa->size(), decode);
-        OrbenPayDay d;
-        if (cnpa->size() >= 12) d.ziua = r.i16(10);
-        if (cnpa->size() >= 14) d.luna = r.i16(12);
-        out.payDay = d;
-    } else {
-        out.notes.push_back(CannotOpen(OrbenPath(folder, "cnpa.sat")) + " Ziua lichidarii ramane cea existenta.");
-    }
+    out.banks = ReadDosBanks(folder, decode, out.notes);
+    out.payDay = ReadDosPayDay(folder, decode, out.notes);
 
     // Each person taken needs its identity and its base periods; the rest is listed.
     std::set<int> sectionCodes;

@@ -1,5 +1,7 @@
 #include "exchange/OrbenTakeover.h"
 
+#include "exchange/TakeoverFrame.h"
+
 #include "admin/ParametriiDefaults.h"
 #include "data/CompanyWorkLock.h"
 #include "data/Connection.h"
@@ -35,28 +37,15 @@ namespace {
 constexpr const char* kEmptied[] = {"personal",  "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati",
                                     "bazacalcul", "studii",     "sectii",           "casesanatate"};
 
-class Writer {
+class Writer : public TakeoverWriter {
 public:
     Writer(rr::data::Tdm& dm, const OrbenFolder& f, const TakeoverProgress& progress)
-        : dm(dm), db(dm.db), f(f), p(dm.prefixSchema), progress(progress) {}
+        : TakeoverWriter(dm, progress, false), f(f) {}
 
-    OrbenTakeoverResult run()
+    void run() override
     {
-        step = "drepturi";
-        db.exec("select " + p + "drepturi_cere('administrare')");
-        step = "blocarea firmei";
-        companyId = std::stoll(dm.idFirma);
-        if (!rr::data::TryCompanyWorkLock(db, companyId))
-            throw TakeoverError(kTakeoverRunningElsewhere, step, {}, {});
-        db.exec("set local lock_timeout = '10s'");
-        db.execParams("select id from public.scheme_salarii where id = $1 for update", {Value(companyId)});
-        std::string tables;
-        for (const char* t : kEmptied) tables += std::string(tables.empty() ? "" : ", ") + p + t;
-        db.exec("lock table " + tables + " in exclusive mode");
-        db.exec("set local lock_timeout = 0");
-        // The takeover writes the earlier months of the year too.
-        db.exec("set local riradur.istoric = 'on'");
-        readWidths();
+        begin({std::begin(kEmptied), std::end(kEmptied)});
+        readWidths({"casesanatate", "sectii", "functii", "judete", "localitati", "personal", "coasigurati"});
 
         step = "stergerea datelor";
         dm.DeleteEmployees("true", {});
@@ -93,89 +82,13 @@ public:
         payAndBases();
         step = "persoanele in intretinere";
         dependants();
-        step = "parametrii lunii";
-        db.execParams("insert into " + p + "parametri (luna, anul) select $1, $2 where not exists (select 1 from " + p +
-                          "parametri where luna = $1 and anul = $2)",
-                      {Value(f.company.luna), Value(f.company.anul)});
-        step = "sume necompletate";
-        zeroEmptyNumbers();
-        step = "valorile implicite ale parametrilor";
-        rr::admin::ApplyDefaultValues(dm, false, true);
-        step = "codul CAEN";
-        activityCode();
-        return result;
+        finish(f.company.luna, f.company.anul, f.company.caen);
     }
 
-    std::string step, person;
+    OrbenTakeoverResult result;
 
 private:
-    // ---- text widths of the columns written
-    void readWidths()
-    {
-        auto r = db.execParams("select table_name, column_name, character_maximum_length from information_schema.columns "
-                               "where ((table_schema = $1 and table_name in ('casesanatate', 'sectii', 'functii', "
-                               "'judete', 'localitati', 'personal', 'coasigurati')) or (table_schema = 'public' and "
-                               "table_name = 'scheme_salarii')) and character_maximum_length is not null",
-                               {Value(dm.numeSchema)});
-        for (int i = 0; i < r.rows(); ++i) widths[r.text(i, 0) + "." + r.text(i, 1)] = std::stoi(r.text(i, 2));
-    }
-    // A text cut to its column's width (in characters).
-    Value fit(const char* table, const char* column, const std::string& text) const
-    {
-        auto w = widths.find(std::string(table) + "." + column);
-        if (w == widths.end()) return Value(text);
-        const QString s = QString::fromStdString(text);
-        return Value(s.size() > w->second ? s.left(w->second).toStdString() : text);
-    }
-
-    long long insertId(const std::string& sql, const std::vector<Value>& params)
-    {
-        return std::stoll(db.execParams(sql + " returning id", params).scalar().value());
-    }
-
-    // ---- the company row: identity, month, banks, pay day
-    void company()
-    {
-        const OrbenCompany& c = f.company;
-        std::vector<std::string> sets;
-        std::vector<Value> v;
-        auto set = [&](const char* column, Value value) {
-            v.push_back(std::move(value));
-            sets.push_back(std::string(column) + " = $" + std::to_string(v.size()));
-        };
-        auto text = [&](const char* column, const std::string& t) { set(column, fit("scheme_salarii", column, t)); };
-        text("numefirma", c.numefirma);
-        set("anul", Value(c.anul));
-        set("luna", Value(c.luna));
-        text("localitate", c.localitate);
-        text("judet", c.judet);
-        text("cui", c.cui);
-        text("strada", c.strada);
-        text("nr", c.nr);
-        text("bloc", c.bloc);
-        text("scara", c.scara);
-        text("apartament", c.apartament);
-        text("registrucomertului", c.registrucomertului);
-        text("telefon", c.telefon);
-        text("etaj", c.etaj);
-        text("email", c.email);
-        if (f.banks) {
-            static const char* names[3][3] = {{"b1", "f1", "c1"}, {"b2", "f2", "c2"}, {"b3", "f3", "c3"}};
-            for (int g = 0; g < 3; ++g) {
-                if (f.banks->b[g]) text(names[g][0], *f.banks->b[g]);
-                if (f.banks->f[g]) text(names[g][1], *f.banks->f[g]);
-                if (f.banks->c[g]) text(names[g][2], *f.banks->c[g]);
-            }
-        }
-        if (f.payDay) {
-            set("ziualichidarii", Value(f.payDay->ziua));
-            set("lichidareainluna", Value(f.payDay->luna.value_or(c.luna) == c.luna));
-        }
-        v.push_back(Value(companyId));
-        std::string sql = "update public.scheme_salarii set ";
-        for (size_t i = 0; i < sets.size(); ++i) sql += (i ? ", " : "") + sets[i];
-        db.execParams(sql + " where id = $" + std::to_string(v.size()), v);
-    }
+    void company() { companyRow(f.company, f.banks, f.payDay); }
 
     void houses()
     {
@@ -198,42 +111,6 @@ private:
         }
     }
 
-    void loadCatalogues()
-    {
-        auto load = [&](const std::string& sql, std::map<std::string, long long>& into) {
-            auto r = db.exec(sql);
-            for (int i = 0; i < r.rows(); ++i) into.emplace(r.text(i, 1), std::stoll(r.text(i, 0)));
-        };
-        load("select id, denumire from " + p + "functii where denumire is not null order by id", functions);
-        load("select id, nume from " + p + "judete where nume is not null order by id", counties);
-        load("select id, nume from " + p + "localitati where nume is not null order by id", localities);
-    }
-
-    long long function(const std::string& name)
-    {
-        if (auto i = functions.find(name); i != functions.end()) return i->second;
-        const long long id = insertId("insert into " + p + "functii (denumire, conducere) values ($1, false)",
-                                      {fit("functii", "denumire", name)});
-        functions.emplace(name, id);
-        return id;
-    }
-
-    long long locality(const std::string& county, const std::string& name)
-    {
-        long long countyId;
-        if (auto i = counties.find(county); i != counties.end()) {
-            countyId = i->second;
-        } else {
-            countyId = insertId("insert into " + p + "judete (nume, idtara) values ($1, 1)", {fit("judete", "nume", county)});
-            counties.emplace(county, countyId);
-        }
-        if (auto i = localities.find(name); i != localities.end()) return i->second;
-        const long long id = insertId("insert into " + p + "localitati (nume, idjudet) values ($1, $2)",
-                                      {fit("localitati", "nume", name), Value(countyId)});
-        localities.emplace(name, id);
-        return id;
-    }
-
     long long section_(const OrbenSection& s)
     {
         int tip = 1;
@@ -253,7 +130,7 @@ private:
         const OrbenBase& base = f.bases.at(f.baseByKey.at(x.key));
         person = id.nume + " " + id.prenume + " (marca " + std::to_string(x.marca) + ")";
         const long long functionId = function(x.functia);
-        const long long localityId = locality(id.judet, id.localitate);
+        const long long localityId = locality(id.localitate, county(id.judet));
 
         auto& t = dm.tPersonal;
         t.append();
@@ -314,13 +191,6 @@ private:
     }
 
 
-    // A whole-number array parameter.
-    struct Array {
-        std::string text;
-        void add(long long v) { text += (text.empty() ? "" : ",") + std::to_string(v); }
-        Value value() const { return Value("{" + text + "}"); }
-    };
-
     // The pay lines and the calculation bases of the employees made, a statement for all of
     // them each: the month's line the employee rules made (added when missing), the tax lines of
     // the earlier months of the year (the latest first), and the base row.
@@ -329,7 +199,7 @@ private:
         if (written.empty()) return;
         const char* payNames[] = {"tarifar", "orelucrate", "orenemotivate", "zileco", "zilecfs", "primabruta", "primaneta",
                                   "avans", "oresup1", "oresup2", "cassperantd", "cassperantv"};
-        std::vector<Array> pay(1 + std::size(payNames));
+        std::vector<IntArray> pay(1 + std::size(payNames));
         for (const Written& w : written) {
             const OrbenPerson& x = *w.x;
             const int values[] = {x.tarifar, x.orelucrate, x.orenemotivate, x.zileco, x.zilecfs, x.primabruta,
@@ -338,7 +208,7 @@ private:
             for (size_t i = 0; i < std::size(values); ++i) pay[i + 1].add(values[i]);
         }
         std::vector<Value> v;
-        for (const Array& arr : pay) v.push_back(arr.value());
+        for (const IntArray& arr : pay) v.push_back(arr.value());
         v.push_back(Value(f.company.luna));
         v.push_back(Value(f.company.anul));
         std::string unnest = "unnest(", columns = "idpers", sets, list;
@@ -359,7 +229,7 @@ private:
                       v);
 
         if (f.company.luna > 1) {
-            Array ids, months, tb, net, ded, base, tax;
+            IntArray ids, months, tb, net, ded, base, tax;
             for (const Written& w : written)
                 for (int m = f.company.luna - 1; m >= 1; --m) {
                     const OrbenMonth& e = w.identity->months[m - 1];
@@ -386,7 +256,7 @@ private:
             for (const char* stem : {"bazacm", "luna", "anul", "zl", "zc"}) names.push_back(stem + std::to_string(k));
         for (int j = 1; j <= 3; ++j)
             for (const char* stem : {"bazaco", "zco"}) names.push_back(stem + std::to_string(j));
-        std::vector<Array> cols(1 + names.size());
+        std::vector<IntArray> cols(1 + names.size());
         for (const Written& w : written) {
             const OrbenPerson& x = *w.x;
             cols[0].add(w.id);
@@ -404,7 +274,7 @@ private:
             }
         }
         std::vector<Value> bv;
-        for (const Array& arr : cols) bv.push_back(arr.value());
+        for (const IntArray& arr : cols) bv.push_back(arr.value());
         std::string bunnest = "unnest(", bcolumns = "idpers", bsets;
         for (size_t i = 0; i < cols.size(); ++i) bunnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
         for (const auto& n : names) {
@@ -424,7 +294,7 @@ private:
             auto owner = byKey.find(d.key);
             if (owner == byKey.end()) continue;
             person = d.nume + " " + d.prenume;
-            const long long localityId = locality(d.judet, d.localitate);
+            const long long localityId = locality(d.localitate, county(d.judet));
             Value tip;
             if (d.relation == 0) tip = Value(1);
             else if (d.relation == 1 || d.relation == 2) tip = Value(2);
@@ -447,44 +317,8 @@ private:
         person.clear();
     }
 
-    // Empty numbers of the pay lines and of the employees to zero, each column in its own table.
-    void zeroEmptyNumbers()
-    {
-        auto r = db.execParams("select c.relname, a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
-                               "join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relname in "
-                               "('salarizare', 'personal') and a.attnum > 0 and not a.attisdropped and a.atttypid in "
-                               "('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
-                               "'float8'::regtype, 'numeric'::regtype) and position('id' in a.attname) = 0 "
-                               "order by c.relname desc, a.attnum",
-                               {Value(dm.numeSchema)});
-        std::set<std::string> inPay;
-        for (int i = 0; i < r.rows(); ++i) {
-            const std::string table = r.text(i, 0), column = r.text(i, 1);
-            if (table == "salarizare") inPay.insert(column);
-            else if (inPay.count(column)) continue;
-            const std::string c = db.quoteIdentifier(column);
-            db.exec("update " + p + table + " set " + c + " = 0 where " + c + " is null");
-        }
-    }
-
-    void activityCode()
-    {
-        if (f.company.caen.empty()) return;
-        auto r = db.execParams("select id, tarif from public.caen where caen = $1 limit 1", {Value(f.company.caen)});
-        if (r.rows() == 0 || r.isNull(0, 0) || std::stoll(r.text(0, 0)) == 0) return;
-        db.execParams("update " + p + "parametri set procentfambp = $1::numeric, caen = $2 where luna = $3 and anul = $4",
-                      {r.isNull(0, 1) ? Value() : Value(r.text(0, 1)), Value(f.company.caen), Value(f.company.luna),
-                       Value(f.company.anul)});
-    }
-
-    rr::data::Tdm& dm;
-    rr::data::Connection& db;
     const OrbenFolder& f;
-    const std::string p;
-    const TakeoverProgress& progress;
-    long long companyId = 0;
-    std::map<std::string, int> widths;
-    std::map<std::string, long long> houseByAbbreviation, functions, counties, localities;
+    std::map<std::string, long long> houseByAbbreviation;
     std::optional<long long> slot0;
     std::map<int, long long> byKey;   // the employee made of each key (the first)
     struct Written {
@@ -494,51 +328,15 @@ private:
         const OrbenBase* base;
     };
     std::vector<Written> written;     // the employees made, in order
-    OrbenTakeoverResult result;
 };
-
-// The datasets read again after a takeover that did not happen.
-void Reread(rr::data::Tdm& dm)
-{
-    try {
-        for (rr::data::Dataset* ds : {static_cast<rr::data::Dataset*>(&dm.tPersonal), static_cast<rr::data::Dataset*>(&dm.tSectii)})
-            if (ds->active()) ds->refresh();
-        if (dm.tParametrii.active()) dm.tParametrii.refresh();
-        else dm.tParametrii.open();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 
 OrbenTakeoverResult TakeOverOrben(rr::data::Tdm& dm, const OrbenFolder& folder, const TakeoverProgress& progress)
 {
-    const int luna = dm.lunaCurenta, anul = dm.anulCurent;
-    TakeoverScope scope(dm);
     Writer w(dm, folder, progress);
-    try {
-        rr::data::Transaction tx(dm.db);
-        OrbenTakeoverResult r = w.run();
-        tx.commit();
-        return r;
-    } catch (const TakeoverError&) {
-        dm.setWorkingMonth(luna, anul);
-        Reread(dm);
-        throw;
-    } catch (const std::exception& e) {
-        if (dm.tPersonal.isEditing()) {
-            try {
-                dm.tPersonal.cancel();
-            } catch (const std::exception&) {
-            }
-        }
-        dm.setWorkingMonth(luna, anul);
-        Reread(dm);
-        std::string text = "Preluarea nu s-a facut; datele firmei au ramas neschimbate.\nPasul: " + w.step;
-        if (!w.person.empty()) text += "\nPersoana: " + w.person;
-        text += "\n" + std::string(e.what());
-        throw TakeoverError(text, w.step, w.person, e.what());
-    }
+    RunTakeover(dm, w);
+    return w.result;
 }
 
 } // namespace rr::exchange

@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "exchange/OrbenTakeover.h"
 #include "exchange/PreviousMonthTakeover.h"
+#include "exchange/TimpraTakeover.h"
 #include "payroll/PayRunRules.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
@@ -31,7 +32,7 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     // Row by row, as the hot keys run; the fifth row has no button in its second and fourth
     // places.
     addButton("1", "Preluare Orben ", [this] { takeOverOrben(); });
-    addButton("2", "Preluare SALARII", {});
+    addButton("2", "Preluare SALARII", [this] { takeOverTimpra(); });
     addButton("3", "Preluare Orben SCOLI-Vorna", {});
     addButton("4", "Preluare din FF", {});
     addButton("5", "Incarca schema sporuri invatamant", {});
@@ -57,7 +58,7 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     pb_->setRange(0, 100);
     pb_->hide();
 
-    askFolder = [this] { return rr::AskFolder(this).value_or(std::string()); };
+    askFolder = [this](const std::string&) { return rr::AskFolder(this).value_or(std::string()); };
     endProgram = [] { QCoreApplication::exit(0); };
     pickEarlierPeriod = [this]() -> std::optional<Period> {
         rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
@@ -83,7 +84,7 @@ void TfModulPreluari::takeOverOrben()
 {
     if (!rr::dialogs().askYesNo(kOrbenFirstQuestion, "ATENTIE!")) return;
     if (!rr::dialogs().askYesNo(kOrbenSecondQuestion, "ATENTIE!")) return;
-    const std::string folder = askFolder ? askFolder() : std::string();
+    const std::string folder = askFolder ? askFolder(kFolderStart) : std::string();
     if (folder.empty()) return;
 
     // Read whole and checked before anything changes.
@@ -94,22 +95,49 @@ void TfModulPreluari::takeOverOrben()
         rr::dialogs().warning(e.what(), "ATENTIE!");
         return;
     }
-    if (!files.notes.empty()) {
+    runWholeCompany(files.notes, int(files.persons.size()),
+                    [&](const std::function<void(int, int)>& progress) { TakeOverOrben(dm_, files, progress); });
+}
+
+void TfModulPreluari::takeOverTimpra()
+{
+    if (!rr::dialogs().askYesNo(kTimpraFirstQuestion, "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo(kOrbenSecondQuestion, "ATENTIE!")) return;
+    const std::string folder = askFolder ? askFolder(kTimpraFolderStart) : std::string();
+    if (folder.empty()) return;
+    // Both answers go on: OK takes the bonuses too.
+    const bool bonuses = rr::dialogs().askYesNo(kTimpraBonusQuestion, "ATENTIE!");
+
+    TimpraFolder files;
+    try {
+        files = ReadTimpraFolder(folder, bonuses, OrbenCodePage(dm_));
+    } catch (const OrbenFileError& e) {
+        rr::dialogs().warning(e.what(), "ATENTIE!");
+        return;
+    }
+    runWholeCompany(files.notes, int(files.persons.size()),
+                    [&](const std::function<void(int, int)>& progress) { TakeOverTimpra(dm_, files, progress); });
+}
+
+void TfModulPreluari::runWholeCompany(const std::vector<std::string>& notes, int persons,
+                                      const std::function<void(const std::function<void(int, int)>&)>& write)
+{
+    if (!notes.empty()) {
         std::string text = "Nu se preiau asa cum sunt:\n";
-        for (const auto& n : files.notes) text += n + "\n";
+        for (const auto& n : notes) text += n + "\n";
         text += "\nContinuati preluarea?";
         if (!rr::dialogs().askYesNo(text, "ATENTIE!")) return;
     }
 
     // The form covered, hot keys too, while the bar advances.
     setEnabled(false);
-    pb_->setRange(0, std::max<int>(1, int(files.persons.size())));
+    pb_->setRange(0, std::max(1, persons));
     pb_->setValue(0);
     pb_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string failure;
     try {
-        TakeOverOrben(dm_, files, [this](int done, int total) {
+        write([this](int done, int total) {
             pb_->setMaximum(std::max(1, total));
             pb_->setValue(done);
             if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

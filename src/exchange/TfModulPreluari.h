@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QProgressBar;
 
@@ -24,8 +25,9 @@ class TfModulPreluari : public rr::MenuForm {
 public:
     explicit TfModulPreluari(rr::data::Tdm& dm, QWidget* parent = nullptr);
 
-    // The folder of the DOS record files (the folder dialog unless a test gives its own).
-    std::function<std::string()> askFolder;
+    // The folder of the DOS record files, given the folder the dialog proposes first (the folder
+    // dialog unless a test gives its own).
+    std::function<std::string(const std::string& start)> askFolder;
     // The earlier period of the same company (the period picker unless a test gives its own):
     // the chosen company's schema, month and year; nothing when the user gave up.
     struct Period {
@@ -46,6 +48,11 @@ protected:
 
 private:
     void takeOverOrben();
+    void takeOverTimpra();
+    // The frame of a whole-company takeover once its files were read: the notes asked about, the
+    // form covered while the writer runs, the failure shown, or the restart told.
+    void runWholeCompany(const std::vector<std::string>& notes, int persons,
+                         const std::function<void(const std::function<void(int, int)>&)>& write);
     void takePreviousMonth();
 
     rr::data::Tdm& dm_;

@@ -138,7 +138,7 @@ protected:
     bool runTakeover(const std::string& folder, std::initializer_list<bool> answers)
     {
         TfModulPreluari form(dm());
-        form.askFolder = [folder] { return folder; };
+        form.askFolder = [folder](const std::string&) { return folder; };
         bool ended = false;
         form.endProgram = [&] { ended = true; };
         dialogs.answer(answers);
@@ -272,7 +272,8 @@ TEST_F(OrbenTakeoverTest, AWholeCompanyTakenTableByTable)
         rr::test::showInFront(form);
         EXPECT_TRUE(form.button("1")->isEnabled());
         EXPECT_TRUE(form.button("E")->isEnabled());
-        for (const char* k : {"2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
+        EXPECT_TRUE(form.button("2")->isEnabled());
+        for (const char* k : {"3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
             EXPECT_FALSE(form.button(k)->isEnabled()) << k;
         rr::test::screenshot(form, "preluari");
         form.hide();
@@ -398,7 +399,7 @@ TEST_F(OrbenTakeoverTest, AFailureOrASecondWorkstationLeavesTheCompanyAsItWas)
     // The folder dialog cancelled: nothing asked further, nothing changed.
     {
         TfModulPreluari form(dm());
-        form.askFolder = [] { return std::string(); };
+        form.askFolder = [](const std::string&) { return std::string(); };
         bool ended = false;
         form.endProgram = [&] { ended = true; };
         dialogs.clear();

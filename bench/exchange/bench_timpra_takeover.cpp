@@ -1,0 +1,169 @@
+// The whole-company takeover from the second DOS program's record files: a generated folder of
+// 1,000 and of 10,000 employees in month 12 (11 earlier pay lines each, 5 bonuses each, a bank
+// account and a dependant for one in three), each timed against the same rows inserted one plain
+// statement each in the same run, with the time per employee. Against the test server
+// (RIRADUR_TEST_PGPORT). Target: within 6x of the plain statements, under 60 s, per employee at
+// 10,000 within 1.3x of that at 1,000.
+
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "exchange/TimpraFiles.h"
+#include "exchange/TimpraTakeover.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+template <class T>
+void Put(std::string& rec, size_t at, T v)
+{
+    std::memcpy(rec.data() + at, &v, sizeof v);   // little-endian host
+}
+void Text(std::string& rec, size_t at, const std::string& t) { std::memcpy(rec.data() + at, t.data(), t.size()); }
+
+void WriteFolder(const std::string& folder, int people)
+{
+    fs::create_directories(folder);
+    std::string benef(200, '\0');
+    Put<std::int16_t>(benef, 170, 2024);
+    Put<std::int16_t>(benef, 174, 12);
+    std::ofstream(folder + "/benef.sta", std::ios::binary) << benef;
+    std::string firma(350, '\0');
+    Text(firma, 0, "FIRMA BENCH");
+    std::ofstream(folder + "/firma.sat", std::ios::binary) << firma;
+    std::ofstream sectie(folder + "/sectie.sat", std::ios::binary), personal(folder + "/personal.sat", std::ios::binary),
+        ff1(folder + "/ff1.sat", std::ios::binary), xp(folder + "/xpersona.sat", std::ios::binary),
+        intretin(folder + "/intretin.sat", std::ios::binary), codcase(folder + "/codcase.sat", std::ios::binary),
+        sporuri(folder + "/sporuri.sat", std::ios::binary), persspor(folder + "/persspor.sat", std::ios::binary);
+    for (int s = 1; s <= 10; ++s) {
+        std::string r(77, '\0');
+        Put<std::int16_t>(r, 0, std::int16_t(s));
+        Text(r, 2, "SECTIA " + std::to_string(s));
+        sectie << r;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        std::string r(40, '\0');
+        Text(r, 2, "SPOR " + std::to_string(k));
+        r[23] = 1;
+        sporuri << r;
+    }
+    std::string house(267, '\0');
+    Text(house, 0, "BV");
+    codcase << house;
+    for (int i = 1; i <= people; ++i) {
+        std::string p(640, '\0');
+        Put<std::int16_t>(p, 0, std::int16_t(1 + i % 10));
+        Put<std::int32_t>(p, 2, i);
+        Text(p, 37, "FUNCTIA " + std::to_string(i % 50));
+        Put<std::int32_t>(p, 58, 4000 + i % 100);
+        Put<float>(p, 86, 8.0f);
+        Put<std::int16_t>(p, 141, 168);
+        Put<std::int32_t>(p, 436, i);
+        personal << p;
+        std::string f(907, '\0');
+        Text(f, 1, "NUME" + std::to_string(i));
+        Text(f, 37, "PRENUME");
+        Put<double>(f, 73, 1800101000000.0 + i);
+        Text(f, 115, "LOC" + std::to_string(i % 300));
+        Text(f, 196, "JUD" + std::to_string(i % 40));
+        Text(f, 357, "01.02.2015");
+        Put<std::int32_t>(f, 380, i);
+        for (int m = 1; m <= 12; ++m) Put<std::int32_t>(f, 381 + 32 * m, 4000 + m);
+        ff1 << f;
+        std::string x(916, '\0');
+        Put<std::int32_t>(x, 37, i);
+        if (i % 3 == 0) {
+            x[224] = char(1 + i % 12);
+            Text(x, 164, "RO" + std::to_string(i));
+        }
+        xp << x;
+        std::string b(337, '\0');
+        Put<std::int32_t>(b, 0, i);
+        for (int k = 0; k < 5; ++k) Put<float>(b, 77 + 4 * size_t(k), 5.0f + float(k));
+        persspor << b;
+        if (i % 3 == 0) {
+            std::string d(470, '\0');
+            Text(d, 8, "COPIL" + std::to_string(i));
+            Text(d, 100, "01.01.2020");
+            Text(d, 122, "LOC1");
+            Text(d, 203, "JUD1");
+            Put<std::int32_t>(d, 387, i);
+            intretin << d;
+        }
+    }
+}
+
+// The same rows inserted one plain statement each, in one transaction, rolled back.
+double PlainStatements(rr::data::Tdm& dm, const rr::exchange::TimpraFolder& f, long long section)
+{
+    auto& db = dm.db;
+    const std::string p = dm.prefixSchema;
+    const auto t0 = Clock::now();
+    db.exec("begin");
+    db.exec("set local riradur.istoric = 'on'");
+    for (const auto& x : f.persons) {
+        const auto& id = f.identities[f.identityByKey.at(x.key)];
+        const std::string pid = db.execParams("insert into " + p + "personal (idsectie, nume, prenume, marca, cnp) values ($1, $2, $3, $4, $5) returning id",
+                                              {section, id.nume, id.prenume, std::to_string(x.marca + 100000000), id.cnp})
+                                    .scalar()
+                                    .value();
+        const long long who = std::stoll(pid);
+        for (int m = 12; m >= 1; --m)
+            db.execParams("insert into " + p + "salarizare (idpers, luna, anul, tarifar) values ($1, $2, 2024, $3)",
+                          {who, m, x.tarifar});
+        db.execParams("insert into " + p + "bazacalcul (idpers, bazacm1) values ($1, 0)", {who});
+        for (int k = 0; k < 5; ++k)
+            db.execParams("insert into " + p + "persoanesporuri (idpers, idspor, procent, luna, anul) values ($1, $2, $3, 12, 2024)",
+                          {who, k + 1, 5 + k});
+        if (x.key % 3 == 0) {
+            db.execParams("insert into " + p + "conturilabanci (idpers, luna, anul, nr_cont, idbanca) values ($1, 12, 2024, 'RO', 1)", {who});
+            db.execParams("insert into " + p + "coasigurati (idpers, nume) values ($1, 'COPIL')", {who});
+        }
+    }
+    db.exec("rollback");
+    return Seconds(t0, Clock::now());
+}
+
+} // namespace
+
+int main()
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    rr::test::OpenCompany co("bench_timpra");
+    auto& dm = co.dm();
+    co.addSection("BENCH");
+    double perEmployee[2] = {0, 0};
+    int idx = 0;
+    for (int people : {1000, 10000}) {
+        const std::string folder = co.folder() + "/salarii" + std::to_string(people);
+        WriteFolder(folder, people);
+        const auto t0 = Clock::now();
+        const auto f = rr::exchange::ReadTimpraFolder(folder, true);
+        const auto t1 = Clock::now();
+        const auto r = rr::exchange::TakeOverTimpra(dm, f);
+        const auto t2 = Clock::now();
+        const double plain = PlainStatements(dm, f, std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii")));
+        const double took = Seconds(t1, t2);
+        perEmployee[idx++] = took / people;
+        std::printf("%d employees: read %.2f s, takeover %.2f s (%d persons, %d dependants), plain statements %.2f s, "
+                    "ratio %.2f, per employee %.3f ms\n",
+                    people, Seconds(t0, t1), took, r.persons, r.dependants, plain, took / plain, 1000 * took / people);
+        std::fflush(stdout);
+        dm.setWorkingMonth(12, 2024);
+    }
+    std::printf("per employee at 10,000 / at 1,000: %.2f\n", perEmployee[1] / perEmployee[0]);
+    return 0;
+}

@@ -1,0 +1,244 @@
+#include "exchange/TakeoverFrame.h"
+
+#include "admin/ParametriiDefaults.h"
+#include "data/CompanyWorkLock.h"
+#include "data/Connection.h"
+#include "data/Tdm.h"
+
+#include <QString>
+
+#include <set>
+
+namespace rr::exchange {
+
+using rr::data::Value;
+
+TakeoverWriter::TakeoverWriter(rr::data::Tdm& dm, const TakeoverProgress& progress, bool caseless)
+    : dm(dm), db(dm.db), p(dm.prefixSchema), progress(progress), caseless_(caseless)
+{
+}
+
+void TakeoverWriter::begin(const std::vector<std::string>& tables)
+{
+    step = "drepturi";
+    db.exec("select " + p + "drepturi_cere('administrare')");
+    step = "blocarea firmei";
+    companyId = std::stoll(dm.idFirma);
+    if (!rr::data::TryCompanyWorkLock(db, companyId)) throw TakeoverError(kTakeoverRunningElsewhere, step, {}, {});
+    db.exec("set local lock_timeout = '10s'");
+    db.execParams("select id from public.scheme_salarii where id = $1 for update", {Value(companyId)});
+    std::string list;
+    for (const auto& t : tables) list += (list.empty() ? "" : ", ") + p + t;
+    db.exec("lock table " + list + " in exclusive mode");
+    db.exec("set local lock_timeout = 0");
+    // The takeover writes the earlier months of the year too.
+    db.exec("set local riradur.istoric = 'on'");
+}
+
+void TakeoverWriter::readWidths(const std::vector<std::string>& tables)
+{
+    std::string list;
+    for (const auto& t : tables) list += std::string(list.empty() ? "" : ",") + t;
+    auto r = db.execParams("select table_name, column_name, character_maximum_length from information_schema.columns "
+                           "where ((table_schema = $1 and table_name = any(string_to_array($2, ','))) or "
+                           "(table_schema = 'public' and table_name = 'scheme_salarii')) and "
+                           "character_maximum_length is not null",
+                           {Value(dm.numeSchema), Value(list)});
+    for (int i = 0; i < r.rows(); ++i) widths_[r.text(i, 0) + "." + r.text(i, 1)] = std::stoi(r.text(i, 2));
+}
+
+Value TakeoverWriter::fit(const std::string& table, const char* column, const std::string& text) const
+{
+    auto w = widths_.find(table + "." + column);
+    if (w == widths_.end()) return Value(text);
+    const QString s = QString::fromStdString(text);
+    return Value(s.size() > w->second ? s.left(w->second).toStdString() : text);
+}
+
+long long TakeoverWriter::insertId(const std::string& sql, const std::vector<Value>& params)
+{
+    return std::stoll(db.execParams(sql + " returning id", params).scalar().value());
+}
+
+std::string TakeoverWriter::key(const std::string& name) const
+{
+    return caseless_ ? QString::fromStdString(name).toLower().toStdString() : name;
+}
+
+void TakeoverWriter::loadCatalogues()
+{
+    auto load = [&](const std::string& sql, std::map<std::string, long long>& into) {
+        auto r = db.exec(sql);
+        for (int i = 0; i < r.rows(); ++i) into.emplace(key(r.text(i, 1)), std::stoll(r.text(i, 0)));
+    };
+    load("select id, denumire from " + p + "functii where denumire is not null order by id", functions_);
+    load("select id, nume from " + p + "judete where nume is not null order by id", counties_);
+    load("select id, nume from " + p + "localitati where nume is not null order by id", localities_);
+}
+
+long long TakeoverWriter::function(const std::string& name)
+{
+    if (auto i = functions_.find(key(name)); i != functions_.end()) return i->second;
+    const long long id =
+        insertId("insert into " + p + "functii (denumire, conducere) values ($1, false)", {fit("functii", "denumire", name)});
+    functions_.emplace(key(name), id);
+    return id;
+}
+
+std::optional<long long> TakeoverWriter::findCounty(const std::string& name) const
+{
+    if (auto i = counties_.find(key(name)); i != counties_.end()) return i->second;
+    return std::nullopt;
+}
+
+long long TakeoverWriter::county(const std::string& name)
+{
+    if (auto id = findCounty(name)) return *id;
+    const long long id = insertId("insert into " + p + "judete (nume, idtara) values ($1, 1)", {fit("judete", "nume", name)});
+    counties_.emplace(key(name), id);
+    return id;
+}
+
+std::optional<long long> TakeoverWriter::findLocality(const std::string& name) const
+{
+    if (auto i = localities_.find(key(name)); i != localities_.end()) return i->second;
+    return std::nullopt;
+}
+
+long long TakeoverWriter::locality(const std::string& name, std::optional<long long> countyId)
+{
+    if (auto id = findLocality(name)) return *id;
+    const long long id = insertId("insert into " + p + "localitati (nume, idjudet) values ($1, $2)",
+                                  {fit("localitati", "nume", name), countyId ? Value(*countyId) : Value()});
+    localities_.emplace(key(name), id);
+    return id;
+}
+
+void TakeoverWriter::companyRow(const OrbenCompany& c, const std::optional<OrbenBanks>& banks,
+                                const std::optional<OrbenPayDay>& payDay)
+{
+    std::vector<std::string> sets;
+    std::vector<Value> v;
+    auto set = [&](const char* column, const Value& value) {
+        v.push_back(value);
+        sets.push_back(std::string(column) + " = $" + std::to_string(v.size()));
+    };
+    const std::string table = "scheme_salarii";
+    auto text = [&](const char* column, const std::string& t) {
+        const Value fitted = fit(table, column, t);
+        set(column, fitted);
+    };
+    text("numefirma", c.numefirma);
+    set("anul", Value(c.anul));
+    set("luna", Value(c.luna));
+    text("localitate", c.localitate);
+    text("judet", c.judet);
+    text("cui", c.cui);
+    text("strada", c.strada);
+    text("nr", c.nr);
+    text("bloc", c.bloc);
+    text("scara", c.scara);
+    text("apartament", c.apartament);
+    text("registrucomertului", c.registrucomertului);
+    text("telefon", c.telefon);
+    text("etaj", c.etaj);
+    text("email", c.email);
+    if (banks) {
+        static const char* names[3][3] = {{"b1", "f1", "c1"}, {"b2", "f2", "c2"}, {"b3", "f3", "c3"}};
+        for (int g = 0; g < 3; ++g) {
+            if (banks->b[g]) text(names[g][0], *banks->b[g]);
+            if (banks->f[g]) text(names[g][1], *banks->f[g]);
+            if (banks->c[g]) text(names[g][2], *banks->c[g]);
+        }
+    }
+    if (payDay) {
+        set("ziualichidarii", Value(payDay->ziua));
+        set("lichidareainluna", Value(payDay->luna.value_or(c.luna) == c.luna));
+    }
+    v.emplace_back(companyId);
+    std::string sql = "update public.scheme_salarii set ";
+    for (size_t i = 0; i < sets.size(); ++i) sql += (i ? ", " : "") + sets[i];
+    db.execParams(sql + " where id = $" + std::to_string(v.size()), v);
+}
+
+void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
+{
+    step = "parametrii lunii";
+    db.execParams("insert into " + p + "parametri (luna, anul) select $1, $2 where not exists (select 1 from " + p +
+                      "parametri where luna = $1 and anul = $2)",
+                  {Value(luna), Value(anul)});
+
+    // Empty numbers of the pay lines and of the employees to zero, each column in its own table.
+    step = "sume necompletate";
+    auto r = db.execParams("select c.relname, a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                           "join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relname in "
+                           "('salarizare', 'personal') and a.attnum > 0 and not a.attisdropped and a.atttypid in "
+                           "('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
+                           "'float8'::regtype, 'numeric'::regtype) and position('id' in a.attname) = 0 "
+                           "order by c.relname desc, a.attnum",
+                           {Value(dm.numeSchema)});
+    std::set<std::string> inPay;
+    for (int i = 0; i < r.rows(); ++i) {
+        const std::string table = r.text(i, 0), column = r.text(i, 1);
+        if (table == "salarizare") inPay.insert(column);
+        else if (inPay.count(column)) continue;
+        const std::string c = db.quoteIdentifier(column);
+        db.exec("update " + p + table + " set " + c + " = 0 where " + c + " is null");
+    }
+
+    step = "valorile implicite ale parametrilor";
+    rr::admin::ApplyDefaultValues(dm, false, true);
+
+    step = "codul CAEN";
+    if (caen.empty()) return;
+    auto code = db.execParams("select id, tarif from public.caen where caen = $1 limit 1", {Value(caen)});
+    if (code.rows() == 0 || code.isNull(0, 0) || std::stoll(code.text(0, 0)) == 0) return;
+    db.execParams("update " + p + "parametri set procentfambp = $1::numeric, caen = $2 where luna = $3 and anul = $4",
+                  {code.isNull(0, 1) ? Value() : Value(code.text(0, 1)), Value(caen), Value(luna), Value(anul)});
+}
+
+namespace {
+
+// The datasets read again after a takeover that did not happen.
+void Reread(rr::data::Tdm& dm)
+{
+    try {
+        for (rr::data::Dataset* ds : {static_cast<rr::data::Dataset*>(&dm.tPersonal), static_cast<rr::data::Dataset*>(&dm.tSectii)})
+            if (ds->active()) ds->refresh();
+        if (dm.tParametrii.active()) dm.tParametrii.refresh();
+        else dm.tParametrii.open();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void RunTakeover(rr::data::Tdm& dm, TakeoverWriter& w)
+{
+    const int luna = dm.lunaCurenta, anul = dm.anulCurent;
+    TakeoverScope scope(dm);
+    try {
+        rr::data::Transaction tx(dm.db);
+        w.run();
+        tx.commit();
+    } catch (const TakeoverError&) {
+        dm.setWorkingMonth(luna, anul);
+        Reread(dm);
+        throw;
+    } catch (const std::exception& e) {
+        if (dm.tPersonal.isEditing()) {
+            try {
+                dm.tPersonal.cancel();
+            } catch (const std::exception&) {
+            }
+        }
+        dm.setWorkingMonth(luna, anul);
+        Reread(dm);
+        std::string text = "Preluarea nu s-a facut; datele firmei au ramas neschimbate.\nPasul: " + w.step;
+        if (!w.person.empty()) text += "\nPersoana: " + w.person;
+        text += "\n" + std::string(e.what());
+        throw TakeoverError(text, w.step, w.person, e.what());
+    }
+}
+
+} // namespace rr::exchange
