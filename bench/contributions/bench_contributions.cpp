@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 #include "BenchClock.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     std::printf("computation: %d employees, CAM %s, CAS withheld %s, in %.0f ms\n", r.bases.nrSalariati,
                 r.amounts.sumaCam.toString().c_str(), r.bases.casSalariati.toString().c_str(), ms(a, b));
 
-    const fs::path out = fs::temp_directory_path() / "bench_contributions.pdf";
+    const fs::path out = fs::temp_directory_path() / ("bench_contributions-" + std::to_string(::getpid()) + ".pdf");
     bool listed = false;
     const auto c = Clock::now();
     rr::contributions::ShowContributionsList(dm, r, {}, [&](rr::preview::Report& report) {

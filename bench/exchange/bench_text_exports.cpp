@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 #include "BenchClock.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
                           "dataangajarii", "platestecas", "myjson_zile_st", "myjson_suma_st"})
         all.entries.push_back({int(all.entries.size()) + 1, n, n});
     all.plecati = all.sporuri = all.retineri = all.cont = all.centru = true;
-    const fs::path out = fs::temp_directory_path() / "bench_exports";
+    const fs::path out = fs::temp_directory_path() / ("bench_exports-" + std::to_string(::getpid()));
     fs::create_directories(out);
     size_t n = 0;
     const double database = best(3, [&] {

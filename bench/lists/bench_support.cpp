@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "BenchClock.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
             "analyze;");
     std::printf("company of 10,000 beneficiaries made in %.0f ms\n", ms(t0, Clock::now()));
 
-    const std::string dir = (std::filesystem::temp_directory_path() / "bench-support").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("bench-support-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     rr::lists::SupportLists lists(dm);
     lists.prompts.saveFile = [&](const std::string&) { return std::optional<std::string>(dir + "/oug30.xml"); };

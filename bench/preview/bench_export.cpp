@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 using namespace rr::preview;
 namespace fs = std::filesystem;
@@ -151,7 +152,7 @@ int main()
     q.open();
     const auto columns = DatasetColumns(q);
     const RegionalSettings regional{",", ";", "d/m/yyyy"};
-    const fs::path dir = fs::temp_directory_path() / "rr-bench-export";
+    const fs::path dir = fs::temp_directory_path() / ("rr-bench-export-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto file = [&](const char* name) { return (dir / name).string(); };
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace rr::preview;
 using Clock = std::chrono::steady_clock;
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     }
     const int pages = report.pageCount();
 
-    const std::string pdf = (std::filesystem::temp_directory_path() / "rr-bench-preview.pdf").string();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rr-bench-preview-" + std::to_string(::getpid()) + ".pdf")).string();
     double pdfMs = 1e18;
     for (int round = 0; round < 3; ++round) {
         t0 = Clock::now();

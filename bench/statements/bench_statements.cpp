@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 #include "BenchClock.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     co.exec("analyze;");
     std::printf("company of 10,000 employees made in %.0f ms\n", ms(t0, Clock::now()));
 
-    const fs::path out = fs::temp_directory_path() / "bench_statements.pdf";
+    const fs::path out = fs::temp_directory_path() / ("bench_statements-" + std::to_string(::getpid()) + ".pdf");
     for (bool details : {false, true}) {
         auto& q = dm.qManevra;
         q.close();

@@ -30,6 +30,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rr::test {
 
@@ -101,7 +102,7 @@ TEST(UpdateProtocol, EndpointsAndInstallationId)
     EXPECT_FALSE(ParseEndpoint("host:0"));
     EXPECT_FALSE(ParseEndpoint("host:99999"));
     rr::data::SalariiDocument doc;
-    const std::string path = (fs::temp_directory_path() / "upd-id.xml").string();
+    const std::string path = (fs::temp_directory_path() / ("upd-id-" + std::to_string(::getpid()) + ".xml")).string();
     std::ofstream(path) << "<salarii><aplicatie/></salarii>";
     doc.load(path);
     const std::string id = InstallationId(doc);

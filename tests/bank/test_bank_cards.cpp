@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 // The window's user: a payroll clerk's own login role.
 [[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
@@ -335,7 +336,7 @@ TEST_F(BankCards, BorderouReadBack)
     extra.qTransferaLaBanca.open();
     TqrTransferLaBanca borderou(dm(), &extra.qTransferaLaBanca);
     borderou.Prepare(0, 6, true, "BANCA UNU", "RO11COLECTOR");
-    const auto path = std::filesystem::temp_directory_path() / "bkc-borderou.pdf";
+    const auto path = std::filesystem::temp_directory_path() / ("bkc-borderou-" + std::to_string(::getpid()) + ".pdf");
     borderou.writePdf(path.string());
     extra.qTransferaLaBanca.close();
     const std::string text = rr::test::pdfText(path);

@@ -137,7 +137,7 @@ TEST_F(BankWindows, BankReportWindowPrintsAndSaves)
         head = r.label("QRLabel5").text;
         return 0;
     };
-    const auto folder = std::filesystem::temp_directory_path() / "bkc-save";
+    const auto folder = std::filesystem::temp_directory_path() / ("bkc-save-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string offered;

@@ -21,6 +21,7 @@
 #include <QListWidget>
 
 #include <filesystem>
+#include <unistd.h>
 
 
 using namespace rr::contributions;
@@ -210,7 +211,7 @@ TEST_F(ViramenteWindow, TheAverageStaffIsComputedStoredAndListedOnRequest)
 
 TEST_F(ViramenteWindow, TheCumulationFileGoesToTheChosenFolder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "viramente-window";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("viramente-window-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     // The template as the build installs it, next to the program in data/.

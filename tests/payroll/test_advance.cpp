@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 // The window's user: a payroll clerk's own login role.
 [[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
@@ -410,7 +411,7 @@ TEST_F(AdvanceRunTest, ZeroAdvancesListedOnlyWhenTheMonthSaysSo)
 TEST_F(AdvanceRunTest, SummaryHasOneLinePerSectionAndPrints)
 {
     co().exec("update :schema.salarizare set avans = 500");
-    pdf = (std::filesystem::temp_directory_path() / "adv-centralizator.pdf").string();
+    pdf = (std::filesystem::temp_directory_path() / ("adv-centralizator-" + std::to_string(::getpid()) + ".pdf")).string();
     run->CentralizatorAvans();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].sums.at("avans").toString(),

@@ -315,7 +315,7 @@ class Workbook : public ExportTest, public ::testing::WithParamInterface<const c
 const char* commaLocale()
 {
     static const std::string made = [] {
-        const fs::path dir = fs::temp_directory_path() / "rr-test-locales";
+        const fs::path dir = fs::temp_directory_path() / ("rr-test-locales-" + std::to_string(::getpid()));
         if (!fs::exists(dir / "ro_RO.UTF-8" / "LC_NUMERIC")) {
             // made aside and moved into place, as another test binary may be making it too
             const fs::path mine = fs::temp_directory_path() / ("rr-test-locales-" + std::to_string(::getpid()));

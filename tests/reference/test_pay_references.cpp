@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace rr::reference;
 using rr::data::DatasetState;
@@ -373,7 +374,7 @@ TEST_F(PayReferencesTest, TheClassificationIsReloadedWholeFromTheShippedScriptOr
     rr::test::screenshot(form, "cor");
 
     // A script whose line 100 fails: nothing of it stays, and the line is named.
-    const std::string broken = (std::filesystem::temp_directory_path() / "helper_cor_broken.sql").string();
+    const std::string broken = (std::filesystem::temp_directory_path() / ("helper_cor_broken-" + std::to_string(::getpid()) + ".sql")).string();
     {
         std::istringstream in(readFile(RR_COR_SCRIPT));
         std::ofstream out(broken, std::ios::binary);

@@ -324,7 +324,7 @@ TEST(TempFiles, GivesTheTemporaryFolderAndNewFilesInIt)
 {
     ScriptedDialogs scripted;
     DialogServiceGuard guard(&scripted);
-    const auto folder = std::filesystem::temp_directory_path() / "rr_test_define_tmp";
+    const auto folder = std::filesystem::temp_directory_path() / ("rr_test_define_tmp-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     TmpDirGuard tmp(folder.c_str());
 
