@@ -740,6 +740,33 @@ TEST_F(DesignedCertificatesWindow, TheSickLeaveBaseCertificate)
         EXPECT_EQ(months[11].at("luna"), "Ianuarie");
         for (const char* t : {"stagiul de cotizare", "Decembrie", "4001", "4012", "Nr. 44 / 1/2/2021", "POPESCU Ana"})
             EXPECT_TRUE(Has(runner_.pdf, t)) << t << "\n" << runner_.pdf;
+
+        // Leaving in the working month: the question; Yes puts the month first from the pay
+        // calculation of the section, No keeps the base's twelve.
+        co().setupDb().execParams("insert into " + co().prefix() +
+                                      "salarizare (idpers, luna, anul, tarifar, orelucrate) values ($1, 1, 2021, 3000, 80)",
+                                  {Value(id_)});
+        hx("update :schema.personal set dataplecarii = '2021-01-31' where id = " + std::to_string(id_));
+        dm().tPersonal.refresh();
+        dm().tPersonal.locate("id", {Value(id_)});
+        for (bool yes : {true, false}) {
+            SCOPED_TRACE(yes);
+            dialogs.clear();
+            dialogs.answer({yes});
+            answerRegistration("Nr. de inregistrare", "Data");
+            run(w, "stagiucotizare");
+            EXPECT_TRUE(dialogs.allAnswered());
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].text, "Inclusiv luna curenta ?");
+            EXPECT_EQ(dialogs.shown()[0].caption, "Selectie inceput perioada");
+            ASSERT_EQ(runner_.shown, 1);
+            const auto& rows = runner_.rows["dqry1"];
+            ASSERT_EQ(rows.size(), 12u);
+            EXPECT_EQ(rows[0].at("luna"), yes ? "Ianuarie" : "Decembrie");
+            EXPECT_EQ(rows[0].at("anul"), yes ? "2021" : "2020");
+            EXPECT_EQ(rows[1].at("luna"), yes ? "Decembrie" : "Noiembrie");
+            EXPECT_EQ(rows[11].at("baza"), yes ? "4011" : "4012");
+        }
     });
 }
 
@@ -827,6 +854,11 @@ TEST_F(DesignedCertificatesWindow, TheNetIncomeCertificateInItsTwoForms)
     payLine(2, 2021, ", salbrut, salnet", ", 4100, 2450");
     openWindow([&](TfAdeverinte& w) {
         w.months()->setValue(3);
+        // Cancelling the choice of form ends the command.
+        answerChoice(0, false, {"Adeverinta noua", "Adeverinta veche"});
+        run(w, "fisa");
+        EXPECT_EQ(runner_.shown, 0);
+        EXPECT_TRUE(dialogs.texts().empty());
         answerChoice(0, true, {"Adeverinta noua", "Adeverinta veche"}, nullptr, "venit_forma");
         answerRegistration("12", "3/3/2021", "banca");
         run(w, "fisa");
