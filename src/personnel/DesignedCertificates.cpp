@@ -83,6 +83,23 @@ long long WholeAmount(const std::string& numeric)
     return d->round(0).raw() / rr::Decimal::fromInt(1).raw();
 }
 
+FoundPlace LookUpPlace(rr::data::Connection& db, const std::string& prefixSchema, const Row& employee)
+{
+    FoundPlace out;
+    if (!wholeNumber(employee["idlocalitate"])) return out;
+    const auto row = documents::FirstRow(
+        db,
+        "select l.nume as localitate, j.nume as judet, (j.id is not null)::text as found from " +
+            QualifiedTable(db, prefixSchema, "localitati") + " l left join " + QualifiedTable(db, prefixSchema, "judete") +
+            " j on j.id = l.idjudet where l.id = $1::integer",
+        {trim(employee["idlocalitate"])});
+    if (row) {
+        out.localitate = (*row)["localitate"];
+        if (isTrue((*row)["found"])) out.judet = (*row)["judet"];
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- family doctor
 
 std::string MonthsBefore(const std::string& isoDate, int months)
@@ -136,18 +153,9 @@ std::vector<std::string> FamilyDoctorVariables(rr::data::Connection& db, const s
                                              {trim(employee["id_tip_act_identitate"])});
         if (row) tip = (*row)["d"];
     }
-    if (wholeNumber(employee["idlocalitate"])) {
-        const auto row = documents::FirstRow(
-            db,
-            "select l.nume as localitate, j.nume as judet, (j.id is not null)::text as found from " +
-                QualifiedTable(db, prefixSchema, "localitati") + " l left join " + QualifiedTable(db, prefixSchema, "judete") +
-                " j on j.id = l.idjudet where l.id = $1::integer",
-            {trim(employee["idlocalitate"])});
-        if (row) {
-            localitate = (*row)["localitate"];
-            if (isTrue((*row)["found"])) judet = (*row)["judet"];
-        }
-    }
+    const FoundPlace place = LookUpPlace(db, prefixSchema, employee);
+    if (place.localitate) localitate = *place.localitate;
+    if (place.judet) judet = *place.judet;
     return {employee["nume"] + " " + employee["prenume"],
             employee["cnp"],
             tip,

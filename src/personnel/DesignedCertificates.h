@@ -28,6 +28,13 @@ std::string MonthName(int month);
 // A numeric text as a whole number, halves away from zero; empty or not a number gives 0.
 long long WholeAmount(const std::string& numeric);
 
+// The employee's locality and its county in the company's tables, each nullopt when not found
+// (the county also when the locality is not).
+struct FoundPlace {
+    std::optional<std::string> localitate, judet;
+};
+FoundPlace LookUpPlace(rr::data::Connection& db, const std::string& prefixSchema, const documents::Row& employee);
+
 // ---- family-doctor certificate
 
 // The same day `months` months before an ISO date, the month's last day when it has no such

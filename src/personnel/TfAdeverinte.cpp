@@ -714,23 +714,11 @@ void TfAdeverinte::netIncomeTextForm(const documents::Row& employee, int months)
     namespace c = certificates;
     const documents::Row firm = company();
     TqrAdevarinataFisa& report = qrAdevarinataFisa();
-    std::optional<std::string> localitate, judet;
-    if (const auto id = rr::Decimal::parse(employee["idlocalitate"])) {
-        const auto place = documents::FirstRow(
-            dm_.db,
-            "select l.nume as localitate, j.nume as judet, (j.id is not null)::text as found from " +
-                documents::QualifiedTable(dm_.db, dm_.prefixSchema, "localitati") + " l left join " +
-                documents::QualifiedTable(dm_.db, dm_.prefixSchema, "judete") + " j on j.id = l.idjudet where l.id = $1::integer",
-            {employee["idlocalitate"]});
-        if (place) {
-            localitate = (*place)["localitate"];
-            if ((*place)["found"] == "true") judet = (*place)["judet"];
-        }
-    }
+    const c::FoundPlace place = c::LookUpPlace(dm_.db, dm_.prefixSchema, employee);
     report.label("QRLabel1").text = c::CompanyLine(firm);
     report.label("QRLabel2").text = c::CompanyAddressSentence(firm);
     report.label("QRLabel3").text = "Cod fiscal: " + firm["cui"];
-    report.label("QRLabel5").text = c::PersonSentence(employee, localitate, judet);
+    report.label("QRLabel5").text = c::PersonSentence(employee, place.localitate, place.judet);
     report.label("QRLabel6").text = "In ultimele " + std::to_string(months) + " luni a obtinut urmatoarele venituri:";
     report.label("QRLabel17").text = "Reprezentant legal: " + firm["directorgeneral"];
     const bool all = rr::dialogs().askYesNo("Doriti exportul cu toate datele ?");

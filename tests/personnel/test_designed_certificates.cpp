@@ -308,6 +308,36 @@ TEST_F(DesignedCertificatesDb, TheFamilyDoctorLeaves)
     EXPECT_EQ(twentyFour.total, 17 + 2 + 7);
 }
 
+TEST_F(DesignedCertificatesDb, TheVariablesOfTheFamilyDoctorCertificate)
+{
+    const std::string tip = co().scalar("insert into :schema.tip_act_identitate (tip_act_identitate_denumire) values "
+                                        "('Carte de identitate') returning id::text");
+    const std::string county = co().scalar("insert into :schema.judete (nume) values ('Arad') returning id::text");
+    const std::string place = co().scalar("insert into :schema.localitati (nume, idjudet) values ('Lipova', " + county +
+                                          ") returning id::text");
+    const std::string orphan =
+        co().scalar("insert into :schema.localitati (nume, idjudet) values ('Nicaieri', 999999) returning id::text");
+    Map e{{"nume", "POP"}, {"prenume", "Ion"}, {"cnp", "1"}, {"id_tip_act_identitate", tip}, {"seriabi", "AR"},
+          {"numarulbi", "7"}, {"elibde", "SPCLEP"}, {"elibla", "2015-03-07"}, {"idlocalitate", place}, {"strada", "Lunga"},
+          {"nr", "3"}, {"bloc", "B"}, {"ap", "4"}};
+    auto v = c::FamilyDoctorVariables(dm().db, co().prefix(), d::Row(e), 12, "2024-02-29");
+    const std::vector<std::string> expected = {"POP Ion", "1",     "Carte de identitate", "AR", "7", "SPCLEP", "7/3/2015",
+                                               "Lipova",  "Lunga", "3",                   "B",  "4", "Arad",   "12",
+                                               "29/2/2024"};
+    EXPECT_EQ(v, expected);
+    e["idlocalitate"] = orphan;
+    e["id_tip_act_identitate"] = "";
+    v = c::FamilyDoctorVariables(dm().db, co().prefix(), d::Row(e), 0, "2024-02-29");
+    EXPECT_EQ(v[2], "....");
+    EXPECT_EQ(v[7], "Nicaieri");
+    EXPECT_EQ(v[12], "........");
+    EXPECT_EQ(v[13], "0");
+    const c::FoundPlace found = c::LookUpPlace(dm().db, co().prefix(), d::Row(Map{{"idlocalitate", place}}));
+    EXPECT_EQ(found.localitate, std::optional<std::string>("Lipova"));
+    EXPECT_EQ(found.judet, std::optional<std::string>("Arad"));
+    EXPECT_FALSE(c::LookUpPlace(dm().db, co().prefix(), d::Row(Map{{"idlocalitate", "999999"}})).localitate);
+}
+
 TEST_F(DesignedCertificatesDb, TheMonthsOfTheSickLeaveBase)
 {
     // Slots 1..12 of the base: 5/2021 the most recent, slot 4 empty, slot 7 of month 13.
