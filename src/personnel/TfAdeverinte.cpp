@@ -1,15 +1,25 @@
 #include "personnel/TfAdeverinte.h"
 
 #include "controls/VeskoGrid.h"
+#include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "data/UsageLog.h"
 #include "personnel/Certificates.h"
+#include "personnel/DesignedCertificates.h"
+#include "personnel/TfSelCateLuni.h"
+#include "personnel/TqrAdevarinataFisa.h"
 #include "personnel/DocumentFlow.h"
 #include "personnel/TfZileCM.h"
 #include "personnel/TqAdeverinta.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
+#include "preview/ui/TfPreview.h"
+#include "preview/ui/Tfofo.h"
 #include "shell/ui/ShowForm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/Program.h"
+#include "shell/Decimal.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -23,6 +33,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace rr::personnel {
 
@@ -41,13 +53,67 @@ const Choice kChoices[] = {
     {"venit", "Adeverinta de &venit", 0, 1, true},
     {"cm", "Adverinta de asigurat", 0, 2, true},
     {"co", "Cerere CO", 0, 3, true},
-    {"medic", "Adv. medic familie", 1, 0, false},
+    {"medic", "Adv. medic familie", 1, 0, true},
     {"sanatate", "Adeverinta Sanatate", 1, 1, true},
-    {"fisa", "Adeverinta de venituri nete pe ultimele ", 0, 4, false},
-    {"stagiucotizare", "Adeverinta stagiu cotizare CM", 1, 2, false},
-    {"adev_somaj", "Adeverinta somaj", 1, 3, false},
-    {"adev_car", "Adeverinta CAR", 1, 4, false},
+    {"fisa", "Adeverinta de venituri nete pe ultimele ", 0, 4, true},
+    {"stagiucotizare", "Adeverinta stagiu cotizare CM", 1, 2, true},
+    {"adev_somaj", "Adeverinta somaj", 1, 3, true},
+    {"adev_car", "Adeverinta CAR", 1, 4, true},
 };
+
+using rr::data::FieldDef;
+using rr::data::FieldType;
+
+std::unique_ptr<rr::data::MemoryDataset> memoryTable(const char* name, std::vector<std::pair<const char*, FieldType>> fields)
+{
+    std::vector<FieldDef> defs;
+    for (const auto& [n, t] : fields) defs.push_back({n, t});
+    return std::make_unique<rr::data::MemoryDataset>(name, std::move(defs));
+}
+
+// The report's variables param1, param2 ... from the first text on.
+void SetParams(rr::preview::ReportRunner& r, const std::vector<std::string>& values)
+{
+    std::string* params[] = {&r.param1,  &r.param2,  &r.param3,  &r.param4,  &r.param5,  &r.param6,  &r.param7,
+                             &r.param8,  &r.param9,  &r.param10, &r.param11, &r.param12, &r.param13, &r.param14,
+                             &r.param15, &r.param16, &r.param17, &r.param18, &r.param19, &r.param20};
+    for (std::size_t i = 0; i < values.size() && i < std::size(params); ++i) *params[i] = values[i];
+}
+
+void SetRegistration(rr::preview::ReportRunner& r, const Registration& reg)
+{
+    r.param16 = reg.param16;
+    r.param17 = reg.param17;
+    r.param18 = reg.param18;
+}
+
+void SetValue(rr::data::Dataset& ds, const char* field, const std::string& text) { ds.field(field).setValue(rr::data::Value(text)); }
+void SetValue(rr::data::Dataset& ds, const char* field, long long n) { ds.field(field).setValue(rr::data::Value(n)); }
+
+void FillIncomeRows(rr::data::MemoryDataset& t, const std::vector<certificates::IncomeMonthRow>& rows, bool all)
+{
+    t.close();
+    t.open();
+    for (const auto& m : rows) {
+        t.append();
+        SetValue(t, "nume_luna", m.nume_luna);
+        SetValue(t, "salnet", m.salnet);
+        SetValue(t, "v_bon_masa", m.v_bon_masa);
+        if (all) {
+            SetValue(t, "salbrut", m.salbrut);
+            SetValue(t, "deducere", m.deducere);
+            SetValue(t, "altededuceri", m.altededuceri);
+            SetValue(t, "venitdebaza", m.venitdebaza);
+            SetValue(t, "impozit", m.impozit);
+            SetValue(t, "vb_st", m.vb_st);
+            SetValue(t, "b_imp_st", m.b_imp_st);
+            SetValue(t, "imp_st", m.imp_st);
+            SetValue(t, "vn_st", m.vn_st);
+        }
+        t.post();
+    }
+    t.first();
+}
 
 } // namespace
 
@@ -109,7 +175,6 @@ TfAdeverinte::TfAdeverinte(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(pare
             months_->setObjectName("JvSpinEdit1");
             months_->setRange(1, 90);
             months_->setValue(3);
-            months_->setEnabled(false);
             line->addWidget(months_);
             line->addWidget(new QLabel("luni", panel));
             line->addStretch(1);
@@ -145,6 +210,31 @@ TfAdeverinte::TfAdeverinte(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(pare
     commands->addWidget(close_);
     grid->addLayout(commands, 6, 0, 1, 2);
     root->addWidget(panel);
+
+    memDataAngajat_ = memoryTable("memDataAngajat", {{"nume", FieldType::Text},       {"cnp", FieldType::Text},
+                                                     {"ai_tip", FieldType::Text},     {"ai_serie", FieldType::Text},
+                                                     {"ai_nr", FieldType::Text},      {"ai_elib", FieldType::Text},
+                                                     {"ai_data", FieldType::Text},    {"localitate", FieldType::Text},
+                                                     {"str", FieldType::Text},        {"nr", FieldType::Text},
+                                                     {"bl", FieldType::Text},         {"ap", FieldType::Text},
+                                                     {"judet", FieldType::Text},      {"data_a", FieldType::Text},
+                                                     {"data_p", FieldType::Text}});
+    memDataStagiuCM_ = memoryTable("memDataStagiuCM", {{"anul", FieldType::Text}, {"luna", FieldType::Text},
+                                                       {"zl", FieldType::Integer}, {"zc", FieldType::Integer},
+                                                       {"baza", FieldType::Integer}, {"zilecm", FieldType::Integer}});
+    datesuspendare_ = memoryTable("datesuspendare", {{"ds", FieldType::Text}, {"dis", FieldType::Text},
+                                                     {"ms", FieldType::Text}, {"nrzl", FieldType::Integer},
+                                                     {"rand", FieldType::Text}});
+    memmedfam_ = memoryTable("memmedfam", {{"ci", FieldType::Text}, {"nzcm", FieldType::Integer}, {"sn", FieldType::Text}});
+    memDataVenit_ = memoryTable("memDataVenit", {{"nume_luna", FieldType::Text}, {"salbrut", FieldType::Integer},
+                                                 {"deducere", FieldType::Integer}, {"altededuceri", FieldType::Integer},
+                                                 {"venitdebaza", FieldType::Integer}, {"impozit", FieldType::Integer},
+                                                 {"salnet", FieldType::Integer}, {"vb_st", FieldType::Integer},
+                                                 {"b_imp_st", FieldType::Integer}, {"imp_st", FieldType::Integer},
+                                                 {"vn_st", FieldType::Integer}, {"v_bon_masa", FieldType::Integer}});
+    contributionMonths_ = memoryTable("qManevra", {{"luna", FieldType::Integer}, {"an", FieldType::Integer},
+                                                   {"bc", FieldType::Numeric}, {"bcis", FieldType::Numeric},
+                                                   {"nrdec", FieldType::Text}, {"nv", FieldType::Text}});
 
     connect(b1_, &QPushButton::clicked, this, &TfAdeverinte::b1Click);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
@@ -244,7 +334,12 @@ void TfAdeverinte::b1Click()
         else if (choice("venit")->isChecked()) incomeCertificate();
         else if (choice("sanatate")->isChecked()) healthCertificate();
         else if (choice("co")->isChecked()) leaveRequest();
+        else if (choice("medic")->isChecked()) familyDoctorCertificate();
         else if (choice("cm")->isChecked()) insuredCertificate();
+        else if (choice("stagiucotizare")->isChecked()) sickLeaveBaseCertificate();
+        else if (choice("adev_somaj")->isChecked()) unemploymentCertificate();
+        else if (choice("fisa")->isChecked()) netIncomeCertificate();
+        else if (choice("adev_car")->isChecked()) mutualAidCertificate();
     });
 }
 
@@ -361,6 +456,315 @@ void TfAdeverinte::incomeCertificate()
     }
     PrintDocument(text, c::kIncomeWorkingFile, report,
                   [&](const std::string& rtf) { loadWithPictures(report, rtf, firm); });
+}
+
+// ---------------------------------------------------------------- designed certificates
+
+TfSelCateLuni& TfAdeverinte::fSelCateLuni()
+{
+    if (!fSelCateLuni_) fSelCateLuni_ = new TfSelCateLuni(this);
+    return *fSelCateLuni_;
+}
+
+TqrAdevarinataFisa& TfAdeverinte::qrAdevarinataFisa()
+{
+    if (!qrAdevarinataFisa_) qrAdevarinataFisa_ = std::make_unique<TqrAdevarinataFisa>();
+    return *qrAdevarinataFisa_;
+}
+
+rr::preview::TfAltaIntrebare& TfAdeverinte::question()
+{
+    if (questionDialog) return *questionDialog;
+    if (rr::preview::fAltaIntrebare) return *rr::preview::fAltaIntrebare;
+    if (!ownQuestion_) ownQuestion_ = new rr::preview::TfAltaIntrebare(this);
+    return *ownQuestion_;
+}
+
+rr::preview::ReportRunner& TfAdeverinte::reportRunner()
+{
+    if (runner) return *runner;
+    return rr::preview::ReportRunnerForm();
+}
+
+documents::Row TfAdeverinte::currentEmployee()
+{
+    return dm_.tPersonal.active() && !dm_.tPersonal.isEmpty() ? documents::Row::current(dm_.tPersonal) : documents::Row();
+}
+
+void TfAdeverinte::fillIdentity(const documents::Row& employee)
+{
+    const documents::Row block = certificates::IdentityBlock(dm_.db, dm_.prefixSchema, employee);
+    auto& t = *memDataAngajat_;
+    t.close();
+    t.open();
+    t.append();
+    for (const char* f : {"nume", "cnp", "ai_tip", "ai_serie", "ai_nr", "ai_elib", "ai_data", "localitate", "str", "nr", "bl",
+                          "ap", "judet", "data_a", "data_p"})
+        SetValue(t, f, block[f]);
+    t.post();
+    t.first();
+}
+
+namespace {
+
+std::optional<long long> IdOf(const documents::Row& employee)
+{
+    const std::string& id = employee["id"];
+    if (id.empty()) return std::nullopt;
+    return std::stoll(id);
+}
+
+} // namespace
+
+void TfAdeverinte::familyDoctorCertificate()
+{
+    namespace c = certificates;
+    TfSelCateLuni& picker = fSelCateLuni();
+    if (picker.exec() != QDialog::Accepted) return;
+    const Registration reg = AskRegistration(question(), false);
+    const documents::Row employee = currentEmployee();
+    const auto id = IdOf(employee);
+    if (!id) return;
+    const std::string reference = referenceDate_->date().toString("yyyy-MM-dd").toStdString();
+    const c::DoctorLeaves leaves = c::FamilyDoctorLeaves(dm_.db, dm_.prefixSchema, *id, reference, picker.months());
+    auto& t = *memmedfam_;
+    t.close();
+    t.open();
+    for (const c::DoctorLeave& l : leaves.rows) {
+        t.append();
+        SetValue(t, "ci", l.ci);
+        SetValue(t, "nzcm", l.nzcm);
+        SetValue(t, "sn", l.sn);
+        t.post();
+    }
+    t.first();
+    rr::preview::ReportRunner& r = reportRunner();
+    SetParams(r, c::FamilyDoctorVariables(dm_.db, dm_.prefixSchema, employee, leaves.total, reference));
+    SetRegistration(r, reg);
+    rr::data::LogUsage("adeverinta_medic_familie_v20200402", "ShowRaport");
+    rr::preview::RunReport(r, "adeverinta_medic_familie_v20200402.fr3", &t);
+    t.close();
+}
+
+void TfAdeverinte::sickLeaveBaseCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee = currentEmployee();
+    const auto id = IdOf(employee);
+    if (!id) return;
+    bool includeWorking = false;
+    if (c::LeavesInMonth(employee["dataplecarii"], dm_.lunaCurenta, dm_.anulCurent))
+        includeWorking = rr::dialogs().askYesNo("Inclusiv luna curenta ?", "Selectie inceput perioada");
+    const long long idsectie =
+        dm_.tSectii.active() && !dm_.tSectii.isEmpty() && !dm_.tSectii.field("id").isNull() ? dm_.tSectii.field("id").asLargeInt() : 0;
+    const auto months =
+        c::SickLeaveBaseMonths(dm_.db, dm_.prefixSchema, *id, includeWorking, idsectie, dm_.lunaCurenta, dm_.anulCurent);
+    if (!months) return;
+    fillIdentity(employee);
+    auto& t = *memDataStagiuCM_;
+    t.close();
+    t.open();
+    for (const c::BaseMonth& m : *months) {
+        t.append();
+        SetValue(t, "anul", m.anul);
+        SetValue(t, "luna", m.luna);
+        SetValue(t, "zl", m.zl);
+        SetValue(t, "zc", m.zc);
+        SetValue(t, "baza", m.baza);
+        SetValue(t, "zilecm", m.zilecm);
+        t.post();
+    }
+    t.first();
+    const Registration reg = AskRegistration(question(), false);
+    rr::preview::ReportRunner& r = reportRunner();
+    SetRegistration(r, reg);
+    rr::data::LogUsage("AdevBazaCM", "ShowRaport");
+    rr::preview::RunReport(r, "AdevBazaCM.fr3", memDataAngajat_.get(), &t);
+    memDataAngajat_->close();
+    t.close();
+}
+
+void TfAdeverinte::unemploymentCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee = currentEmployee();
+    const auto id = IdOf(employee);
+    if (!id) return;
+    if (employee["dataplecarii"].empty()) {
+        rr::dialogs().information(c::kNoLeavingDate);
+        return;
+    }
+    const c::UnemploymentStart start = c::UnemploymentStartOf(employee["dataplecarii"], dm_.lunaCurenta, dm_.anulCurent);
+    if (start.firstDay) rr::dialogs().information(c::kFirstDayOfMonth);
+    std::optional<double> orepezi;
+    if (const auto h = rr::Decimal::parse(employee["orepezi"])) orepezi = h->toDouble();
+    auto walk = [&](int limit) {
+        rr::preview::OverForm busy(rr::preview::Overlay(), this);
+        return c::CollectSuspensionPeriods(dm_.db, dm_.prefixSchema, *id, orepezi, start.month, start.year, limit);
+    };
+    const c::SuspensionPeriods proposal = walk(24);
+    rr::preview::TfAltaIntrebare& q = question();
+    q.clearItems();
+    q.addItem("12 luni");
+    q.addItem("24 luni");
+    if (proposal.suggested != 12 && proposal.suggested != 24) q.addItem(QString::number(proposal.suggested) + "luni");
+    if (rr::ShowFormModal(q) != rr::preview::TfAltaIntrebare::kOk) return;
+    const int chosen = q.itemIndex();
+    q.clearItems();
+    const c::SuspensionPeriods periods = walk(chosen == 0 ? 12 : chosen == 1 ? 24 : proposal.suggested);
+    auto& s = *datesuspendare_;
+    s.close();
+    s.open();
+    for (const c::SuspensionRow& row : periods.rows) {
+        s.append();
+        SetValue(s, "ds", row.ds);
+        SetValue(s, "dis", row.dis);
+        SetValue(s, "ms", row.ms);
+        SetValue(s, "nrzl", row.nrzl);
+        char line[200];
+        std::snprintf(line, sizeof line, "%-12s %-12s %-32s %5lld\n", row.ds.c_str(), row.dis.c_str(), row.ms.c_str(), row.nrzl);
+        SetValue(s, "rand", std::string(line));
+        s.post();
+    }
+    s.first();
+    const auto months = c::UnemploymentMonths(dm_.db, dm_.prefixSchema, *id, start, periods.limit);
+    if (months.empty()) {
+        rr::dialogs().information(c::kNoContributionRows);
+        s.close();
+        return;
+    }
+    auto& m = *contributionMonths_;
+    m.close();
+    m.open();
+    for (const c::ContributionMonth& row : months) {
+        m.append();
+        SetValue(m, "luna", static_cast<long long>(row.luna));
+        SetValue(m, "an", static_cast<long long>(row.an));
+        if (const auto v = rr::Decimal::parse(row.bc)) m.field("bc").setValue(rr::data::Value(*v));
+        if (const auto v = rr::Decimal::parse(row.bcis)) m.field("bcis").setValue(rr::data::Value(*v));
+        SetValue(m, "nrdec", row.nrdec);
+        SetValue(m, "nv", row.nv);
+        m.post();
+    }
+    m.first();
+    const documents::Row firm = company();
+    rr::preview::ReportRunner& r = reportRunner();
+    SetParams(r, {"Str. " + firm["strada"] + ", nr. " + firm["nr"] + ", " + firm["localitate"] + ", " + firm["judet"],
+                  employee["nume"] + " " + employee["prenume"], employee["cnp"], employee["seriabi"], employee["numarulbi"],
+                  documents::DateText(employee["dataangajarii"]), documents::DateText(employee["dataplecarii"])});
+    const auto contract = c::ContractDate(employee["serie_contract"]);
+    if (!contract) {
+        rr::dialogs().information(c::kNoContract);
+    } else if (!contract->empty()) {
+        r.param8 = employee["nr_contract"];
+        r.param9 = employee["serie_contract"];
+    }
+    const auto month = documents::MonthParameters(dm_.db, dm_.prefixSchema, dm_.lunaCurenta, dm_.anulCurent);
+    r.param100 = month ? (*month)["caen"] : std::string();
+    SetRegistration(r, AskRegistration(question(), false));
+    rr::data::LogUsage("anexa7somaj_v20200327", "ShowRaport");
+    rr::preview::RunReport(r, "anexa7somaj_v20200327.fr3", &m, &s);
+    s.close();
+    m.close();
+}
+
+void TfAdeverinte::netIncomeCertificate()
+{
+    namespace c = certificates;
+    rr::preview::TfAltaIntrebare& q = question();
+    q.clearItems();
+    q.addItem("Adeverinta noua");
+    q.addItem("Adeverinta veche");
+    q.setItemIndex(0);
+    if (rr::ShowFormModal(q) != rr::preview::TfAltaIntrebare::kOk) return;
+    const int form = q.itemIndex();
+    q.clearItems();
+    const documents::Row employee = currentEmployee();
+    const auto id = IdOf(employee);
+    if (!id) return;
+    const int n = months_->value();
+    if (form != 0) {
+        netIncomeTextForm(employee, n);
+        return;
+    }
+    fillIdentity(employee);
+    std::vector<c::IncomeMonthRow> rows;
+    try {
+        rows = c::NetIncomeMonths(dm_.db, dm_.prefixSchema, *id, c::NetIncomePeriod(n, dm_.lunaCurenta, dm_.anulCurent));
+    } catch (const c::BadJsonValue& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    if (rows.empty()) {
+        rr::dialogs().information(c::kNoRows);
+        return;
+    }
+    FillIncomeRows(*memDataVenit_, rows, true);
+    rr::preview::ReportRunner& r = reportRunner();
+    r.param100 = std::to_string(n);
+    SetRegistration(r, AskRegistration(question(), true));
+    rr::data::LogUsage("adeverinta_venit_v20200914", "ShowRaport");
+    rr::preview::RunReport(r, "adeverinta_venit_v20200914.fr3", memDataAngajat_.get(), memDataVenit_.get());
+    memDataAngajat_->close();
+    memDataVenit_->close();
+}
+
+void TfAdeverinte::netIncomeTextForm(const documents::Row& employee, int months)
+{
+    namespace c = certificates;
+    const documents::Row firm = company();
+    TqrAdevarinataFisa& report = qrAdevarinataFisa();
+    const c::FoundPlace place = c::LookUpPlace(dm_.db, dm_.prefixSchema, employee);
+    report.label("QRLabel1").text = c::CompanyLine(firm);
+    report.label("QRLabel2").text = c::CompanyAddressSentence(firm);
+    report.label("QRLabel3").text = "Cod fiscal: " + firm["cui"];
+    report.label("QRLabel5").text = c::PersonSentence(employee, place.localitate, place.judet);
+    report.label("QRLabel6").text = "In ultimele " + std::to_string(months) + " luni a obtinut urmatoarele venituri:";
+    report.label("QRLabel17").text = "Reprezentant legal: " + firm["directorgeneral"];
+    const bool all = rr::dialogs().askYesNo("Doriti exportul cu toate datele ?");
+    report.setRows(c::TextFormRows(dm_.db, dm_.prefixSchema, std::stoll(employee["id"]),
+                                   c::NetIncomePeriod(months, dm_.lunaCurenta, dm_.anulCurent), all));
+    if (report.rows()->isEmpty()) return;
+    rr::preview::PreviewReport(report);
+}
+
+void TfAdeverinte::mutualAidCertificate()
+{
+    namespace c = certificates;
+    const documents::Row employee = currentEmployee();
+    const auto id = IdOf(employee);
+    if (!id) return;
+    const int n = months_->value();
+    fillIdentity(employee);
+    const auto rows =
+        c::MutualAidMonths(dm_.db, dm_.prefixSchema, *id, c::MutualAidPeriod(n, dm_.lunaCurenta, dm_.anulCurent),
+                           dm_.lunaCurenta, dm_.anulCurent);
+    if (rows.empty()) {
+        rr::dialogs().information(c::kNoRows);
+        return;
+    }
+    FillIncomeRows(*memDataVenit_, rows, false);
+    const auto tarifar = c::WorkingMonthBasePay(dm_.db, dm_.prefixSchema, *id, dm_.lunaCurenta, dm_.anulCurent);
+    rr::preview::TfAltaIntrebare& q = question();
+    q.clearItems();
+    q.addItem(c::kNotOnLayOffList);
+    q.addItem(c::kOnLayOffList);
+    q.setItemIndex(0);
+    q.TXT->setText("Nr. document");
+    q.TXT->show();
+    if (rr::ShowFormModal(q) != rr::preview::TfAltaIntrebare::kOk) return;
+    rr::preview::ReportRunner& r = reportRunner();
+    r.param100 = std::to_string(n);
+    SetParams(r, {employee["functia"], employee["vechime_aa"], employee["vechime_ll"],
+                  tarifar ? *tarifar : std::string("_____________"), c::ContractKind(employee)});
+    r.param7 = q.itemIndex() == 0 ? c::kNotOnLayOffList : c::kOnLayOffList;
+    r.param10 = q.valoareTXT == "Nr. document" ? std::string("____") : q.valoareTXT.toStdString();
+    r.param11 = documents::DateText(referenceDate_->date().toString("yyyy-MM-dd").toStdString());
+    q.clearItems();
+    rr::data::LogUsage("adevCAR_ULBO_v20201126", "ShowRaport");
+    rr::preview::RunReport(r, "adevCAR_ULBO_v20201126.fr3", memDataAngajat_.get(), memDataVenit_.get());
+    memDataAngajat_->close();
+    memDataVenit_->close();
 }
 
 } // namespace rr::personnel

@@ -2,8 +2,8 @@
 // The certificates window (fAdeverinte, "Listare adeverinte"): the employees of the section the
 // opener filtered to, in the grid `dbg`, and under them the choices of certificate, the months
 // edit, the reference date and the one command "&Listeaza", which makes the chosen certificate
-// for the grid's current employee. A certificate not made by this program yet is shown
-// disabled.
+// for the grid's current employee: five filled from templates and reviewed before the print,
+// five printed through report definitions (rapoarte) from the memory tables below.
 //
 // The command's guard: while a certificate is being made (its dialogs open) a second click does
 // nothing; the guard is released on every way out, a cancel, a refusal or an error.
@@ -25,10 +25,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-namespace rr::data { class Tdm; }
+namespace rr::data { class Tdm; class MemoryDataset; }
 namespace rr::controls { class VeskoGrid; }
 
-namespace rr::preview { class TfAltaIntrebare; }
+namespace rr::preview { class TfAltaIntrebare; class ReportRunner; }
 
 namespace rr::personnel {
 
@@ -44,6 +44,8 @@ Registration AskRegistration(rr::preview::TfAltaIntrebare& question, bool withPu
 class TqAdeverinta;
 class TqAdeverintaVenit;
 class TfZileCM;
+class TfSelCateLuni;
+class TqrAdevarinataFisa;
 
 class TfAdeverinte : public rr::BaseDialog {
     Q_OBJECT
@@ -68,6 +70,25 @@ public:
     TqAdeverintaVenit& qAdeverintaVenit();
     // The leave-days prompt of the leave request (it keeps its texts between uses).
     TfZileCM& fZileCM();
+    // The months picker of the family-doctor certificate.
+    TfSelCateLuni& fSelCateLuni();
+    // The text form of the net income certificate.
+    TqrAdevarinataFisa& qrAdevarinataFisa();
+    // The choice dialog of the designed certificates: questionDialog when set, else the
+    // program's fAltaIntrebare (one of the window's own without it).
+    rr::preview::TfAltaIntrebare* questionDialog = nullptr;
+    rr::preview::TfAltaIntrebare& question();
+    // The report runner: runner when set, else the program's fPreview.
+    rr::preview::ReportRunner* runner = nullptr;
+
+    // The memory tables of the designed certificates, as the last run left them.
+    rr::data::MemoryDataset& memDataAngajat() { return *memDataAngajat_; }
+    rr::data::MemoryDataset& memDataStagiuCM() { return *memDataStagiuCM_; }
+    rr::data::MemoryDataset& datesuspendare() { return *datesuspendare_; }
+    rr::data::MemoryDataset& memmedfam() { return *memmedfam_; }
+    rr::data::MemoryDataset& memDataVenit() { return *memDataVenit_; }
+    // The contribution months of the unemployment certificate, as the last run left them.
+    rr::data::MemoryDataset& contributionMonths() { return *contributionMonths_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +102,16 @@ private:
     void healthCertificate();
     void leaveRequest();
     void insuredCertificate();
+    void familyDoctorCertificate();
+    void sickLeaveBaseCertificate();
+    void unemploymentCertificate();
+    void netIncomeCertificate();
+    void netIncomeTextForm(const documents::Row& employee, int months);
+    void mutualAidCertificate();
+    rr::preview::ReportRunner& reportRunner();
+    // memDataAngajat emptied and given the employee's identity row.
+    void fillIdentity(const documents::Row& employee);
+    documents::Row currentEmployee();
     // The firm header's pictures of the working month (their errors shown).
     void loadWithPictures(TqAdeverinta& report, const std::string& rtf, const documents::Row& firm);
 
@@ -94,6 +125,11 @@ private:
     std::unique_ptr<TqAdeverinta> qAdeverintaSalariat_;
     std::unique_ptr<TqAdeverintaVenit> qAdeverintaVenit_;
     TfZileCM* fZileCM_ = nullptr;
+    TfSelCateLuni* fSelCateLuni_ = nullptr;
+    rr::preview::TfAltaIntrebare* ownQuestion_ = nullptr;
+    std::unique_ptr<TqrAdevarinataFisa> qrAdevarinataFisa_;
+    std::unique_ptr<rr::data::MemoryDataset> memDataAngajat_, memDataStagiuCM_, datesuspendare_, memmedfam_, memDataVenit_,
+        contributionMonths_;
 };
 
 } // namespace rr::personnel

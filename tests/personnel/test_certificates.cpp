@@ -1,8 +1,8 @@
 // The certificates window at a personnel clerk's workstation (the clerk's own server role),
 // opened through the "Personal" menu as the program opens it: the employee certificate filled
 // from its template with whatever characters the data hold, corrected in the review and
-// printed under the firm header; the command's guard; the pictures of the header; the kinds not
-// made yet shown disabled. Filled files are read back with unrtf, the prints with pdftotext.
+// printed under the firm header; the command's guard; the pictures of the header. Filled
+// files are read back with unrtf, the prints with pdftotext.
 
 #include "support/TestServer.h"
 #include "support/WindowTesting.h"
@@ -282,10 +282,10 @@ TEST_F(Certificates, TheClerkPrintsTheEmployeeCertificateWithWhateverCharactersT
         EXPECT_EQ(dm().tPersonal.recordCount(), 2);   // the section's people
         toStefan();
         rr::test::screenshot(w, "adeverinte");
-        // The kinds not made yet are there, disabled; the mutual-aid one hidden without its setting.
+        // Every kind is enabled; the mutual-aid one hidden without its setting.
         for (const char* k : {"medic", "fisa", "stagiucotizare", "adev_somaj"}) {
             ASSERT_TRUE(w.choice(k)) << k;
-            EXPECT_FALSE(w.choice(k)->isEnabled()) << k;
+            EXPECT_TRUE(w.choice(k)->isEnabled()) << k;
         }
         EXPECT_FALSE(w.choice("adev_car")->isVisible());
         EXPECT_TRUE(w.choice("salariat")->isChecked());
