@@ -142,14 +142,17 @@ void LoadCauseListing(rr::data::Tdm& dm, const std::vector<CauseAmount>& records
     if (progress) progress(0, total);
     rows.close();
     rr::data::Transaction tx(dm.db);
-    // Another workstation's listing waits for this one's end.
-    dm.db.exec("lock table " + p + "arhiva in exclusive mode");
-    dm.db.exec("delete from " + p + "arhiva");
+    // Emptied with TRUNCATE by the schema's function (the clerks hold no TRUNCATE right; it
+    // checks theirs to write arhiva): arhiva is held to the end of the transaction, so another
+    // workstation's listing waits for this one's end, and no dead rows are left to read past.
+    dm.db.exec("select " + p + "golire_arhiva()");
     if (!records.empty()) {
         // The COPY text built in one buffer: the month's "yyyy-m-" once, the day's digits
-        // written in place.
+        // written in place. The table was emptied in this transaction, and only a listing,
+        // which waits for this one's hold, reads it: the records are written frozen, leaving
+        // a later vacuum nothing to do on them.
         const std::string month = std::to_string(dm.anulCurent) + "-" + std::to_string(dm.lunaCurenta) + "-";
-        dm.db.copyIn("copy " + p + "arhiva (marca, data, minute) from stdin");
+        dm.db.copyIn("copy " + p + "arhiva (marca, data, minute) from stdin with (freeze)");
         std::string chunk;
         chunk.reserve((1 << 16) + 256);
         int done = 0;
