@@ -173,9 +173,8 @@ protected:
     // The listing's rows: "nume|marca|the days that are not null as day=hours".
     std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
     {
-        const auto records = ChooseCauseRecords(ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause);
         auto& q = dm().qManevra;
-        LoadCauseListing(dm(), records, q);
+        ListCauseRecords(dm(), ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause, q);
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) {
             std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
