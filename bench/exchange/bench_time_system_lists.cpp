@@ -1,8 +1,8 @@
 // The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
-// records of 10,000 people (read from a stand-in mdb-export, copied into arhiva and arranged by
-// prezenta_pe_causale()). Each is printed against a plain select of the same rows in the same
-// run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
+// records of 10,000 people (read from a stand-in mdb-export, chosen and copied into arhiva as
+// the text is read, arranged by prezenta_pe_causale()). Each is printed against a plain select
+// of the same rows in the same run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
 #include "attendance/CorvelaChecks.h"
 #include "data/Connection.h"
@@ -104,13 +104,12 @@ int main()
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
         const std::string text = rr::exchange::ExportAccessTable(program, mdb, "risultati");
-        auto t05 = Clock::now();
-        const auto records = rr::exchange::ChooseCauseRecords(text, 2022, 5, "S1", "7");
         auto t1 = Clock::now();
-        rr::exchange::LoadCauseListing(dm, records, q);
+        rr::exchange::ListCauseRecords(dm, text, 2022, 5, "S1", "7", q);
         const int people = q.recordCount();
         q.close();
         auto t2 = Clock::now();
+        const long long records = co.count("arhiva");
         // The stored function again over the copied records, timed on its own (not in the listing's figure).
         q.setSql("select * from " + dm.prefixSchema + "prezenta_pe_causale() order by nume, marca");
         q.open();
@@ -121,9 +120,9 @@ int main()
         const int rows = q.recordCount();
         q.close();
         auto t4 = Clock::now();
-        std::printf("by cause: %zu records, %d people: read %.3f s, chosen %.3f s, copied and listed %.3f s, in all %.3f s; "
+        std::printf("by cause: %lld records, %d people: read %.3f s, chosen, copied and listed %.3f s, in all %.3f s; "
                     "plain select of the %d records: %.3f s (%.1fx); the stored function alone %.3f s (%.1fx)\n",
-                    records.size(), people, seconds(t0, t05), seconds(t05, t1), seconds(t1, t2), seconds(t0, t2), rows,
+                    records, people, seconds(t0, t1), seconds(t1, t2), seconds(t0, t2), rows,
                     seconds(t3, t4), seconds(t0, t2) / seconds(t3, t4), seconds(t2, t3), seconds(t2, t3) / seconds(t3, t4));
     }
     return 0;

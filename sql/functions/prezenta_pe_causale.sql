@@ -1,9 +1,47 @@
--- The listing of one cause of the time system (arhiva, filled for it by the program): one row
--- per person, the day's time in hours with two decimals in zl1 .. zl31 (the records hold
--- minutes; a day without a record is null). A person's records of one day are added up. The
--- badge code is "001" and the personnel number in six digits: nume is that employee's name and
--- first name, marca his number; a code that no employee carries is listed under the code itself
--- (nume and marca the code), so that no time is dropped.
+-- The listing of one cause of the time system.
+--
+-- arhiva holds the records of one listing (marca, data, minute), written by the program in the
+-- listing's transaction. golire_arhiva() empties it, prezenta_pe_causale() arranges it.
+
+-- The exact sum of numbers, its state the running total itself (numeric_add, as + adds): the
+-- same figure and scale as sum(numeric), without sum's larger state per group, which counts
+-- when one group holds 31 of them.
+CREATE OR REPLACE AGGREGATE :schema.adunare(numeric) (
+    SFUNC = numeric_add,
+    STYPE = numeric,
+    COMBINEFUNC = numeric_add,
+    PARALLEL = SAFE
+);
+
+-- The emptying of arhiva at the start of a listing, with TRUNCATE: no dead rows are left for the
+-- listing to read past, and the records copied in after it in the same transaction may be
+-- written frozen. It runs with its owner's rights, since the groups hold no TRUNCATE right; the
+-- connected user (session_user) must hold the rights the listing writes with, INSERT and DELETE
+-- on arhiva, which the clerks' groups give and the visitors' does not. The TRUNCATE holds
+-- arhiva (ACCESS EXCLUSIVE) to the end of the caller's transaction, so another workstation's
+-- listing waits for this one's end.
+CREATE OR REPLACE FUNCTION :schema.golire_arhiva()
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+$$
+BEGIN
+    IF NOT (has_table_privilege(session_user, ':schema.arhiva', 'INSERT')
+            AND has_table_privilege(session_user, ':schema.arhiva', 'DELETE')) THEN
+        RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'Nu aveti drepturi pentru a accesa aceasta prelucrare !';
+    END IF;
+    TRUNCATE TABLE :schema.arhiva;
+END
+$$;
+
+-- One row per person, the day's time in hours with two decimals in zl1 .. zl31 (the records
+-- hold minutes; a day without a record is null). A person's records of one day are added up.
+-- The badge code is "001" and the personnel number in six digits: nume is that employee's name
+-- and first name, marca his number; a code that no employee carries is listed under the code
+-- itself (nume and marca the code), so that no time is dropped.
+--
+-- One pass over arhiva: the records grouped by code, each day's minutes added up in its own
+-- column (31 sums of a small state each), the hours rounded once per day at the end. The day is
+-- taken once per record (date_part gives it as a float8, exact for 1..31 and cheaper than
+-- extract's numeric). The work memory lets the groups of a month's records stay in memory.
 CREATE OR REPLACE FUNCTION :schema.prezenta_pe_causale()
 RETURNS TABLE (nume text, marca text,
                zl1 numeric, zl2 numeric, zl3 numeric, zl4 numeric, zl5 numeric, zl6 numeric, zl7 numeric,
@@ -11,7 +49,7 @@ RETURNS TABLE (nume text, marca text,
                zl15 numeric, zl16 numeric, zl17 numeric, zl18 numeric, zl19 numeric, zl20 numeric, zl21 numeric,
                zl22 numeric, zl23 numeric, zl24 numeric, zl25 numeric, zl26 numeric, zl27 numeric, zl28 numeric,
                zl29 numeric, zl30 numeric, zl31 numeric)
-LANGUAGE sql STABLE AS
+LANGUAGE sql STABLE SET work_mem = '32MB' AS
 $$
 WITH angajati AS (
     -- the first employee of each whole personnel number
@@ -21,28 +59,59 @@ WITH angajati AS (
     WHERE btrim(p.marca) ~ '^[0-9]{1,18}$'
     ORDER BY btrim(p.marca)::bigint, p.id
 ),
-zile AS (
-    -- date_part gives the day as a float8, exact for 1..31 and cheaper than extract's numeric
-    SELECT coalesce(a.marca, '') AS cod, date_part('day', a.data)::integer AS zi, sum(coalesce(a.minute, 0)) AS minute
-    FROM :schema.arhiva a
-    WHERE a.data IS NOT NULL
-    GROUP BY 1, 2
-),
 coduri AS (
-    -- each code's days and their hours, side by side
-    SELECT cod, array_agg(zi) AS zi, array_agg(round(minute / 60.0, 2)) AS ore
-    FROM zile
-    GROUP BY cod
+    -- each code's minutes of each day; OFFSET 0 keeps the records' subquery whole, so that the
+    -- day is taken once per record and not once per column
+    SELECT r.cod,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 1) AS z1,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 2) AS z2,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 3) AS z3,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 4) AS z4,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 5) AS z5,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 6) AS z6,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 7) AS z7,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 8) AS z8,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 9) AS z9,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 10) AS z10,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 11) AS z11,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 12) AS z12,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 13) AS z13,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 14) AS z14,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 15) AS z15,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 16) AS z16,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 17) AS z17,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 18) AS z18,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 19) AS z19,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 20) AS z20,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 21) AS z21,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 22) AS z22,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 23) AS z23,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 24) AS z24,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 25) AS z25,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 26) AS z26,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 27) AS z27,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 28) AS z28,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 29) AS z29,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 30) AS z30,
+           :schema.adunare(r.minute) FILTER (WHERE r.zi = 31) AS z31
+    FROM (SELECT coalesce(a.marca, '') AS cod, date_part('day', a.data)::integer AS zi,
+                 coalesce(a.minute, 0) AS minute
+          FROM :schema.arhiva a
+          WHERE a.data IS NOT NULL
+          OFFSET 0) r
+    GROUP BY r.cod
 )
 SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
-       c.ore[array_position(c.zi, 1)], c.ore[array_position(c.zi, 2)], c.ore[array_position(c.zi, 3)], c.ore[array_position(c.zi, 4)],
-       c.ore[array_position(c.zi, 5)], c.ore[array_position(c.zi, 6)], c.ore[array_position(c.zi, 7)], c.ore[array_position(c.zi, 8)],
-       c.ore[array_position(c.zi, 9)], c.ore[array_position(c.zi, 10)], c.ore[array_position(c.zi, 11)], c.ore[array_position(c.zi, 12)],
-       c.ore[array_position(c.zi, 13)], c.ore[array_position(c.zi, 14)], c.ore[array_position(c.zi, 15)], c.ore[array_position(c.zi, 16)],
-       c.ore[array_position(c.zi, 17)], c.ore[array_position(c.zi, 18)], c.ore[array_position(c.zi, 19)], c.ore[array_position(c.zi, 20)],
-       c.ore[array_position(c.zi, 21)], c.ore[array_position(c.zi, 22)], c.ore[array_position(c.zi, 23)], c.ore[array_position(c.zi, 24)],
-       c.ore[array_position(c.zi, 25)], c.ore[array_position(c.zi, 26)], c.ore[array_position(c.zi, 27)], c.ore[array_position(c.zi, 28)],
-       c.ore[array_position(c.zi, 29)], c.ore[array_position(c.zi, 30)], c.ore[array_position(c.zi, 31)]
+       round(c.z1 / 60.0, 2), round(c.z2 / 60.0, 2), round(c.z3 / 60.0, 2), round(c.z4 / 60.0, 2),
+       round(c.z5 / 60.0, 2), round(c.z6 / 60.0, 2), round(c.z7 / 60.0, 2), round(c.z8 / 60.0, 2),
+       round(c.z9 / 60.0, 2), round(c.z10 / 60.0, 2), round(c.z11 / 60.0, 2), round(c.z12 / 60.0, 2),
+       round(c.z13 / 60.0, 2), round(c.z14 / 60.0, 2), round(c.z15 / 60.0, 2), round(c.z16 / 60.0, 2),
+       round(c.z17 / 60.0, 2), round(c.z18 / 60.0, 2), round(c.z19 / 60.0, 2), round(c.z20 / 60.0, 2),
+       round(c.z21 / 60.0, 2), round(c.z22 / 60.0, 2), round(c.z23 / 60.0, 2), round(c.z24 / 60.0, 2),
+       round(c.z25 / 60.0, 2), round(c.z26 / 60.0, 2), round(c.z27 / 60.0, 2), round(c.z28 / 60.0, 2),
+       round(c.z29 / 60.0, 2), round(c.z30 / 60.0, 2), round(c.z31 / 60.0, 2)
 FROM coduri c
-LEFT JOIN angajati e ON c.cod ~ '^001[0-9]{6}$' AND e.numar = substr(c.cod, 4)::bigint
+-- the number is read only from a code of that form, whatever order the join's plan takes its
+-- conditions in (another code's digits would not read as a number)
+LEFT JOIN angajati e ON e.numar = CASE WHEN c.cod ~ '^001[0-9]{6}$' THEN substr(c.cod, 4)::bigint END
 $$;

@@ -34,8 +34,7 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         if (!cause) return;
         const std::string site = CurrentSheetUnit(dm).name;
         int unreadable = 0;
-        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, path, "risultati"),
-                                                              dm.anulCurent, dm.lunaCurenta, site, cause->codice, &unreadable);
+        const std::string risultati = rr::exchange::ExportAccessTable(program, path, "risultati");
         auto step = [progress](int done, int total) {
             if (!progress) return;
             progress->setRange(0, total);
@@ -48,7 +47,8 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
             rr::data::Query& q;
             ~Closer() { q.close(); }
         } closer{rows};
-        rr::exchange::LoadCauseListing(dm, records, rows, step);
+        rr::exchange::ListCauseRecords(dm, risultati, dm.anulCurent, dm.lunaCurenta, site, cause->codice, rows, &unreadable,
+                                       step);
         TqrListaCausala report(&rows);
         report.fillFrom(dm, cause->codice + " - " + cause->descrizione, site);
         if (auto& hook = attendanceToolsHooks().preview) hook(report);

@@ -42,9 +42,13 @@ std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int ye
                                             const std::string& cause, int* passedOver = nullptr);
 
 // The listing's rows into `rows` (the rows of prezenta_pe_causale() ordered by nume, the query
-// left open): `arhiva` emptied and filled with `records` and read back, in one transaction
-// under a lock of `arhiva`. `progress(done, total)` is told as the records are written.
-void LoadCauseListing(rr::data::Tdm& dm, const std::vector<CauseAmount>& records, rr::data::Query& rows,
+// left open), straight from the text of `risultati`: `arhiva` emptied and filled with the
+// records that ChooseCauseRecords would choose, and read back, in one transaction under a hold
+// of `arhiva`. The records are sent to the server while the text is read, so the server writes
+// them while the rest is chosen. The heading is checked before `arhiva` is touched;
+// `passedOver` as for ChooseCauseRecords; `progress(done, total)` follows the text read (KiB).
+void ListCauseRecords(rr::data::Tdm& dm, const std::string& risultati, int year, int month, const std::string& site,
+                      const std::string& cause, rr::data::Query& rows, int* passedOver = nullptr,
                       const std::function<void(int, int)>& progress = {});
 
 } // namespace rr::exchange

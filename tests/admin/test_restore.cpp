@@ -479,6 +479,26 @@ TEST_F(RestoreTest, AHandWrittenDumpInTheOlderFormsRestoresItsValuesUnchanged)
     EXPECT_EQ(co().scalar("select count(*) from salarii0002.sectii where id > 100"), "0");
 }
 
+TEST_F(RestoreTest, AnOlderCopysRowsOfTheListingByCauseRestoreWithTheirIds)
+{
+    // Copies saved before arhiva lost its key carry the id of its rows and set its sequence.
+    const std::string body =
+        "COPY salarii0002.arhiva (id, marca, data, minute) FROM stdin;\n"
+        "7\t001000001\t2024-06-03\t90\n"
+        "8\t001000001\t2024-06-03\t45.5\n"
+        "\\.\n"
+        "SELECT pg_catalog.setval('salarii0002.arhiva_id_seq', 8, true);\n";
+    const RestoreResult r = apply(header(kOther, 2, programVersion(), "") + body);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(co().scalar("select string_agg(id || '=' || marca || '/' || data || '/' || minute, '|' order by id) "
+                          "from :schema.arhiva"),
+              "7=001000001/2024-06-03/90|8=001000001/2024-06-03/45.5");
+    EXPECT_EQ(co().scalar("select last_value || '/' || is_called from :schema.arhiva_id_seq"), "8/true");
+    // The rows the listing writes itself carry no id.
+    co().exec("insert into :schema.arhiva (marca, data, minute) values ('001000002', '2024-06-04', 60)");
+    EXPECT_EQ(co().scalar("select count(*) from :schema.arhiva where id is null"), "1");
+}
+
 TEST_F(RestoreTest, AnOldLatin2DumpKeepsItsDiacriticsAndNoTriggerStaysOff)
 {
     // An old backup: Latin-2 text (0xBA is s-cedilla, 0xFE t-cedilla, 0xE3 a-breve), a table whose

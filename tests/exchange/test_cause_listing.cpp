@@ -173,9 +173,8 @@ protected:
     // The listing's rows: "nume|marca|the days that are not null as day=hours".
     std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
     {
-        const auto records = ChooseCauseRecords(ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause);
         auto& q = dm().qManevra;
-        LoadCauseListing(dm(), records, q);
+        ListCauseRecords(dm(), ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause, q);
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) {
             std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
@@ -210,6 +209,25 @@ TEST_F(CauseListingTest, TheFunctionListsEachPersonsHoursByDay)
     EXPECT_TRUE(listing("NIMIC").empty());
     EXPECT_EQ(co().count("arhiva"), 0);
     EXPECT_EQ(listing("C3", "B2"), std::vector<std::string>{"NUME3 PRENUME3|3|5=10.00 "});
+}
+
+TEST_F(CauseListingTest, CodesThatNameNoNumberAreListedUnderThemselves)
+{
+    // Rows as any writer may leave them: no code, codes that are not "001" and six digits, a
+    // day without minutes, a day without a date, beside enough records for the server to join
+    // the codes to the employees by hashing.
+    co().exec("insert into :schema.arhiva (marca, data, minute) values (null, '2024-06-02', 30), ('X3', '2024-06-02', 60), "
+              "('0010000001', '2024-06-03', 90), ('001', '2024-06-03', 15), ('001000001', '2024-06-03', 120), "
+              "('001000001', '2024-06-03', null), ('001000001', '2024-06-04', null), ('001000001', null, 600), "
+              "('001000012', '2024-06-02', 0.6), ('001000002', '2024-06-02', 0.3)");
+    co().exec("insert into :schema.arhiva (marca, data, minute) select '001' || lpad(g::text, 6, '0'), date '2024-06-01' + g % 30, 60 "
+              "from generate_series(100, 3100) g");
+    const std::string sql = "select string_agg(nume || '|' || marca || '|' || coalesce(zl2::text, '-') || '|' || "
+                            "coalesce(zl3::text, '-') || '|' || coalesce(zl4::text, '-'), ' ' order by nume collate \"C\", marca collate \"C\") "
+                            "from :schema.prezenta_pe_causale() where marca !~ '^001[0-9]{6}$' or marca ~ '^0010000[0-9]{2}$'";
+    EXPECT_EQ(co().scalar(sql), "||0.50|-|- 001|001|-|0.25|- 0010000001|0010000001|-|1.50|- "
+                                "001000002|001000002|0.01|-|- NUME1 PRENUME1|1|-|2.00|0.00 NUME2 PRENUME2|12|0.01|-|- X3|X3|1.00|-|-");
+    EXPECT_EQ(co().scalar("select count(*) from :schema.prezenta_pe_causale()"), "3008");
 }
 
 TEST_F(CauseListingTest, TwoWorkstationsListingAtOnceEachPrintTheirOwn)

@@ -247,6 +247,9 @@ TEST_F(RightsTest, AVisitorReadsAndOpensButTheServerRefusesItsWrites)
         {"SELECT * FROM salarii0001.inchidere_luna_blocheaza()", "42501"},
         {"UPDATE public.utilizatori SET administrare = true", "42501"},
         {"DELETE FROM salarii0001.parametri", "42501"},
+        // the emptying of the listing by cause's table asks for the clerks' rights on it
+        {"SELECT salarii0001.golire_arhiva()", "42501"},
+        {"TRUNCATE salarii0001.arhiva", "42501"},
     };
     for (const auto& c : cases) EXPECT_EQ(attempt(db, c.sql), c.outcome) << c.sql;
 }
@@ -278,6 +281,11 @@ TEST_F(RightsTest, AClerkWritesPayLinesButNotTheSchemaNorTheUsers)
         {"UPDATE public.utilizatori SET administrare = true WHERE nume = session_user", "42501"},
         {"INSERT INTO public.utilizatori (nume, administrare) VALUES ('altul', true)", "42501"},
         {"DELETE FROM public.scheme_salarii", "42501"},
+        // arhiva is emptied with TRUNCATE through its function only
+        {"INSERT INTO salarii0001.arhiva (marca, data, minute) VALUES ('001000007', '2021-01-04', 60)", "ok"},
+        {"SELECT salarii0001.golire_arhiva()", "ok"},
+        {"TRUNCATE salarii0001.arhiva", "42501"},
+        {"TRUNCATE salarii0001.salarizare", "42501"},
     };
     for (const auto& c : cases) EXPECT_EQ(attempt(db, c.sql), c.outcome) << c.sql;
 
