@@ -1,6 +1,6 @@
 // The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
-// records of 10,000 people (read from a stand-in mdb-export, copied into arhiva and arranged by
+// records of 10,000 people (read from an Access file through mdbtools' library, copied into arhiva and arranged by
 // prezenta_pe_causale()). Each is printed against a plain select of the same rows in the same
 // run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
@@ -13,6 +13,7 @@
 #include "exchange/ExchangeSql.h"
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
+#include "support/JetWriter.h"
 
 #include <shapefil.h>
 
@@ -79,6 +80,59 @@ int main()
     }
 
     // The Access table: 22 records of cause 7 a person (and a record of another cause each).
+    // Written by the tests' JET 4 writer and read through mdbtools' library.
+    const std::string mdb = folder + "/Prezenta.mdb";
+    {
+        using T = rr::test::JetColumn::Type;
+        rr::test::JetTable table{"risultati",
+                                 {{"CODICEMECCA", T::Text, 20}, {"DATA", T::Date}, {"CODPROFILO", T::Long},
+                                  {"sedeappa", T::Text, 50}},
+                                 {}};
+        for (int k = 0; k < 10; ++k) {
+            table.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
+            table.columns.push_back({"risultato_" + std::to_string(k), T::Long});
+        }
+        table.rows.reserve(220000);
+        char badge[16], date[16];
+        for (int p = 1; p <= kPeople; ++p)
+            for (int d = 2, n = 0; n < 22; ++d) {
+                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
+                std::snprintf(badge, sizeof badge, "001%06d", p);
+                std::snprintf(date, sizeof date, "2022-05-%02d", d);
+                std::vector<rr::test::JetCell> cells{std::string(badge), std::string(date), std::string("100"),
+                                                     std::string("S1"), std::string("1"), std::string("480"),
+                                                     std::string("7"), std::string("30")};
+                for (int k = 2; k < 10; ++k) {
+                    cells.push_back(std::string("0"));
+                    cells.push_back(std::string("0"));
+                }
+                table.rows.push_back(std::move(cells));
+                ++n;
+            }
+        rr::test::WriteJetDatabase(mdb, {table});
+    }
+    for (int run = 0; run < 3; ++run) {
+        auto t0 = Clock::now();
+        const auto numbers = rr::attendance::MinDbfNumbers(folder);
+        q.close();
+        q.setSql(rr::attendance::MissingFromMinDbfSql(dm.prefixSchema));
+        q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
+        q.open();
+        const int listed = q.recordCount();
+        q.close();
+        auto t1 = Clock::now();
+        q.setSql("select p.idsectie, s.denumire as sectia, s.cod, p.nume, p.prenume, p.marca from " + dm.prefixSchema +
+                 "personal as p join " + dm.prefixSchema + "sectii as s on p.idsectie = s.id where s.tip = 1 and p.inacord "
+                 "order by s.cod, s.denumire, p.idsectie, p.nume, p.prenume, p.id");
+        q.open();
+        const int all = q.recordCount();
+        q.close();
+        auto t2 = Clock::now();
+        std::printf("check 4: min.dbf of %zu rows, %d listed: %.3f s; plain select of the %d piece-workers: %.3f s (%.1fx)\n",
+                    numbers.size(), listed, seconds(t0, t1), all, seconds(t1, t2), seconds(t0, t1) / seconds(t1, t2));
+    }
+
+    // The Access table: 22 records of cause 7 a person (and a record of another cause each).
     const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
     {
         std::ofstream script(program);
@@ -103,7 +157,7 @@ int main()
     }
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
-        const std::string text = rr::exchange::ExportAccessTable(program, mdb, "risultati");
+        const auto text = rr::exchange::ReadCauseSlots(mdb);
         auto t05 = Clock::now();
         const auto records = rr::exchange::ChooseCauseRecords(text, 2022, 5, "S1", "7");
         auto t1 = Clock::now();

@@ -26,15 +26,14 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
     } hide{progress};
     try {
         const std::string path = rr::exchange::AttendanceAccessPath(dm);
-        const std::string program = rr::exchange::MdbExportProgram(dm);
         // The database is read before anything else: a failure leaves arhiva untouched.
-        picker.SetCauses(rr::exchange::ReadOutsideCauses(program, path));
+        picker.SetCauses(rr::exchange::ReadOutsideCauses(path));
         if (rr::ShowFormModal(picker) != QDialog::Accepted) return;
         const auto cause = picker.Chosen();
         if (!cause) return;
         const std::string site = CurrentSheetUnit(dm).name;
         int unreadable = 0;
-        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ExportAccessTable(program, path, "risultati"),
+        const auto records = rr::exchange::ChooseCauseRecords(rr::exchange::ReadCauseSlots(path),
                                                               dm.anulCurent, dm.lunaCurenta, site, cause->codice, &unreadable);
         auto step = [progress](int done, int total) {
             if (!progress) return;

@@ -3,56 +3,18 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "exchange/AccessDatabase.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/ExchangeSql.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string_view>
 
 namespace rr::exchange {
 
 namespace {
-
-// The heading of a table: each column's place by its name without case.
-std::map<std::string, std::size_t> Heading(std::string_view line)
-{
-    std::map<std::string, std::size_t> column;
-    const auto names = SplitExchangeLine(line, ',');
-    for (std::size_t i = 0; i < names.size(); ++i) column.emplace(rr::data::lowerAscii(names[i]), i);
-    return column;
-}
-
-// The lines of an exported table read in place, without a copy of the text: each call gives
-// the next line without its line end.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line)
-    {
-        if (at_ >= text_.size()) return false;
-        std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(at_, end - at_);
-        at_ = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
-std::size_t Need(const std::map<std::string, std::size_t>& column, const std::string& table, const std::string& name)
-{
-    const auto it = column.find(name);
-    if (it == column.end())
-        throw ImportError(std::string(kAccessNotOpened) + "\nTabela " + table + " nu are coloana " + name + ".");
-    return it->second;
-}
 
 bool Whole(std::string_view t, int& out)
 {
@@ -61,54 +23,41 @@ bool Whole(std::string_view t, int& out)
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
+// The columns of `risultati` that the listing reads, in this order.
+enum : std::size_t { iBadge, iDate, iSite, iSlots };
+
 } // namespace
 
-std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const std::string& path)
+std::vector<OutsideCause> ReadOutsideCauses(const std::string& path)
 {
-    const std::string text = ExportAccessTable(mdbExport, path, "causali");
-    Lines in(text);
-    std::string_view line;
-    in.next(line);
-    const auto column = Heading(line);
-    const std::size_t iCode = Need(column, "causali", "codice"), iText = Need(column, "causali", "descrizione");
+    const AccessTable table = ReadAccessTable(path, "causali", {"codice", "descrizione"});
     std::vector<OutsideCause> out;
-    std::vector<std::string> f;
-    while (in.next(line)) {
-        SplitExchangeLine(line, ',', f);
-        if (f.empty()) continue;
-        OutsideCause c;
-        if (iCode < f.size()) c.codice = f[iCode];
-        if (iText < f.size()) c.descrizione = f[iText];
-        out.push_back(std::move(c));
-    }
+    out.reserve(table.rows());
+    for (std::size_t r = 0; r < table.rows(); ++r)
+        out.push_back({std::string(table.at(r, 0)), std::string(table.at(r, 1))});
     return out;
 }
 
-std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int year, int month, const std::string& site,
+AccessTable ReadCauseSlots(const std::string& path)
+{
+    std::vector<std::string> names{"codicemecca", "data", "sedeappa"};
+    for (int k = 0; k < 10; ++k) {
+        names.push_back("causale_" + std::to_string(k));
+        names.push_back("risultato_" + std::to_string(k));
+    }
+    return ReadAccessTable(path, "risultati", names);
+}
+
+std::vector<CauseAmount> ChooseCauseRecords(const AccessTable& risultati, int year, int month, const std::string& site,
                                             const std::string& cause, int* passedOver)
 {
-    Lines in(risultati);
-    std::string_view line;
-    in.next(line);
-    const auto column = Heading(line);
-    const std::size_t iBadge = Need(column, "risultati", "codicemecca"), iDate = Need(column, "risultati", "data"),
-                      iSite = Need(column, "risultati", "sedeappa");
-    std::size_t iCause[10], iAmount[10];
-    for (int k = 0; k < 10; ++k) {
-        iCause[k] = Need(column, "risultati", "causale_" + std::to_string(k));
-        iAmount[k] = Need(column, "risultati", "risultato_" + std::to_string(k));
-    }
     int skipped = 0;
     std::vector<CauseAmount> out;
-    std::vector<std::string> f;
-    static const std::string kEmpty;
-    while (in.next(line)) {
-        SplitExchangeLine(line, ',', f);
-        if (f.empty()) continue;
-        auto at = [&](std::size_t i) -> const std::string& { return i < f.size() ? f[i] : kEmpty; };
+    for (std::size_t r = 0; r < risultati.rows(); ++r) {
+        auto at = [&](std::size_t i) { return risultati.at(r, i); };
         if (at(iSite) != site) continue;
-        int k = 0;
-        while (k < 10 && at(iCause[k]) != cause) ++k;
+        std::size_t k = 0;
+        while (k < 10 && at(iSlots + 2 * k) != cause) ++k;
         if (k == 10) continue;
         // yyyy-mm-dd, perhaps with a time after it
         const std::string_view d = at(iDate);
@@ -119,7 +68,7 @@ std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int ye
             continue;
         }
         if (y != year || m != month) continue;
-        const std::string& a = at(iAmount[k]);
+        const std::string a(at(iSlots + 2 * k + 1));
         if (!a.empty()) {
             char* end = nullptr;
             const double v = std::strtod(a.c_str(), &end);
@@ -128,7 +77,7 @@ std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int ye
                 continue;
             }
         }
-        out.push_back({at(iBadge), day, a.empty() ? std::string("0") : a});
+        out.push_back({std::string(at(iBadge)), day, a.empty() ? std::string("0") : a});
     }
     if (passedOver) *passedOver = skipped;
     return out;
