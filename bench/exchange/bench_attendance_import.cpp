@@ -5,6 +5,7 @@
 // Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
 
 #include "data/Tdm.h"
+#include "exchange/AccessDatabase.h"
 #include "exchange/AttendanceFiles.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/PieceWorkImport.h"
@@ -79,7 +80,7 @@ int main()
             table.columns.push_back({"risultato_" + std::to_string(k), T::Long});
         }
         table.rows.reserve(220000);
-        char badge[16], date[16], site[8];
+        char badge[24], date[24], site[24];
         for (int p = 1; p <= kPeople; ++p)
             for (int d = 2, n = 0; n < 22; ++d) {
                 if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
@@ -97,6 +98,16 @@ int main()
             }
         rr::test::WriteJetDatabase(mdb, {table});
     }
+    // The table's read through the library alone, then the whole import.
+    t0 = Clock::now();
+    std::vector<std::string> names{"codicemecca", "data", "codprofilo", "sedeappa"};
+    for (int k = 0; k < 10; ++k) {
+        names.push_back("causale_" + std::to_string(k));
+        names.push_back("risultato_" + std::to_string(k));
+    }
+    const std::size_t read = rr::exchange::ReadAccessTable(mdb, "risultati", names).rows();
+    t1 = Clock::now();
+    std::printf("Access table read: %zu rows: %.2f s\n", read, seconds(t0, t1));
     t0 = Clock::now();
     const auto access = rr::exchange::ImportAttendanceAccess(dm, mdb);
     t1 = Clock::now();

@@ -1,7 +1,7 @@
 // The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
-// records of 10,000 people (read from an Access file through mdbtools' library, copied into arhiva and arranged by
-// prezenta_pe_causale()). Each is printed against a plain select of the same rows in the same
+// records of 10,000 people (read from an Access file through mdbtools' library, copied into
+// arhiva and arranged by prezenta_pe_causale()). Each is printed against a plain select of the same rows in the same
 // run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
 #include "attendance/CorvelaChecks.h"
@@ -93,7 +93,7 @@ int main()
             table.columns.push_back({"risultato_" + std::to_string(k), T::Long});
         }
         table.rows.reserve(220000);
-        char badge[16], date[16];
+        char badge[24], date[24];
         for (int p = 1; p <= kPeople; ++p)
             for (int d = 2, n = 0; n < 22; ++d) {
                 if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
@@ -110,50 +110,6 @@ int main()
                 ++n;
             }
         rr::test::WriteJetDatabase(mdb, {table});
-    }
-    for (int run = 0; run < 3; ++run) {
-        auto t0 = Clock::now();
-        const auto numbers = rr::attendance::MinDbfNumbers(folder);
-        q.close();
-        q.setSql(rr::attendance::MissingFromMinDbfSql(dm.prefixSchema));
-        q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
-        q.open();
-        const int listed = q.recordCount();
-        q.close();
-        auto t1 = Clock::now();
-        q.setSql("select p.idsectie, s.denumire as sectia, s.cod, p.nume, p.prenume, p.marca from " + dm.prefixSchema +
-                 "personal as p join " + dm.prefixSchema + "sectii as s on p.idsectie = s.id where s.tip = 1 and p.inacord "
-                 "order by s.cod, s.denumire, p.idsectie, p.nume, p.prenume, p.id");
-        q.open();
-        const int all = q.recordCount();
-        q.close();
-        auto t2 = Clock::now();
-        std::printf("check 4: min.dbf of %zu rows, %d listed: %.3f s; plain select of the %d piece-workers: %.3f s (%.1fx)\n",
-                    numbers.size(), listed, seconds(t0, t1), all, seconds(t1, t2), seconds(t0, t1) / seconds(t1, t2));
-    }
-
-    // The Access table: 22 records of cause 7 a person (and a record of another cause each).
-    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
-    {
-        std::ofstream script(program);
-        script << "#!/bin/sh\ncat \"$5\"\n";
-    }
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    {
-        std::ofstream out(mdb);
-        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
-        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
-        out << "\n";
-        char line[96];
-        for (int p = 1; p <= kPeople; ++p)
-            for (int d = 2, n = 0; n < 22; ++d) {
-                if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
-                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,\"100\",\"S1\",\"1\",480", p, d);
-                out << line << ",\"7\",30";
-                for (int k = 2; k < 10; ++k) out << ",\"0\",0";
-                out << "\n";
-                ++n;
-            }
     }
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();

@@ -4,6 +4,7 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -25,9 +26,10 @@ struct FreeTable {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
 
-// How a column's value becomes text: whole numbers and dates read in place from the row,
-// everything else as the library writes it into a bound buffer.
-enum class Kind { Byte, Int, Long, Date, Bound };
+// How a column's value becomes text: whole numbers and dates read in place from the row, text
+// turned into UTF-8 by the library from the row's bytes, everything else as the library writes
+// it into a bound buffer.
+enum class Kind { Byte, Int, Long, Date, Text, Bound };
 
 Kind KindOf(const MdbColumn& c)
 {
@@ -36,6 +38,7 @@ Kind KindOf(const MdbColumn& c)
     case MDB_INT: return Kind::Int;
     case MDB_LONGINT: return Kind::Long;
     case MDB_DATETIME: return Kind::Date;
+    case MDB_TEXT: return Kind::Text;
     default: return Kind::Bound;
     }
 }
@@ -109,6 +112,7 @@ AccessTable ReadAccessTable(const std::string& path, const std::string& table, c
         out.text_.reserve(std::size_t(t->num_rows) * columns.size() * 4);
     }
     const unsigned char* page = mdb->pg_buf;
+    std::string utf8(4 * 4096 + 1, '\0');   // a text value is at most a page
     mdb_rewind_table(t.get());
     while (mdb_fetch_row(t.get())) {
         for (const Wanted& w : wanted) {
@@ -121,6 +125,12 @@ AccessTable ReadAccessTable(const std::string& path, const std::string& table, c
                 case Kind::Int: AppendNumber(out.text_, static_cast<short>(mdb_get_int16(mdb->pg_buf, at))); break;
                 case Kind::Long: AppendNumber(out.text_, static_cast<std::int32_t>(mdb_get_int32(mdb->pg_buf, at))); break;
                 case Kind::Date: AppendDate(out.text_, mdb_get_double(mdb->pg_buf, at)); break;
+                case Kind::Text: {
+                    const int n = mdb_unicode2ascii(mdb.get(), reinterpret_cast<const char*>(page) + at,
+                                                    std::size_t(c.cur_value_len), utf8.data(), utf8.size());
+                    out.text_.append(utf8.data(), std::size_t(std::max(n, 0)));
+                    break;
+                }
                 case Kind::Bound: break;
                 }
             }

@@ -408,6 +408,65 @@ TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
     EXPECT_EQ(sheet(people[3], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|0|170");
 }
 
+// The time system's cases one by one, each the only rows of the first person in a database of
+// its own (May 2022, a norm of 21 days of 8 hours).
+TEST_F(AccessImportTest, EachCaseOfTheTimeSystemGivesItsFigures)
+{
+    struct Case {
+        const char* what;
+        std::vector<AccessRow> rows;
+        const char* columns;
+        const char* expected;
+    } cases[] = {
+        {"104 with 301 on a Saturday: the day LUC of 8 hours from slot 0, no worked hours, 4 weekend hours",
+         {{"001000001", "2022-05-07", "100", "A1", {{"104", 480}, {"301", 240}}}},
+         "causal_7, minute_7, total_lucrate, oresd",
+         "LUC|8|0|4"},
+        {"104 with another cause in slot 1: SL",
+         {{"001000001", "2022-05-06", "100", "A1", {{"104", 480}, {"300", 0}}}},
+         "causal_6, minute_6, total_lucrate",
+         "SL|8|0"},
+        {"cause 1, then 30 of 90 minutes in the same row: 1 hour of unpaid leave",
+         {{"001000001", "2022-05-03", "100", "A1", {{"0", 0}, {"1", 60}, {"30", 90}}}},
+         "causal_3, minute_3, invoire_neretribuita, total_nelucrate",
+         "LUC|1|1|1"},
+        {"30 of 90 minutes without a cause 1 before it: 2 hours",
+         {{"001000001", "2022-05-04", "100", "A1", {{"30", 90}}}},
+         "causal_4, minute_4, invoire_neretribuita, total_nelucrate",
+         "IN|2|2|2"},
+        {"profile 213 at 170 hours against 168: 2 hours of overtime",
+         {{"001000001", "2022-05-09", "213", "A1", {{"1", 10200}}}},
+         "minute_9, total_lucrate, suplim1, total_lucrate_norma",
+         "170|170|2|168"},
+        {"profile 100 with the same: no overtime against the norm",
+         {{"001000001", "2022-05-09", "100", "A1", {{"1", 10200}}}},
+         "minute_9, total_lucrate, suplim1, total_lucrate_norma",
+         "170|170|0|170"},
+        {"a day of two rows: its worked hours once, from the day's final minutes",
+         {{"001000001", "2022-05-05", "100", "A1", {{"1", 240}}}, {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}}},
+         "causal_5, minute_5, total_lucrate, total_lucrate_norma",
+         "LUC|8|8|8"},
+        {"one row of 480 minutes of cause 1",
+         {{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}},
+         "causal_2, minute_2, total_lucrate, total_lucrate_norma",
+         "LUC|8|8|8"},
+        {"a Saturday of cause 0: S with 0 hours; with 60 minutes LI of 1 hour",
+         {{"001000001", "2022-05-07", "100", "A1", {{"0", 0}}}, {"001000001", "2022-05-14", "100", "A1", {{"0", 60}}}},
+         "causal_7, minute_7, causal_14, minute_14",
+         "S|0|LI|1"},
+    };
+    for (const Case& c : cases) {
+        writeMdb(c.rows);
+        const auto out = ImportAttendanceAccess(dm(), mdb);
+        EXPECT_EQ(out.records, int(c.rows.size())) << c.what;
+        EXPECT_EQ(sheet(people[0], c.columns), c.expected) << c.what;
+        // The others have no record: empty days, no hours, their own section.
+        EXPECT_EQ(sheet(people[1], "coalesce(causal_2, ''), minute_2, total_lucrate, idsect"),
+                  "|0|0|" + std::to_string(section))
+            << c.what;
+    }
+}
+
 TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
 {
     writeMdb({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}});
