@@ -74,6 +74,10 @@ AccessTable ReadAccessTable(const std::string& path, const std::string& table, c
     if (!std::filesystem::is_regular_file(path, ec)) Refuse("Nu gasesc baza de date " + path + ".");
     std::unique_ptr<MdbHandle, CloseDatabase> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) Refuse("Fisierul " + path + " nu este o baza de date Access.");
+    // A file cut short is refused whole, not read as far as it goes.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || mdb->fmt->pg_size <= 0 || size % std::uintmax_t(mdb->fmt->pg_size) != 0)
+        Refuse("Fisierul " + path + " este incomplet.");
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d");
     mdb_set_shortdate_fmt(mdb.get(), "%Y-%m-%d");
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) Refuse("Nu pot citi catalogul bazei de date " + path + ".");
@@ -107,9 +111,12 @@ AccessTable ReadAccessTable(const std::string& path, const std::string& table, c
 
     AccessTable out;
     out.columns_ = columns.size();
-    if (t->num_rows > 0) {
-        out.ends_.reserve(std::size_t(t->num_rows) * columns.size());
-        out.text_.reserve(std::size_t(t->num_rows) * columns.size() * 4);
+    // Room for the rows the definition announces, as far as the file can hold them (a damaged
+    // count asks for no more than that).
+    const std::size_t announced = std::min<std::size_t>(t->num_rows, std::size_t(size / 8));
+    if (announced > 0) {
+        out.ends_.reserve(announced * columns.size());
+        out.text_.reserve(announced * columns.size() * 4);
     }
     const unsigned char* page = mdb->pg_buf;
     std::string utf8(4 * 4096 + 1, '\0');   // a text value is at most a page
@@ -137,6 +144,11 @@ AccessTable ReadAccessTable(const std::string& path, const std::string& table, c
             out.ends_.push_back(std::uint32_t(out.text_.size()));
         }
     }
+    // Fewer rows than the definition counts: pages of the table are missing (a count of 0, as
+    // a database closed in the middle of its work may keep, says nothing).
+    if (out.rows() < std::size_t(t->num_rows))
+        Refuse("Tabela " + table + " are " + std::to_string(t->num_rows) + " randuri, dar s-au putut citi doar " +
+               std::to_string(out.rows()) + ": fisierul " + path + " pare deteriorat.");
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The time system's Access database read through mdbtools' library, on files of the tests' own
 // JET 4 writer that mdb-tables and mdb-export read first: every kind of column the reader turns
 // into text (letters beyond ASCII, negative numbers, dates, NULLs), a table over many data
-// pages in its order, columns asked by name in any case and order, and the refusals.
+// pages in its order, columns asked by name in any case and order, and the refusals (also of a
+// file cut short).
 
 #include "exchange/AccessDatabase.h"
 #include "exchange/AttendanceImport.h"
@@ -122,6 +123,21 @@ TEST_F(AccessDatabaseTest, WhatCannotBeReadIsRefusedByName)
     EXPECT_EQ(refusal("Tabela", {"Nume"}), head + "Fisierul " + path + " nu este o baza de date Access.");
     rr::test::WriteJetDatabase(path, {Kinds()});
     EXPECT_EQ(refusal("risultati", {"Nume"}), head + "Baza de date nu are tabela risultati.");
+    // A file cut short: in the middle of a page, or without the last pages of a table.
+    {
+        rr::test::JetTable big{"Mare", {{"Nume", T::Text, 20}}, {}};
+        for (int i = 0; i < 2000; ++i) big.rows.push_back({"rand " + std::to_string(i)});
+        rr::test::WriteJetDatabase(path, {big});
+        ASSERT_EQ(ReadAccessTable(path, "Mare", {"Nume"}).rows(), 2000u);
+        const auto whole = std::filesystem::file_size(path);
+        std::filesystem::resize_file(path, whole - 100);
+        EXPECT_EQ(refusal("Mare", {"Nume"}), head + "Fisierul " + path + " este incomplet.");
+        std::filesystem::resize_file(path, whole - 2 * 4096);
+        const std::string cut = refusal("Mare", {"Nume"});
+        EXPECT_EQ(cut.rfind(head + "Tabela Mare are 2000 randuri, dar s-au putut citi doar ", 0), 0u) << cut;
+        EXPECT_NE(cut.find(" pare deteriorat."), std::string::npos) << cut;
+        rr::test::WriteJetDatabase(path, {Kinds()});
+    }
     EXPECT_EQ(refusal("Tabela", {"Nume", "sedeappa"}), head + "Tabela Tabela nu are coloana sedeappa.");
 }
 
