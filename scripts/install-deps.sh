@@ -12,8 +12,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev fonts-dejavu-core
   # file formats
   libpugixml-dev libbz2-dev libzip-dev libxlsxwriter-dev libshp-dev 7zip bzip2
-  # the time system's Access database, read through mdb-export
-  mdbtools
+  # the time system's Access database, read through mdbtools' library (libmdb); its
+  # command-line tools (mdb-tables, mdb-export) read back the tests' Access files
+  mdbtools-dev mdbtools
   # tests and benchmarks (python3-dbfread reads back the dBASE files the program writes,
   # python3-openpyxl and python3-odf the spreadsheets of the data exports)
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-dbfread python3-openpyxl python3-odf unrtf

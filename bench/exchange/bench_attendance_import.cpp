@@ -5,12 +5,14 @@
 // Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
 
 #include "data/Tdm.h"
+#include "exchange/AccessDatabase.h"
 #include "exchange/AttendanceFiles.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/PieceWorkImport.h"
 #include "shell/Dialogs.h"
 #include "data/Connection.h"
 #include "support/CompanyFixture.h"
+#include "support/JetWriter.h"
 
 #include <shapefil.h>
 
@@ -64,32 +66,50 @@ int main()
     std::printf("CSV attendance: %d records, %d employees: %.2f s; server copy of the same rows: %.2f s (%.1fx)\n",
                 outcome.records, outcome.employees, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3));
 
-    // The same month from the Access database: mdb-export's output of its table `risultati`
-    // (here a stand-in program that prints the table as mdb-export does), 220,000 rows.
-    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
+    // The same month from the Access database, written by the tests' JET 4 writer: its table
+    // `risultati` of 220,000 rows, read through mdbtools' library.
+    const std::string mdb = folder + "/Prezenta.mdb";
     {
-        std::ofstream script(program);
-        script << "#!/bin/sh\ncat \"$5\"\n";
-    }
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    {
-        std::ofstream out(mdb);
-        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
-        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
-        out << "\n";
-        char line[96];
+        using T = rr::test::JetColumn::Type;
+        rr::test::JetTable table{"risultati",
+                                 {{"CODICEMECCA", T::Text, 20}, {"DATA", T::Date}, {"CODPROFILO", T::Long},
+                                  {"sedeappa", T::Text, 50}},
+                                 {}};
+        for (int k = 0; k < 10; ++k) {
+            table.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
+            table.columns.push_back({"risultato_" + std::to_string(k), T::Long});
+        }
+        table.rows.reserve(220000);
+        char badge[24], date[24], site[24];
         for (int p = 1; p <= kPeople; ++p)
             for (int d = 2, n = 0; n < 22; ++d) {
                 if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
-                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,213,\"S%d\",\"1\",480", p, d, p % 7);
-                out << line;
-                for (int k = 1; k < 10; ++k) out << ",\"0\",0";
-                out << "\n";
+                std::snprintf(badge, sizeof badge, "001%06d", p);
+                std::snprintf(date, sizeof date, "2022-05-%02d", d);
+                std::snprintf(site, sizeof site, "S%d", p % 7);
+                std::vector<rr::test::JetCell> cells{std::string(badge), std::string(date), std::string("213"),
+                                                     std::string(site), std::string("1"), std::string("480")};
+                for (int k = 1; k < 10; ++k) {
+                    cells.push_back(std::string("0"));
+                    cells.push_back(std::string("0"));
+                }
+                table.rows.push_back(std::move(cells));
                 ++n;
             }
+        rr::test::WriteJetDatabase(mdb, {table});
     }
+    // The table's read through the library alone, then the whole import.
     t0 = Clock::now();
-    const auto access = rr::exchange::ImportAttendanceAccess(dm, mdb, program);
+    std::vector<std::string> names{"codicemecca", "data", "codprofilo", "sedeappa"};
+    for (int k = 0; k < 10; ++k) {
+        names.push_back("causale_" + std::to_string(k));
+        names.push_back("risultato_" + std::to_string(k));
+    }
+    const std::size_t read = rr::exchange::ReadAccessTable(mdb, "risultati", names).rows();
+    t1 = Clock::now();
+    std::printf("Access table read: %zu rows: %.2f s\n", read, seconds(t0, t1));
+    t0 = Clock::now();
+    const auto access = rr::exchange::ImportAttendanceAccess(dm, mdb);
     t1 = Clock::now();
     // Against the server's copy of the sheet's rows alone, and of those with 220,000 records
     // of the time system (the rows the import reads).

@@ -1,8 +1,9 @@
 // The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
-// records of 10,000 people (read from a stand-in mdb-export, chosen and copied into arhiva as
-// the text is read, arranged by prezenta_pe_causale()). Each is printed against a plain select
-// of the same rows in the same run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
+// records of 10,000 people (read from an Access file through mdbtools' library, chosen and
+// copied into arhiva as they are gone through, arranged by prezenta_pe_causale()). Each is printed
+// against a plain select of the same rows in the same run. Against the test server
+// (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
 #include "attendance/CorvelaChecks.h"
 #include "data/Connection.h"
@@ -13,6 +14,7 @@
 #include "exchange/ExchangeSql.h"
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
+#include "support/JetWriter.h"
 
 #include <shapefil.h>
 
@@ -79,33 +81,42 @@ int main()
     }
 
     // The Access table: 22 records of cause 7 a person (and a record of another cause each).
-    const std::string mdb = folder + "/Prezenta.mdb", program = folder + "/mdb-export";
+    // Written by the tests' JET 4 writer and read through mdbtools' library.
+    const std::string mdb = folder + "/Prezenta.mdb";
     {
-        std::ofstream script(program);
-        script << "#!/bin/sh\ncat \"$5\"\n";
-    }
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    {
-        std::ofstream out(mdb);
-        out << "CODICEMECCA,DATA,CODPROFILO,sedeappa";
-        for (int k = 0; k < 10; ++k) out << ",causale_" << k << ",risultato_" << k;
-        out << "\n";
-        char line[96];
+        using T = rr::test::JetColumn::Type;
+        rr::test::JetTable table{"risultati",
+                                 {{"CODICEMECCA", T::Text, 20}, {"DATA", T::Date}, {"CODPROFILO", T::Long},
+                                  {"sedeappa", T::Text, 50}},
+                                 {}};
+        for (int k = 0; k < 10; ++k) {
+            table.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
+            table.columns.push_back({"risultato_" + std::to_string(k), T::Long});
+        }
+        table.rows.reserve(220000);
+        char badge[24], date[24];
         for (int p = 1; p <= kPeople; ++p)
             for (int d = 2, n = 0; n < 22; ++d) {
                 if (d == 7 || d == 8 || d == 14 || d == 15 || d == 21 || d == 22 || d == 28 || d == 29) continue;
-                std::snprintf(line, sizeof line, "\"001%06d\",2022-05-%02d,\"100\",\"S1\",\"1\",480", p, d);
-                out << line << ",\"7\",30";
-                for (int k = 2; k < 10; ++k) out << ",\"0\",0";
-                out << "\n";
+                std::snprintf(badge, sizeof badge, "001%06d", p);
+                std::snprintf(date, sizeof date, "2022-05-%02d", d);
+                std::vector<rr::test::JetCell> cells{std::string(badge), std::string(date), std::string("100"),
+                                                     std::string("S1"), std::string("1"), std::string("480"),
+                                                     std::string("7"), std::string("30")};
+                for (int k = 2; k < 10; ++k) {
+                    cells.push_back(std::string("0"));
+                    cells.push_back(std::string("0"));
+                }
+                table.rows.push_back(std::move(cells));
                 ++n;
             }
+        rr::test::WriteJetDatabase(mdb, {table});
     }
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
-        const std::string text = rr::exchange::ExportAccessTable(program, mdb, "risultati");
+        const auto table = rr::exchange::ReadCauseSlots(mdb);
         auto t1 = Clock::now();
-        rr::exchange::ListCauseRecords(dm, text, 2022, 5, "S1", "7", q);
+        rr::exchange::ListCauseRecords(dm, table, 2022, 5, "S1", "7", q);
         const int people = q.recordCount();
         q.close();
         auto t2 = Clock::now();

@@ -26,15 +26,15 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
     } hide{progress};
     try {
         const std::string path = rr::exchange::AttendanceAccessPath(dm);
-        const std::string program = rr::exchange::MdbExportProgram(dm);
         // The database is read before anything else: a failure leaves arhiva untouched.
-        picker.SetCauses(rr::exchange::ReadOutsideCauses(program, path));
+        picker.SetCauses(rr::exchange::ReadOutsideCauses(path));
         if (rr::ShowFormModal(picker) != QDialog::Accepted) return;
         const auto cause = picker.Chosen();
         if (!cause) return;
         const std::string site = CurrentSheetUnit(dm).name;
         int unreadable = 0;
-        const std::string risultati = rr::exchange::ExportAccessTable(program, path, "risultati");
+        // The table is read whole before arhiva is touched: a failure leaves it as it was.
+        const rr::exchange::AccessTable risultati = rr::exchange::ReadCauseSlots(path);
         auto step = [progress](int done, int total) {
             if (!progress) return;
             progress->setRange(0, total);

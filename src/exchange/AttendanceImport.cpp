@@ -1,10 +1,10 @@
 #include "exchange/AttendanceImport.h"
+#include "exchange/AccessDatabase.h"
 #include "exchange/ExchangeSql.h"
 #include "exchange/PassedOver.h"
 
 #include "attendance/AttendanceTools.h"
 #include "attendance/SickLeave.h"
-#include "controls/TKelmarRedirect.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Settings.h"
@@ -21,7 +21,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace rr::exchange {
 
@@ -658,91 +657,30 @@ std::string AttendanceAccessPath(const rr::data::Tdm& dm)
     return path.string();
 }
 
-std::string MdbExportProgram(const rr::data::Tdm& dm)
-{
-    const std::string folder = dm.installationFolder.empty() ? rr::installationDir() : dm.installationFolder;
-    const rr::data::IniFile ini((std::filesystem::path(folder) / "app.ini").string());
-    return ini.readString(rr::data::kConfigSection, "MdbExport", "mdb-export");
-}
-
-std::string ExportAccessTable(const std::string& program, const std::string& path, const std::string& table)
-{
-    if (!std::filesystem::is_regular_file(path))
-        throw ImportError(std::string(kAccessNotOpened) + "\nNu gasesc baza de date " + path + ".");
-    std::string out;
-    {
-        rr::controls::TKelmarRedirect child;
-        child.OnReadFromPipe = [&out](rr::controls::ReadFromStdout*, std::string_view chunk) { out.append(chunk); };
-        if (!child.StartProcess(program, {"-D", "%Y-%m-%d", "-T", "%Y-%m-%d", path, table}))
-            throw ImportError(std::string(kAccessNotOpened) + "\nNu pot porni " + program + ".");
-        while (child.IsAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        child.WaitForOutputEnd();
-        const int code = child.exitCode().value_or(-1);
-        child.StopProcess();
-        if (code != 0) {
-            std::string first = out.substr(0, out.find('\n'));
-            throw ImportError(std::string(kAccessNotOpened) + "\n" + program + ": " + first);
-        }
-    }
-    return out;
-}
-
-AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path, const std::string& mdbExport)
+AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path)
 {
     const int year = dm.anulCurent, month = dm.lunaCurenta;
     const int workingDays = WorkingDaysOfMonth(dm);
     if (workingDays == 0) throw ImportError(kNoMonthNorm);
 
-    // The table read once, whole, before anything is written.
-    const std::string text = ExportAccessTable(mdbExport, path, "risultati");
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::map<std::string, std::size_t> column;
-    {
-        const auto names = SplitExchangeLine(line, ',');
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            std::string n;
-            for (char c : names[i]) n += char(std::tolower(static_cast<unsigned char>(c)));
-            column.emplace(n, i);
-        }
-    }
-    std::vector<std::string> needed{"codicemecca", "data", "codprofilo", "sedeappa"};
+    // The table read once, whole, before anything is written; its columns in this order.
+    enum : std::size_t { iBadge, iData, iProfile, iSite, iSlots };
+    std::vector<std::string> names{"codicemecca", "data", "codprofilo", "sedeappa"};
     for (int k = 0; k < 10; ++k) {
-        needed.push_back("causale_" + std::to_string(k));
-        needed.push_back("risultato_" + std::to_string(k));
+        names.push_back("causale_" + std::to_string(k));
+        names.push_back("risultato_" + std::to_string(k));
     }
-    for (const auto& n : needed)
-        if (!column.count(n))
-            throw ImportError(std::string(kAccessNotOpened) + "\nTabela risultati nu are coloana " + n + ".");
-
-    // Each column's place, found once.
-    const std::size_t iBadge = column["codicemecca"], iData = column["data"], iProfile = column["codprofilo"],
-                      iSite = column["sedeappa"];
-    std::size_t iCause[10], iMinutes[10];
-    for (std::size_t k = 0; k < 10; ++k) {
-        iCause[k] = column["causale_" + std::to_string(k)];
-        iMinutes[k] = column["risultato_" + std::to_string(k)];
-    }
+    const AccessTable table = ReadAccessTable(path, "risultati", names);
 
     AttendanceImportOutcome outcome;
     std::set<std::string> sites;
     std::map<std::string, PersonMonth> byPerson;
-    std::vector<std::string> f;
-    int lineNo = 1;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        SplitExchangeLine(line, ',', f);
-        if (f.empty()) continue;
-        auto at = [&](std::size_t i) -> const std::string& {
-            static const std::string kEmpty;
-            return i < f.size() ? f[i] : kEmpty;
-        };
+    for (std::size_t r = 0; r < table.rows(); ++r) {
+        const int lineNo = int(r) + 1;   // the record's number in the table
+        auto at = [&](std::size_t i) { return std::string(table.at(r, i)); };
         auto where = [&] { return "Randul " + std::to_string(lineNo) + " din risultati: "; };
         Ymd date;
-        if (!ParseDate(std::string_view(at(iData)).substr(0, 10), date)) {
+        if (!ParseDate(std::string_view(table.at(r, iData)).substr(0, 10), date)) {
             outcome.passedOver.push_back(where() + "data \"" + at(iData) + "\" nu este o data");
             continue;
         }
@@ -750,15 +688,15 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
         if (date.y != year || date.m != month) continue;
         AttendanceSourceRow row;
         row.day = date.d;
-        row.overtimeProfile = IsOvertimeProfile(at(iProfile));
+        row.overtimeProfile = IsOvertimeProfile(table.at(r, iProfile));
         std::string why;
         for (std::size_t k = 0; k < 10 && why.empty(); ++k) {
-            const std::string& c = at(iCause[k]);
-            const std::string& m = at(iMinutes[k]);
+            const std::string_view c = table.at(r, iSlots + 2 * k);
+            const std::string_view m = table.at(r, iSlots + 2 * k + 1);
             long long cause = 0;
             double minutes = 0;
-            if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + c + "\" nu este un numar intreg";
-            else if (!m.empty() && !Number(m, minutes)) why = "minutele " + std::to_string(k) + " \"" + m + "\" nu sunt un numar";
+            if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + std::string(c) + "\" nu este un numar intreg";
+            else if (!m.empty() && !Number(m, minutes)) why = "minutele " + std::to_string(k) + " \"" + std::string(m) + "\" nu sunt un numar";
             else row.causes.emplace_back(int(cause), minutes);
         }
         if (!why.empty()) {

@@ -93,22 +93,16 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
 
 // The Access database of the time system: app.ini, section Configurari, key Risultati
 // (default "Prezenta.mdb"; a relative path is taken in the installation folder), read through
-// mdbtools' mdb-export, whose program is the key MdbExport (default "mdb-export", looked up in
-// PATH).
+// mdbtools' library (see AccessDatabase.h).
 std::string AttendanceAccessPath(const rr::data::Tdm& dm);
-std::string MdbExportProgram(const rr::data::Tdm& dm);
 
 inline constexpr const char* kAccessNotOpened = "Conectarea a esuat!";
 
-// A table of the Access database as mdb-export writes it (a heading line, then CSV rows, dates
-// as yyyy-mm-dd); a missing file, a program that cannot start or a failing exit throw
-// ImportError(kAccessNotOpened + the reason).
-std::string ExportAccessTable(const std::string& mdbExport, const std::string& path, const std::string& table);
-
 // Takes the working month's attendance from the table `risultati` of the Access database
 // (one row per person and day, causes and minutes in the slots 0..9), read once whole and
-// grouped by badge code ("001" and the personnel number in six digits). Throws ImportError.
-AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path, const std::string& mdbExport);
+// grouped by badge code ("001" and the personnel number in six digits). What is passed over is
+// named by the record's number in the table. Throws ImportError.
+AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path);
 
 // The closing message of an import: what was written and each thing passed over.
 std::string ImportSummary(const AttendanceImportOutcome& outcome);

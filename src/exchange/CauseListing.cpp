@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "exchange/AccessDatabase.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/ExchangeSql.h"
 
@@ -10,51 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string_view>
 
 namespace rr::exchange {
 
 namespace {
-
-// The heading of a table: each column's place by its name without case.
-std::map<std::string, std::size_t> Heading(std::string_view line)
-{
-    std::map<std::string, std::size_t> column;
-    const auto names = SplitExchangeLine(line, ',');
-    for (std::size_t i = 0; i < names.size(); ++i) column.emplace(rr::data::lowerAscii(names[i]), i);
-    return column;
-}
-
-// The lines of an exported table read in place, without a copy of the text: each call gives
-// the next line without its line end.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line)
-    {
-        if (at_ >= text_.size()) return false;
-        std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(at_, end - at_);
-        at_ = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
-    std::size_t offset() const { return at_; }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
-std::size_t Need(const std::map<std::string, std::size_t>& column, const std::string& table, const std::string& name)
-{
-    const auto it = column.find(name);
-    if (it == column.end())
-        throw ImportError(std::string(kAccessNotOpened) + "\nTabela " + table + " nu are coloana " + name + ".");
-    return it->second;
-}
 
 bool Whole(std::string_view t, int& out)
 {
@@ -63,73 +24,50 @@ bool Whole(std::string_view t, int& out)
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
+// The columns of `risultati` that the listing reads, in this order.
+enum : std::size_t { iBadge, iDate, iSite, iSlots };
+
 } // namespace
 
-std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const std::string& path)
+std::vector<OutsideCause> ReadOutsideCauses(const std::string& path)
 {
-    const std::string text = ExportAccessTable(mdbExport, path, "causali");
-    Lines in(text);
-    std::string_view line;
-    in.next(line);
-    const auto column = Heading(line);
-    const std::size_t iCode = Need(column, "causali", "codice"), iText = Need(column, "causali", "descrizione");
+    const AccessTable table = ReadAccessTable(path, "causali", {"codice", "descrizione"});
     std::vector<OutsideCause> out;
-    std::vector<std::string> f;
-    while (in.next(line)) {
-        SplitExchangeLine(line, ',', f);
-        if (f.empty()) continue;
-        OutsideCause c;
-        if (iCode < f.size()) c.codice = f[iCode];
-        if (iText < f.size()) c.descrizione = f[iText];
-        out.push_back(std::move(c));
-    }
+    out.reserve(table.rows());
+    for (std::size_t r = 0; r < table.rows(); ++r)
+        out.push_back({std::string(table.at(r, 0)), std::string(table.at(r, 1))});
     return out;
+}
+
+AccessTable ReadCauseSlots(const std::string& path)
+{
+    std::vector<std::string> names{"codicemecca", "data", "sedeappa"};
+    for (int k = 0; k < 10; ++k) {
+        names.push_back("causale_" + std::to_string(k));
+        names.push_back("risultato_" + std::to_string(k));
+    }
+    return ReadAccessTable(path, "risultati", names);
 }
 
 namespace {
 
-// The columns of `risultati` that the choice reads, from its heading (the first line of `in`).
-struct RisultatiColumns {
-    std::size_t badge, date, site, cause[10], amount[10];
-};
-
-RisultatiColumns ReadRisultatiHeading(Lines& in)
-{
-    std::string_view line;
-    in.next(line);
-    const auto column = Heading(line);
-    RisultatiColumns c{};
-    c.badge = Need(column, "risultati", "codicemecca");
-    c.date = Need(column, "risultati", "data");
-    c.site = Need(column, "risultati", "sedeappa");
-    for (int k = 0; k < 10; ++k) {
-        c.cause[k] = Need(column, "risultati", "causale_" + std::to_string(k));
-        c.amount[k] = Need(column, "risultati", "risultato_" + std::to_string(k));
-    }
-    return c;
-}
-
-// The records of the month, the site and the cause from the lines left in `in`, each given to
-// take(badge, day, amount) (the amount's text, "0" for an empty one). Returns how many could
-// not be read.
+// The records of the month, the site and the cause among the rows of `risultati`, each given to
+// take(badge, day, amount) (the amount's text, "0" for an empty one). Returns how many could not
+// be read.
 template <class Take>
-int ForEachCauseRecord(Lines& in, const RisultatiColumns& c, int year, int month, const std::string& site,
+int ForEachCauseRecord(const AccessTable& risultati, int year, int month, const std::string& site,
                        const std::string& cause, Take&& take)
 {
     int skipped = 0;
-    std::string_view line;
-    std::vector<std::string> f;
-    static const std::string kEmpty, kZero = "0";
-    while (in.next(line)) {
-        SplitExchangeLine(line, ',', f);
-        if (f.empty()) continue;
-        auto at = [&](std::size_t i) -> const std::string& { return i < f.size() ? f[i] : kEmpty; };
-        if (at(c.site) != site) continue;
-        int k = 0;
-        while (k < 10 && at(c.cause[k]) != cause) ++k;
+    static const std::string kZero = "0";
+    for (std::size_t r = 0; r < risultati.rows(); ++r) {
+        auto at = [&](std::size_t i) { return risultati.at(r, i); };
+        if (at(iSite) != site) continue;
+        std::size_t k = 0;
+        while (k < 10 && at(iSlots + 2 * k) != cause) ++k;
         if (k == 10) continue;
         // yyyy-mm-dd, perhaps with a time after it
-        const std::string_view d = at(c.date);
+        const std::string_view d = at(iDate);
         int y = 0, m = 0, day = 0;
         if (d.size() < 10 || d[4] != '-' || d[7] != '-' || !Whole(d.substr(0, 4), y) || !Whole(d.substr(5, 2), m) ||
             !Whole(d.substr(8, 2), day)) {
@@ -137,7 +75,7 @@ int ForEachCauseRecord(Lines& in, const RisultatiColumns& c, int year, int month
             continue;
         }
         if (y != year || m != month) continue;
-        const std::string& a = at(c.amount[k]);
+        const std::string a(at(iSlots + 2 * k + 1));
         if (!a.empty()) {
             char* end = nullptr;
             const double v = std::strtod(a.c_str(), &end);
@@ -146,7 +84,7 @@ int ForEachCauseRecord(Lines& in, const RisultatiColumns& c, int year, int month
                 continue;
             }
         }
-        take(at(c.badge), day, a.empty() ? kZero : a);
+        take(std::string(at(iBadge)), day, a.empty() ? kZero : a);
     }
     return skipped;
 }
@@ -213,39 +151,35 @@ void OpenListing(rr::data::Tdm& dm, rr::data::Query& rows)
 
 } // namespace
 
-std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int year, int month, const std::string& site,
+std::vector<CauseAmount> ChooseCauseRecords(const AccessTable& risultati, int year, int month, const std::string& site,
                                             const std::string& cause, int* passedOver)
 {
-    Lines in(risultati);
-    const RisultatiColumns c = ReadRisultatiHeading(in);
     std::vector<CauseAmount> out;
-    const int skipped = ForEachCauseRecord(in, c, year, month, site, cause, [&](const std::string& badge, int day,
-                                                                                const std::string& amount) {
-        out.push_back({badge, day, amount});
-    });
+    const int skipped = ForEachCauseRecord(risultati, year, month, site, cause,
+                                           [&](const std::string& badge, int day, const std::string& amount) {
+                                               out.push_back({badge, day, amount});
+                                           });
     if (passedOver) *passedOver = skipped;
     return out;
 }
 
-void ListCauseRecords(rr::data::Tdm& dm, const std::string& risultati, int year, int month, const std::string& site,
+void ListCauseRecords(rr::data::Tdm& dm, const AccessTable& risultati, int year, int month, const std::string& site,
                       const std::string& cause, rr::data::Query& rows, int* passedOver,
                       const std::function<void(int, int)>& progress)
 {
-    Lines in(risultati);
-    // A heading without the columns stops the listing before arhiva is touched.
-    const RisultatiColumns c = ReadRisultatiHeading(in);
-    // The bar follows the text read, in KiB.
-    const int total = int(risultati.size() / 1024);
+    // The bar follows the rows of the table gone through.
+    const int total = int(risultati.rows());
     if (progress) progress(0, total);
     rows.close();
     rr::data::Transaction tx(dm.db);
     ArhivaCopy copy(dm);
     int records = 0;
-    const int skipped = ForEachCauseRecord(in, c, year, month, site, cause, [&](const std::string& badge, int day,
-                                                                                const std::string& amount) {
-        copy.add(badge, day, amount);
-        if (progress && ++records % 1000 == 0) progress(std::min(total, int(in.offset() / 1024)), total);
-    });
+    const int skipped = ForEachCauseRecord(risultati, year, month, site, cause,
+                                           [&](const std::string& badge, int day, const std::string& amount) {
+                                               copy.add(badge, day, amount);
+                                               if (progress && ++records % 1000 == 0)
+                                                   progress(std::min(total, records), total);
+                                           });
     copy.finish();
     if (progress) progress(total, total);
     OpenListing(dm, rows);

@@ -1,11 +1,13 @@
 #pragma once
 // The time of one cause of the time system, person by person and day by day, in the working
 // month at one site (under the Corvela switch). The causes (`causali`) and the records
-// (`risultati`) are read from the time system's Access database through mdb-export; the
+// (`risultati`) are read from the time system's Access database through mdbtools' library; the
 // records of the month, the site and the cause are chosen here, in code (nothing of them goes
 // into a statement's text), copied into `arhiva` and arranged by the stored function
-// `prezenta_pe_causale()`. The copy and the read run in one transaction holding a lock on
-// `arhiva`, so that two workstations' listings never mix.
+// `prezenta_pe_causale()`. The copy and the read run in one transaction holding `arhiva`,
+// so that two workstations' listings never mix.
+
+#include "exchange/AccessDatabase.h"
 
 #include <functional>
 #include <string>
@@ -25,7 +27,7 @@ struct OutsideCause {
 
 // The causes of the time system, in the order of the table. Throws ImportError
 // (kAccessNotOpened and the reason) when the database cannot be read.
-std::vector<OutsideCause> ReadOutsideCauses(const std::string& mdbExport, const std::string& path);
+std::vector<OutsideCause> ReadOutsideCauses(const std::string& path);
 
 // One record of the cause: the badge code, the day of the month and the amount (minutes) of
 // the first of the ten slots whose cause is the chosen one.
@@ -35,19 +37,23 @@ struct CauseAmount {
     std::string amount;   // the amount's text as a number ("0" for an empty one)
 };
 
-// The records of `risultati` (its text as mdb-export writes it) of the month, the site (sedeappa
+// The columns of `risultati` that the listing needs (badge code, date, site and the ten slots),
+// read once from the Access file at `path`. Throws ImportError as ReadOutsideCauses.
+AccessTable ReadCauseSlots(const std::string& path);
+
+// The records of `risultati` (as ReadCauseSlots gives them) of the month, the site (sedeappa
 // equal to `site`) and the cause (one of causale_0 .. causale_9 equal to `cause`). Rows whose
 // date or amount cannot be read are counted in `passedOver`.
-std::vector<CauseAmount> ChooseCauseRecords(const std::string& risultati, int year, int month, const std::string& site,
+std::vector<CauseAmount> ChooseCauseRecords(const AccessTable& risultati, int year, int month, const std::string& site,
                                             const std::string& cause, int* passedOver = nullptr);
 
 // The listing's rows into `rows` (the rows of prezenta_pe_causale() ordered by nume, the query
-// left open), straight from the text of `risultati`: `arhiva` emptied and filled with the
-// records that ChooseCauseRecords would choose, and read back, in one transaction under a hold
-// of `arhiva`. The records are sent to the server while the text is read, so the server writes
-// them while the rest is chosen. The heading is checked before `arhiva` is touched;
-// `passedOver` as for ChooseCauseRecords; `progress(done, total)` follows the text read (KiB).
-void ListCauseRecords(rr::data::Tdm& dm, const std::string& risultati, int year, int month, const std::string& site,
+// left open), from the rows of `risultati`: `arhiva` emptied and filled with the records that
+// ChooseCauseRecords would choose, and read back, in one transaction under a hold of `arhiva`.
+// The records are sent to the server as they are chosen, so the server writes them while the
+// rest is chosen. `passedOver` as for ChooseCauseRecords; `progress(done, total)` is told as the
+// records are written.
+void ListCauseRecords(rr::data::Tdm& dm, const AccessTable& risultati, int year, int month, const std::string& site,
                       const std::string& cause, rr::data::Query& rows, int* passedOver = nullptr,
                       const std::function<void(int, int)>& progress = {});
 

@@ -260,7 +260,7 @@ void TfModule::takeAttendance()
         RunImport([this] { return ImportSummary(ImportAttendanceCsv(dm_, AttendanceCsvPath(dm_))); });
     else
         RunImport([this] {
-            return ImportSummary(ImportAttendanceAccess(dm_, AttendanceAccessPath(dm_), MdbExportProgram(dm_)));
+            return ImportSummary(ImportAttendanceAccess(dm_, AttendanceAccessPath(dm_)));
         });
 }
 

@@ -3,6 +3,7 @@
 // a payroll clerk (the sites kept, what is passed over named, a missing file or a refused row
 // leaving the month as it was) and the modules menu that runs it.
 
+#include "support/JetWriter.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
@@ -22,6 +23,9 @@
 #include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -284,8 +288,8 @@ TEST_F(AttendanceImportTest, OneImportOfACompanyAtATime)
     EXPECT_EQ(ImportAttendanceCsv(dm(), csv).employees, 3);
 }
 
-// The Access database as mdbtools' mdb-export gives its table: a stand-in program that checks
-// its arguments and prints the "database" (a CSV text of the table) or fails as mdb-export does.
+// The time system's Access database, written by the tests' own JET 4 writer: its table
+// `risultati`, one row per person and day with the causes of slots 0 to 9.
 struct AccessRow {
     const char* badge;
     const char* date;
@@ -294,13 +298,36 @@ struct AccessRow {
     std::vector<std::pair<std::string, int>> causes;   // slot 0 first
 };
 
-std::string AccessTable(const std::vector<AccessRow>& rows)
+rr::test::JetTable Risultati(const std::vector<AccessRow>& rows)
+{
+    using T = rr::test::JetColumn::Type;
+    rr::test::JetTable t{"risultati",
+                         {{"CODICEMECCA", T::Text, 20}, {"DATA", T::Date}, {"CODPROFILO", T::Long}, {"sedeappa", T::Text, 50}},
+                         {}};
+    for (int k = 0; k < 10; ++k) {
+        t.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
+        t.columns.push_back({"risultato_" + std::to_string(k), T::Long});
+    }
+    for (const AccessRow& r : rows) {
+        std::vector<rr::test::JetCell> cells{std::string(r.badge), std::string(r.date), std::string(r.profile),
+                                             std::string(r.site)};
+        for (std::size_t k = 0; k < 10; ++k) {
+            cells.push_back(k < r.causes.size() ? r.causes[k].first : std::string("0"));
+            cells.push_back(std::to_string(k < r.causes.size() ? r.causes[k].second : 0));
+        }
+        t.rows.push_back(std::move(cells));
+    }
+    return t;
+}
+
+// The same rows as mdb-export prints them.
+std::string ExportedText(const std::vector<AccessRow>& rows)
 {
     std::string t = "CODICEMECCA,DATA,CODPROFILO,sedeappa";
     for (int k = 0; k < 10; ++k) t += ",causale_" + std::to_string(k) + ",risultato_" + std::to_string(k);
     t += "\n";
     for (const AccessRow& r : rows) {
-        t += std::string("\"") + r.badge + "\"," + r.date + "," + r.profile + ",\"" + r.site + "\"";
+        t += std::string("\"") + r.badge + "\",\"" + r.date + "\"," + r.profile + ",\"" + r.site + "\"";
         for (std::size_t k = 0; k < 10; ++k)
             t += k < r.causes.size() ? ",\"" + r.causes[k].first + "\"," + std::to_string(r.causes[k].second) : ",\"0\",0";
         t += "\n";
@@ -316,16 +343,6 @@ protected:
         people.push_back(co().addEmployees(section, 1).front());   // marca 4
         dir = std::filesystem::path(co().folder()) / "time system";
         std::filesystem::create_directories(dir);
-        program = (dir / "mdb-export").string();
-        std::ofstream script(program);
-        script << "#!/bin/sh\n"
-                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$3\" = -T ] && [ \"$4\" = '%Y-%m-%d' ] &&\n"
-                  "  [ \"$6\" = risultati ] || { echo bad arguments; exit 2; }\n"
-                  "[ -r \"$5\" ] || { echo \"File not found\"; exit 1; }\n"
-                  "grep -q NOT-A-DATABASE \"$5\" && { echo \"Couldn't open database.\"; exit 1; }\n"
-                  "cat \"$5\"\n";
-        script.close();
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         mdb = (dir / "Prezenta ta.mdb").string();
     }
     void TearDown() override
@@ -333,13 +350,24 @@ protected:
         std::filesystem::remove_all(dir);
         AttendanceImportTest::TearDown();
     }
-    void writeMdb(const std::string& text)
+    // The database written, then read back by mdbtools' own tools before the import reads it.
+    void writeMdb(const std::vector<AccessRow>& rows)
+    {
+        rr::test::WriteJetDatabase(mdb, {Risultati(rows)});
+        const auto tables = rr::test::MdbTables(mdb);
+        ASSERT_EQ(tables.status, 0) << tables.text;
+        ASSERT_EQ(tables.text, "risultati\n");
+        const auto exported = rr::test::MdbExport(mdb, "risultati");
+        ASSERT_EQ(exported.status, 0) << exported.text;
+        ASSERT_EQ(exported.text, ExportedText(rows));
+    }
+    void writeText(const std::string& text)
     {
         std::ofstream out(mdb, std::ios::binary);
         out << text;
     }
     std::filesystem::path dir;
-    std::string program, mdb;
+    std::string mdb;
 };
 
 TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
@@ -361,13 +389,14 @@ TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
         {"001000004", "2022-05-10", "100", "C3", {{"x", 60}}},      // not a cause
         {"001000004", "2022-04-10", "100", "D4", {{"1", 60}}},      // another month: its site only
     };
-    writeMdb(AccessTable(rows));
-    const auto out = ImportAttendanceAccess(dm(), mdb, program);
+    writeMdb(rows);
+    const auto out = ImportAttendanceAccess(dm(), mdb);
     EXPECT_EQ(out.employees, 4);
     EXPECT_EQ(out.records, 9);
     ASSERT_EQ(out.passedOver.size(), 2u);
-    EXPECT_EQ(out.passedOver[0], "Randul 11 din risultati: cauza 0 \"x\" nu este un numar intreg");
-    EXPECT_EQ(out.passedOver[1], "Codul 001000009 (linia 10): nu este al niciunui salariat");
+    // Named by the record's number in the table.
+    EXPECT_EQ(out.passedOver[0], "Randul 10 din risultati: cauza 0 \"x\" nu este un numar intreg");
+    EXPECT_EQ(out.passedOver[1], "Codul 001000009 (linia 9): nu este al niciunui salariat");
     EXPECT_EQ(co().scalar("select string_agg(numar, ' ' order by id) from :schema.contracte_cercetare"), "A1 B2 C3 D4");
     const std::string a1 = co().scalar("select id from :schema.contracte_cercetare where numar = 'A1'");
     EXPECT_EQ(sheet(people[0], "idsect, causal_2, minute_2, causal_7, minute_7, causal_5, minute_5, total_lucrate, "
@@ -379,25 +408,95 @@ TEST_F(AccessImportTest, TheDatabasesRowsBecomeTheMonthsSheet)
     EXPECT_EQ(sheet(people[3], "minute_9, total_lucrate, suplim1, total_lucrate_norma"), "170|170|0|170");
 }
 
+// The time system's cases one by one, each the only rows of the first person in a database of
+// its own (May 2022, a norm of 21 days of 8 hours).
+TEST_F(AccessImportTest, EachCaseOfTheTimeSystemGivesItsFigures)
+{
+    struct Case {
+        const char* what;
+        std::vector<AccessRow> rows;
+        const char* columns;
+        const char* expected;
+    } cases[] = {
+        {"104 with 301 on a Saturday: the day LUC of 8 hours from slot 0, no worked hours, 4 weekend hours",
+         {{"001000001", "2022-05-07", "100", "A1", {{"104", 480}, {"301", 240}}}},
+         "causal_7, minute_7, total_lucrate, oresd",
+         "LUC|8|0|4"},
+        {"104 with another cause in slot 1: SL",
+         {{"001000001", "2022-05-06", "100", "A1", {{"104", 480}, {"300", 0}}}},
+         "causal_6, minute_6, total_lucrate",
+         "SL|8|0"},
+        {"cause 1, then 30 of 90 minutes in the same row: 1 hour of unpaid leave",
+         {{"001000001", "2022-05-03", "100", "A1", {{"0", 0}, {"1", 60}, {"30", 90}}}},
+         "causal_3, minute_3, invoire_neretribuita, total_nelucrate",
+         "LUC|1|1|1"},
+        {"30 of 90 minutes without a cause 1 before it: 2 hours",
+         {{"001000001", "2022-05-04", "100", "A1", {{"30", 90}}}},
+         "causal_4, minute_4, invoire_neretribuita, total_nelucrate",
+         "IN|2|2|2"},
+        {"profile 213 at 170 hours against 168: 2 hours of overtime",
+         {{"001000001", "2022-05-09", "213", "A1", {{"1", 10200}}}},
+         "minute_9, total_lucrate, suplim1, total_lucrate_norma",
+         "170|170|2|168"},
+        {"profile 100 with the same: no overtime against the norm",
+         {{"001000001", "2022-05-09", "100", "A1", {{"1", 10200}}}},
+         "minute_9, total_lucrate, suplim1, total_lucrate_norma",
+         "170|170|0|170"},
+        {"a day of two rows: its worked hours once, from the day's final minutes",
+         {{"001000001", "2022-05-05", "100", "A1", {{"1", 240}}}, {"001000001", "2022-05-05", "100", "A1", {{"1", 240}}}},
+         "causal_5, minute_5, total_lucrate, total_lucrate_norma",
+         "LUC|8|8|8"},
+        {"one row of 480 minutes of cause 1",
+         {{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}},
+         "causal_2, minute_2, total_lucrate, total_lucrate_norma",
+         "LUC|8|8|8"},
+        {"a Saturday of cause 0: S with 0 hours; with 60 minutes LI of 1 hour",
+         {{"001000001", "2022-05-07", "100", "A1", {{"0", 0}}}, {"001000001", "2022-05-14", "100", "A1", {{"0", 60}}}},
+         "causal_7, minute_7, causal_14, minute_14",
+         "S|0|LI|1"},
+    };
+    for (const Case& c : cases) {
+        writeMdb(c.rows);
+        const auto out = ImportAttendanceAccess(dm(), mdb);
+        EXPECT_EQ(out.records, int(c.rows.size())) << c.what;
+        EXPECT_EQ(sheet(people[0], c.columns), c.expected) << c.what;
+        // The others have no record: empty days, no hours, their own section.
+        EXPECT_EQ(sheet(people[1], "coalesce(causal_2, ''), minute_2, total_lucrate, idsect"),
+                  "|0|0|" + std::to_string(section))
+            << c.what;
+    }
+}
+
 TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
 {
-    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
-    ImportAttendanceAccess(dm(), mdb, program);
+    writeMdb({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}});
+    ImportAttendanceAccess(dm(), mdb);
     const std::string before = monthState();
-    for (const std::string& content : {std::string("NOT-A-DATABASE"), std::string()}) {
-        if (content.empty()) std::filesystem::remove(mdb);
-        else writeMdb(content);
+    auto refused = [&](const std::string& why) {
         try {
-            ImportAttendanceAccess(dm(), mdb, program);
-            ADD_FAILURE() << "no error";
+            ImportAttendanceAccess(dm(), mdb);
+            ADD_FAILURE() << "no error: " << why;
         } catch (const ImportError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(kAccessNotOpened, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()), std::string(kAccessNotOpened) + "\n" + why);
         }
-        EXPECT_EQ(monthState(), before);
-    }
-    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
-    EXPECT_THROW(ImportAttendanceAccess(dm(), mdb, (dir / "nu-exista").string()), ImportError);
-    EXPECT_EQ(monthState(), before);
+        EXPECT_EQ(monthState(), before) << why;
+    };
+    writeText("NOT-A-DATABASE");
+    refused("Fisierul " + mdb + " nu este o baza de date Access.");
+    writeText(std::string(4096, '\0'));   // a first page of an older kind, and nothing after it
+    refused("Nu pot citi catalogul bazei de date " + mdb + ".");
+    std::filesystem::remove(mdb);
+    refused("Nu gasesc baza de date " + mdb + ".");
+    // A database without the table, and a table without one of its columns.
+    using T = rr::test::JetColumn::Type;
+    rr::test::WriteJetDatabase(mdb, {{"causali", {{"codice", T::Text, 10}}, {{std::string("1")}}}});
+    ASSERT_EQ(rr::test::MdbTables(mdb).text, "causali\n");
+    refused("Baza de date nu are tabela risultati.");
+    rr::test::JetTable table = Risultati({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}});
+    table.columns[3].name = "sede";
+    rr::test::WriteJetDatabase(mdb, {table});
+    ASSERT_EQ(rr::test::MdbExport(mdb, "risultati").status, 0);
+    refused("Tabela risultati nu are coloana sedeappa.");
 }
 
 void RegisterForms()
@@ -458,20 +557,19 @@ namespace {
 
 TEST_F(AccessImportTest, UnderTheHalvikSwitchTheClerkChoosesTheSource)
 {
-    writeMdb(AccessTable({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}}));
+    writeMdb({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}});
     write("00001000002,2022-05-03,213,1,480,B2\n");
     rr::data::IniFile ini((std::filesystem::path(co().folder()) / "app.ini").string());
     ini.write("Configurari", "Risultati", mdb);
-    ini.write("Configurari", "MdbExport", program);
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(AttendanceAccessPath(dm()), mdb);
     rr::test::RunningProgram running(co(), RegisterForms);
     dm().Corvela = dm().Halvik = true;
     struct Case {
-        int pick;          // -1: cancelled
+        int pick;          // -1: cancelled; -2: accepted with no option ticked
         const char* day2;  // the first person's day 2
         const char* day3;  // the second person's day 3
-    } cases[] = {{0, "LUC", ""}, {1, "", "LUC"}, {-1, "none", "none"}};
+    } cases[] = {{0, "LUC", ""}, {1, "", "LUC"}, {-1, "none", "none"}, {-2, "LUC", ""}};
     bool ran = false;
     rr::test::whenShown<TfModule>([&](TfModule& menu) {
         for (const Case& c : cases) {
@@ -479,7 +577,17 @@ TEST_F(AccessImportTest, UnderTheHalvikSwitchTheClerkChoosesTheSource)
             QStringList offered;
             rr::test::whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
                 offered = q.items();
-                if (c.pick < 0) {
+                if (c.pick == -2) {
+                    QButtonGroup* group = nullptr;
+                    for (QRadioButton* b : q.rg1->findChildren<QRadioButton*>()) {
+                        group = b->group();
+                        if (group) group->setExclusive(false);
+                        b->setChecked(false);
+                    }
+                    EXPECT_EQ(q.itemIndex(), -1);
+                    q.done(rr::preview::TfAltaIntrebare::kOk);
+                    if (group) group->setExclusive(true);
+                } else if (c.pick < 0) {
                     q.reject();
                 } else {
                     q.setItemIndex(c.pick);

@@ -2,7 +2,8 @@
 // the records chosen in code (the slot, the month's bounds, the site, a quote in the code), the
 // stored function's rows, two workstations at once, and the options menu's command with its
 // cause picker, the listing read back from its PDF, "Renunta" and a database that cannot be
-// read. The Access database is a stand-in mdb-export printing the tables as CSV text.
+// read. The Access databases come from the tests' own JET 4 writer, each read back first by
+// mdbtools' mdb-tables and mdb-export.
 
 #include "attendance/AttendanceSheetForms.h"
 #include "attendance/AttendanceSheetTools.h"
@@ -21,6 +22,7 @@
 #include "ui_TfMeniuPrezenta.h"
 #include "ui_TfSelCausale.h"
 
+#include "support/JetWriter.h"
 #include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
@@ -29,9 +31,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace rr::exchange;
 using rr::data::Value;
@@ -43,24 +48,69 @@ namespace {
 struct Row {
     std::string badge, date, site;
     std::vector<std::pair<std::string, int>> causes;   // slot 0 first
+    const char* amount0 = nullptr;                       // slot 0's amount as text, when given
 };
 
-std::string Risultati(const std::vector<Row>& rows)
+// The table risultati; `textual`: its dates and amounts in text columns, so that a value
+// that cannot be read can be written.
+rr::test::JetTable RisultatiTable(const std::vector<Row>& rows, bool textual = false)
 {
-    std::string t = "CODICEMECCA,DATA,CODPROFILO,sedeappa";
-    for (int k = 0; k < 10; ++k) t += ",causale_" + std::to_string(k) + ",risultato_" + std::to_string(k);
-    t += "\n";
-    auto quoted = [](const std::string& s) {
-        std::string q = "\"";
-        for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + "\"";
-    };
-    for (const Row& r : rows) {
-        t += quoted(r.badge) + "," + r.date + ",\"100\"," + quoted(r.site);
-        for (std::size_t k = 0; k < 10; ++k)
-            t += k < r.causes.size() ? "," + quoted(r.causes[k].first) + "," + std::to_string(r.causes[k].second) : ",\"0\",0";
-        t += "\n";
+    using T = rr::test::JetColumn::Type;
+    rr::test::JetTable t{"risultati",
+                         {{"CODICEMECCA", T::Text, 20}, {"DATA", textual ? T::Text : T::Date}, {"CODPROFILO", T::Long},
+                          {"sedeappa", T::Text, 50}},
+                         {}};
+    for (int k = 0; k < 10; ++k) {
+        t.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
+        t.columns.push_back({"risultato_" + std::to_string(k), textual ? T::Text : T::Long, 10});
     }
+    for (const Row& r : rows) {
+        std::vector<rr::test::JetCell> cells{r.badge, r.date, std::string("100"), r.site};
+        for (std::size_t k = 0; k < 10; ++k) {
+            cells.push_back(k < r.causes.size() ? r.causes[k].first : std::string("0"));
+            cells.push_back(k == 0 && r.amount0 ? std::string(r.amount0)
+                                                : std::to_string(k < r.causes.size() ? r.causes[k].second : 0));
+        }
+        t.rows.push_back(std::move(cells));
+    }
+    return t;
+}
+
+rr::test::JetTable CausaliTable(const std::vector<std::pair<std::string, std::string>>& causes)
+{
+    using T = rr::test::JetColumn::Type;
+    rr::test::JetTable t{"causali", {{"codice", T::Text, 10}, {"descrizione", T::Text, 100}}, {}};
+    for (const auto& [code, text] : causes) t.rows.push_back({code, text});
+    return t;
+}
+
+// The database written and first read back by mdbtools' tools: its tables listed, each table
+// exported with a heading and one line per row.
+void WriteDatabase(const std::string& path, const std::vector<rr::test::JetTable>& tables)
+{
+    rr::test::WriteJetDatabase(path, tables);
+    std::string names;
+    for (const auto& t : tables) names += t.name + "\n";
+    const auto listed = rr::test::MdbTables(path);
+    ASSERT_EQ(listed.status, 0) << listed.text;
+    ASSERT_EQ(listed.text, names);
+    for (const auto& t : tables) {
+        const auto exported = rr::test::MdbExport(path, t.name);
+        ASSERT_EQ(exported.status, 0) << exported.text;
+        ASSERT_EQ(std::count(exported.text.begin(), exported.text.end(), '\n'), std::ptrdiff_t(t.rows.size() + 1))
+            << exported.text;
+        ASSERT_EQ(exported.text.substr(0, exported.text.find('\n')).find(t.columns.front().name), 0u);
+    }
+}
+
+// The rows as the listing reads them from such a database.
+AccessTable Risultati(const std::vector<Row>& rows, bool textual = false)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("risultati-" + std::to_string(::getpid()) + ".mdb")).string();
+    WriteDatabase(path, {RisultatiTable(rows, textual)});
+    AccessTable t = ReadCauseSlots(path);
+    std::filesystem::remove(path);
     return t;
 }
 
@@ -73,7 +123,7 @@ std::string Summary(const std::vector<CauseAmount>& records)
 
 TEST(CauseRecords, TheSlotOfTheCauseGivesItsAmount)
 {
-    const std::string t = Risultati({
+    const AccessTable t = Risultati({
         {"001000001", "2024-06-03", "A1", {{"1", 480}, {"2", 30}, {"7", 20}, {"C3", 45}, {"C3", 99}}},
         {"001000002", "2024-06-04", "A1", {{"C3", 60}}},
         {"001000003", "2024-06-04", "B2", {{"C3", 60}}},     // another site
@@ -83,12 +133,14 @@ TEST(CauseRecords, TheSlotOfTheCauseGivesItsAmount)
     EXPECT_EQ(Summary(ChooseCauseRecords(t, 2024, 6, "A1", "C3")), "001000001/3/45 001000002/4/60");
     EXPECT_EQ(Summary(ChooseCauseRecords(t, 2024, 6, "A1", "99")), "");   // a cause nobody used
     // A quote in the code is only a letter of it.
-    const std::string q = Risultati({{"001000001", "2024-06-03", "A'1", {{"O'K", 15}, {"O\"K", 16}}}});
+    const AccessTable q = Risultati({{"001000001", "2024-06-03", "A'1", {{"O'K", 15}, {"O\"K", 16}}}});
     EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O'K")), "001000001/3/15");
     EXPECT_EQ(Summary(ChooseCauseRecords(q, 2024, 6, "A'1", "O\"K")), "001000001/3/16");
     // A record of the cause whose date or amount cannot be read is counted, not listed.
-    std::string bad = Risultati({{"001000001", "2024-06-03", "A1", {{"C3", 1}}}, {"001000002", "03.06.2024", "A1", {{"C3", 1}}}});
-    bad += "\"001000003\",2024-06-04,\"100\",\"A1\",\"C3\",abc\n";
+    const AccessTable bad = Risultati({{"001000001", "2024-06-03", "A1", {{"C3", 1}}},
+                                       {"001000002", "03.06.2024", "A1", {{"C3", 1}}},
+                                       {"001000003", "2024-06-04", "A1", {{"C3", 0}}, "abc"}},
+                                      true);
     int unreadable = -1;
     EXPECT_EQ(Summary(ChooseCauseRecords(bad, 2024, 6, "A1", "C3", &unreadable)), "001000001/3/1");
     EXPECT_EQ(unreadable, 2);
@@ -106,7 +158,7 @@ TEST(CauseRecords, TheMonthRunsFromItsFirstToItsLastDay)
         {2024, 12, 31, "2024-11-30", "2024-12-01", "2024-12-31", "2025-01-01"},
     };
     for (const Case& c : cases) {
-        const std::string t = Risultati({{"001000001", c.before, "A1", {{"5", 1}}},
+        const AccessTable t = Risultati({{"001000001", c.before, "A1", {{"5", 1}}},
                                          {"001000001", c.first, "A1", {{"5", 2}}},
                                          {"001000001", c.lastDay, "A1", {{"5", 3}}},
                                          {"001000001", c.after, "A1", {{"5", 4}}}});
@@ -131,22 +183,11 @@ protected:
         co().exec("insert into :schema.contracte_cercetare (numar) values ('A1'), ('B2')");
         dir = std::filesystem::path(co().folder()) / "time system";
         std::filesystem::create_directories(dir);
-        program = (dir / "mdb-export").string();
-        std::ofstream script(program);
-        // The stand-in: the database file must be there; each table is the CSV text beside it.
-        script << "#!/bin/sh\n"
-                  "[ \"$1\" = -D ] && [ \"$2\" = '%Y-%m-%d' ] && [ \"$3\" = -T ] && [ \"$4\" = '%Y-%m-%d' ] || "
-                  "{ echo bad arguments; exit 2; }\n"
-                  "[ -r \"$5\" ] || { echo \"File not found\"; exit 1; }\n"
-                  "grep -q NOT-A-DATABASE \"$5\" && { echo \"Couldn't open database.\"; exit 1; }\n"
-                  "cat \"$5.$6\"\n";
-        script.close();
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         mdb = (dir / "Prezenta.mdb").string();
         std::ofstream(std::filesystem::path(co().folder()) / "app.ini")
-            << "[Configurari]\nfirma=1\nid_firma=0\nRisultati=" << mdb << "\nMdbExport=" << program << "\n";
-        writeDatabase("\"C1\",\"ORE LUCRATE\"\n\"C3\",\"CONCEDIU\"\n\"O'K\",\"CU APOSTROF\"\n",
-                      Risultati({
+            << "[Configurari]\nfirma=1\nid_firma=0\nRisultati=" << mdb << "\n";
+        writeDatabase({{"C1", "ORE LUCRATE"}, {"C3", "CONCEDIU"}, {"O'K", "CU APOSTROF"}},
+                      {
                           {"001000001", "2024-06-03", "A1", {{"1", 480}, {"2", 30}, {"7", 20}, {"C3", 90}}},
                           {"001000001", "2024-06-03", "A1", {{"C3", 45}}},   // the same day: added up
                           {"001000001", "2024-06-30", "A1", {{"C1", 480}}},
@@ -155,7 +196,7 @@ protected:
                           {"001000003", "2024-06-05", "B2", {{"C3", 600}}},  // another site
                           {"001000003", "2024-07-01", "A1", {{"C3", 600}}},  // another month
                           {"001000003", "2024-06-07", "A1", {{"0", 0}, {"O'K", 75}}},
-                      }));
+                      });
     }
     void TearDown() override
     {
@@ -164,17 +205,15 @@ protected:
         std::ofstream(std::filesystem::path(co().folder()) / "app.ini") << rr::test::kDefaultAppIni;
         CompanyWindowTest::TearDown();
     }
-    void writeDatabase(const std::string& causes, const std::string& risultati)
+    void writeDatabase(const std::vector<std::pair<std::string, std::string>>& causes, const std::vector<Row>& rows)
     {
-        std::ofstream(mdb) << "JET";
-        std::ofstream(mdb + ".causali") << "codice,descrizione\n" << causes;
-        std::ofstream(mdb + ".risultati") << risultati;
+        WriteDatabase(mdb, {RisultatiTable(rows), CausaliTable(causes)});
     }
     // The listing's rows: "nume|marca|the days that are not null as day=hours".
     std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
     {
         auto& q = dm().qManevra;
-        ListCauseRecords(dm(), ExportAccessTable(program, mdb, "risultati"), 2024, 6, site, cause, q);
+        ListCauseRecords(dm(), ReadCauseSlots(mdb), 2024, 6, site, cause, q);
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) {
             std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
@@ -190,7 +229,7 @@ protected:
     long long section = 0;
     std::vector<long long> people;
     std::filesystem::path dir;
-    std::string program, mdb;
+    std::string mdb;
 };
 
 TEST_F(CauseListingTest, TheFunctionListsEachPersonsHoursByDay)
