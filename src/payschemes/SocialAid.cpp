@@ -129,8 +129,12 @@ TqStatSocial::TqStatSocial(rr::data::Tdm& dm, rr::data::Dataset* rows) : Report(
     t.label("titlu", {0, 8, w, 7}, "STAT DE PLATA PERSOANE CU HANDICAP GRAV").size(13).bold().center();
     t.label("text", {0, 15, w, 5}, {}).size(10).bold().center();
     t.label("procent", {0, 23, 120, 5}, {}).size(9).bold();
-    const Columns cols(statementColumns());
+    const std::vector<Column> columns = statementColumns();
+    const Columns cols(columns);
     cols.titles(columnHeader(9), 0, -1, FontSpec{"Arial", 7});
+    // The long heads take two lines.
+    for (const Column& c : columns)
+        if (Element* head = findElement("titlu_" + c.field)) head->wrapped();
     cols.cells(detail(5), 0, -1, FontSpec{"Arial", 7});
     Band& s = summary(8 + 10 + SignatureBlockHeight(8) + 4);
     s.label("totalGeneral", {0, 1, 40, 5}, "TOTAL").size(7).bold();

@@ -395,11 +395,35 @@ TEST_F(Social, SignatureLinesFromTheSignersOrTheMonthsText)
         {"A\r\nB\r\n", {"A", "B", "", ""}},   // a last line feed leaves S2 and S3 empty
     };
     for (const Case& c : cases) EXPECT_EQ(SocialAidSignature(c.text, signers, 90), c.expected) << c.text;
-    // The statement's own labels, from the month's text.
-    rates("50", "10", "Certific\nIntocmit POP");
+    // The statement's own labels: two signers of the pay documents in columns of 45.
     beneficiary("ALFA", 100);
     RecomputeSocialAid(dm());
+    const long long section = co().addSection("SEMNATARI");
+    for (long long id : co().addEmployees(section, 2)) {
+        co().setupDb().execParams("update " + co().prefix() + "personal set functia = 'DIRECTOR' where id = $1", {id});
+        co().setupDb().execParams("insert into " + co().prefix() + "responsabili (idpers, declaratie) values ($1, 0)", {id});
+    }
+    dm().tPersonal.refresh();
+    dm().tresponsabili.refresh();
     auto& q = dm().qManevra;
+    q.close();
+    q.setSql(SocialAidStatementSql(dm().prefixSchema, dm().lunaCurenta, dm().anulCurent));
+    q.open();
+    {
+        TqStatSocial r(dm(), &q);
+        r.fillLabels();
+        const std::string text = pdfText(r, "qStatSocial_semnatari");
+        EXPECT_EQ(r.label("certifica").text, rr::preview::kCertificationSentence);
+        const std::string roles = r.label("S1").text;
+        EXPECT_EQ(roles.size(), 90u) << roles;
+        EXPECT_EQ(roles.substr(0, 8), "DIRECTOR");
+        EXPECT_EQ(roles.substr(45, 8), "Intocmit");
+        EXPECT_NE(text.find("Intocmit"), std::string::npos) << text;
+        EXPECT_NE(text.find("DIRECTOR"), std::string::npos) << text;
+    }
+    q.close();
+    // From the month's text.
+    rates("50", "10", "Certific\nIntocmit POP");
     q.close();
     q.setSql(SocialAidStatementSql(dm().prefixSchema, dm().lunaCurenta, dm().anulCurent));
     q.open();
