@@ -6,7 +6,7 @@
 //   stat_social rows joined to their beneficiaries.
 // Target: each within 3x of its plain statement.
 
-#include "bench/BenchClock.h"
+#include "BenchClock.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payschemes/SocialAid.h"

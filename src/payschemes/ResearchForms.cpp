@@ -101,6 +101,8 @@ void TfContracteCercetare::showEvent(QShowEvent* event)
     if (ShowList) {
         listMode();
         bContracte->setEnabled(false);
+        bAdauga->setEnabled(dm_.tContrateCercetare.state() == DatasetState::Insert);
+        bRenunta->setEnabled(true);
         dbg->setFocus(Qt::OtherFocusReason);
     } else {
         p->setEnabled(false);
