@@ -683,6 +683,7 @@ TEST_F(Social, TheMonthsAmountsWindowRecomputesEditsAndTransfers)
 {
     const long long a = beneficiary("ALFA", 333);
     const long long b = beneficiary("BETA", 1000, Value("RO49BBBB"), true, 10);
+    const long long late = beneficiary("GAMA", 100, Value(), false, 0, Value(), false);
     rates("10", "10", "");
     refresh();
     EXPECT_TRUE(throughTheMenu<TfStatSocial>("2", [&](TfStatSocial& f) {
@@ -693,6 +694,18 @@ TEST_F(Social, TheMonthsAmountsWindowRecomputesEditsAndTransfers)
         typeInto(f.procent, "50");
         QTest::keyClick(f.procent, Qt::Key_Return);
         settle();
+        // Enter on "&Recalculeaza" goes to the list; Enter on a beneficiary without a row of the
+        // month does nothing.
+        EXPECT_EQ(f.focusWidget(), f.rec);
+        QTest::keyClick(f.rec, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(f.dbg->isEnabled());
+        ASSERT_TRUE(dm().tAjutor.locate("id", {late}));
+        QTest::keyClick(f.dbg, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(f.panel->isEnabled());
+        EXPECT_FALSE(dm().tStat.isEditing());
+        EXPECT_EQ(co().count("stat_social", "idpers = $1", {late}), 0);
         EXPECT_EQ(co().scalar("select procent_social from :schema.parametri where luna = $1 and anul = $2",
                               {dm().lunaCurenta, dm().anulCurent}),
                   "50");
@@ -700,6 +713,7 @@ TEST_F(Social, TheMonthsAmountsWindowRecomputesEditsAndTransfers)
         settle();
         EXPECT_EQ(row(a, "suma_calc"), "167");
         EXPECT_EQ(row(b, "suma_calc"), "500");
+        EXPECT_EQ(row(late, "suma_calc"), "50");   // his row made by the recompute
         EXPECT_TRUE(f.dbg->isEnabled());
         EXPECT_FALSE(f.rec->isEnabled());
         // Enter on ALFA: his own row of the month, heating aid 40.
