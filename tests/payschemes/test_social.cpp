@@ -18,6 +18,8 @@
 #include "data/Textra_dm.h"
 #include "exchange/ExchangeForms.h"
 #include "exchange/TfModule.h"
+#include "payroll/OtherStatements.h"
+#include "payroll/OtherStatementsForms.h"
 #include "payschemes/Incentives.h"
 #include "payschemes/ResearchForms.h"
 #include "payschemes/SocialAid.h"
@@ -62,6 +64,7 @@ void RegisterForms()
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
     rr::exchange::RegisterExchangeForms();
+    rr::payroll::RegisterOtherStatementsForms();
     RegisterSocialForms();
 }
 
@@ -800,6 +803,27 @@ TEST_F(Social, TheVisitorChangesNothing)
     EXPECT_EQ(co().count("ajutor_social"), 1);
     const auto texts = dialogs.texts();
     EXPECT_GE(std::count(texts.begin(), texts.end(), std::string(rr::reference::kNoRightsMessage)), 3);
+}
+
+TEST_F(Social, TheProgramWiresTheSplitAndTheResearchOptions)
+{
+    if (!program) program = std::make_unique<rr::test::RunningProgram>(co(), RegisterForms);
+    auto& other = rr::payroll::otherStatementsForms();
+    ASSERT_NE(other.fStimulente, nullptr);
+    EXPECT_TRUE(bool(other.fStimulente->splitIncentives));
+    ASSERT_NE(other.other, nullptr);
+    EXPECT_TRUE(bool(other.other->prompts.researchOption));
+    EXPECT_NE(socialForms().fCereZiua, nullptr);
+    EXPECT_NE(socialForms().fContracteCercetare, nullptr);
+    // The split shows its form with the person's label.
+    whenShown<Tfdefalcarestimulente>([&](Tfdefalcarestimulente& s) {
+        EXPECT_EQ(s.numepersoana->text(), "Persoana: POP ION");
+        s.done(QDialog::Rejected);
+    });
+    other.fStimulente->splitIncentives("Persoana: POP ION");
+    // Cancelling the options prompt ends the research statement.
+    whenShown<TfCereZiua>([&](TfCereZiua& z) { z.reject(); });
+    EXPECT_EQ(other.other->prompts.researchOption(), std::nullopt);
 }
 
 // The split of an employee's incentives, opened by "Defalcare Stimulente" of the incentives
