@@ -46,7 +46,7 @@ const std::vector<std::string>& TransferKindCaptions()
     return captions;
 }
 
-bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds && kind != 13; }
+bool TransferKindBuilt(int kind) { return kind >= 0 && kind < kTransferKinds; }
 
 std::string PaymentDetailsOf(int kind)
 {
@@ -59,8 +59,8 @@ std::string PaymentDetailsOf(int kind)
 
 TransferTexts TransferQueryTexts(const std::string& s, int kind, bool comision)
 {
-    if (kind < 0 || kind >= kTransferKinds || kind == 13)
-        throw std::invalid_argument("transfer kind " + std::to_string(kind) + " is not reported in this version");
+    if (kind < 0 || kind >= kTransferKinds)
+        throw std::invalid_argument("unknown transfer kind " + std::to_string(kind));
     TransferTexts t;
     if (kind <= 4) {
         t.rows = "select (p.nume || ' ' || p.prenume) as nume, p.nume as nnume, p.prenume as prenume, p.cnp as cnp, "
@@ -113,6 +113,20 @@ TransferTexts TransferQueryTexts(const std::string& s, int kind, bool comision)
                                  "as integer))) as suma from "
                            : "select " + s + "null2numeric(sum(s.suma_card)) as suma from ";
         t.total += from;
+        return t;
+    }
+    if (kind == 13) {
+        // The card part of the month's social aid of the beneficiaries whose own bank is the
+        // chosen one, into each beneficiary's own account.
+        std::string from = s + "ajutor_social as p join " + s + "stat_social as s on s.idpers = p.id";
+        if (comision) from += " left join " + s + "banci as b on b.id = p.idbanca";
+        from += " where s.luna = :luna and s.anul = :anul and p.idbanca = :id and coalesce(s.suma_card, 0) != 0";
+        t.rows = "select (p.nume || ' ' || p.prenume) as nume, p.cnp as cnp, ''::text as marca, 0 as idsectie, "
+                 "p.cont as conventie, s.suma_card as suma, ";
+        if (comision) t.rows += "cast(round((coalesce(b.comision, 0)*s.suma_card)/100,2) as numeric) as comision, ";
+        t.rows += "p.cont as cont, p.idbanca as idbanca, ''::text as nr_cont from " + from +
+                  " order by p.nume, p.prenume, p.id";
+        t.total = "select sum(suma) as suma from (" + t.rows + ") as foo";
         return t;
     }
     const std::string amount = kind == 6 ? "(coalesce(ass.suma, 0) - coalesce(ass.somaj, 0) - coalesce(ass.pensie, 0) - "

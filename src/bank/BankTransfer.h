@@ -7,13 +7,16 @@
 // non-taxable together), 3 incentives, 4 holiday-pay advance, all from the account rows of the
 // month; 6 to 12 the other sums of the month (alte_sume of tip 10, 20, 30, 40, 50, 60, 100), 6
 // after its contributions and tax; kind 10, the thirteenth salary, also pays the card fill's
-// sumasal13, one row per person with both added. The kinds of conventions (5) and social aid (13) come with
-// those schemes and are refused here (std::invalid_argument).
+// sumasal13, one row per person with both added; 5 the card part of the persons paid outside the
+// payroll; 13 the card part of the month's social aid (stat_social), into each beneficiary's own
+// account at his own bank.
 //
 // Rows of kinds 0 to 4: nume, nnume, prenume, cnp, marca, idsectie, conventie, suma,
 // [comision], cont, idbanca, nr_cont; of kinds 6 to 12: nume, cnp, marca, idsectie, conventie,
 // suma, [comision, never for kind 6], cont, idbanca, nr_cont; ordered by the person's section,
-// then family name. Persons whose section was deleted are listed too (their idsectie names no
+// then family name; of kind 13: nume, cnp, marca (empty), idsectie (0), conventie (the
+// beneficiary's account), suma, [comision], cont, idbanca, nr_cont (empty), by family name.
+// Persons whose section was deleted are listed too (their idsectie names no
 // section). A person is paid an other sum once: only on the first account (the bank's `ordine`,
 // then the row's `id`), so only in the rows of that account's bank.
 

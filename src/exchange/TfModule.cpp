@@ -66,6 +66,8 @@ void TfModule::setDeductionPicker(std::function<std::optional<long long>()> pick
     setAction(button("H"), pickDeduction_ ? std::function<void()>([this] { importCar(); }) : std::function<void()>());
 }
 
+void TfModule::setAjutorSocialOpener(std::function<void()> open) { setAction(button("1"), std::move(open)); }
+
 void TfModule::setTicheteOpener(std::function<void()> open)
 {
     open_.tichete = open;

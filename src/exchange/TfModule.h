@@ -36,6 +36,8 @@ public:
 
     TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent = nullptr);
 
+    // Gives "Ajutor social" its opener once the social-aid menu exists (created after this menu).
+    void setAjutorSocialOpener(std::function<void()> open);
     // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
     void setTicheteOpener(std::function<void()> open);
     // Gives "Salariul 13" its opener once the thirteenth-salary menu exists (created after this menu).

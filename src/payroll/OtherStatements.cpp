@@ -200,6 +200,13 @@ void OtherStatements::StatProiect()
 void OtherStatements::StatCercetare()
 {
     if (!prompts.sections) return;
+    // The research sums are monthly per person: the option chosen goes into the heading only.
+    std::string option;
+    if (prompts.researchOption) {
+        const auto chosen = prompts.researchOption();
+        if (!chosen) return;
+        option = *chosen;
+    }
     const auto ticked = prompts.sections();
     if (!ticked) return;
     for (const RunSection& s : SectionsOfRun(dm_, *ticked)) {
@@ -218,7 +225,7 @@ void OtherStatements::StatCercetare()
         rr::statements::TqrStatAlteSume r(dm_, &q);
         setLabel(r, "numefirma", companyTitle(dm_));
         setLabel(r, "QRLabel1", "Stat plata sume cercetare");
-        setLabel(r, "QRLabel2", rr::preview::PeriodText(dm_));
+        setLabel(r, "QRLabel2", rr::preview::PeriodText(dm_) + (option.empty() ? std::string() : "   " + option));
         setLabel(r, "QRLabel104", "Sectia: " + s.denumire);
         show(r);
     }

@@ -75,6 +75,9 @@ struct OtherStatementsPrompts {
     std::function<std::optional<OtherSumsAnswer>(const std::vector<std::string>& sectionNames)> otherSums;
     // The choice form of the other payrolls.
     std::function<std::optional<rr::payschemes::OtherPayrollChoice>()> otherPayrolls;
+    // The options of the research statement, per contract or per day: the line its heading
+    // prints ("Contract nr ... din ...", "Ziua ..."); nothing when cancelled. Unset: not asked.
+    std::function<std::optional<std::string>()> researchOption;
 };
 
 class OtherStatements {

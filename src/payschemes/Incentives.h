@@ -19,4 +19,24 @@ struct IncentiveSums {
 // (halves away from zero); all 0 without rows.
 IncentiveSums SumIncentiveRows(rr::data::Tdm& dm, long long idpers);
 
+// The amounts of one split row: CAS and CASS on the gross when the row pays them, the tax on
+// the gross less both when it pays tax, the net what is left; each whole lei (halves away from
+// zero). Rates are percents.
+struct IncentiveRates {
+    rr::Decimal cas, cass, imp;
+};
+struct IncentiveAmounts {
+    long long cas = 0, cass = 0, imp = 0, neta = 0;
+};
+IncentiveAmounts ComputeIncentiveRow(long long gross, bool plataCas, bool plataCass, bool plataImp,
+                                     const IncentiveRates& rates);
+// The employee rates of the working month (procentcasangajat, procentcassangajat,
+// procentimpozit of its parametri row; 0 when missing).
+IncentiveRates IncentiveRatesOf(rr::data::Tdm& dm);
+
+// The kinds of a split row, as the list shows and stores them.
+inline constexpr int kIncentiveOug43 = 43;
+inline constexpr int kIncentiveOug69 = 69;
+inline constexpr long long kOug43Gross = 2500;
+
 } // namespace rr::payschemes

@@ -149,9 +149,7 @@ TEST_F(BankWindows, BankReportWindowPrintsAndSaves)
     auto* ui = form.ui();
     dialogs.answer({true});   // the accounts have no symbol: saved all the same
     runModal(form, [&] {
-        for (int k : {13})
-            EXPECT_FALSE(form.findChild<QWidget*>("rg1_" + QString::number(k))->isEnabled()) << k;
-        for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
             EXPECT_TRUE(form.findChild<QWidget*>("rg1_" + QString::number(k))->isEnabled()) << k;
         EXPECT_TRUE(ui->rg1_0->isChecked());
         EXPECT_EQ(ui->data->date(), QDate::currentDate());

@@ -336,6 +336,27 @@ TEST_F(OtherStatementsTest, TheResearchStatementPrintsEachTickedSectionsSumsUnde
     EXPECT_EQ(shown[0].total("suma"), rr::Decimal::fromInt(1000 + 1111));
 }
 
+TEST_F(OtherStatementsTest, TheResearchStatementPrintsTheChosenContractOrDayInItsHeading)
+{
+    co().exec("update :schema.salarizare set sumacercetare = 1000 where idpers = " + std::to_string(pay.people[0]));
+    ticked = std::vector<long long>{pay.sections[0]};
+    // Cancelled options: no section asked, nothing printed.
+    int asked = 0;
+    run->prompts.researchOption = [&]() -> std::optional<std::string> {
+        ++asked;
+        return std::nullopt;
+    };
+    run->StatCercetare();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(forms().empty());
+    run->prompts.researchOption = []() -> std::optional<std::string> { return std::string("Contract nr 12 din 3/2/2021"); };
+    run->StatCercetare();
+    ASSERT_EQ(forms(), (std::vector<std::string>{"qrStatAlteSume"}));
+    EXPECT_EQ(shown[0].labels["QRLabel2"], rr::preview::PeriodText(dm()) + "   Contract nr 12 din 3/2/2021");
+    EXPECT_EQ(shown[0].total("suma"), rr::Decimal::fromInt(1000));
+    run->prompts.researchOption = {};
+}
+
 // ---- The bonus breakdown and the deduction list
 
 TEST_F(OtherStatementsTest, TheBonusBreakdownByKindGetsTheRowsOfTheStoredBreakdown)

@@ -30,6 +30,7 @@
 #include "lists/ListsForms.h"
 #include "payschemes/Sal13Forms.h"
 #include "payschemes/ConventionForms.h"
+#include "payschemes/SocialAidForms.h"
 #include "payschemes/TicketForms.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     rr::payschemes::RegisterTicketForms();
     rr::payschemes::RegisterSal13Forms();
     rr::payschemes::RegisterConventionForms();
+    rr::payschemes::RegisterSocialForms();
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();

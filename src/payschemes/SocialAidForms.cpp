@@ -1,0 +1,888 @@
+#include "payschemes/SocialAidForms.h"
+
+#include "controls/DbControls.h"
+#include "controls/TODBAutoCompletitionEdit.h"
+#include "controls/VeskoGrid.h"
+#include "data/DataRoutines.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Tdm.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModule.h"
+#include "payroll/OtherStatementsForms.h"
+#include "payroll/OtherStatements.h"
+#include "payschemes/Incentives.h"
+#include "payschemes/ResearchForms.h"
+#include "payschemes/SocialAid.h"
+#include "payschemes/TfStimulente.h"
+#include "preview/ui/PreviewForms.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TNav.h"
+#include "reference/TfCaseSanatate.h"
+#include "shell/Define.h"
+#include "shell/Dialogs.h"
+#include "shell/ui/ActiveFormLink.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rr::payschemes {
+
+using rr::data::DatasetState;
+using rr::data::Value;
+using rr::reference::TNav;
+
+namespace {
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+rr::controls::DbEdit* boundEdit(QWidget* parent, rr::data::DataSource* source, const char* field, const char* name)
+{
+    auto* e = new rr::controls::DbEdit(parent);
+    e->setObjectName(name);
+    e->SetDataSource(source);
+    e->SetDataField(field);
+    return e;
+}
+
+void addRow(QGridLayout* g, int row, const QString& caption, QWidget* w, int col = 0)
+{
+    auto* l = new QLabel(caption, w->parentWidget());
+    g->addWidget(l, row, col);
+    g->addWidget(w, row, col + 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TfCoasigurati_sociali
+
+TfCoasigurati_sociali::TfCoasigurati_sociali(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent)
+{
+    setObjectName("fCoasigurati_sociali");
+    setWindowTitle("Coasigurati ajutor social");
+    auto* box = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    box->addLayout(g);
+    auto* src = &dm.sCoasigurari_sociali;
+    DBEdit1 = boundEdit(this, src, "nume", "DBEdit1");
+    DBEdit2 = boundEdit(this, src, "prenume", "DBEdit2");
+    DBEdit3 = boundEdit(this, src, "cnp", "DBEdit3");
+    DBEdit4 = boundEdit(this, src, "adresa", "DBEdit4");
+    JvDBComboBox1 = new rr::controls::DbComboBox(this);
+    JvDBComboBox1->setObjectName("JvDBComboBox1");
+    JvDBComboBox1->SetItems({{"Sot/Sotie", "1"}, {"Copii", "2"}, {"Alti intretinuti", "0"}});
+    JvDBComboBox1->SetDataSource(src);
+    JvDBComboBox1->SetDataField("tip");
+    addRow(g, 0, "Nume", DBEdit1);
+    addRow(g, 1, "Prenume", DBEdit2);
+    addRow(g, 2, "CNP", DBEdit3);
+    addRow(g, 3, "Adresa", DBEdit4);
+    addRow(g, 4, "Tip coasigurat", JvDBComboBox1);
+    auto* buttons = new QHBoxLayout;
+    bDeAcord = new QPushButton("&De acord", this);
+    bAnuleaza = new QPushButton("A&nuleaza", this);
+    buttons->addStretch();
+    buttons->addWidget(bDeAcord);
+    buttons->addWidget(bAnuleaza);
+    box->addLayout(buttons);
+    connect(bDeAcord, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(bAnuleaza, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    resize(460, 220);
+}
+
+void TfCoasigurati_sociali::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    DBEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfCoasigurati_sociali::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(event) && focusWidget() == DBEdit3) {
+        event->accept();
+        // A wrong code only warns: the text stays as typed and can be confirmed.
+        if (!rr::CheckFiscalCode(DBEdit3->text().toStdString())) rr::dialogs().information("CNP eronat !!!");
+        focusNextChild();
+        return;
+    }
+    BaseDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- TfAjutorSocial
+
+TfAjutorSocial::TfAjutorSocial(rr::data::Tdm& dm, TfCoasigurati_sociali* coinsured,
+                               rr::reference::ReferenceEditor* houses, QWidget* parent)
+    : ReferenceEditor(dm, dm.tAjutor, "fAjutorSocial", "tAjutor", parent), coinsured_(coinsured)
+{
+    setWindowTitle("AjutorSocial");
+    auto* box = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    box->addLayout(body, 1);
+    dbg = new rr::controls::VeskoGrid(this);
+    dbg->setObjectName("dbg");
+    dbg->setDataSource(&dm.sAjutor, {{"nume", "Nume", 140}, {"prenume", "Prenume", 140}});
+    body->addWidget(dbg, 2);
+
+    panel = new QFrame(this);
+    panel->setObjectName("panel");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* ph = new QHBoxLayout(panel);
+    auto* g = new QGridLayout;
+    ph->addLayout(g, 3);
+    auto* src = &dm.sAjutor;
+    DBEdit1 = boundEdit(panel, src, "nume", "DBEdit1");
+    DBEdit1->SetUpperCase(true);
+    DBEdit2 = boundEdit(panel, src, "prenume", "DBEdit2");
+    DBEdit2->SetUpperCase(true);
+    DBEdit3 = boundEdit(panel, src, "cnp", "DBEdit3");
+    DBEdit4 = boundEdit(panel, src, "serie", "DBEdit4");
+    DBEdit5 = boundEdit(panel, src, "numar", "DBEdit5");
+    DBEdit6 = boundEdit(panel, src, "adresa", "DBEdit6");
+    DBCheckBox1 = new rr::controls::DbCheckBox(panel);
+    DBCheckBox1->setObjectName("DBCheckBox1");
+    DBCheckBox1->setText("plateste sanatate");
+    DBCheckBox1->SetDataSource(src);
+    DBCheckBox1->SetDataField("plateste_sanatate");
+    impozit = new rr::controls::DbComboBox(panel);
+    impozit->setObjectName("impozit");
+    impozit->SetItems({{"Impozit 10%", "10"}, {"Impozit 16%", "16"}, {"Nu plateste impozit", "0"}});
+    impozit->SetDataSource(src);
+    impozit->SetDataField("procent_impozit");
+    ODBAutoCompletitionEdit3 = new rr::controls::TODBAutoCompletitionEdit(panel);
+    ODBAutoCompletitionEdit3->setObjectName("ODBAutoCompletitionEdit3");
+    ODBAutoCompletitionEdit3->SetDataSource(src);
+    ODBAutoCompletitionEdit3->SetDataField("idcasaasigurari");
+    ODBAutoCompletitionEdit3->SetListSource(&dm.sCaseAsigurari);
+    ODBAutoCompletitionEdit3->SetListField("denumire");
+    ODBAutoCompletitionEdit3->SetKeyField("id");
+    ODBAutoCompletitionEdit3->SetCharCase(rr::controls::TODBAutoCompletitionEdit::ecUpperCase);
+    DBEditSuma = boundEdit(panel, src, "suma", "DBEditSuma");
+    DBEditData = boundEdit(panel, src, "date_angajarii", "DBEditData");
+    DBEditCont = boundEdit(panel, src, "cont", "DBEditCont");
+    banca = new rr::controls::DbComboBox(panel);
+    banca->setObjectName("banca");
+    banca->SetDataSource(src);
+    banca->SetDataField("idbanca");
+    int row = 0;
+    addRow(g, row++, "Nume", DBEdit1);
+    addRow(g, row++, "Prenume", DBEdit2);
+    addRow(g, row++, "C.N.P.", DBEdit3);
+    addRow(g, row++, "Serie B.I. (C.I.)", DBEdit4);
+    addRow(g, row++, "Numar B.I. (C.I.)", DBEdit5);
+    addRow(g, row++, "Adresa", DBEdit6);
+    g->addWidget(DBCheckBox1, row++, 1);
+    addRow(g, row++, "Impozit", impozit);
+    addRow(g, row++, "Casa asigurari", ODBAutoCompletitionEdit3);
+    addRow(g, row++, "Suma cuvenita", DBEditSuma);
+    addRow(g, row++, "Data luarii in evidenta", DBEditData);
+    addRow(g, row++, "Cont bancar", DBEditCont);
+    addRow(g, row++, "Banca", banca);
+
+    auto* co = new QGroupBox("Persoane coasigurate", panel);
+    auto* cv = new QVBoxLayout(co);
+    VeskoGrid1 = new rr::controls::VeskoGrid(co);
+    VeskoGrid1->setObjectName("VeskoGrid1");
+    VeskoGrid1->setDataSource(&dm.sqManevra, {{"nume", "Nume", 110}, {"prenume", "Prenume", 110}});
+    cv->addWidget(VeskoGrid1, 1);
+    auto* cb = new QHBoxLayout;
+    JvXPButton1 = new QPushButton("Adauga ", co);
+    JvXPButton2 = new QPushButton("Modifica", co);
+    JvXPButton3 = new QPushButton("Sterge", co);
+    for (auto* b : {JvXPButton1, JvXPButton2, JvXPButton3}) cb->addWidget(b);
+    cv->addLayout(cb);
+    ph->addWidget(co, 2);
+    body->addWidget(panel, 5);
+    connect(JvXPButton1, &QPushButton::clicked, this, &TfAjutorSocial::JvXPButton1Click);
+    connect(JvXPButton2, &QPushButton::clicked, this, &TfAjutorSocial::JvXPButton2Click);
+    connect(JvXPButton3, &QPushButton::clicked, this, &TfAjutorSocial::JvXPButton3Click);
+    VeskoGrid1->installEventFilter(this);
+    connect(VeskoGrid1, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
+        switch (e->key()) {
+        case Qt::Key_Escape: nav().ClickCancel(); break;
+        case Qt::Key_Insert: JvXPButton1Click(); break;
+        case Qt::Key_Delete: JvXPButton3Click(); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: JvXPButton2Click(); break;
+        default: return;
+        }
+        e->accept();
+    });
+    setupPattern(dbg, panel, DBEdit1, "nume");
+    firstOnShow = true;
+    rr::reference::OfferAddNew(*ODBAutoCompletitionEdit3, houses, this);
+    resize(1000, 560);
+}
+
+void TfAjutorSocial::fillBanks()
+{
+    std::vector<std::pair<QString, QString>> items;
+    auto& b = dm().tBanci;
+    rr::BaseDialog::Guard([&] {
+        if (!b.active()) b.open();
+        for (b.first(); !b.eof(); b.next())
+            items.emplace_back(QString::fromStdString(b.field("denumire").asString()),
+                               QString::fromStdString(b.field("id").asString()));
+        b.first();
+    });
+    banca->SetItems(items);
+}
+
+void TfAjutorSocial::onShow()
+{
+    rr::BaseDialog::Guard([&] {
+        if (!dm().tCoasigurati_sociali.active()) dm().tCoasigurati_sociali.open();
+        if (!dm().tCaseAsigurari.active()) dm().tCaseAsigurari.open();
+        reloadCoinsured();
+    });
+}
+
+void TfAjutorSocial::hideEvent(QHideEvent* event)
+{
+    ReferenceEditor::hideEvent(event);
+    rr::BaseDialog::Guard([&] {
+        if (dm().tAjutor.isEditing()) dm().tAjutor.cancel();
+        dm().tAjutor.close();
+        dm().tAjutor.open();
+        dm().qManevra.close();
+    });
+}
+
+bool TfAjutorSocial::eventFilter(QObject* watched, QEvent* event) { return ReferenceEditor::eventFilter(watched, event); }
+
+void TfAjutorSocial::reloadCoinsured()
+{
+    auto& q = dm().qManevra;
+    q.close();
+    q.setSql("select * from " + dm().prefixSchema + "coasigurati_sociali where idpers = :idpers order by nume, prenume");
+    const Value id = dm().tAjutor.active() && !dm().tAjutor.isEmpty() ? dm().tAjutor.field("id").value() : Value();
+    q.paramByName("idpers") = id.isNull() ? Value(-1) : id;
+    q.open();
+}
+
+bool TfAjutorSocial::coinsuredDialog()
+{
+    auto& c = dm().tCoasigurati_sociali;
+    const bool ok = coinsured_ && rr::ShowFormModal(*coinsured_) == QDialog::Accepted;
+    if (!ok) {
+        if (c.isEditing()) c.cancel();
+        return false;
+    }
+    return rr::BaseDialog::Guard([&] {
+        try {
+            c.post();
+        } catch (...) {
+            if (c.isEditing()) c.cancel();
+            throw;
+        }
+        reloadCoinsured();
+    });
+}
+
+void TfAjutorSocial::JvXPButton1Click()
+{
+    if (rr::data::RefusedToVisitor(dm())) return;
+    auto& a = dm().tAjutor;
+    if (!a.isEditing()) return;
+    if (a.state() == DatasetState::Insert) {
+        // The beneficiary is saved first, with his row of the month, and edited on.
+        const bool saved = rr::BaseDialog::Guard([&] {
+            a.post();
+            const Value id = a.field("id").value();
+            a.refresh();
+            a.locate("id", {id});
+            a.edit();
+            nav().Inserting = false;
+            nav().Editing = true;
+            nav().UpdateButtons();
+        });
+        if (!saved) return;
+    }
+    const Value id = a.field("id").value();
+    if (id.isNull()) return;
+    auto& c = dm().tCoasigurati_sociali;
+    if (rr::BaseDialog::Guard([&] {
+            c.append();
+            c.field("idpers") = id;
+        }))
+        coinsuredDialog();
+    DBEditSuma->setFocus(Qt::OtherFocusReason);
+}
+
+void TfAjutorSocial::JvXPButton2Click()
+{
+    if (rr::data::RefusedToVisitor(dm())) return;
+    auto& q = dm().qManevra;
+    auto& c = dm().tCoasigurati_sociali;
+    if (q.active() && !q.isEmpty()) {
+        const Value id = q.field("id").value();
+        bool found = false;
+        rr::BaseDialog::Guard([&] {
+            c.refresh();
+            found = c.locate("id", {id});
+            if (found) c.edit();
+        });
+        if (found && c.isEditing()) coinsuredDialog();
+    }
+    DBEditSuma->setFocus(Qt::OtherFocusReason);
+}
+
+void TfAjutorSocial::JvXPButton3Click()
+{
+    if (rr::data::RefusedToVisitor(dm())) return;
+    auto& q = dm().qManevra;
+    auto& c = dm().tCoasigurati_sociali;
+    if (q.active() && !q.isEmpty() && rr::dialogs().askYesNo("Doriti stergerea inregistrarii curente?", "ATENTIE!") &&
+        rr::dialogs().askYesNo("SIGUR ?", "ATENTIE!")) {
+        const Value id = q.field("id").value();
+        rr::BaseDialog::Guard([&] {
+            c.refresh();
+            if (c.locate("id", {id})) c.remove();
+            reloadCoinsured();
+        });
+    }
+    DBEditSuma->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- TfStatSocial
+
+TfStatSocial::TfStatSocial(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+{
+    setObjectName("fStatSocial");
+    setWindowTitle("StatSocial");
+    auto* box = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Procent de plata", this));
+    procent = boundEdit(this, &dm.sParametrii, "procent_social", "procent");
+    procent->setMaximumWidth(90);
+    top->addWidget(procent);
+    rec = new QPushButton("&Recalculeaza", this);
+    JvXPButton1 = new QPushButton("Transfer pe card", this);
+    j4 = new QPushButton("Iesire", this);
+    top->addWidget(rec);
+    top->addWidget(JvXPButton1);
+    top->addStretch();
+    top->addWidget(j4);
+    box->addLayout(top);
+    dbg = new rr::controls::VeskoGrid(this);
+    dbg->setObjectName("dbg");
+    dbg->setDataSource(&dm.sAjutor, {{"nume", "Nume", 180}, {"prenume", "Prenume", 180}});
+    box->addWidget(dbg, 1);
+    pb = new QProgressBar(this);
+    pb->setVisible(false);
+    box->addWidget(pb);
+    panel = new QFrame(this);
+    panel->setObjectName("panel");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(panel);
+    DBEdit1 = boundEdit(panel, &dm.sStat, "suma_calc", "DBEdit1");
+    DBEdit2 = boundEdit(panel, &dm.sStat, "incalzire", "DBEdit2");
+    DBEdit3 = boundEdit(panel, &dm.sStat, "diferente", "DBEdit3");
+    DBEdit4 = boundEdit(panel, &dm.sStat, "suma_card", "DBEdit4");
+    addRow(g, 0, "Suma recalculata", DBEdit1);
+    addRow(g, 1, "Ajutor incalzire", DBEdit2);
+    addRow(g, 0, "Alte diferente", DBEdit3, 2);
+    addRow(g, 1, "Suma card", DBEdit4, 2);
+    j1 = new QPushButton("&De acord", panel);
+    j2 = new QPushButton("Re&nunta", panel);
+    g->addWidget(j1, 2, 1);
+    g->addWidget(j2, 2, 3);
+    j1->setVisible(false);
+    j2->setVisible(false);
+    box->addWidget(panel);
+    connect(rec, &QPushButton::clicked, this, &TfStatSocial::recClick);
+    connect(JvXPButton1, &QPushButton::clicked, this, &TfStatSocial::JvXPButton1Click);
+    connect(j1, &QPushButton::clicked, this, &TfStatSocial::j1Click);
+    connect(j2, &QPushButton::clicked, this, &TfStatSocial::j2Click);
+    connect(j4, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    for (QWidget* w : std::initializer_list<QWidget*>{procent, rec, JvXPButton1, DBEdit1, DBEdit2, DBEdit3, DBEdit4})
+        w->installEventFilter(this);
+    connect(dbg, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Escape) listEscape();
+        else if (isEnter(e)) listEnter();
+        else return;
+        e->accept();
+    });
+    // In front, the record rules keep the month's row of the beneficiary in the list current.
+    new rr::ActiveFormLink(this, "fStatSocial");
+    resize(760, 560);
+}
+
+void TfStatSocial::reopenRows()
+{
+    auto& s = dm_.tStat;
+    if (s.isEditing()) s.cancel();
+    s.close();
+    s.open();
+    auto& a = dm_.tAjutor;
+    if (a.active() && !a.isEmpty()) s.locate("idpers;luna;anul", {a.field("id").value(), dm_.lunaCurenta, dm_.anulCurent});
+}
+
+void TfStatSocial::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    Guard([&] {
+        auto& p = dm_.tParametrii;
+        if (!p.active()) p.open();
+        p.locate("luna;anul", {dm_.lunaCurenta, dm_.anulCurent});
+        if (!rr::data::IsVisitor(dm_)) p.edit();
+        if (!dm_.tAjutor.active()) dm_.tAjutor.open();
+        dm_.tAjutor.first();
+        reopenRows();
+    });
+    const bool writes = !rr::data::IsVisitor(dm_);
+    procent->setEnabled(writes);
+    rec->setEnabled(writes);
+    JvXPButton1->setEnabled(writes);
+    dbg->setEnabled(!writes);
+    panel->setEnabled(false);
+    j1->setVisible(false);
+    j2->setVisible(false);
+    if (writes) procent->setFocus(Qt::OtherFocusReason);
+    else dbg->setFocus(Qt::OtherFocusReason);
+}
+
+void TfStatSocial::hideEvent(QHideEvent* event)
+{
+    Guard([&] {
+        if (dm_.tStat.isEditing()) dm_.tStat.cancel();
+        if (dm_.tParametrii.isEditing()) dm_.tParametrii.cancel();
+    });
+    BaseDialog::hideEvent(event);
+}
+
+void TfStatSocial::toList()
+{
+    dbg->setEnabled(true);
+    dbg->setFocus(Qt::OtherFocusReason);
+}
+
+void TfStatSocial::percentEnter()
+{
+    if (!Guard([&] {
+            if (dm_.tParametrii.isEditing()) dm_.tParametrii.post();
+        }))
+        return;
+    rec->setFocus(Qt::OtherFocusReason);
+}
+
+void TfStatSocial::recClick()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    // The percentage typed is the month's before the amounts follow it.
+    if (!Guard([&] {
+            if (dm_.tParametrii.isEditing()) dm_.tParametrii.post();
+        }))
+        return;
+    pb->setRange(0, 1);
+    pb->setValue(0);
+    pb->setVisible(true);
+    const bool done = Guard([&] { RecomputeSocialAid(dm_); });
+    pb->setVisible(false);
+    Guard([&] { reopenRows(); });
+    if (!done) return;
+    procent->setEnabled(false);
+    rec->setEnabled(false);
+    toList();
+}
+
+void TfStatSocial::JvXPButton1Click()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    if (!rr::dialogs().askYesNo("Doriti sa transferati sumele pe card?", "ATENTIE!")) return;
+    Guard([&] {
+        if (dm_.tStat.isEditing()) dm_.tStat.cancel();
+        if (dm_.tParametrii.isEditing()) dm_.tParametrii.post();
+    });
+    pb->setRange(0, 1);
+    pb->setValue(0);
+    pb->setVisible(true);
+    Guard([&] { TransferSocialAidToCard(dm_); });
+    pb->setVisible(false);
+    Guard([&] { reopenRows(); });
+    toList();
+}
+
+void TfStatSocial::listEscape()
+{
+    if (rr::data::IsVisitor(dm_)) {
+        done(QDialog::Rejected);
+        return;
+    }
+    Guard([&] {
+        auto& p = dm_.tParametrii;
+        if (p.isEditing()) p.cancel();
+        p.refresh();
+        p.locate("luna;anul", {dm_.lunaCurenta, dm_.anulCurent});
+        p.edit();
+    });
+    procent->setEnabled(true);
+    rec->setEnabled(true);
+    procent->setFocus(Qt::OtherFocusReason);
+    dbg->setEnabled(false);
+}
+
+void TfStatSocial::listEnter()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    auto& a = dm_.tAjutor;
+    auto& s = dm_.tStat;
+    if (!a.active() || a.isEmpty()) return;
+    bool found = false;
+    // Only the beneficiary's own row of the working month is ever edited.
+    Guard([&] {
+        s.refresh();
+        found = s.locate("idpers;luna;anul", {a.field("id").value(), dm_.lunaCurenta, dm_.anulCurent});
+        if (found) s.edit();
+    });
+    if (!found || !s.isEditing()) return;
+    dbg->setEnabled(false);
+    j1->setVisible(true);
+    j2->setVisible(true);
+    panel->setEnabled(true);
+    DBEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfStatSocial::j1Click()
+{
+    if (!Guard([&] {
+            if (dm_.tStat.isEditing()) dm_.tStat.post();
+        }))
+        return;
+    panel->setEnabled(false);
+    j1->setVisible(false);
+    j2->setVisible(false);
+    toList();
+}
+
+void TfStatSocial::j2Click()
+{
+    Guard([&] {
+        if (dm_.tStat.isEditing()) dm_.tStat.cancel();
+    });
+    panel->setEnabled(false);
+    j1->setVisible(false);
+    j2->setVisible(false);
+    toList();
+}
+
+void TfStatSocial::reject()
+{
+    if (dm_.tStat.isEditing()) {
+        j2Click();
+        return;
+    }
+    BaseDialog::reject();
+}
+
+bool TfStatSocial::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return BaseDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = isEnter(k), esc = k->key() == Qt::Key_Escape;
+    if (!enter && !esc) return BaseDialog::eventFilter(watched, event);
+    if (watched == procent) {
+        if (enter) percentEnter();
+        else {
+            Guard([&] {
+                if (dm_.tParametrii.isEditing()) dm_.tParametrii.cancel();
+            });
+            done(QDialog::Rejected);
+        }
+        return true;
+    }
+    if (watched == rec || watched == JvXPButton1) {
+        if (enter) toList();
+        else done(QDialog::Rejected);
+        return true;
+    }
+    // The four amounts: Enter to the next, Esc gives the row up.
+    if (esc) j2Click();
+    else focusNextChild();
+    return true;
+}
+
+// ---------------------------------------------------------------- TfModulAjutorSocial
+
+TfModulAjutorSocial::TfModulAjutorSocial(rr::data::Tdm& dm, Forms forms, QWidget* parent)
+    : MenuForm("Ajutor social", 3, parent), dm_(dm), forms_(forms)
+{
+    setObjectName("fModulAjutorSocial");
+    showReport = [](rr::preview::Report& r) { rr::preview::PreviewReport(r); };
+    addButton("1", "Beneficiari ajutor social", [this] { VeskoButton8Click(); });
+    addButton("2", "Sume ajutor social", [this] { VeskoButton1Click(); });
+    addButton("3", "Borderou ajutor social", [this] { VeskoButton2Click(); });
+}
+
+void TfModulAjutorSocial::VeskoButton8Click()
+{
+    if (!forms_.fAjutorSocial) return;
+    forms_.fAjutorSocial->fillBanks();
+    rr::ShowFormModal(*forms_.fAjutorSocial);
+}
+
+void TfModulAjutorSocial::VeskoButton1Click()
+{
+    if (forms_.fStatSocial) rr::ShowFormModal(*forms_.fStatSocial);
+}
+
+void TfModulAjutorSocial::VeskoButton2Click()
+{
+    auto& q = dm_.qManevra;
+    q.close();
+    q.setSql(SocialAidStatementSql(dm_.prefixSchema, dm_.lunaCurenta, dm_.anulCurent));
+    if (!rr::BaseDialog::Guard([&] { q.open(); })) return;
+    TqStatSocial r(dm_, &q);
+    rr::BaseDialog::Guard([&] { r.fillLabels(); });
+    if (showReport) showReport(r);
+    q.close();
+}
+
+// ---------------------------------------------------------------- Tfdefalcarestimulente
+
+Tfdefalcarestimulente::Tfdefalcarestimulente(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+{
+    setObjectName("fdefalcarestimulente");
+    setWindowTitle("Actualizare Stimulente");
+    auto* box = new QVBoxLayout(this);
+    auto* src = &dm.sqstimulente;
+    dbg = new rr::controls::VeskoGrid(this);
+    dbg->setObjectName("dbg");
+    dbg->setDataSource(src, {{"luna", "luna", 50}, {"anul", "anul", 60}, {"suma_bruta", "suma bruta", 100},
+                             {"tip", "Tip stimulent", 100}});
+    box->addWidget(dbg, 1);
+    panel = new QFrame(this);
+    panel->setObjectName("panel");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(panel);
+    numepersoana = new QLabel(panel);
+    numepersoana->setObjectName("numepersoana");
+    g->addWidget(numepersoana, 0, 0, 1, 4);
+    tipStimulent = new rr::controls::DbComboBox(panel);
+    tipStimulent->setObjectName("tipStimulent");
+    tipStimulent->SetItems({{"0 - nedefinit", "0"}, {"43 - OUG 43/2020", "43"}, {"69 - OUG 69/2020", "69"}});
+    tipStimulent->SetDataSource(src);
+    tipStimulent->SetDataField("tip");
+    addRow(g, 1, "Tip stimulent :", tipStimulent);
+    DBEdit1 = boundEdit(panel, src, "suma_bruta", "DBEdit1");
+    addRow(g, 2, "Suma bruta", DBEdit1);
+    auto check = [&](const char* field, const char* caption, const char* name) {
+        auto* c = new rr::controls::DbCheckBox(panel);
+        c->setObjectName(name);
+        c->setText(caption);
+        c->SetDataSource(src);
+        c->SetDataField(field);
+        return c;
+    };
+    pcas = check("plata_cas", "plateste CAS", "pcas");
+    pcass = check("plata_cass", "plateste CASS", "pcass");
+    pimp = check("plata_imp", "plateste IMPOZIT", "pimp");
+    DBCheckBox1 = check("plata_cam", "plateste CAM", "DBCheckBox1");
+    DBEdit2 = boundEdit(panel, src, "suma_cas", "DBEdit2");
+    DBEdit3 = boundEdit(panel, src, "suma_cass", "DBEdit3");
+    DBEdit4 = boundEdit(panel, src, "suma_imp", "DBEdit4");
+    DBEdit5 = boundEdit(panel, src, "suma_neta", "DBEdit5");
+    g->addWidget(pcas, 3, 0);
+    g->addWidget(DBEdit2, 3, 1);
+    g->addWidget(pcass, 4, 0);
+    g->addWidget(DBEdit3, 4, 1);
+    g->addWidget(pimp, 5, 0);
+    g->addWidget(DBEdit4, 5, 1);
+    g->addWidget(DBCheckBox1, 6, 0);
+    addRow(g, 7, "Suma neta", DBEdit5);
+    box->addWidget(panel);
+    panel->setEnabled(false);
+
+    nav = new TNav(dm, this, 50, dm.qstimulente, "qstimulente");
+    nav->OnBeforeAction = [this](QAbstractButton*) {
+        panel->setEnabled(true);
+        dbg->setEnabled(false);
+        tipStimulent->setFocus(Qt::OtherFocusReason);
+    };
+    nav->OnAfterEditStart = [this](QAbstractButton*) {
+        auto& q = dm_.qstimulente;
+        if (q.state() != DatasetState::Insert) {
+            // An existing row keeps its values; its amounts are editable by its kind.
+            const int tip = q.field("tip").asInteger();
+            for (auto* e : {DBEdit2, DBEdit3, DBEdit4}) e->setEnabled(tip != kIncentiveOug43 && tip != kIncentiveOug69);
+            return;
+        }
+        auto& p = dm_.qSalarizare;
+        auto flag = [&p](const char* f) { return p.active() && !p.isEmpty() && p.hasField(f) && p.field(f).asBoolean(); };
+        q.field("tip") = 0;
+        q.field("plata_cas") = flag("platestecas");
+        q.field("plata_cass") = flag("platestecass");
+        q.field("plata_cam") = flag("platestesomaj");
+        q.field("plata_imp") = flag("platesteimpozit");
+        for (const char* f : {"suma_bruta", "suma_cas", "suma_cass", "suma_imp", "suma_neta"}) q.field(f) = 0;
+        kindChosen();
+    };
+    nav->OnBeforePost = [this](TNav&) {
+        // The amounts follow the row as it is posted, whatever was ticked since the last Enter.
+        if (!calculeaza()) throw rr::data::Abort();
+        auto& q = dm_.qstimulente;
+        q.field("idpers") = dm_.qSalarizare.field("idpers").value();
+        q.field("luna") = dm_.lunaCurenta;
+        q.field("anul") = dm_.anulCurent;
+    };
+    nav->OnAfterAction = [this](QAbstractButton*) {
+        panel->setEnabled(false);
+        dbg->setEnabled(true);
+        dbg->setFocus(Qt::OtherFocusReason);
+    };
+    connect(tipStimulent, &QComboBox::activated, this, [this](int) { kindChosen(); });
+    connect(dbg, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
+        switch (e->key()) {
+        case Qt::Key_Escape: nav->PressButton(TNav::Inapoi); break;
+        case Qt::Key_Insert: nav->PressButton(TNav::Adauga); break;
+        case Qt::Key_Delete: nav->PressButton(TNav::Sterge); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: nav->PressButton(TNav::Modifica); break;
+        default: return;
+        }
+        e->accept();
+    });
+    resize(560, 520);
+}
+
+bool Tfdefalcarestimulente::calculeaza()
+{
+    auto& q = dm_.qstimulente;
+    if (!q.isEditing()) return true;
+    const QString text = DBEdit1->text().trimmed();
+    bool ok = true;
+    const long long gross = text.isEmpty() ? 0 : text.toLongLong(&ok);
+    if (!ok) {
+        rr::dialogs().information("Introduceti o valoare numerica!");
+        DBEdit1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    IncentiveRates rates;
+    if (!Guard([&] { rates = IncentiveRatesOf(dm_); })) return false;
+    const IncentiveAmounts a =
+        ComputeIncentiveRow(gross, q.field("plata_cas").asBoolean(), q.field("plata_cass").asBoolean(),
+                            q.field("plata_imp").asBoolean(), rates);
+    q.field("suma_cas") = a.cas;
+    q.field("suma_cass") = a.cass;
+    q.field("suma_imp") = a.imp;
+    q.field("suma_neta") = a.neta;
+    return true;
+}
+
+void Tfdefalcarestimulente::kindChosen()
+{
+    auto& q = dm_.qstimulente;
+    if (!q.isEditing()) return;
+    const int tip = tipStimulent->currentData().isValid() ? tipStimulent->currentData().toInt() : 0;
+    const bool ordinary = tip != kIncentiveOug43 && tip != kIncentiveOug69;
+    if (ordinary) {
+        auto& p = dm_.qSalarizare;
+        auto flag = [&p](const char* f) { return p.active() && !p.isEmpty() && p.hasField(f) && p.field(f).asBoolean(); };
+        q.field("plata_cas") = flag("platestecas");
+        q.field("plata_cass") = flag("platestecass");
+        q.field("plata_cam") = flag("platestesomaj");
+    } else {
+        q.field("plata_cas") = false;
+        q.field("plata_cass") = false;
+        q.field("plata_cam") = false;
+        const long long gross = tip == kIncentiveOug43 ? kOug43Gross : 0;
+        q.field("suma_bruta") = gross;
+        DBEdit1->setText(QString::number(gross));
+    }
+    for (auto* e : {DBEdit2, DBEdit3, DBEdit4}) e->setEnabled(ordinary);
+    calculeaza();
+}
+
+void Tfdefalcarestimulente::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    nav->UpdateButtons();
+    panel->setEnabled(false);
+    dbg->setEnabled(true);
+    dbg->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfdefalcarestimulente::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* w = focusWidget();
+    const bool inPanel = w && panel->isAncestorOf(w);
+    if (inPanel && isEnter(event)) {
+        event->accept();
+        if (calculeaza()) focusNextChild();
+        return;
+    }
+    if (inPanel && event->key() == Qt::Key_Escape) {
+        event->accept();
+        nav->ClickCancel();
+        return;
+    }
+    BaseDialog::keyPressEvent(event);
+}
+
+void Tfdefalcarestimulente::reject()
+{
+    if (dm_.qstimulente.isEditing()) {
+        nav->ClickCancel();
+        return;
+    }
+    BaseDialog::reject();
+}
+
+// ---------------------------------------------------------------- registration
+
+SocialForms& socialForms()
+{
+    static SocialForms forms;
+    return forms;
+}
+
+void RegisterSocialForms()
+{
+    RegisterForm(4616, "TfCoasigurati_sociali", [](QWidget* main) {
+        socialForms().fCoasigurati_sociali = new TfCoasigurati_sociali(rr::program().dm(), main);
+    });
+    RegisterForm(4617, "TfAjutorSocial", [](QWidget* main) {
+        auto& s = socialForms();
+        s.fAjutorSocial = new TfAjutorSocial(rr::program().dm(), s.fCoasigurati_sociali,
+                                             rr::reference::referenceForms().fCaseSanatate, main);
+    });
+    RegisterForm(4618, "TfStatSocial", [](QWidget* main) { socialForms().fStatSocial = new TfStatSocial(rr::program().dm(), main); });
+    RegisterForm(4619, "TfModulAjutorSocial", [](QWidget* main) {
+        auto& s = socialForms();
+        s.fModulAjutorSocial = new TfModulAjutorSocial(rr::program().dm(), {s.fAjutorSocial, s.fStatSocial}, main);
+        if (auto* menu = rr::exchange::fModule()) menu->setAjutorSocialOpener([&s] { rr::ShowFormModal(*s.fModulAjutorSocial); });
+    });
+    RegisterForm(4625, "Tfdefalcarestimulente", [](QWidget* main) {
+        auto& s = socialForms();
+        s.fdefalcarestimulente = new Tfdefalcarestimulente(rr::program().dm(), main);
+        if (auto* incentives = rr::payroll::otherStatementsForms().fStimulente)
+            incentives->splitIncentives = [&s](const std::string& name) {
+                s.fdefalcarestimulente->numepersoana->setText(QString::fromStdString(name));
+                rr::ShowFormModal(*s.fdefalcarestimulente);
+            };
+    });
+    RegisterForm(4626, "TfContracteCercetare", [](QWidget* main) {
+        socialForms().fContracteCercetare = new TfContracteCercetare(rr::program().dm(), main);
+    });
+    RegisterForm(4627, "TfCereZiua", [](QWidget* main) {
+        auto& s = socialForms();
+        s.fCereZiua = new TfCereZiua(rr::program().dm(), s.fContracteCercetare, main);
+        // "Stat plata sume cercetare" asks per contract or per day first.
+        if (auto* run = rr::payroll::otherStatementsForms().other)
+            run->prompts.researchOption = [&s]() -> std::optional<std::string> {
+                if (rr::ShowFormModal(*s.fCereZiua) != QDialog::Accepted) return std::nullopt;
+                return s.fCereZiua->heading();
+            };
+    });
+}
+
+} // namespace rr::payschemes
