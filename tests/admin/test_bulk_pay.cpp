@@ -311,12 +311,33 @@ protected:
     void SetUp() override
     {
         BulkPayTest::SetUp();
+        // March 2026: the minimum wage's tax-free slice, the deduction by dependants.
+        moveTo(3, 2026);
         pay = co().addPayCompany({2, 5, 0, 0});
         netKind = std::stoll(sql("insert into :schema.sporuri (denumire, modcalcul, sume_nete) values ('Prima neta', 2, true) "
                                  "returning id"));
         netKind2 = std::stoll(sql("insert into :schema.sporuri (denumire, modcalcul, sume_nete) values ('Bonus net', 2, true) "
                                   "returning id"));
     }
+    void TearDown() override
+    {
+        moveTo(savedM, savedY);
+        BulkPayTest::TearDown();
+    }
+    void moveTo(int luna, int anul)
+    {
+        if (savedM == 0) {
+            savedM = dm().lunaCurenta;
+            savedY = dm().anulCurent;
+        }
+        co().exec("update public.scheme_salarii set luna = " + std::to_string(luna) + ", anul = " + std::to_string(anul) +
+                  " where nume = '" + dm().numeSchema + "';");
+        sql("select 1 from :schema.parametri_implicite($1, $2)", {luna, anul});
+        dm().setWorkingMonth(luna, anul);
+        m = luna;
+        y = anul;
+    }
+    int savedM = 0, savedY = 0;
     long long netOf(long long id)
     {
         return std::stoll(sql("select coalesce(round(salnet), 0)::bigint from :schema.calcul_stat(-1, $1, $2, $3, 0, 1) "
@@ -344,6 +365,12 @@ TEST_F(NetBonusTest, TheStatementPaysTheNetGrantedToTheLeu)
         if (i % 2 == 0) grant(people[i], netKind2, 100);
     }
     sql("update :schema.personal set arefunctiedebaza = false where id = $1", {people[7]});
+    // The minimum wage at the base function, full time: the slice is left out of the bases.
+    sql("update :schema.personal set orepezi = 8, arefunctiedebaza = true where id = $1", {people[3]});
+    sql("update :schema.salarizare set tarifar = (select salminim from :schema.parametri where luna = $2 and anul = $3 "
+        "order by id limit 1) where idpers = $1 and luna = $2 and anul = $3", {people[3], m, y});
+    EXPECT_EQ(sql("select tarifar::int from :schema.salarizare where idpers = $1 and luna = $2 and anul = $3", {people[3], m, y}),
+              "4050");
     std::map<long long, long long> before, granted;
     for (size_t i = 0; i < people.size(); ++i) {
         before[people[i]] = netOf(people[i]);
@@ -365,7 +392,7 @@ TEST_F(NetBonusTest, TheStatementPaysTheNetGrantedToTheLeu)
                       {id, netKind, netKind2}),
                   "0");
     }
-    EXPECT_GE(exact, 6) << r.report("") << rounds;
+    EXPECT_EQ(exact, int(people.size())) << r.report("") << rounds;
     // A rerun writes the same amounts.
     const std::string once = snapshot("persoanesporuri");
     const BulkResult again = GrossFromNetBonuses(dm());

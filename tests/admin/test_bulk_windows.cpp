@@ -177,8 +177,22 @@ TEST_F(BulkWindowTest, TheRepairFormAsksEachQuestionAndCancelChangesNothing)
         EXPECT_FALSE(repairs.ui()->JvXPButton9->isEnabled());
         EXPECT_EQ(repairs.ui()->JvXPButton1->text(), "&Corectare campuri nule salarizare");
         rr::test::screenshot(repairs, "integritate");
-        dialogs.answer({false});
-        repairs.ui()->JvXPButton10->click();
+        // Cancel at every question changes nothing.
+        const std::string tables = "select md5(coalesce((select string_agg(t::text, '|' order by id) from :schema.personal t), '') || "
+                                   "coalesce((select string_agg(t::text, '|' order by id) from :schema.salarizare t), '') || "
+                                   "coalesce((select string_agg(t::text, '|' order by id) from :schema.causale t), '') || "
+                                   "coalesce((select string_agg(t::text, '|' order by id) from :schema.corespondente t), '') || "
+                                   "coalesce((select string_agg(t::text, '|' order by id) from public.zilelucratoare t), ''))";
+        const std::string before = sql(tables);
+        for (QPushButton* b : repairs.findChildren<QPushButton*>()) {
+            if (!b->isEnabled()) continue;
+            dialogs.clear();
+            dialogs.answer({false});
+            b->click();
+            EXPECT_TRUE(dialogs.allAnswered()) << b->objectName().toStdString();
+            EXPECT_EQ(dialogs.texts().size(), 1u) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(sql(tables), before);
         EXPECT_EQ(sql("select count(*) from :schema.personal where tasca = 1"), "0");
         dialogs.answer({true});
         repairs.ui()->JvXPButton10->click();
