@@ -82,9 +82,10 @@ BulkResult RecalculateSeniority(Tdm& dm, const BulkProgress& progress)
                                   {M, Y});
     for (int i = 0; i < later.rows(); ++i)
         r.skipped.push_back(later.text(i, 0) + ": angajat la " + later.text(i, 1) + ", dupa luna de lucru.");
-    const std::vector<Person> people =
-        PeopleOf(dm, "p.dataangajarii is not null and not (" + std::string(kHiredLater) + ")", {M, Y});
-    Report(progress, 0, long(people.size()));
+    const People people = [&] {
+        return PeopleOf(dm, "p.dataangajarii is not null and not (" + std::string(kHiredLater) + ")", {M, Y});
+    };
+    Report(progress, 0, 1);
     const std::string update =
         "update " + p + "personal p set vechime_aa = v.aa, vechime_ll = v.ll from (select e.id, "
         "($2::int - e.y) - case when $1::int < e.m and $2::int - e.y > 0 then 1 else 0 end as aa, "
@@ -96,7 +97,7 @@ BulkResult RecalculateSeniority(Tdm& dm, const BulkProgress& progress)
                        out.changed += dm.db.execParams(update, {M, Y, who}).affectedRows();
                    }}},
              people, r);
-    Report(progress, long(people.size()), long(people.size()));
+    Report(progress, 1, 1);
     return r;
 }
 
@@ -122,26 +123,27 @@ BulkResult GrantSeniorityBonus(Tdm& dm, const BulkProgress& progress)
                                       " order by p.nume, p.prenume, p.id",
                                   {M, Y});
     for (int i = 0; i < later.rows(); ++i) r.skipped.push_back(later.text(i, 0) + ": angajat dupa luna de lucru.");
-    const std::vector<Person> people = PeopleOf(dm, "not (" + std::string(kHiredLater) + ")", {M, Y});
-    Report(progress, 0, long(people.size()));
-    // Every person with the percent of his bracket ($4: one person or all).
-    const std::string who = "select p.id, " + rr::payroll::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
-                            "personal p where not (" + kHiredLater + ") and ($4::int is null or p.id = $4::int)";
-    const std::string update = "update " + p + "persoanesporuri s set procent = w.pv from (" + who +
-                               ") w where w.pv > 0 and s.idpers = w.id and s.luna = $1 and s.anul = $2 and s.idspor = $3";
-    const std::string insert = "insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma) "
-                               "select w.id, $1, $2, $3, w.pv, 0 from (" + who + ") w where w.pv > 0 and not exists "
-                               "(select 1 from " + p + "persoanesporuri s where s.idpers = w.id and s.luna = $1 and "
-                               "s.anul = $2 and s.idspor = $3) order by w.id";
-    RunWhole(dm,
-             {{"procentul sporului existent", [&](const Value& one, BulkResult& out) {
-                   out.changed += dm.db.execParams(update, {M, Y, kind, one}).affectedRows();
-               }},
-              {"sporul de vechime nou", [&](const Value& one, BulkResult& out) {
-                   out.created += dm.db.execParams(insert, {M, Y, kind, one}).affectedRows();
-               }}},
+    const People people = [&] { return PeopleOf(dm, "not (" + std::string(kHiredLater) + ")", {M, Y}); };
+    Report(progress, 0, 1);
+    // Every person with the percent of his bracket ($4: one person or all): his row of the month
+    // gets it, or one is made. The existence test reads the rows as they were before the
+    // statement, which the update does not change.
+    const std::string sql =
+        "with w as (select p.id, " + rr::payroll::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
+        "personal p where not (" + kHiredLater + ") and ($4::int is null or p.id = $4::int)), "
+        "u as (update " + p + "persoanesporuri s set procent = w.pv from w where w.pv > 0 and s.idpers = w.id and "
+        "s.luna = $1 and s.anul = $2 and s.idspor = $3 returning 1), "
+        "i as (insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma) "
+        "select w.id, $1, $2, $3, w.pv, 0 from w where w.pv > 0 and not exists (select 1 from " + p +
+        "persoanesporuri s where s.idpers = w.id and s.luna = $1 and s.anul = $2 and s.idspor = $3) order by w.id returning 1) "
+        "select (select count(*) from u), (select count(*) from i)";
+    RunWhole(dm, {{"sporul de vechime", [&](const Value& one, BulkResult& out) {
+                       auto n = dm.db.execParams(sql, {M, Y, kind, one});
+                       out.changed += std::stoll(n.text(0, 0));
+                       out.created += std::stoll(n.text(0, 1));
+                   }}},
              people, r);
-    Report(progress, long(people.size()), long(people.size()));
+    Report(progress, 1, 1);
     return r;
 }
 
@@ -221,7 +223,7 @@ BulkResult IndexSalaries(Tdm& dm, const SalaryIndexation& in, const BulkProgress
     RunWhole(dm, {{"salariul de baza indexat", [&](const Value& one, BulkResult& out) {
                        out.changed += dm.db.execParams(update, {M, Y, IdArray(ids), pct->toString(), one}).affectedRows();
                    }}},
-             people, r);
+             [&] { return people; }, r);
     Report(progress, long(people.size()), long(people.size()));
     return r;
 }
@@ -443,7 +445,7 @@ BulkResult GrossFromNetBonuses(Tdm& dm, const BulkProgress& progress, int* round
     RunWhole(dm, {{"sumele brute ale sporurilor nete", [&](const Value& one, BulkResult& out) {
                        out.changed += dm.db.execParams(update, {IdArray(writeIds), IdArray(writeAmounts), one}).affectedRows();
                    }}},
-             people, r);
+             [&] { return people; }, r);
     if (r.done)
         r.notes.push_back("Persoane cu sporuri nete calculate: " + std::to_string(people.size()) + ", in " +
                           std::to_string(round) + " calcule ale statului.");

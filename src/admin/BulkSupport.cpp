@@ -45,7 +45,7 @@ bool RefuseVisitor(const Tdm& dm, BulkResult& r)
     return true;
 }
 
-void RunWhole(Tdm& dm, const std::vector<Step>& steps, const std::vector<Person>& people, BulkResult& r,
+void RunWhole(Tdm& dm, const std::vector<Step>& steps, const People& people, BulkResult& r,
               const std::function<void()>& before)
 {
     const int depth = dm.db.transactionDepth();
@@ -68,13 +68,14 @@ void RunWhole(Tdm& dm, const std::vector<Step>& steps, const std::vector<Person>
     r = start;
     r.done = false;
     r.refusal = std::string(kCancelledText) + "\nPasul: " + (failedStep.empty() ? "salvare" : failedStep) + "\n" + serverText;
-    if (dm.db.transactionDepth() != depth || failedStep.empty()) return;
+    if (dm.db.transactionDepth() != depth || failedStep.empty() || !people) return;
     // Person by person, to name whom the step fails for; rolled back whatever happens.
     try {
+        const std::vector<Person> everybody = people();
         rr::data::Transaction probe(dm.db);
         if (before) before();
         for (const Step& s : steps) {
-            for (const Person& who : people) {
+            for (const Person& who : everybody) {
                 dm.db.begin();
                 try {
                     BulkResult scratch;

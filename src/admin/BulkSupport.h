@@ -34,11 +34,14 @@ struct Step {
     std::function<void(const rr::data::Value& person, BulkResult& r)> run;
 };
 
+// The persons a command writes, read only when a failure is to be named.
+using People = std::function<std::vector<Person>()>;
+
 // Runs every step for everybody in one transaction, committed at the end. When one fails,
-// nothing stays written; the steps are then tried again person by person in a transaction that
-// is rolled back, to name the step and the person (or only the step) in r.refusal. `before`
-// runs first inside each transaction (SET LOCAL and the like).
-void RunWhole(rr::data::Tdm& dm, const std::vector<Step>& steps, const std::vector<Person>& people, BulkResult& r,
+// nothing stays written; the steps are then tried again person by person (`people`, none when
+// unset) in a transaction that is rolled back, to name the step and the person (or only the
+// step) in r.refusal. `before` runs first inside each transaction (SET LOCAL and the like).
+void RunWhole(rr::data::Tdm& dm, const std::vector<Step>& steps, const People& people, BulkResult& r,
               const std::function<void()>& before = {});
 
 // The refusal for a visitor, or empty.

@@ -204,7 +204,7 @@ BulkResult RemoveDuplicatePayLines(Tdm& dm)
                                                        {dm.anulCurent, one})
                                           .affectedRows();
                    }}},
-             people, r, AsHistoryWriter(dm));
+             [&] { return people; }, r, AsHistoryWriter(dm));
     if (r.done)
         for (int i = 0; i < listed.rows(); ++i)
             r.notes.push_back(listed.text(i, 0) + ": luna " + listed.text(i, 1) + ", " + listed.text(i, 2) +
@@ -239,9 +239,12 @@ BulkResult ScheduleFromEight(Tdm& dm)
     for (int i = 0; i < unfit.rows(); ++i)
         r.skipped.push_back(unfit.text(i, 0) + ": ore pe zi \"" + unfit.text(i, 1) +
                             "\", primul interval a ramas neschimbat.");
-    auto people = dm.db.exec("select p.id, " + PersonNameSql("p") + " from " + p + "personal p order by p.id");
-    std::vector<Person> who;
-    for (int i = 0; i < people.rows(); ++i) who.push_back({std::stoll(people.text(i, 0)), people.text(i, 1)});
+    const People who = [&] {
+        auto people = dm.db.exec("select p.id, " + PersonNameSql("p") + " from " + p + "personal p order by p.id");
+        std::vector<Person> out;
+        for (int i = 0; i < people.rows(); ++i) out.push_back({std::stoll(people.text(i, 0)), people.text(i, 1)});
+        return out;
+    };
     const std::string one = " and ($1::int is null or p.id = $1::int)";
     RunWhole(dm,
              {{"primul interval de lucru", [&](const Value& person, BulkResult& out) {
