@@ -268,6 +268,17 @@ TEST(BulkPayIndexation, ChosenPersonsOrWholeSectionsAsAPersonnelClerk)
     r = IndexSalaries(dm, {"5", false, {a}, {pa[1]}});
     ASSERT_TRUE(r.done);
     EXPECT_EQ(get(pa[1]), "2678/0");
+    // A write that fails leaves every pay line as it was, naming the person.
+    const std::string lines = co.scalar("select md5(string_agg(t::text, '|' order by id)) from :schema.salarizare t");
+    co.exec("create or replace function :schema.esec_injectat() returns trigger language plpgsql as $$ begin "
+            "if new.idpers = " + std::to_string(pa[2]) + " then raise exception 'esec injectat'; end if; return new; end $$;"
+            "create trigger esec_injectat before update on :schema.salarizare for each row execute function :schema.esec_injectat();");
+    r = IndexSalaries(dm, {"5", true, {a, b}, {}});
+    EXPECT_FALSE(r.done);
+    EXPECT_NE(r.refusal.find("Pasul: salariul de baza indexat\nPersoana: NUME3 PRENUME3"), std::string::npos) << r.refusal;
+    EXPECT_NE(r.refusal.find("esec injectat"), std::string::npos) << r.refusal;
+    EXPECT_EQ(co.scalar("select md5(string_agg(t::text, '|' order by id)) from :schema.salarizare t"), lines);
+    co.exec("drop trigger esec_injectat on :schema.salarizare;");
     // A bad percent writes nothing.
     r = IndexSalaries(dm, {"100.5", false, {a}, {pa[1]}});
     EXPECT_FALSE(r.done);
@@ -425,6 +436,36 @@ TEST_F(NetBonusTest, WhoCannotBePaidExactlyIsListedAndLeftAlone)
         EXPECT_NE(text.find("Cea mai apropiata suma mai mica"), std::string::npos);
         EXPECT_EQ(gross, "0");
     }
+}
+
+TEST_F(NetBonusTest, ANetThatNoWholeGrossPaysIsListedWithTheNearestAmounts)
+{
+    // Where a leu more of gross moves the rounded net by two, one net between is paid by no
+    // whole gross: looked for over the people and the first nets, one person at a time.
+    bool listed = false;
+    for (size_t k = 0; k < pay.people.size() && !listed; ++k) {
+        const long long who = pay.people[k];
+        sql("delete from :schema.persoanesporuri");
+        grant(who, netKind, 1);
+        const long long before = netOf(who);   // with the net kind's gross at 0
+        for (int net = 1; net <= 40 && !listed; ++net) {
+            sql("update :schema.persoanesporuri set net = $1, suma = 5, procent = 0 where idpers = $2", {net, who});
+            const BulkResult r = GrossFromNetBonuses(dm());
+            ASSERT_TRUE(r.done) << r.refusal;
+            const std::string text = r.report("");
+            if (text.find("nicio suma bruta nu da exact netul " + std::to_string(before + net)) == std::string::npos) {
+                if (r.skipped.empty()) {
+                    EXPECT_EQ(netOf(who), before + net);
+                }
+                continue;
+            }
+            listed = true;
+            EXPECT_NE(text.find("Cea mai apropiata suma mai mica: "), std::string::npos) << text;
+            EXPECT_NE(text.find("Cea mai apropiata suma mai mare: "), std::string::npos) << text;
+            EXPECT_EQ(sql("select suma::int from :schema.persoanesporuri where idpers = $1", {who}), "5");
+        }
+    }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(NetBonusTest, AFailedWriteLeavesTheBonusesAsTheyWere)

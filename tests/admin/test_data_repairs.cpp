@@ -263,6 +263,17 @@ TEST_F(RepairTest, ATriggerRaisingAtTheNthWriteLeavesEachTableAsItWas)
     const long long n1 = std::stoll(sql("insert into :schema.note (denumire) values ('N1') returning id"));
     sql("insert into :schema.persoane_note (idpers, idnota, procent) values ($1, $2, 70), ($1, $2, 70), ($1, 5555, 1)", {p[0], n1});
     sql("insert into :schema.corespondente (denumire, descriere, fluturas) values ('x', 'y', '1')");
+    sql("insert into :schema.persoaneretineri (idpers, luna, anul, suma, procent) values ($1, $2, $3, null, null), "
+        "($1, $2, $3, null, 1)", {p[0], m, y});
+    sql("insert into :schema.directoare (denumire) values ('a'), ('b'), ('c')");
+    // Three pay lines of one month: the duplicates' key goes for the test.
+    const std::string key = sql("select conname from pg_constraint where conrelid = ':schema.salarizare'::regclass and contype = 'u' limit 1");
+    if (!key.empty()) co().exec("alter table :schema.salarizare drop constraint \"" + key + "\"");
+    const std::string index = sql("select indexname from pg_indexes where schemaname = '" + dm().numeSchema +
+                                  "' and tablename = 'salarizare' and indexdef ilike '%unique%' and indexdef ilike '%idpers%' limit 1");
+    if (!index.empty()) co().exec("drop index :schema." + index);
+    sql("insert into :schema.salarizare (idpers, luna, anul) values ($1, 4, $2), ($1, 4, $2), ($1, 4, $2), ($3, 4, $2), ($3, 4, $2)",
+        {p[1], y, p[2]});
     struct Case {
         std::string table;
         int n;
@@ -274,6 +285,9 @@ TEST_F(RepairTest, ATriggerRaisingAtTheNthWriteLeavesEachTableAsItWas)
         {s + "salarizare", 2, [&] { return RepairNullPayFields(dm()); }, {s + "salarizare", s + "personal", s + "persoane_note"}},
         {s + "persoane_note", 1, [&] { return RepairNullPayFields(dm()); }, {s + "salarizare", s + "persoane_note"}},
         {s + "personal", 2, [&] { return ScheduleFromEight(dm()); }, {s + "personal"}},
+        {s + "persoaneretineri", 2, [&] { return RepairNullDeductions(dm()); }, {s + "persoaneretineri"}},
+        {s + "salarizare", 2, [&] { return RemoveDuplicatePayLines(dm()); }, {s + "salarizare"}},
+        {s + "directoare", 2, [&] { return ClearCumulationFolders(dm()); }, {s + "directoare"}},
         {s + "personal", 2, [&] { return TascaNormal(dm()); }, {s + "personal"}},
         {s + "causale", 5, [&] { return ResetAttendanceCauses(dm()); }, {s + "causale"}},
         {s + "corespondente", 100, [&] { return ResetPayslipLabels(dm()); }, {s + "corespondente"}},
