@@ -174,6 +174,14 @@ BulkResult IndexSalaries(Tdm& dm, const SalaryIndexation& in, const BulkProgress
         r.refusal = rr::data::kNoRightsMessage;
         return r;
     }
+    // The rights as the server holds them, whatever the program was told at login.
+    if (rr::data::isBooleanTrueText(
+            dm.db.exec("select coalesce((select d.salarizare from " + dm.prefixSchema + "drepturi_sesiune() d), false)")
+                .scalar()
+                .value_or(""))) {
+        r.refusal = rr::data::kNoRightsMessage;
+        return r;
+    }
     auto pct = ParseIndexPercent(in.percent);
     if (!pct) {
         r.refusal = kBadIndexPercent;

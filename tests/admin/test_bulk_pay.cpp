@@ -219,6 +219,13 @@ TEST_F(BulkPayTest, APayrollClerkIsRefusedTheIndexation)
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.refusal, "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
     EXPECT_EQ(sql("select tarifar::int from :schema.salarizare where idpers = $1", {who}), "1000");
+    // The right as the server holds it refuses him too.
+    dm().salarizare = false;
+    const BulkResult again = IndexSalaries(dm(), {"10", false, {section}, {who}});
+    dm().salarizare = true;
+    EXPECT_FALSE(again.done);
+    EXPECT_EQ(again.refusal, "Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    EXPECT_EQ(sql("select tarifar::int from :schema.salarizare where idpers = $1", {who}), "1000");
 }
 
 TEST(BulkPayIndexation, ChosenPersonsOrWholeSectionsAsAPersonnelClerk)
