@@ -13,6 +13,8 @@
 #include "shell/ui/ShowForm.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
+#include "admin/TfIntegritate.h"
+#include "admin/TfProcentIndexare.h"
 #include "admin/TfSchimbaParola.h"
 #include "admin/TfUtilizatori.h"
 #include "attendance/AttendanceSheetTools.h"
@@ -67,6 +69,8 @@ void RegisterAdministrationForms()
             a.fConfigurari->setOpenObligations([form] { rr::ShowFormModal(*form); });
         }
     });
+    RegisterForm(4346, "TfProcentIndexare", [&a](QWidget* main) { a.fProcentIndexare = new TfProcentIndexare(main); });
+    RegisterForm(4347, "TfIntegritate", [&a](QWidget* main) { a.fIntegritate = new TfIntegritate(rr::program().dm(), main); });
     RegisterForm(4520, "TfOperatiiSpeciale", [&a](QWidget* main) {
         TfOperatiiSpeciale::Openers o;
         o.backup = [] { SaveBackup(rr::program().dm(), fOperatiiSpeciale(), false); };

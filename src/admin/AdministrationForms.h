@@ -16,6 +16,8 @@ class TfAspectTematici;
 class TfParametrii;
 class TfNoteTavrel;
 class TfObligatii;
+class TfProcentIndexare;
+class TfIntegritate;
 
 struct AdministrationForms {
     TfInstalareAplicatie* fInstalareAplicatie = nullptr;
@@ -28,6 +30,8 @@ struct AdministrationForms {
     TfParametrii* fParametrii = nullptr;
     TfNoteTavrel* fNoteTavrel = nullptr;
     TfObligatii* fObligatii = nullptr;
+    TfProcentIndexare* fProcentIndexare = nullptr;   // the salary indexation's percent
+    TfIntegritate* fIntegritate = nullptr;           // the repair form of the takeover menu
 };
 
 } // namespace rr::admin

@@ -1,6 +1,11 @@
 #include "admin/TfOperatiiSpeciale.h"
 
 #include "admin/AdministrationForms.h"
+#include "admin/BulkPay.h"
+#include "admin/TfProcentIndexare.h"
+#include "data/DataRoutines.h"
+#include "reference/TfCereSalariat.h"
+#include "reference/TfCereSectii.h"
 #include "admin/NoteSetup.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfActualizareUtilizatori.h"
@@ -69,17 +74,17 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(rr::data::Tdm& dm, rr::reference::Referen
     addButton("4", "Case de sanatate", shows(forms_.fCaseSanatate));
     addButton("5", "Utilizatori aplicatie", showsToAdministrator(dm_, admin_.fUtilizatori));
     addButton("6", "Transe vechime", shows(forms_.fTranseVechime));
-    addButton("7", "Procent vechime", {});
+    addButton("7", "Procent vechime", [this] { VeskoButton7Click(); });
     addButton("8", "Initializare note contabile", [this] { VeskoButton12Click(); });
     addButton("9", "Configurare note contabile", {});
     addButton("0", "Aspecte si Tematici", shows(admin_.fAspectTematici));
     addButton("A", "Configurari aplicatie", shows(admin_.fConfigurari));
     addButton("B", "Salvare banca date", openers_.backup);
     addButton("C", "Restaurare banca date", openers_.restore);
-    addButton("D", "Indexare salarii", {});
+    addButton("D", "Indexare salarii", [this] { VeskoButton16Click(); });
     addButton("E", "Clase salarizare", shows(forms_.fClase));
     addButton("F", "Tipuri note contabile", shows(admin_.fNoteTavrel));
-    addButton("G", "Validare sporuri nete", {});
+    addButton("G", "Validare sporuri nete", [this] { VeskoButton17Click(); });
     addButton("H", "Optimizare memorie", [this] { VeskoButton18Click(); });
     // Position 5, 3 stays empty: the public holidays come after it.
     rr::TVeskoButton* gap = addButton("", "", {});
@@ -106,6 +111,107 @@ void TfOperatiiSpeciale::VeskoButton12Click()
         if (dm_.tObligatii.active()) dm_.tObligatii.refresh();
         if (dm_.tPersoaneNote.active()) dm_.tPersoaneNote.refresh();
     });
+}
+
+void TfOperatiiSpeciale::tell(const BulkResult& r, const std::string& what)
+{
+    if (!r.done) {
+        if (!r.refusal.empty()) rr::dialogs().warning(r.refusal, "ATENTIE!");
+        return;
+    }
+    rr::dialogs().information(r.report(what));
+}
+
+namespace {
+
+// Runs a command under the busy overlay of the menu, when the program has one.
+BulkResult Covered(rr::preview::Tfofo* fofo, QWidget* menu, const std::function<BulkResult()>& command)
+{
+    std::unique_ptr<rr::preview::OverForm> overlay;
+    if (fofo) overlay = std::make_unique<rr::preview::OverForm>(*fofo, menu);
+    return command();
+}
+
+void Reread(rr::data::Dataset& ds)
+{
+    try {
+        if (ds.active()) ds.refresh();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+} // namespace
+
+void TfOperatiiSpeciale::VeskoButton7Click()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    auto& d = rr::dialogs();
+    if (d.askYesNo(kAskSeniority, "ATENTIE!") && d.askYesNo(kAskSure, "ATENTIE!")) {
+        const BulkResult r = Covered(openers_.fofo, this, [this] { return RecalculateSeniority(dm_); });
+        tell(r, "Vechimea a fost recalculata la " + std::to_string(r.changed) + " persoane.");
+    }
+    // Whatever was answered, the employees are read again before the second question.
+    Reread(dm_.tPersonal);
+    if (!d.askYesNo(kAskSeniorityBonus, "ATENTIE!")) return;
+    const BulkResult r = Covered(openers_.fofo, this, [this] { return GrantSeniorityBonus(dm_); });
+    tell(r, "Sporul de vechime: " + std::to_string(r.changed) + " modificate, " + std::to_string(r.created) + " adaugate.");
+    Reread(dm_.tPersoaneSporuri);
+}
+
+void TfOperatiiSpeciale::VeskoButton16Click()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    if (dm_.salarizare) {
+        rr::dialogs().information(rr::data::kNoRightsMessage);
+        return;
+    }
+    if (!admin_.fProcentIndexare) admin_.fProcentIndexare = new TfProcentIndexare(this);
+    if (rr::ShowFormModal(*admin_.fProcentIndexare) != QDialog::Accepted) return;
+    SalaryIndexation in;
+    in.grid = rr::dialogs().askYesNo(kAskIndexGrid, "ATENTIE!");
+    in.percent = admin_.fProcentIndexare->percent().toStdString();
+    if (!ParseIndexPercent(in.percent)) {
+        rr::dialogs().warning("Introduceti o valoare corecta!!!");
+        return;
+    }
+    if (!forms_.fCereSectii) forms_.fCereSectii = new rr::reference::TfCereSectii(dm_, this);
+    rr::reference::TfCereSectii& sections = *forms_.fCereSectii;
+    sections.AllSections = false;
+    if (rr::ShowFormModal(sections) != QDialog::Accepted) return;
+    in.sections = sections.chosenIds();
+    if (in.sections.empty()) return;
+    if (in.sections.size() == 1) {
+        if (!forms_.fCereSalariat) forms_.fCereSalariat = new rr::reference::TfCereSalariat(dm_, nullptr, this);
+        rr::reference::TfCereSalariat& people = *forms_.fCereSalariat;
+        // The section's persons to choose from; the employees' filter is put back as it was.
+        auto& t = dm_.tPersonal;
+        const std::string filter = t.filter();
+        const bool filtered = t.filtered();
+        t.setFilter("idsectie = '" + std::to_string(in.sections[0]) + "'");
+        t.setFiltered(true);
+        people.DeclarationMode = false;
+        const bool chosen = rr::ShowFormModal(people) == QDialog::Accepted;
+        t.setFiltered(false);
+        t.setFilter(filter);
+        t.setFiltered(filtered);
+        if (!chosen) return;
+        in.persons = people.chosenIds();
+        if (in.persons.empty()) return;
+    }
+    const BulkResult r = Covered(openers_.fofo, this, [&] { return IndexSalaries(dm_, in); });
+    tell(r, "Salarii indexate: " + std::to_string(r.changed) + ".");
+    Reread(dm_.tSalarizare);
+}
+
+void TfOperatiiSpeciale::VeskoButton17Click()
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    auto& d = rr::dialogs();
+    if (!d.askYesNo(kAskNetBonuses, "ATENTIE!") || !d.askYesNo(kAskSure, "ATENTIE!")) return;
+    const BulkResult r = Covered(openers_.fofo, this, [this] { return GrossFromNetBonuses(dm_); });
+    tell(r, "Sporuri nete transformate in sume brute: " + std::to_string(r.changed) + " randuri.");
+    Reread(dm_.tPersoaneSporuri);
 }
 
 void TfOperatiiSpeciale::VeskoButton18Click()

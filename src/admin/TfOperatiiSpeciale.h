@@ -2,7 +2,9 @@
 // The special-operations menu "Operatii speciale": company data, monthly parameters, users,
 // settings and appearance, backup and restore, the accounting notes, the bulk operations on
 // pay data and the editors of some reference tables, on a grid of four columns. The commands
-// whose windows come in later versions are shown disabled. "Zile lucratoare" is offered only
+// whose windows come in later versions are shown disabled. The bulk commands (seniority,
+// salary indexation, net bonuses) ask their questions, run under the busy overlay and end with
+// what they changed and whom they left out; a visitor is refused them. "Zile lucratoare" is offered only
 // while the working year is below 2019.
 
 #include "shell/ui/MenuForm.h"
@@ -17,6 +19,7 @@ namespace rr::reference { struct ReferenceForms; }
 namespace rr::admin {
 
 struct AdministrationForms;
+struct BulkResult;
 
 class TfOperatiiSpeciale : public rr::MenuForm {
     Q_OBJECT
@@ -43,6 +46,14 @@ public:
     void VeskoButton18Click();
     // "Initializare note contabile": after its question, the note lines made again (NoteSetup.h).
     void VeskoButton12Click();
+    // "Procent vechime": the seniority of everybody from the hire date, then the month's
+    // seniority bonus, each behind its questions.
+    void VeskoButton7Click();
+    // "Indexare salarii": the percent, the grid question, the sections and (one section) the
+    // persons, then the indexation of their pay lines of the working month.
+    void VeskoButton16Click();
+    // "Validare sporuri nete": the gross amounts of the bonuses granted as net amounts.
+    void VeskoButton17Click();
     static constexpr const char* kAskTempFiles = "Doriti stergerea fisierelor temporare generate de aplicatie?";
 
 protected:
@@ -54,6 +65,7 @@ private:
     AdministrationForms& admin_;
     Openers openers_;
     rr::TVeskoButton* zile_ = nullptr;
+    void tell(const BulkResult& r, const std::string& what);
 };
 
 // The decimal text of a number ("-5", "0", "2147483647"), for joining numbers into texts.

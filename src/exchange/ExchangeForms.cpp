@@ -1,5 +1,8 @@
 #include "exchange/ExchangeForms.h"
 
+#include "admin/AdminForms.h"
+#include "admin/TfIntegritate.h"
+#include "exchange/TfModulPreluari.h"
 #include "exchange/TfModule.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareCentreCost.h"
@@ -31,6 +34,11 @@ void RegisterExchangeForms()
         if (r.fActualizareCentreCost) o.centreCost = [&r] { ShowFormModal(*r.fActualizareCentreCost); };
         o.meniuPersonal = r.openMeniuPersonal;
         fModule() = new TfModule(rr::program().dm(), std::move(o), main);
+        // "Corectare date" of the takeover menu: the repair form.
+        if (rr::admin::TfIntegritate* repairs = rr::admin::administrationForms().fIntegritate) {
+            TfModulPreluari* takeover = fModule()->fModulPreluari();
+            takeover->setAction(takeover->button("D"), [repairs] { ShowFormModal(*repairs); });
+        }
     });
     RegisterMainMenu(9, []() -> QDialog* { return fModule(); });
 }

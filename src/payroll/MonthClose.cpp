@@ -394,9 +394,7 @@ struct MonthClose::Run {
 
         // Bonuses: every bonus of the closing month, the seniority one at the percent of the
         // person's new years; the seniority and fidelity bonuses added when due.
-        const std::string percent = "coalesce((select t.procvech from " + p +
-                                    "transev t where coalesce(t.dela, 0) <= coalesce(w.vechime_aa, 0) and "
-                                    "coalesce(t.panala, 0) > coalesce(w.vechime_aa, 0) order by t.id limit 1), 0)";
+        const std::string percent = SeniorityPercentSql(p, "w.vechime_aa");
         const std::string hours = in.initializarePontaj || in.corvela
                                       ? "case when w.activ then trunc(coalesce(w.orepezi, 0) * " + Z + " + 0.5) else 0 end"
                                       : "0";
@@ -599,6 +597,12 @@ void RebindToCompanyMonth(rr::data::DataModules& modules)
     dm.PrepareSalaryQuery();
     rr::data::BindSchema(modules.extra_dm(), false, dm.binding());
     rr::shell::PrepareWorkingMonth(modules);
+}
+
+std::string SeniorityPercentSql(const std::string& prefix, const std::string& years)
+{
+    return "coalesce((select t.procvech from " + prefix + "transev t where coalesce(t.dela, 0) <= coalesce(" + years +
+           ", 0) and coalesce(t.panala, 0) > coalesce(" + years + ", 0) order by t.id limit 1), 0)";
 }
 
 } // namespace rr::payroll

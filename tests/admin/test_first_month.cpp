@@ -8,6 +8,13 @@
 // as a personnel clerk's or the administrator's own server role.
 
 #include "support/RunningProgram.h"
+#include "admin/BulkPay.h"
+#include "admin/DataRepairs.h"
+#include "admin/TfIntegritate.h"
+#include "exchange/ExchangeForms.h"
+#include "exchange/TfModulPreluari.h"
+#include "exchange/TfModule.h"
+#include "ui_TfIntegritate.h"
 #include "support/WindowTesting.h"
 
 #include "admin/AdminForms.h"
@@ -166,6 +173,7 @@ void RegisterForms()
     rr::attendance::RegisterLeaveBaseForms();
     rr::attendance::RegisterSickLeaveForms();
     rr::payroll::RegisterPayrollForms();
+    rr::exchange::RegisterExchangeForms();
 }
 
 // The companies of the test program opened as a login role of a kind, each made on first use and
@@ -667,6 +675,40 @@ protected:
     int luna_ = 1, anul_ = 2009;
     long long id_ = 0;
 };
+
+// "Module" -> "Preluari" -> "Corectare date": the repair form, its working days reset run by
+// the administrator's own role; "Operatii speciale" -> "Procent vechime" with its questions.
+TEST_F(AdministratorTest, TheRepairFormOpensFromTheTakeoverMenuAndTheSeniorityFromTheSpecialOperations)
+{
+    bool reached = false;
+    inTheMenu<rr::exchange::TfModule>(9, [&](rr::exchange::TfModule& modules) {
+        whenShown<rr::exchange::TfModulPreluari>([&](rr::exchange::TfModulPreluari& takeover) {
+            ASSERT_TRUE(takeover.button("D")->isEnabled());
+            whenShown<rr::admin::TfIntegritate>([&](rr::admin::TfIntegritate& repairs) {
+                reached = true;
+                rr::test::screenshot(repairs, "integritate-menu");
+                dialogs.answer({true});
+                repairs.ui()->JvXPButton8->click();
+                repairs.reject();
+            });
+            takeover.button("D")->ActionExecute();
+            takeover.reject();
+        });
+        modules.button("5")->ActionExecute();
+    });
+    EXPECT_TRUE(reached) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(co().scalar("select count(*) from public.zilelucratoare where anul = 2016"), "12")
+        << ::testing::PrintToString(dialogs.texts());
+    const long long section = co().addSection("SECTIA V");
+    const long long who = co().addEmployees(section, 1)[0];
+    co().exec("update :schema.personal set dataangajarii = make_date(" + std::to_string(dm().anulCurent - 4) + ", 1, 1);");
+    dm().tPersonal.refresh();
+    dialogs.clear();
+    dialogs.answer({true, true, false});
+    inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) { menu.button("7")->ActionExecute(); });
+    EXPECT_EQ(dialogs.texts().at(0), rr::admin::kAskSeniority);
+    EXPECT_EQ(co().scalar("select vechime_aa from :schema.personal where id = $1", {who}), "4");
+}
 
 TEST_F(AdministratorTest, AMonthMovedInTheCompanyDataHasTheCalendarsWorkingDays)
 {

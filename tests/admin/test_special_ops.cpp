@@ -125,7 +125,7 @@ TEST_F(MenuTest, TheBuiltCommandsAreEnabledAndTheWorkingDaysFollowTheYear)
     rr::test::showInFront(menu);
     rr::test::screenshot(menu, "operatii_speciale");
     EXPECT_EQ(menu.windowTitle(), "Operatii speciale");
-    EXPECT_EQ(states(menu), "1+ 2- 3+ 4+ 5- 6+ 7- 8+ 9- 0- A- B+ C+ D- E+ F- G- H+ S+ ");
+    EXPECT_EQ(states(menu), "1+ 2- 3+ 4+ 5- 6+ 7+ 8+ 9- 0- A- B+ C+ D+ E+ F- G+ H+ S+ ");
     EXPECT_EQ(menu.button("2")->toolTip(), rr::MenuForm::kNotBuilt);
     EXPECT_EQ(menu.button("1")->caption(), "Date Societate");
     EXPECT_EQ(menu.button("B")->caption(), "Salvare banca date");
