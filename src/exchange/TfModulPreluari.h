@@ -7,6 +7,7 @@
 // While a takeover writes, the form is covered (its buttons and hot keys do nothing) and the thin
 // bar along its top advances.
 
+#include "exchange/OrbenTakeover.h"
 #include "shell/ui/MenuForm.h"
 
 #include <functional>
@@ -26,6 +27,8 @@ public:
 
     // The folder of the DOS record files (the folder dialog unless a test gives its own).
     std::function<std::string()> askFolder;
+    // The tax-card file (the open-file dialog unless a test gives its own); empty: given up.
+    std::function<std::string()> askFile;
     // The earlier period of the same company (the period picker unless a test gives its own):
     // the chosen company's schema, month and year; nothing when the user gave up.
     struct Period {
@@ -47,6 +50,10 @@ protected:
 private:
     void takeOverOrben();
     void takePreviousMonth();
+    void takeOverTaxCards();
+    // Runs a whole-company takeover with the form covered and the bar advancing; after a
+    // commit tells the restart and ends the program. False when it did not happen (told).
+    bool runTakeover(int total, const std::function<void(const TakeoverProgress&)>& work);
 
     rr::data::Tdm& dm_;
     QProgressBar* pb_ = nullptr;
