@@ -414,7 +414,8 @@ void CheckConventionRequest(const ConventionImportRequest& request)
     }
 }
 
-ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, const DbfImportRequest& request)
+ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, const DbfImportRequest& request,
+                                const ImportProgress& progress)
 {
     CheckDbfRequest(request);
     const std::string& p = dm.prefixSchema;
@@ -486,7 +487,9 @@ ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, cons
     const std::string personUpdate = updateOf("personal", personColumns);
 
     ImportOutcome outcome;
+    int done = 0;
     for (const Row& r : rows) {
+        if (progress) progress(done++, int(rows.size()));
         const std::string where = "Randul " + std::to_string(r.number) + " (" + request.linkKey + " " + r.link + ")";
         auto e = employees.find(Lower(r.link));
         if (e == employees.end()) {
@@ -531,7 +534,8 @@ ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, cons
     return outcome;
 }
 
-ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, const CsvImportRequest& request)
+ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, const CsvImportRequest& request,
+                                const ImportProgress& progress)
 {
     CheckCsvRequest(request);
     const std::string& p = dm.prefixSchema;
@@ -610,7 +614,9 @@ ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, cons
     sql += SetList(dm.db, columns, param);
     sql += " where idpers = $" + std::to_string(param) + " and luna = $" + std::to_string(param + 1) +
            " and anul = $" + std::to_string(param + 2);
+    int done = 0;
     for (const Line& l : lines) {
+        if (progress) progress(done++, int(lines.size()));
         const std::string where = "Linia " + std::to_string(l.number) + " (id " + std::to_string(l.id) + ")";
         if (!withLine.count(l.id)) {
             outcome.passedOver.push_back(where + ": nu are linie de salarizare in luna");
@@ -649,7 +655,8 @@ bool ConventionPaymentsOfOtherMonths(rr::data::Tdm& dm)
     return r.text(0, 0) == "t";
 }
 
-ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, const ConventionImportRequest& request)
+ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, const ConventionImportRequest& request,
+                                const ImportProgress& progress)
 {
     CheckConventionRequest(request);
     const std::string& p = dm.prefixSchema;
@@ -705,7 +712,9 @@ ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, cons
     dm.db.exec("delete from " + p + "sdda");
     dm.db.exec("delete from " + p + "dda");
     ImportOutcome outcome;
+    int done = 0;
     for (const Row& r : rows) {
+        if (progress) progress(done++, int(rows.size()));
         std::vector<std::pair<std::string, Value>> written;
         std::map<std::string, std::string> types;
         try {

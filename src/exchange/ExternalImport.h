@@ -13,6 +13,7 @@
 #include "exchange/AttendanceImport.h"   // ImportError
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,9 @@ struct ImportOutcome {
     std::vector<std::string> passedOver;   // each one passed over, named
 };
 
+// Called after each row or line gone through: (done, total).
+using ImportProgress = std::function<void(int done, int total)>;
+
 // The closing message: rows written and passed over.
 std::string ImportOutcomeText(const ImportOutcome& outcome);
 
@@ -137,19 +141,22 @@ void CheckConventionRequest(const ConventionImportRequest& request);
 // The working month's pay lines (rows 1-8) and the employees' records (rows 9-10) from the
 // dBASE file; each row finds the first employee in the order of names whose key equals the
 // row's link value, letter case ignored. Throws ImportError.
-ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, const DbfImportRequest& request);
+ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, const DbfImportRequest& request,
+                                const ImportProgress& progress = {});
 
 // The working month's pay lines from the text file: place 0 the employee's id, place n the
 // value of row n. A first line that does not begin with a whole number is a header. Throws
 // ImportError.
-ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, const CsvImportRequest& request);
+ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, const CsvImportRequest& request,
+                                const ImportProgress& progress = {});
 
 // True when the payments of the conventions hold months other than the working month.
 bool ConventionPaymentsOfOtherMonths(rr::data::Tdm& dm);
 
 // Replaces every convention beneficiary and payment by the file's rows: one beneficiary and
 // one payment of the working month per row. Throws ImportError.
-ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, const ConventionImportRequest& request);
+ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, const ConventionImportRequest& request,
+                                const ImportProgress& progress = {});
 
 inline constexpr const char* kImportQuestion = "Doriti preluarea datelor?";
 inline constexpr const char* kConventionQuestion = "Doriti preluarea datelor despre cc si dda?";

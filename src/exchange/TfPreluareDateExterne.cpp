@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -245,11 +246,23 @@ void TfPreluareDateExterne::chooseFile()
     Deschide(file.toStdString());
 }
 
+ImportProgress TfPreluareDateExterne::progress()
+{
+    return [this](int done, int total) {
+        ui_->pb1->setMaximum(std::max(1, total));
+        ui_->pb1->setValue(done);
+        if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
 void TfPreluareDateExterne::runImport(const std::function<std::string()>& work)
 {
     ui_->j4->setVisible(false);
-    ui_->pb1->setRange(0, 0);
+    ui_->pb1->setRange(0, 1);
+    ui_->pb1->setValue(0);
     ui_->pb1->setVisible(true);
+    // No second action inside a running one.
+    setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::string message;
     bool failed = false;
@@ -260,6 +273,7 @@ void TfPreluareDateExterne::runImport(const std::function<std::string()>& work)
         failed = true;
     }
     QGuiApplication::restoreOverrideCursor();
+    setEnabled(true);
     ui_->pb1->setVisible(false);
     ui_->j4->setVisible(true);
     if (failed) rr::dialogs().error(message);
@@ -288,7 +302,7 @@ void TfPreluareDateExterne::importDbf()
     const ImportMapping mapping = currentMapping();
     runImport([&] {
         if (!dbfOpen_) throw ImportError(NotOpenedText(path));
-        const ImportOutcome out = ImportDbfPayLines(dm_, path, request);
+        const ImportOutcome out = ImportDbfPayLines(dm_, path, request, progress());
         return ImportOutcomeText(out) + (SaveDbfMapping(ImportIniPath(dm_), mapping) ? "" : kMappingNotSaved);
     });
 }
@@ -318,7 +332,7 @@ void TfPreluareDateExterne::importConventions()
     }
     const ImportMapping mapping = currentMapping();
     runImport([&] {
-        const ImportOutcome out = ImportConventions(dm_, path, request);
+        const ImportOutcome out = ImportConventions(dm_, path, request, progress());
         return ImportOutcomeText(out) + (SaveConventionMapping(ImportIniPath(dm_), mapping) ? "" : kMappingNotSaved);
     });
 }
@@ -334,7 +348,7 @@ void TfPreluareDateExterne::importCsv()
     const std::string path = ui_->Cale->text().toStdString();
     const ImportMapping mapping = currentMapping();
     runImport([&] {
-        const ImportOutcome out = ImportCsvPayLines(dm_, path, request);
+        const ImportOutcome out = ImportCsvPayLines(dm_, path, request, progress());
         return ImportOutcomeText(out) + (SaveCsvMapping(ImportIniPath(dm_), mapping) ? "" : kMappingNotSaved);
     });
 }

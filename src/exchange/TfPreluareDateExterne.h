@@ -57,6 +57,8 @@ private:
     void enableRow(const Row& r);
     void restore(const ImportMapping& m);
     void runImport(const std::function<std::string()>& work);
+    // Moves pb1 as an import goes through its file.
+    std::function<void(int, int)> progress();
 
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfPreluareDateExterne> ui_;

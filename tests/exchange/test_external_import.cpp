@@ -10,12 +10,14 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "exchange/ExternalImport.h"
+#include "exchange/TfModule.h"
 #include "exchange/TfPreluareDateExterne.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <shapefil.h>
 
@@ -504,6 +506,44 @@ TEST_F(ExternalImportTest, TheFormOpensTheFileAndRestoresTheChoices)
               "Camp1=1 Camp2=0 PreluareI2=-1 PreluareS1=" +
                   std::to_string(std::find(payColumns.begin(), payColumns.end(), "avans") - payColumns.begin()) +
                   " Preluare1=0");
+}
+
+TEST_F(ExternalImportTest, TheModulesMenuOpensTheFormWithItsCsvTab)
+{
+    const std::string csv = folder + "/LUNA.CSV";
+    WriteText(csv, Id(0) + ",77\n");
+    {
+        rr::data::IniFile ini(co().folder() + "/app.ini");
+        ini.write("Configurari", "CalePreluare", csv);
+        ini.write("Configurari", "PreluareCSV1", "0");   // avans
+        ini.write("Configurari", "CampCSV1", "1");
+        ASSERT_TRUE(ini.save());
+    }
+    rr::exchange::TfModule module(dm(), {});
+    bool shown = false;
+    rr::test::whenShown<TfPreluareDateExterne>([&](TfPreluareDateExterne& form) {
+        shown = true;
+        EXPECT_EQ(form.windowTitle(), "Preluare date");
+        EXPECT_EQ(form.findChild<QTabWidget*>("PageControl1")->currentIndex(), 1);
+        EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
+        rr::test::screenshot(form, "preluare_date_csv");
+        dialogs.answer({true});
+        form.importCsv();
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, "Au fost scrise 1 randuri; sarite 0.");
+        QTest::keyClick(form.findChild<QComboBox*>("separator"), Qt::Key_Escape);   // nothing
+        EXPECT_TRUE(form.isVisible());
+        QTest::keyClick(form.findChild<QComboBox*>("ComboCSV1"), Qt::Key_Escape);
+    });
+    rr::test::runModal(module, [&] {
+        QTest::keyClick(&module, Qt::Key_A);
+        rr::test::settle();
+        QTest::keyClick(&module, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(line(0).substr(0, 3), "77|");
+    EXPECT_EQ(ConfigKeys(co().folder() + "/app.ini", "CalePreluare CampCSV1 CampCSV2"),
+              "CalePreluare=" + csv + " CampCSV1=1 CampCSV2=0");
 }
 
 } // namespace
