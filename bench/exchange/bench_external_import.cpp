@@ -4,7 +4,7 @@
 // per row in the same run. Against the test server (RIRADUR_TEST_PGPORT). Targets: the imports
 // within 4x, the tax card within 6x, each under 30 s.
 
-#include "bench/BenchClock.h"
+#include "BenchClock.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "exchange/ExternalImport.h"
@@ -119,7 +119,10 @@ int main()
         cards.push_back(std::move(c));
     }
     const auto t0 = Clock::now();
-    const auto tout = rr::exchange::TakeOverTaxCards(dm, cards);
+    Clock::time_point employees;
+    const auto tout = rr::exchange::TakeOverTaxCards(dm, cards, [&](int done, int total) {
+        if (done == total) employees = Clock::now();
+    });
     const auto t1 = Clock::now();
     {
         dm.db.begin();
@@ -131,7 +134,9 @@ int main()
         dm.db.rollback();   // the cards' own rows stay as the takeover wrote them
     }
     const auto t2 = Clock::now();
-    std::printf("tax-card persons %d, co-insured %d\n", tout.persons, tout.coinsured);
+    std::printf("tax-card persons %d, co-insured %d; the employees through the dataset %.0f ms, the pay lines, "
+                "bases and co-insured %.0f ms\n",
+                tout.persons, tout.coinsured, ms(t0, employees), ms(employees, t1));
     Print("tax card, 10,000 persons", ms(t0, t1), ms(t1, t2));
     std::filesystem::remove_all(folder);
     return 0;

@@ -229,18 +229,23 @@ private:
                 deducere.add(cards[i].dedu[m - 1]);
                 impozit.add(cards[i].impozit[m - 1]);
             }
-        const std::vector<Value> v{id.value(), month.value(), tarifar.value(), deducere.value(), impozit.value(),
-                                   Value(dm.lunaCurenta), Value(dm.anulCurent)};
-        const std::string rows = "unnest($1::bigint[], $2::int[], $3::bigint[], $4::bigint[], $5::bigint[]) with ordinality "
-                                 "as v(idpers, luna, tarifar, deducere, impozit, n)";
+        // Into a work table of the transaction, whose statistics let the server join it by hash.
+        db.exec("create temporary table rr_fisa_linii (idpers bigint, luna int, tarifar bigint, deducere bigint, "
+                "impozit bigint, n bigint) on commit drop");
+        db.execParams("insert into rr_fisa_linii select * from unnest($1::bigint[], $2::int[], $3::bigint[], "
+                      "$4::bigint[], $5::bigint[]) with ordinality",
+                      {id.value(), month.value(), tarifar.value(), deducere.value(), impozit.value()});
+        db.exec("analyze rr_fisa_linii");
+        const std::vector<Value> v{Value(dm.lunaCurenta), Value(dm.anulCurent)};
         db.execParams("update " + p + "salarizare s set tarifar = v.tarifar, venitnet = v.tarifar, deducere = v.deducere, "
-                      "venitdebaza = v.tarifar - v.deducere, impozit = v.impozit from " + rows +
-                      " where v.luna = $6 and s.idpers = v.idpers and s.luna = $6 and s.anul = $7",
+                      "venitdebaza = v.tarifar - v.deducere, impozit = v.impozit from rr_fisa_linii v "
+                      "where v.luna = $1 and s.idpers = v.idpers and s.luna = $1 and s.anul = $2",
                       v);
         db.execParams("insert into " + p + "salarizare (idpers, luna, anul, tarifar, venitnet, deducere, venitdebaza, "
-                      "impozit) select v.idpers, v.luna, $7, v.tarifar, v.tarifar, v.deducere, v.tarifar - v.deducere, "
-                      "v.impozit from " + rows + " where v.luna <> $6 or not exists (select 1 from " + p +
-                      "salarizare s where s.idpers = v.idpers and s.luna = $6 and s.anul = $7) order by v.n",
+                      "impozit) select v.idpers, v.luna, $2, v.tarifar, v.tarifar, v.deducere, v.tarifar - v.deducere, "
+                      "v.impozit from rr_fisa_linii v left join (select distinct idpers from " + p +
+                      "salarizare where luna = $1 and anul = $2) m on m.idpers = v.idpers "
+                      "where v.luna <> $1 or m.idpers is null order by v.n",
                       v);
     }
 
@@ -277,17 +282,19 @@ private:
         }
         std::vector<Value> v;
         for (const Array& a : cols) v.push_back(a.value());
-        std::string unnest = "unnest(", columns = "idpers", sets;
+        std::string unnest = "unnest(", columns = "idpers bigint", sets;
         for (std::size_t i = 0; i < cols.size(); ++i) unnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
         for (const auto& n : names) {
-            columns += ", " + n;
+            columns += ", " + n + " bigint";
             sets += (sets.empty() ? "" : ", ") + n + " = v." + n;
         }
-        unnest += ") as v(" + columns + ")";
-        db.execParams("insert into " + p + "bazacalcul (idpers) select v.idpers from unnest($1::bigint[]) as v(idpers) "
-                      "where not exists (select 1 from " + p + "bazacalcul b where b.idpers = v.idpers)",
-                      {cols[0].value()});
-        db.execParams("update " + p + "bazacalcul b set " + sets + " from " + unnest + " where b.idpers = v.idpers", v);
+        unnest += ")";
+        db.exec("create temporary table rr_fisa_baze (" + columns + ") on commit drop");
+        db.execParams("insert into rr_fisa_baze select * from " + unnest, v);
+        db.exec("analyze rr_fisa_baze");
+        db.exec("insert into " + p + "bazacalcul (idpers) select v.idpers from rr_fisa_baze v left join " + p +
+                "bazacalcul b on b.idpers = v.idpers where b.idpers is null");
+        db.exec("update " + p + "bazacalcul b set " + sets + " from rr_fisa_baze v where b.idpers = v.idpers");
     }
 
     // As the co-insured rows' insert rule gives them: not reported for health insurance, dependent.
