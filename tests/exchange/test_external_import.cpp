@@ -546,4 +546,42 @@ TEST_F(ExternalImportTest, TheModulesMenuOpensTheFormWithItsCsvTab)
               "CalePreluare=" + csv + " CampCSV1=1 CampCSV2=0");
 }
 
+TEST_F(ExternalImportTest, TheConventionsButtonAsksAgainForOtherMonths)
+{
+    co().exec("insert into :schema.dda (nume, prenume) values ('VECHI', 'A'); "
+              "insert into :schema.sdda (idpers, luna, anul, venit) select max(id), 4, 2022, 10 from :schema.dda");
+    WriteDbf(dbf(), {{"NUME", FTString, 20, 0}, {"VENIT", FTInteger, 8, 0}}, {{"NOU", "15"}});
+    {
+        rr::data::IniFile ini(co().folder() + "/app.ini");
+        ini.write("Configurari", "CalePreluare", dbf());
+        ini.write("Configurari", "PreluareI11", "0");   // nume
+        ini.write("Configurari", "PreluareS11", "0");   // NUME
+        ini.write("Configurari", "Camp11", "1");
+        ini.write("Configurari", "PreluareI17", "1");   // venit
+        ini.write("Configurari", "PreluareS17", "1");   // VENIT
+        ini.write("Configurari", "Camp17", "1");
+        ASSERT_TRUE(ini.save());
+    }
+    TfPreluareDateExterne form(dm());
+    rr::test::runModal(form, [&] {
+        const std::string before = digests();
+        // No at the second question: nothing changes.
+        dialogs.answer({true, false});
+        form.importConventions();
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{kConventionQuestion, kOtherMonthsQuestion}));
+        EXPECT_EQ(digests(), before);
+        dialogs.clear();
+        dialogs.answer({true, true});
+        form.importConventions();
+        ASSERT_EQ(dialogs.texts().size(), 3u);
+        EXPECT_EQ(dialogs.texts()[2], "Au fost scrise 1 randuri; sarite 0.");
+        form.reject();
+    });
+    EXPECT_EQ(co().scalar("select string_agg(concat_ws('|', d.nume, s.luna, s.venit), ',') from :schema.dda d "
+                          "join :schema.sdda s on s.idpers = d.id"),
+              "NOU|5|15");
+    EXPECT_EQ(ConfigKeys(co().folder() + "/app.ini", "Camp11 Camp17 PreluareI17 PreluareS17 Camp1"),
+              "Camp11=1 Camp17=1 PreluareI17=1 PreluareS17=1 Camp1=?");
+}
+
 } // namespace
