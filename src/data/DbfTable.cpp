@@ -47,6 +47,20 @@ constexpr char32_t kCp1250[128] = {
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// IBM852 (the DOS code page of Central Europe), bytes 0x80..0xFF.
+constexpr char32_t kCp852[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE,
+    0x0179, 0x00C4, 0x0106, 0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A, 0x015B, 0x00D6,
+    0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D,
+    0x017E, 0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x011A, 0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE, 0x011B, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x0162, 0x016E, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161,
+    0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD, 0x0163, 0x00B4, 0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
+};
+
 void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -93,27 +107,30 @@ char32_t nextUtf8(const std::string& s, size_t& i)
     return c;
 }
 
-std::string cp1250ToUtf8(const std::string& bytes)
+// The upper half of a single-byte code page.
+using CodePage = const char32_t (&)[128];
+
+std::string singleByteToUtf8(const std::string& bytes, CodePage page)
 {
     std::string out;
     out.reserve(bytes.size());
     for (unsigned char b : bytes) {
         if (b < 0x80) out += char(b);
-        else appendUtf8(out, kCp1250[b - 0x80] ? kCp1250[b - 0x80] : U'?');
+        else appendUtf8(out, page[b - 0x80] ? page[b - 0x80] : U'?');
     }
     return out;
 }
 
-// The Windows-1250 byte of a character, 0 when the code page lacks it.
-unsigned char cp1250Byte(char32_t c)
+// The code page's byte of a character, 0 when the code page lacks it.
+unsigned char singleByte(char32_t c, CodePage page)
 {
     if (c < 0x80) return static_cast<unsigned char>(c);
     for (int i = 0; i < 128; ++i)
-        if (kCp1250[i] == c) return static_cast<unsigned char>(0x80 + i);
+        if (page[i] == c) return static_cast<unsigned char>(0x80 + i);
     return 0;
 }
 
-std::string utf8ToCp1250(const std::string& text)
+std::string utf8ToSingleByte(const std::string& text, CodePage page)
 {
     std::string out;
     out.reserve(text.size());
@@ -128,7 +145,7 @@ std::string utf8ToCp1250(const std::string& text)
         case 0x021B: c = 0x0163; break;   // ț
         default: break;
         }
-        if (unsigned char b = cp1250Byte(c)) {
+        if (unsigned char b = singleByte(c, page)) {
             out += char(b);
             continue;
         }
@@ -303,10 +320,14 @@ Result DbfTable::fetch()
         fields.push_back(std::move(f));
     }
     const std::string codePage = upper(DBFGetCodePage(h.get()) ? DBFGetCodePage(h.get()) : "");
+    // IBM852: the language driver of the DOS code page, or a .cpg naming it.
+    const bool dos852 = codePage == "LDID/100" || codePage == "852" || codePage == "IBM852" || codePage == "CP852" ||
+                        codePage == "IBM-852" || codePage == "CP-852" || codePage == "OEM852";
     const Encoding encoding = codePage.find("UTF-8") != std::string::npos || codePage.find("UTF8") != std::string::npos ||
                                       codePage == "65001"
                                   ? Encoding::Utf8
-                                  : Encoding::Cp1250;
+                              : dos852 ? Encoding::Cp852
+                                       : Encoding::Cp1250;
 
     std::vector<FieldDef> defs;
     for (const auto& f : fields) {
@@ -364,7 +385,11 @@ Result DbfTable::fetch()
                     break;
                 case 'N':
                 case 'F': v = text; break;
-                default: v = encoding == Encoding::Utf8 ? text : cp1250ToUtf8(text); break;
+                default:
+                    v = encoding == Encoding::Utf8     ? text
+                        : encoding == Encoding::Cp852 ? singleByteToUtf8(text, kCp852)
+                                                      : singleByteToUtf8(text, kCp1250);
+                    break;
                 }
             }
             if (v) {
@@ -522,8 +547,10 @@ void DbfTable::writeFile(const std::vector<std::vector<std::string>>& rows)
             case 'L': cells[r][c] = trueText(text) ? "T" : "F"; break;
             case 'D': cells[r][c] = dbfDate(f, text); break;
             default:
-                cells[r][c] = encoding_ == Encoding::Utf8 ? cutUtf8(text, size_t(f.width))
-                                                          : utf8ToCp1250(text).substr(0, size_t(f.width));
+                cells[r][c] = encoding_ == Encoding::Utf8
+                                  ? cutUtf8(text, size_t(f.width))
+                                  : utf8ToSingleByte(text, encoding_ == Encoding::Cp852 ? kCp852 : kCp1250)
+                                        .substr(0, size_t(f.width));
                 break;
             }
         }

@@ -10,8 +10,8 @@
 // column types (memo fields and the like) are refused when the file is opened.
 //
 // Texts are UTF-8 in the program and in the file's character set on disk: the one the file
-// names (its language driver byte, or a .cpg file beside it), Windows-1250 when it names none
-// or one that is not handled here. Writing to Windows-1250 turns ș ț Ș Ț into ş ţ Ş Ţ and folds
+// names (its language driver byte, or a .cpg file beside it: Windows-1250, IBM852 or UTF-8),
+// Windows-1250 when it names none or one that is not handled here. Writing to Windows-1250 turns ș ț Ș Ț into ş ţ Ş Ţ and folds
 // any other character the code page lacks to plain ASCII ("?" when there is no plain form).
 // A text longer than its column is cut to the column's width. A number that does not fit its
 // column, or a file that cannot be written, refuses the post or delete: the file keeps what it
@@ -67,7 +67,7 @@ protected:
     Result fetch() override;
 
 private:
-    enum class Encoding { Cp1250, Utf8 };
+    enum class Encoding { Cp1250, Cp852, Utf8 };
 
     void stateChanged(Dataset&) override;
     void datasetChanged(Dataset&) override;

@@ -6,6 +6,7 @@
 #include "exchange/OrbenTakeover.h"
 #include "exchange/PreviousMonthTakeover.h"
 #include "exchange/TimpraTakeover.h"
+#include "exchange/TaxCardTakeover.h"
 #include "payroll/PayRunRules.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/Program.h"
 #include "controls/VeskoGrid.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/FileDialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     addButton("1", "Preluare Orben ", [this] { takeOverOrben(); });
     addButton("2", "Preluare SALARII", [this] { takeOverTimpra(); });
     addButton("3", "Preluare Orben SCOLI-Vorna", {});
-    addButton("4", "Preluare din FF", {});
+    addButton("4", "Preluare din FF", [this] { takeOverTaxCards(); });
     addButton("5", "Incarca schema sporuri invatamant", {});
     addButton("6", "Preluare Orben - CAR", {});
     addButton("7", "Incarca schema Orben CAR", {});
@@ -59,6 +61,7 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     pb_->hide();
 
     askFolder = [this](const std::string&) { return rr::AskFolder(this).value_or(std::string()); };
+    askFile = [this] { return rr::OpenFileName(this, "Preluare din FF", "c:\\").toStdString(); };
     endProgram = [] { QCoreApplication::exit(0); };
     pickEarlierPeriod = [this]() -> std::optional<Period> {
         rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
@@ -128,17 +131,21 @@ void TfModulPreluari::runWholeCompany(const std::vector<std::string>& notes, int
         text += "\nContinuati preluarea?";
         if (!rr::dialogs().askYesNo(text, "ATENTIE!")) return;
     }
+    runTakeover(persons, write);
+}
 
+bool TfModulPreluari::runTakeover(int total, const std::function<void(const TakeoverProgress&)>& work)
+{
     // The form covered, hot keys too, while the bar advances.
     setEnabled(false);
-    pb_->setRange(0, std::max(1, persons));
+    pb_->setRange(0, std::max(1, total));
     pb_->setValue(0);
     pb_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string failure;
     try {
-        write([this](int done, int total) {
-            pb_->setMaximum(std::max(1, total));
+        work([this](int done, int all) {
+            pb_->setMaximum(std::max(1, all));
             pb_->setValue(done);
             if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -150,11 +157,29 @@ void TfModulPreluari::runWholeCompany(const std::vector<std::string>& notes, int
     setEnabled(true);
     if (!failure.empty()) {
         rr::dialogs().error(failure, "ATENTIE!");
-        return;
+        return false;
     }
     // Committed: the datasets stay bound to the period that was open, so the program ends.
     rr::dialogs().information(kRestartNeeded, "ATENTIE!");
     if (endProgram) endProgram();
+    return true;
+}
+
+void TfModulPreluari::takeOverTaxCards()
+{
+    if (!rr::dialogs().askYesNo(kTaxCardFirstQuestion, "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo(kTaxCardSecondQuestion, "ATENTIE!")) return;
+    const std::string file = askFile ? askFile() : std::string();
+    if (file.empty()) return;
+    // Read whole and checked before anything changes.
+    std::vector<TaxCard> cards;
+    try {
+        cards = ReadTaxCardFile(file);
+    } catch (const std::exception& e) {
+        rr::dialogs().warning(e.what(), "ATENTIE!");
+        return;
+    }
+    runTakeover(int(cards.size()), [&](const TakeoverProgress& progress) { TakeOverTaxCards(dm_, cards, progress); });
 }
 
 void TfModulPreluari::takePreviousMonth()

@@ -7,6 +7,7 @@
 // While a takeover writes, the form is covered (its buttons and hot keys do nothing) and the thin
 // bar along its top advances.
 
+#include "exchange/OrbenTakeover.h"
 #include "shell/ui/MenuForm.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ public:
     // The folder of the DOS record files, given the folder the dialog proposes first (the folder
     // dialog unless a test gives its own).
     std::function<std::string(const std::string& start)> askFolder;
+    // The tax-card file (the open-file dialog unless a test gives its own); empty: given up.
+    std::function<std::string()> askFile;
     // The earlier period of the same company (the period picker unless a test gives its own):
     // the chosen company's schema, month and year; nothing when the user gave up.
     struct Period {
@@ -54,6 +57,10 @@ private:
     void runWholeCompany(const std::vector<std::string>& notes, int persons,
                          const std::function<void(const std::function<void(int, int)>&)>& write);
     void takePreviousMonth();
+    void takeOverTaxCards();
+    // Runs a whole-company takeover with the form covered and the bar advancing; after a
+    // commit tells the restart and ends the program. False when it did not happen (told).
+    bool runTakeover(int total, const std::function<void(const TakeoverProgress&)>& work);
 
     rr::data::Tdm& dm_;
     QProgressBar* pb_ = nullptr;

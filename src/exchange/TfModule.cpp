@@ -8,6 +8,7 @@
 #include "exchange/TextExports.h"
 #include "exchange/Tfselcampuri.h"
 #include "exchange/TfModulPreluari.h"
+#include "exchange/TfPreluareDateExterne.h"
 #include "exchange/PieceWorkImport.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAsteptati.h"
@@ -44,7 +45,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
         }
     });
     addButton("9", "-", {});
-    addButton("A", "Import date", {});
+    addButton("A", "Import date", [this] { rr::ShowFormModal(*preluareDate_); });
     addButton("B", "Tipuri personal", {});
     addButton("C", "Localitati", open_.localitati);
     addButton("D", "Export cumulat", [this] { exportCumulated(); });
@@ -57,6 +58,7 @@ TfModule::TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent)
     onF11 = open_.meniuPersonal;
     fselcampuri_ = new Tfselcampuri(dm_, this);
     preluari_ = new TfModulPreluari(dm_, this);
+    preluareDate_ = new TfPreluareDateExterne(dm_, this);
 }
 
 void TfModule::setDeductionPicker(std::function<std::optional<long long>()> pick)

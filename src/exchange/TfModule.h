@@ -15,6 +15,7 @@ namespace rr::exchange {
 
 class Tfselcampuri;
 class TfModulPreluari;
+class TfPreluareDateExterne;
 
 class TfModule : public rr::MenuForm {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     Tfselcampuri* fselcampuri() const { return fselcampuri_; }
     // The takeovers menu behind "Preluari" (created with the menu).
     TfModulPreluari* fModulPreluari() const { return preluari_; }
+    TfPreluareDateExterne* fPreluareDateExterne() const { return preluareDate_; }
 
 protected:
     void activated() override;
@@ -77,6 +79,7 @@ private:
     Openers open_;
     Tfselcampuri* fselcampuri_ = nullptr;
     TfModulPreluari* preluari_ = nullptr;
+    TfPreluareDateExterne* preluareDate_ = nullptr;
     std::function<std::optional<long long>()> pickDeduction_;
 };
 

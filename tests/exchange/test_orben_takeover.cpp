@@ -273,7 +273,8 @@ TEST_F(OrbenTakeoverTest, AWholeCompanyTakenTableByTable)
         EXPECT_TRUE(form.button("1")->isEnabled());
         EXPECT_TRUE(form.button("E")->isEnabled());
         EXPECT_TRUE(form.button("2")->isEnabled());
-        for (const char* k : {"3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
+        EXPECT_TRUE(form.button("4")->isEnabled());
+        for (const char* k : {"3", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
             EXPECT_FALSE(form.button(k)->isEnabled()) << k;
         rr::test::screenshot(form, "preluari");
         form.hide();

@@ -149,10 +149,11 @@ TEST_F(MenusTest, TheModulesMenuOpensTheJobsLocalitiesAndStepsAndFollowsItsSwitc
     rr::exchange::TfModule module(dm(), o);
     rr::test::showInFront(module);
     rr::test::screenshot(module, "module");
-    // the three text exports are the menu's own; the fund's file waits for its deduction picker
-    EXPECT_EQ(states(module), "1- 2- 3+ 4- 5+ 6- 7- 8+ 9- A- B+ C+ D+ E- F- G- H- I- K+ ");
+    // the three text exports and the import form are the menu's own; the fund's file waits for its
+    // deduction picker
+    EXPECT_EQ(states(module), "1- 2- 3+ 4- 5+ 6- 7- 8+ 9- A+ B+ C+ D+ E- F- G- H- I- K+ ");
     module.setDeductionPicker([] { return std::optional<long long>(); });
-    EXPECT_EQ(states(module), "1- 2- 3+ 4- 5+ 6- 7- 8+ 9- A- B+ C+ D+ E- F- G+ H+ I- K+ ");
+    EXPECT_EQ(states(module), "1- 2- 3+ 4- 5+ 6- 7- 8+ 9- A+ B+ C+ D+ E- F- G+ H+ I- K+ ");
     EXPECT_EQ(module.button("B")->caption(), "Tipuri personal");
     struct Case {
         int regime;
