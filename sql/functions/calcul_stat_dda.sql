@@ -8,13 +8,16 @@
 -- It is calcul_plata_dda computed for the whole month at once (a test holds the two equal, row
 -- for row): a plain SQL query the server inlines into its caller, with no per-person function
 -- call and no stored intermediate rows. The month's values (five average wages, the minimum
--- wage, twelve of them and a third of it, each rate as a fraction) are computed once, in r.
--- The gross, the percentages and so the deduction, the tax base and the tax are whole numbers
--- here, computed in bigint: trunc(p * x * 0.01 + 0.5) is (p * x + 50) / 100, both rounding
--- toward zero; the contribution bases, which a ceiling or the average wage may make fractional,
--- and the contributions stay exact decimals. Each step is computed once (the OFFSET 0 levels:
--- the gross, deduction and base; the ceilings' bases and the contributions; their sum and the
--- tax base; the tax and the net).
+-- wage, twelve of them and a third of it, each rate as a fraction, whether there is a cap and
+-- each rate is above 0) are computed once, in r. The gross, the percentages and so the
+-- deduction, the tax base and the tax are whole numbers here, computed in bigint:
+-- trunc(p * x * 0.01 + 0.5) is (p * x + 50) / 100, both rounding toward zero; the contribution
+-- bases, which a ceiling or the average wage may make fractional, and the contributions stay
+-- exact decimals. Each step is computed once, in the OFFSET 0 levels: the gross and the
+-- deduction (j); the contribution base (a); the ceilings' bases (u); the contributions (v); the
+-- tax base (c); their sum, the tax and the net (t and the outer select). Being inlined, it runs
+-- with its caller's settings: its estimate stays far below the server's JIT threshold at any
+-- month of a few tens of thousands of persons.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_dda(p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integer, tip integer,
                tip_plata integer, deducere numeric, procentimpozit numeric,
@@ -27,40 +30,40 @@ RETURNS TABLE (idpers integer, nume text, prenume text, cnp text, idsectie integ
                plafon_sanatate integer, suma_plafon_sanatate numeric, debit_impozit numeric)
 LANGUAGE sql STABLE AS
 $$
-SELECT x.id, x.nume, x.prenume, x.cnp, x.idsectie, x.tip, x.tip_plata, x.deducere::numeric,
-       x.procentimpozit::numeric, x.fs, x.fp, x.fh, x.idcasaasigurari, x.luna_venit, x.g::numeric,
-       x.dd::numeric, x.b, x.so, x.ca, x.cs, x.i::numeric, (x.g - x.k - x.i)::numeric, x.card,
-       (x.g - x.k - x.i) - x.card, x.dataangajarii, x.dataplecarii, x.zile, x.bs, x.t::numeric, x.pp,
-       x.suma_plafon_pensie, x.ps, x.suma_plafon_sanatate, x.debit_impozit
+SELECT t.id, t.nume, t.prenume, t.cnp, t.idsectie, t.tip, t.tip_plata, t.deducere::numeric,
+       t.procentimpozit::numeric, t.fs, t.fp, t.fh, t.idcasaasigurari, t.luna_venit, t.g::numeric,
+       t.dd::numeric, t.b, t.so, t.ca, t.cs, t.i::numeric, (t.g - t.k - t.i)::numeric, t.card,
+       (t.g - t.k - t.i) - t.card, t.dataangajarii, t.dataplecarii, t.zile, t.bs, t.t::numeric, t.pp,
+       t.suma_plafon_pensie, t.ps, t.suma_plafon_sanatate, t.debit_impozit
 FROM (
-    SELECT t.*, CASE WHEN coalesce(t.procentimpozit, 0) = 0 THEN 0
-                     ELSE (t.procentimpozit::bigint * t.t + 50) / 100 END AS i
+    SELECT c.*, (c.so + c.ca + c.cs)::bigint AS k, c.tb AS t,
+           CASE WHEN coalesce(c.procentimpozit, 0) = 0 THEN 0
+                ELSE (c.procentimpozit::bigint * c.tb + 50) / 100 END AS i
     FROM (
-        SELECT c.*, (c.so + c.ca + c.cs)::bigint AS k, greatest(CASE
-            WHEN p_anul >= 2018 AND c.tip IN (2, 4, 8) THEN c.g - c.dd
-            WHEN p_anul >= 2016 AND c.tip = 2 THEN c.g - c.dd - (c.so + c.ca + c.cs)::bigint
-            WHEN p_anul BETWEEN 2012 AND 2017 AND c.procentimpozit = 10 THEN c.g - (c.so + c.ca + c.cs)::bigint
-            ELSE c.g END, 0) AS t
+        SELECT v.*, greatest(CASE
+            WHEN p_anul >= 2018 AND v.tip IN (2, 4, 8) THEN v.g - v.dd
+            WHEN p_anul >= 2016 AND v.tip = 2 THEN v.g - v.dd - (v.so + v.ca + v.cs)::bigint
+            WHEN p_anul BETWEEN 2012 AND 2017 AND v.procentimpozit = 10 THEN v.g - (v.so + v.ca + v.cs)::bigint
+            ELSE v.g END, 0) AS tb
         FROM (
-            SELECT v.*,
-                CASE WHEN v.fs AND v.b > 0 AND v.rs > 0 THEN greatest(round(v.b * v.rs), 1) ELSE 0 END AS so,
-                CASE WHEN v.fp AND v.rp > 0 AND v.bp > 0 THEN greatest(round(v.bp * v.rp), 1) ELSE 0 END AS ca,
-                CASE WHEN v.fh AND v.rh > 0 AND v.bs > 0 THEN greatest(round(v.bs * v.rh), 1) ELSE 0 END AS cs
+            SELECT u.*,
+                CASE WHEN u.fs AND u.arers AND u.b > 0 THEN greatest(round(u.b * u.rs), 1) ELSE 0 END AS so,
+                CASE WHEN u.fp AND u.arerp AND u.bp > 0 THEN greatest(round(u.bp * u.rp), 1) ELSE 0 END AS ca,
+                CASE WHEN u.fh AND u.arerh AND u.bs > 0 THEN greatest(round(u.bs * u.rh), 1) ELSE 0 END AS cs
             FROM (
-                SELECT u.*,
-                    CASE u.pp WHEN 1 THEN least(u.b, coalesce(u.m1, u.b))
-                              WHEN 2 THEN least(u.b, coalesce(u.m12, u.b))
-                              WHEN 3 THEN least(u.b, coalesce(u.suma_plafon_pensie, u.b))
-                              ELSE u.b END AS bp,
-                    CASE u.ps WHEN 1 THEN least(u.b, coalesce(u.m1, u.b))
-                              WHEN 2 THEN least(u.b, coalesce(u.m3, u.b))
-                              WHEN 3 THEN least(u.b, coalesce(u.m12, u.b))
-                              WHEN 4 THEN least(u.b, coalesce(u.suma_plafon_sanatate, u.b))
-                              ELSE u.b END AS bs
+                SELECT a.*, CASE a.pp WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
+                                      WHEN 2 THEN least(a.b, coalesce(a.m12, a.b))
+                                      WHEN 3 THEN least(a.b, coalesce(a.suma_plafon_pensie, a.b))
+                                      ELSE a.b END AS bp,
+                            CASE a.ps WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
+                                      WHEN 2 THEN least(a.b, coalesce(a.m3, a.b))
+                                      WHEN 3 THEN least(a.b, coalesce(a.m12, a.b))
+                                      WHEN 4 THEN least(a.b, coalesce(a.suma_plafon_sanatate, a.b))
+                                      ELSE a.b END AS bs
                 FROM (
-                    SELECT a.*, CASE WHEN coalesce(a.tip, 0) <> 2 AND a.cap > 0
-                                     THEN least((a.g - a.dd)::numeric, a.cap)
-                                     ELSE (a.g - a.dd)::numeric END AS b
+                    SELECT j.*, r.*, CASE WHEN r.plafonat AND coalesce(j.tip, 0) <> 2
+                                     THEN least((j.g - j.dd)::numeric, r.cap)
+                                     ELSE (j.g - j.dd)::numeric END AS b
                     FROM (
                         SELECT d.id, d.nume, d.prenume, d.cnp, d.idsectie, d.tip, d.tip_plata, d.deducere,
                                d.procentimpozit, coalesce(d.platestesomaj, false) AS fs,
@@ -71,24 +74,25 @@ FROM (
                                     ELSE (d.deducere::bigint * coalesce(s.venit, 0) + 50) / 100 END AS dd,
                                d.dataangajarii, d.dataplecarii, s.zile, coalesce(d.plafon_pensie, 0) AS pp,
                                d.suma_plafon_pensie, coalesce(d.plafon_sanatate, 0) AS ps,
-                               d.suma_plafon_sanatate, coalesce(s.debit_impozit, 0) AS debit_impozit,
-                               r.cap, r.m1, r.m3, r.m12, r.rs, r.rp, r.rh
+                               d.suma_plafon_sanatate, coalesce(s.debit_impozit, 0) AS debit_impozit
                         FROM :schema.dda AS d
                         JOIN :schema.sdda AS s ON s.idpers = d.id AND s.luna = p_luna AND s.anul = p_anul
-                        CROSS JOIN (
-                            SELECT 5 * p.salmediu AS cap, p.salminim::numeric AS m1,
-                                   trunc(p.salminim::numeric / 3.0 + 0.5) AS m3, 12 * p.salminim::numeric AS m12,
-                                   p.procentsomajangajat * 0.01 AS rs, p.procentcasangajat * 0.01 AS rp,
-                                   p.procentcassangajat * 0.01 AS rh
-                            FROM (SELECT 1) AS one
-                            LEFT JOIN :schema.parametri AS p ON p.luna = p_luna AND p.anul = p_anul
-                            OFFSET 0) AS r
-                        ORDER BY d.id OFFSET 0) AS a
-                    OFFSET 0) AS u
-                OFFSET 0) AS v
-            OFFSET 0) AS c
-        OFFSET 0) AS t
-    OFFSET 0) AS x
+                        ORDER BY d.id OFFSET 0) AS j
+                    CROSS JOIN (
+                        SELECT 5 * p.salmediu AS cap, coalesce(p.salmediu > 0, false) AS plafonat,
+                               p.salminim::numeric AS m1, trunc(p.salminim::numeric / 3.0 + 0.5) AS m3,
+                               12 * p.salminim::numeric AS m12,
+                               p.procentsomajangajat * 0.01 AS rs, coalesce(p.procentsomajangajat > 0, false) AS arers,
+                               p.procentcasangajat * 0.01 AS rp, coalesce(p.procentcasangajat > 0, false) AS arerp,
+                               p.procentcassangajat * 0.01 AS rh, coalesce(p.procentcassangajat > 0, false) AS arerh
+                        FROM (SELECT 1) AS one
+                        LEFT JOIN :schema.parametri AS p ON p.luna = p_luna AND p.anul = p_anul
+                        OFFSET 0) AS r
+                    OFFSET 0) AS a
+                OFFSET 0) AS u
+            OFFSET 0) AS v
+        OFFSET 0) AS c
+    OFFSET 0) AS t
 $$;
 
 -- The gross amount whose payment nets p_net for person p_idpers in month p_luna of p_anul,
