@@ -14,8 +14,9 @@
 -- trunc(p * x * 0.01 + 0.5) is (p * x + 50) / 100, both rounding toward zero; the contribution
 -- bases, which a ceiling or the average wage may make fractional, and the contributions stay
 -- exact decimals. Each step is computed once, in the OFFSET 0 levels: the gross and the
--- deduction (j); the contribution base (a); the ceilings' bases (u); the contributions (v); the
--- tax base (c); their sum, the tax and the net (t and the outer select). Being inlined, it runs
+-- deduction (j); the contribution base (a); the ceilings' bases (u); the contributions (v);
+-- their sum, the tax base and the tax (t, the tax base written twice rather than in a level of
+-- its own: it is a few whole-number operations); the net (the outer select). Being inlined, it runs
 -- with its caller's settings: its estimate stays far below the server's JIT threshold at any
 -- month of a few tens of thousands of persons.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_dda(p_luna integer, p_anul integer)
@@ -36,30 +37,32 @@ SELECT t.id, t.nume, t.prenume, t.cnp, t.idsectie, t.tip, t.tip_plata, t.deducer
        (t.g - t.k - t.i) - t.card, t.dataangajarii, t.dataplecarii, t.zile, t.bs, t.t::numeric, t.pp,
        t.suma_plafon_pensie, t.ps, t.suma_plafon_sanatate, t.debit_impozit
 FROM (
-    SELECT c.*, (c.so + c.ca + c.cs)::bigint AS k, c.tb AS t,
-           CASE WHEN coalesce(c.procentimpozit, 0) = 0 THEN 0
-                ELSE (c.procentimpozit::bigint * c.tb + 50) / 100 END AS i
-    FROM (
-        SELECT v.*, greatest(CASE
+    SELECT v.*, (v.so + v.ca + v.cs)::bigint AS k, greatest(CASE
             WHEN p_anul >= 2018 AND v.tip IN (2, 4, 8) THEN v.g - v.dd
             WHEN p_anul >= 2016 AND v.tip = 2 THEN v.g - v.dd - (v.so + v.ca + v.cs)::bigint
             WHEN p_anul BETWEEN 2012 AND 2017 AND v.procentimpozit = 10 THEN v.g - (v.so + v.ca + v.cs)::bigint
-            ELSE v.g END, 0) AS tb
+            ELSE v.g END, 0) AS t,
+           CASE WHEN coalesce(v.procentimpozit, 0) = 0 THEN 0
+                ELSE (v.procentimpozit::bigint * greatest(CASE
+                    WHEN p_anul >= 2018 AND v.tip IN (2, 4, 8) THEN v.g - v.dd
+                    WHEN p_anul >= 2016 AND v.tip = 2 THEN v.g - v.dd - (v.so + v.ca + v.cs)::bigint
+                    WHEN p_anul BETWEEN 2012 AND 2017 AND v.procentimpozit = 10 THEN v.g - (v.so + v.ca + v.cs)::bigint
+                    ELSE v.g END, 0) + 50) / 100 END AS i
+    FROM (
+        SELECT u.*,
+            CASE WHEN u.fs AND u.arers AND u.b > 0 THEN greatest(round(u.b * u.rs), 1) ELSE 0 END AS so,
+            CASE WHEN u.fp AND u.arerp AND u.bp > 0 THEN greatest(round(u.bp * u.rp), 1) ELSE 0 END AS ca,
+            CASE WHEN u.fh AND u.arerh AND u.bs > 0 THEN greatest(round(u.bs * u.rh), 1) ELSE 0 END AS cs
         FROM (
-            SELECT u.*,
-                CASE WHEN u.fs AND u.arers AND u.b > 0 THEN greatest(round(u.b * u.rs), 1) ELSE 0 END AS so,
-                CASE WHEN u.fp AND u.arerp AND u.bp > 0 THEN greatest(round(u.bp * u.rp), 1) ELSE 0 END AS ca,
-                CASE WHEN u.fh AND u.arerh AND u.bs > 0 THEN greatest(round(u.bs * u.rh), 1) ELSE 0 END AS cs
-            FROM (
-                SELECT a.*, CASE a.pp WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
-                                      WHEN 2 THEN least(a.b, coalesce(a.m12, a.b))
-                                      WHEN 3 THEN least(a.b, coalesce(a.suma_plafon_pensie, a.b))
-                                      ELSE a.b END AS bp,
-                            CASE a.ps WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
-                                      WHEN 2 THEN least(a.b, coalesce(a.m3, a.b))
-                                      WHEN 3 THEN least(a.b, coalesce(a.m12, a.b))
-                                      WHEN 4 THEN least(a.b, coalesce(a.suma_plafon_sanatate, a.b))
-                                      ELSE a.b END AS bs
+            SELECT a.*, CASE a.pp WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
+                                  WHEN 2 THEN least(a.b, coalesce(a.m12, a.b))
+                                  WHEN 3 THEN least(a.b, coalesce(a.suma_plafon_pensie, a.b))
+                                  ELSE a.b END AS bp,
+                        CASE a.ps WHEN 1 THEN least(a.b, coalesce(a.m1, a.b))
+                                  WHEN 2 THEN least(a.b, coalesce(a.m3, a.b))
+                                  WHEN 3 THEN least(a.b, coalesce(a.m12, a.b))
+                                  WHEN 4 THEN least(a.b, coalesce(a.suma_plafon_sanatate, a.b))
+                                  ELSE a.b END AS bs
                 FROM (
                     SELECT j.*, r.*, CASE WHEN r.plafonat AND coalesce(j.tip, 0) <> 2
                                      THEN least((j.g - j.dd)::numeric, r.cap)
@@ -89,9 +92,8 @@ FROM (
                         LEFT JOIN :schema.parametri AS p ON p.luna = p_luna AND p.anul = p_anul
                         OFFSET 0) AS r
                     OFFSET 0) AS a
-                OFFSET 0) AS u
-            OFFSET 0) AS v
-        OFFSET 0) AS c
+            OFFSET 0) AS u
+        OFFSET 0) AS v
     OFFSET 0) AS t
 $$;
 
