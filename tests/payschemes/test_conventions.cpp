@@ -205,6 +205,46 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
     EXPECT_EQ(row(many, 5, 2019)["salnet"], "550");
 }
 
+// The statement computes the whole month at once; calcul_plata_dda computes one payment (the
+// net search's). Both give the same text for every amount of every person: a grid of types,
+// percentages (negative and above 100 too), flags (null too), ceilings of every code with
+// fractional, zero and negative amounts, and grosses (null, negative, small, above five
+// average wages), in the three months of the cases, at fractional average wages as well, and
+// in a month without parameters.
+TEST_F(Conventions, StatementEqualsTheOnePaymentArithmetic)
+{
+    const std::string p = co().prefix();
+    auto& db = co().setupDb();
+    db.exec("insert into " + p + "parametri (luna, anul, salmediu, salminim, procentsomajangajat, procentcasangajat, "
+            "procentcassangajat, zilelucratoare, normamedie) values (7, 2016, 2681.5, 1250, 0.5, 10.5, 5.5, 21, 8)");
+    db.exec("insert into " + p + "dda (tip, nume, prenume, cnp, platestesomaj, platestepensie, platestesanatate, "
+            "plafon_pensie, suma_plafon_pensie, plafon_sanatate, suma_plafon_sanatate, deducere, procentimpozit, tip_plata) "
+            "select case when i % 17 = 16 then null else 1 + i % 16 end, 'GRILA' || i, 'X', '1800101221144', "
+            "(array[null, true, false])[1 + i % 3], (array[true, null, false])[1 + (i / 3) % 3], "
+            "(array[false, true, null])[1 + (i / 9) % 3], (array[null, 0, 1, 2, 3, 5])[1 + i % 6], "
+            "(array[null, 0, 2500, 1234.56, -3])[1 + (i / 6) % 5], (array[null, 0, 1, 2, 3, 4, 7])[1 + i % 7], "
+            "(array[null, 0, 2500, 777.77, -3])[1 + (i / 7) % 5], (array[null, 0, 20, 40, -10, 150, 33])[1 + (i / 5) % 7], "
+            "(array[null, 0, 10, 16, -5, 100, 3])[1 + (i / 11) % 7], 2 from generate_series(0, 2999) as i");
+    db.exec("insert into " + p + "sdda (idpers, luna, anul, zile, venit, suma_card, debit_impozit) "
+            "select d.id, m.luna, m.anul, 1, (array[null, 0, 1, 2, 7, 999, 1000, 4321, 25000, 40000, 123457, -800, -1])"
+            "[1 + (d.id * 7 + m.luna) % 13], (array[null, 0, 100, 12.5, -3])[1 + d.id % 5], 0 from " + p +
+            "dda as d cross join (values (6, 2015), (3, 2018), (5, 2019), (7, 2016), (8, 2016)) as m (luna, anul) "
+            "where d.nume like 'GRILA%'");
+    const auto differ = db.exec(
+        "select count(*), count(*) filter (where (c.sumadeducere, c.baza, c.baza_sanatate, c.somaj, c.cas, c.cass, "
+        "c.baza_impozit, c.impozit, c.salnet, c.restplata)::text is distinct from (o.sumadeducere, o.baza, "
+        "o.baza_sanatate, o.somaj, o.cas, o.cass, o.baza_impozit, o.impozit, o.salnet, o.salnet - c.suma_card)::text) "
+        "from (values (6, 2015), (3, 2018), (5, 2019), (7, 2016), (8, 2016)) as m (luna, anul) "
+        "cross join lateral " + p + "calcul_stat_dda(m.luna, m.anul) as c "
+        "left join " + p + "parametri as r on r.luna = m.luna and r.anul = m.anul "
+        "cross join lateral " + p + "calcul_plata_dda(c.venit, m.anul, c.tip, c.deducere, c.procentimpozit, "
+        "c.platestesomaj, c.platestepensie, c.platestesanatate, c.plafon_pensie, c.suma_plafon_pensie, "
+        "c.plafon_sanatate, c.suma_plafon_sanatate, r.salmediu, r.salminim::numeric, r.procentsomajangajat, "
+        "r.procentcasangajat, r.procentcassangajat) as o");
+    EXPECT_EQ(differ.text(0, 0), "15000");
+    EXPECT_EQ(differ.text(0, 1), "0");
+}
+
 // ---- the net search: the gross found nets the typed amount on the statement
 
 TEST_F(Conventions, NetSearchFindsTheStatementsGross)
