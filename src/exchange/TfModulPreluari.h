@@ -35,6 +35,9 @@ public:
         int luna = 0, anul = 0;
     };
     std::function<std::optional<Period>()> pickEarlierPeriod;
+    // The month up to which the archives are taken (the one-number prompt in its month mode);
+    // nothing when the user gave up.
+    std::function<std::optional<int>()> askMonth;
     // What happens after a committed whole-company takeover, once the restart was told: the
     // program's end (a test watches it instead).
     std::function<void()> endProgram;
@@ -54,6 +57,11 @@ private:
     void runWholeCompany(const std::vector<std::string>& notes, int persons,
                          const std::function<void(const std::function<void(int, int)>&)>& write);
     void takePreviousMonth();
+    void takeOverSchools();
+    void takeOverSchoolsArchives();
+    void loadBonusScheme(int scheme);
+    // A repair under the wait window, its failure shown.
+    void repair(const char* question, const std::function<void()>& work);
 
     rr::data::Tdm& dm_;
     QProgressBar* pb_ = nullptr;
