@@ -72,7 +72,8 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     endProgram = [] { QCoreApplication::exit(0); };
     askMonth = [this]() -> std::optional<int> {
         rr::payroll::TfCereValoare*& prompt = rr::payroll::payrunOperationForms().fCereValoare;
-        if (!prompt) prompt = new rr::payroll::TfCereValoare(dm_, window());
+        // Created at start-up; made here (for the program's lifetime) where it was not.
+        if (!prompt) prompt = new rr::payroll::TfCereValoare(dm_, nullptr);
         prompt->LeaveDaysMode = 0;
         prompt->WorkedDaysMode = false;
         prompt->MonthMode = 1;
