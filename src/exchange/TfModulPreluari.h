@@ -1,8 +1,10 @@
 #pragma once
 // The takeovers menu "Preluari" of the modules menu: the one-off movements of data into the open
-// company, one hot-key button each, in a grid of four columns and five rows. Button 1 takes a
-// whole company over from the record files of the first DOS program; the movements whose work
-// comes in later versions, and the buttons that have none, are shown disabled.
+// company, one hot-key button each, in a grid of four columns and five rows: the whole-company
+// takeovers from the DOS programs' record files (1, 2, 3), the schools edition's archives into
+// the staff (F), the earlier period (E), the ready-made bonus schemes (5, 7, 9, B) and the repairs
+// of pay data (C, H, J); the movements whose work comes in later versions, and the buttons that
+// have none, are shown disabled.
 //
 // While a takeover writes, the form is covered (its buttons and hot keys do nothing) and the thin
 // bar along its top advances.

@@ -367,13 +367,17 @@ TEST_F(SchoolsTest, AWholeSchoolTakenTableByTable)
 
 TEST_F(SchoolsTest, TheFirstAndThirdMonthAndAMissingPayDayFile)
 {
-    // Month 1: the month's line only, no archive opened (none listed).
+    // Month 1: the month's line only, no archive opened (none listed). Without banks, code 2
+    // twice makes one bank of the table's name and layout.
+    co().exec("delete from :schema.banci");
     dialogs.clear();
     EXPECT_TRUE(run(Qt::Key_3, MakeFolder(dir, With(Company(1), R"("omit": ["arhiva01.dat", "arhiva02.dat", "arhiva04.dat"])"), "m1"),
                     {true, true, true}));
     ASSERT_EQ(dialogs.texts().size(), 4u);   // the questions, the notes and the restart
     EXPECT_EQ(dialogs.texts()[2].find("arhiva"), std::string::npos) << dialogs.texts()[2];
     EXPECT_EQ(co().count("salarizare"), 5);
+    EXPECT_EQ(q("select string_agg(denumire || ':' || tip_raportare, ',' order by id) from " + co().prefix() + "banci"), "B.C.R.:4,:0");
+    EXPECT_EQ(co().count("conturilabanci"), 3);
     // Month 3, cnpa.dat missing: listed, the company row still written, the program ended;
     // dependants read their month at offset 69.
     dialogs.clear();
