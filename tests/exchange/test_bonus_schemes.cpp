@@ -241,4 +241,31 @@ TEST_F(BonusSchemesTest, RefusalsAndAFailureLeaveTheTablesAsTheyWere)
     EXPECT_EQ(digest(), empty);
 }
 
+// A visitor is refused by the form before the question, and by the server when the scheme is
+// written all the same.
+TEST(BonusSchemesRights, AVisitorIsRefused)
+{
+    rr::test::OpenCompany visitor("schemevisitor", rr::test::kDefaultAppIni, rr::test::UserKind::Visitor);
+    visitor.exec("delete from :schema.bazelasporuri; delete from :schema.bazesporuri; delete from :schema.sporuri; "
+                 "delete from :schema.retineri;");
+    visitor.setupDb().execParams("update " + visitor.prefix() + "parametri set tipsalarizare = 1 where luna = $1 and anul = $2",
+                                 {visitor.dm().lunaCurenta, visitor.dm().anulCurent});
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    {
+        TfModulPreluari form(visitor.dm());
+        dialogs.answer({true});
+        rr::test::runModal(form, [&] {
+            QTest::keyClick(&form, Qt::Key_5);
+            rr::test::settle();
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+    }
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0], "Doriti configurarea automata a schemei de calcul sporuri invatamant?");
+    EXPECT_THROW(LoadBonusScheme(visitor.dm(), BonusScheme::Education), std::exception);
+    EXPECT_EQ(visitor.count("sporuri"), 0);
+    EXPECT_EQ(visitor.count("retineri"), 0);
+}
+
 } // namespace
