@@ -84,11 +84,12 @@ std::string RequiredDosFile(const std::string& folder, const char* name, size_t 
     return *bytes;
 }
 
-std::optional<OrbenBanks> ReadDosBanks(const std::string& folder, QStringDecoder& decode, std::vector<std::string>& notes)
+std::optional<OrbenBanks> ReadDosBanks(const std::string& folder, QStringDecoder& decode, std::vector<std::string>& notes,
+                                       const char* file)
 {
-    auto banci = ReadDosFile(OrbenPath(folder, "banci.sat"));
+    auto banci = ReadDosFile(OrbenPath(folder, file));
     if (!banci) {
-        notes.push_back(CannotOpenText(OrbenPath(folder, "banci.sat")) + " Conturile bancare raman cele existente.");
+        notes.push_back(CannotOpenText(OrbenPath(folder, file)) + " Conturile bancare raman cele existente.");
         return std::nullopt;
     }
     DosRecord r(*banci, 0, banci->size(), decode);
@@ -105,11 +106,11 @@ std::optional<OrbenBanks> ReadDosBanks(const std::string& folder, QStringDecoder
 }
 
 std::optional<OrbenPayDay> ReadDosPayDay(const std::string& folder, QStringDecoder& decode,
-                                         std::vector<std::string>& notes)
+                                         std::vector<std::string>& notes, const char* file)
 {
-    auto cnpa = ReadDosFile(OrbenPath(folder, "cnpa.sat"));
+    auto cnpa = ReadDosFile(OrbenPath(folder, file));
     if (!cnpa) {
-        notes.push_back(CannotOpenText(OrbenPath(folder, "cnpa.sat")) + " Ziua lichidarii ramane cea existenta.");
+        notes.push_back(CannotOpenText(OrbenPath(folder, file)) + " Ziua lichidarii ramane cea existenta.");
         return std::nullopt;
     }
     DosRecord r(*cnpa, 0, cnpa->size(), decode);

@@ -50,9 +50,11 @@ std::string RequiredDosFile(const std::string& folder, const char* name, size_t 
 // A text cut of blanks and control characters at both ends.
 std::string TrimmedDosText(const std::string& s);
 
-// banci.sat and cnpa.sat of the folder; a missing one is a note and stays absent.
-std::optional<OrbenBanks> ReadDosBanks(const std::string& folder, QStringDecoder& decode, std::vector<std::string>& notes);
+// banci.sat and cnpa.sat of the folder (or the files of the same layout named); a missing one
+// is a note and stays absent.
+std::optional<OrbenBanks> ReadDosBanks(const std::string& folder, QStringDecoder& decode, std::vector<std::string>& notes,
+                                       const char* file = "banci.sat");
 std::optional<OrbenPayDay> ReadDosPayDay(const std::string& folder, QStringDecoder& decode,
-                                         std::vector<std::string>& notes);
+                                         std::vector<std::string>& notes, const char* file = "cnpa.sat");
 
 } // namespace rr::exchange

@@ -4,6 +4,7 @@
 #include "data/CompanyWorkLock.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
+#include "exchange/TimpraTakeover.h"
 
 #include <QString>
 
@@ -114,6 +115,68 @@ long long TakeoverWriter::locality(const std::string& name, std::optional<long l
     return id;
 }
 
+int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, bool slot0IsSeat)
+{
+    houseSlots_ = records;
+    const Value contract = Value(rr::data::Date{dm.anulCurent, dm.lunaCurenta, 1});
+    int written = 0;
+    for (int i = 0; i < kHouseSlots; ++i) {
+        const OrbenHouse& h = records[size_t(i)];
+        if (h.abreviere.empty()) continue;
+        const std::string t = "casesanatate";
+        const long long id = insertId(
+            "insert into " + p +
+                "casesanatate (abreviere, denumire, oras, strada, nr, judet, telefon, fax, reprezentant, executiv, "
+                "juridic, sediu, casigvirat, data_contract) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                "$12, true, $13)",
+            {fit(t, "abreviere", h.abreviere), fit(t, "denumire", h.denumire), fit(t, "oras", h.oras),
+             fit(t, "strada", h.strada), fit(t, "nr", h.nr), fit(t, "judet", h.judet), fit(t, "telefon", h.telefon),
+             fit(t, "fax", h.fax), fit(t, "reprezentant", h.reprezentant), fit(t, "executiv", h.executiv),
+             fit(t, "juridic", h.juridic), Value(slot0IsSeat && i == 0), contract});
+        houseByAbbreviation_.emplace(QString::fromStdString(h.abreviere).toLower().toStdString(), id);
+        if (i == 0) slot0_ = id;
+        ++written;
+    }
+    return written;
+}
+
+std::optional<long long> TakeoverWriter::houseOfSlot(int slot) const
+{
+    if (slot < 0 || slot >= kHouseSlots) slot = 0;
+    const std::string abbreviation = QString::fromStdString(houseSlots_[size_t(slot)].abreviere).toLower().toStdString();
+    if (auto h = houseByAbbreviation_.find(abbreviation); !abbreviation.empty() && h != houseByAbbreviation_.end())
+        return h->second;
+    return slot0_;
+}
+
+void TakeoverWriter::defaultPlace()
+{
+    const auto [countyName, townName] = DefaultCountyAndTown(dm);
+    auto any = db.exec("select id from " + p + "judete order by id limit 1");
+    std::optional<long long> countyId;
+    if (any.rows() == 0) countyId = county(countyName);
+    else countyId = findCounty(countyName).value_or(std::stoll(any.text(0, 0)));
+    auto town = db.exec("select 1 from " + p + "localitati limit 1");
+    if (town.rows() == 0) locality(townName, countyId);
+}
+
+void TakeoverWriter::loadBanks()
+{
+    auto r = db.exec("select id, denumire from " + p + "banci order by id");
+    for (int i = 0; i < r.rows(); ++i)
+        banks_.emplace(QString::fromStdString(r.text(i, 1)).toLower().toStdString(), std::stoll(r.text(i, 0)));
+}
+
+long long TakeoverWriter::bank(const std::string& name, int layout)
+{
+    const std::string key = QString::fromStdString(name).toLower().toStdString();
+    if (auto i = banks_.find(key); i != banks_.end()) return i->second;
+    const long long id =
+        insertId("insert into " + p + "banci (denumire, tip_raportare) values ($1, $2)", {Value(name), Value(layout)});
+    banks_.emplace(key, id);
+    return id;
+}
+
 void TakeoverWriter::companyRow(const OrbenCompany& c, const std::optional<OrbenBanks>& banks,
                                 const std::optional<OrbenPayDay>& payDay)
 {
@@ -195,6 +258,16 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
     if (code.rows() == 0 || code.isNull(0, 0) || std::stoll(code.text(0, 0)) == 0) return;
     db.execParams("update " + p + "parametri set procentfambp = $1::numeric, caen = $2 where luna = $3 and anul = $4",
                   {code.isNull(0, 1) ? Value() : Value(code.text(0, 1)), Value(caen), Value(luna), Value(anul)});
+}
+
+std::string UnnestOf(const std::vector<std::string>& names, size_t firstParam)
+{
+    std::string params, columns;
+    for (size_t i = 0; i < names.size(); ++i) {
+        params += std::string(i ? ", " : "") + "$" + std::to_string(firstParam + i) + "::bigint[]";
+        columns += names[i] + ", ";
+    }
+    return "unnest(" + params + ") with ordinality as v(" + columns + "n)";
 }
 
 namespace {

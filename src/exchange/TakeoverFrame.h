@@ -11,6 +11,7 @@
 #include "exchange/OrbenFiles.h"
 #include "exchange/OrbenTakeover.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,6 +53,20 @@ protected:
     std::optional<long long> findLocality(const std::string& name) const;
     long long locality(const std::string& name, std::optional<long long> countyId);
 
+    // The health houses of the folder's 19 slots (an empty abbreviation is no house), with the
+    // insert rule's values: the contract from the first day of the working month, slot 0's the
+    // seat when the writer says so; how many were written.
+    int houses(const std::array<OrbenHouse, kHouseSlots>& records, bool slot0IsSeat);
+    // The house of an employee's slot number: a number outside 0..18 is slot 0; an empty slot or
+    // one whose house was not written gives slot 0's house (none when there is none).
+    std::optional<long long> houseOfSlot(int slot) const;
+    // The installation's default county when the company has none, its default town when it
+    // has no locality.
+    void defaultPlace();
+    // The banks, matched by name ignoring letter case; a new one gets its payment layout.
+    void loadBanks();
+    long long bank(const std::string& name, int layout);
+
     // The company row: identity, working month, banks and pay day.
     void companyRow(const OrbenCompany& c, const std::optional<OrbenBanks>& banks,
                     const std::optional<OrbenPayDay>& payDay);
@@ -69,6 +84,9 @@ private:
     std::string key(const std::string& name) const;
 
     bool caseless_;
+    std::array<OrbenHouse, kHouseSlots> houseSlots_{};
+    std::map<std::string, long long> houseByAbbreviation_, banks_;
+    std::optional<long long> slot0_;
     std::map<std::string, int> widths_;
     std::map<std::string, long long> functions_, counties_, localities_;
 };
@@ -77,8 +95,13 @@ private:
 struct IntArray {
     std::string text;
     void add(long long v) { text += (text.empty() ? "" : ",") + std::to_string(v); }
+    void add(const std::optional<long long>& v) { v ? add(*v) : (void)(text += (text.empty() ? "" : ",") + std::string("NULL")); }
     rr::data::Value value() const { return rr::data::Value("{" + text + "}"); }
 };
+
+// "unnest($k::bigint[], ...) with ordinality as v(names..., n)": the arrays of a set-based
+// statement from parameter k on, one column each, their rows numbered in n.
+std::string UnnestOf(const std::vector<std::string>& names, size_t firstParam);
 
 // Runs the writer in one transaction of the data module's connection, inside the takeover
 // scope; throws TakeoverError with nothing written.

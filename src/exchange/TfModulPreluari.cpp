@@ -3,11 +3,17 @@
 #include "controls/TVeskoButton.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
+#include "exchange/BonusSchemes.h"
 #include "exchange/OrbenTakeover.h"
+#include "exchange/PayRepairs.h"
+#include "exchange/SchoolsTakeover.h"
 #include "exchange/PreviousMonthTakeover.h"
-#include "exchange/TimpraTakeover.h"
 #include "exchange/TaxCardTakeover.h"
+#include "exchange/TimpraTakeover.h"
 #include "payroll/PayRunRules.h"
+#include "payroll/PayrunOperationsForms.h"
+#include "payroll/TfCereValoare.h"
+#include "preview/ui/TfAsteptati.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
 #include "shell/ui/MonthPickerForms.h"
@@ -35,23 +41,27 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     // places.
     addButton("1", "Preluare Orben ", [this] { takeOverOrben(); });
     addButton("2", "Preluare SALARII", [this] { takeOverTimpra(); });
-    addButton("3", "Preluare Orben SCOLI-Vorna", {});
+    addButton("3", "Preluare Orben SCOLI-Vorna", [this] { takeOverSchools(); });
     addButton("4", "Preluare din FF", [this] { takeOverTaxCards(); });
-    addButton("5", "Incarca schema sporuri invatamant", {});
+    addButton("5", "Incarca schema sporuri invatamant", [this] { loadBonusScheme(int(BonusScheme::Education)); });
     addButton("6", "Preluare Orben - CAR", {});
-    addButton("7", "Incarca schema Orben CAR", {});
+    addButton("7", "Incarca schema Orben CAR", [this] { loadBonusScheme(int(BonusScheme::MutualAidFund)); });
     addButton("8", "Preluare Orben buget (Primaria)", {});
-    addButton("9", "Incarca schema sporuri buget", {});
+    addButton("9", "Incarca schema sporuri buget", [this] { loadBonusScheme(int(BonusScheme::Budget)); });
     addButton("A", "Preluare Orben - spitale", {});
-    addButton("B", "Incarca schema Orben spitale", {});
-    addButton("C", "Verifica preluare CM", {});
+    addButton("B", "Incarca schema Orben spitale", [this] { loadBonusScheme(int(BonusScheme::Hospital)); });
+    addButton("C", "Verifica preluare CM", [this] { repair(kCheckSickPayQuestion, [this] { CheckSickPayBases(dm_); }); });
     addButton("D", "Corectare date", {});
     addButton("E", "Preluare luna precedenta", [this] { takePreviousMonth(); });
-    addButton("F", "FF &arhiva", {});
+    addButton("F", "FF &arhiva", [this] { takeOverSchoolsArchives(); });
     addButton("G", "Venit brut arhiva", {});
-    addButton("H", "Validare sporuri 2010", {});
+    addButton("H", "Validare sporuri 2010", [this] {
+        // Another working year: nothing, not even the question.
+        if (!BonusValidationApplies(dm_)) return;
+        repair(kValidateBonusesQuestion, [this] { ValidateBonuses2010(dm_); });
+    });
     addButton(QString(), QString(), {})->hide();
-    addButton("J", "Validare Salbaza 2009", {});
+    addButton("J", "Validare Salbaza 2009", [this] { repair(kCopyBase2009Question, [this] { CopyBaseSalary2009(dm_); }); });
     addButton(QString(), QString(), {})->hide();
 
     pb_ = new QProgressBar(this);
@@ -63,6 +73,18 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     askFolder = [this](const std::string&) { return rr::AskFolder(this).value_or(std::string()); };
     askFile = [this] { return rr::OpenFileName(this, "Preluare din FF", "c:\\").toStdString(); };
     endProgram = [] { QCoreApplication::exit(0); };
+    askMonth = [this]() -> std::optional<int> {
+        rr::payroll::TfCereValoare*& prompt = rr::payroll::payrunOperationForms().fCereValoare;
+        // Created at start-up; made here (for the program's lifetime) where it was not.
+        if (!prompt) prompt = new rr::payroll::TfCereValoare(dm_, nullptr);
+        prompt->LeaveDaysMode = 0;
+        prompt->WorkedDaysMode = false;
+        prompt->MonthMode = 1;
+        const bool ok = rr::ShowFormModal(*prompt) == QDialog::Accepted;
+        prompt->MonthMode = 0;
+        if (!ok) return std::nullopt;
+        return prompt->value();
+    };
     pickEarlierPeriod = [this]() -> std::optional<Period> {
         rr::TfSelLunaPrecedenta* picker = rr::program().fSelLunaPrecedenta;
         if (!picker) return std::nullopt;
@@ -120,6 +142,84 @@ void TfModulPreluari::takeOverTimpra()
     }
     runWholeCompany(files.notes, int(files.persons.size()),
                     [&](const std::function<void(int, int)>& progress) { TakeOverTimpra(dm_, files, progress); });
+}
+
+void TfModulPreluari::takeOverSchools()
+{
+    if (!rr::dialogs().askYesNo(kSchoolsFirstQuestion, "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo(kOrbenSecondQuestion, "ATENTIE!")) return;
+    const std::string folder = askFolder ? askFolder(kSchoolsFolderStart) : std::string();
+    if (folder.empty()) return;
+
+    SchoolsFolder files;
+    try {
+        files = ReadSchoolsFolder(folder, OrbenCodePage(dm_));
+    } catch (const OrbenFileError& e) {
+        rr::dialogs().warning(e.what(), "ATENTIE!");
+        return;
+    }
+    runWholeCompany(files.notes, int(files.persons.size()),
+                    [&](const std::function<void(int, int)>& progress) { TakeOverSchools(dm_, files, progress); });
+}
+
+void TfModulPreluari::takeOverSchoolsArchives()
+{
+    if (!rr::dialogs().askYesNo(kArchivesFirstQuestion, "ATENTIE!")) return;
+    if (!rr::dialogs().askYesNo(kArchivesSecondQuestion, "ATENTIE!")) return;
+    const std::string folder = askFolder ? askFolder(kSchoolsFolderStart) : std::string();
+    if (folder.empty()) return;
+    const std::optional<int> upTo = askMonth ? askMonth() : std::nullopt;
+    if (!upTo) return;
+
+    SchoolsArchiveFolder files;
+    try {
+        files = ReadSchoolsArchives(folder, *upTo, OrbenCodePage(dm_));
+    } catch (const OrbenFileError& e) {
+        rr::dialogs().warning(e.what(), "ATENTIE!");
+        return;
+    }
+    SchoolsArchivesResult result;
+    runWholeCompany(files.notes, int(files.persons.size()), [&](const std::function<void(int, int)>& progress) {
+        result = TakeOverSchoolsArchives(dm_, files, progress);
+        if (!result.notes.empty()) {
+            std::string text;
+            for (const auto& n : result.notes) text += n + "\n";
+            rr::dialogs().information(text);
+        }
+    });
+}
+
+void TfModulPreluari::loadBonusScheme(int which)
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    const auto scheme = BonusScheme(which);
+    if (!rr::dialogs().askYesNo(BonusSchemeOf(scheme).question, "ATENTIE!")) return;
+    try {
+        if (auto refusal = BonusSchemeRefusal(dm_, scheme)) {
+            rr::dialogs().information(*refusal);
+            return;
+        }
+        LoadBonusScheme(dm_, scheme);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what(), "ATENTIE!");
+    }
+}
+
+void TfModulPreluari::repair(const char* question, const std::function<void()>& work)
+{
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    if (!rr::dialogs().askYesNo(question, "ATENTIE!")) return;
+    std::string failure;
+    {
+        // The wait window comes down on every way out.
+        rr::preview::WaitWindow wait(rr::preview::WaitWindowForm());
+        try {
+            work();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) rr::dialogs().error("Corectarea nu s-a facut; datele au ramas neschimbate.\n" + failure, "ATENTIE!");
 }
 
 void TfModulPreluari::runWholeCompany(const std::vector<std::string>& notes, int persons,

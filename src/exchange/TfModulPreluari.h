@@ -1,8 +1,10 @@
 #pragma once
 // The takeovers menu "Preluari" of the modules menu: the one-off movements of data into the open
-// company, one hot-key button each, in a grid of four columns and five rows. Button 1 takes a
-// whole company over from the record files of the first DOS program; the movements whose work
-// comes in later versions, and the buttons that have none, are shown disabled.
+// company, one hot-key button each, in a grid of four columns and five rows: the whole-company
+// takeovers from the DOS programs' record files (1, 2, 3), the schools edition's archives into
+// the staff (F), the earlier period (E), the ready-made bonus schemes (5, 7, 9, B) and the repairs
+// of pay data (C, H, J); the movements whose work comes in later versions, and the buttons that
+// have none, are shown disabled.
 //
 // While a takeover writes, the form is covered (its buttons and hot keys do nothing) and the thin
 // bar along its top advances.
@@ -38,6 +40,9 @@ public:
         int luna = 0, anul = 0;
     };
     std::function<std::optional<Period>()> pickEarlierPeriod;
+    // The month up to which the archives are taken (the one-number prompt in its month mode);
+    // nothing when the user gave up.
+    std::function<std::optional<int>()> askMonth;
     // What happens after a committed whole-company takeover, once the restart was told: the
     // program's end (a test watches it instead).
     std::function<void()> endProgram;
@@ -61,6 +66,11 @@ private:
     // Runs a whole-company takeover with the form covered and the bar advancing; after a
     // commit tells the restart and ends the program. False when it did not happen (told).
     bool runTakeover(int total, const std::function<void(const TakeoverProgress&)>& work);
+    void takeOverSchools();
+    void takeOverSchoolsArchives();
+    void loadBonusScheme(int scheme);
+    // A repair under the wait window, its failure shown.
+    void repair(const char* question, const std::function<void()>& work);
 
     rr::data::Tdm& dm_;
     QProgressBar* pb_ = nullptr;

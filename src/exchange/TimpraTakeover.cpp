@@ -67,7 +67,7 @@ public:
 
         // The houses carry the contract month of the company as it was opened.
         step = "casele de sanatate";
-        houses();
+        result.houses = houses(f.houses, true);
 
         step = "luna de lucru";
         const int M = f.company.luna, Y = f.company.anul;
@@ -120,28 +120,6 @@ public:
     TimpraTakeoverResult result;
 
 private:
-    void houses()
-    {
-        const Value contract = Value(rr::data::Date{dm.anulCurent, dm.lunaCurenta, 1});
-        for (int i = 0; i < kHouseSlots; ++i) {
-            const OrbenHouse& h = f.houses[i];
-            if (h.abreviere.empty()) continue;
-            const std::string t = "casesanatate";
-            const long long id = insertId(
-                "insert into " + p +
-                    "casesanatate (abreviere, denumire, oras, strada, nr, judet, telefon, fax, reprezentant, executiv, "
-                    "juridic, sediu, casigvirat, data_contract) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-                    "$12, true, $13)",
-                {fit(t, "abreviere", h.abreviere), fit(t, "denumire", h.denumire), fit(t, "oras", h.oras),
-                 fit(t, "strada", h.strada), fit(t, "nr", h.nr), fit(t, "judet", h.judet), fit(t, "telefon", h.telefon),
-                 fit(t, "fax", h.fax), fit(t, "reprezentant", h.reprezentant), fit(t, "executiv", h.executiv),
-                 fit(t, "juridic", h.juridic), Value(i == 0), contract});
-            houseByAbbreviation.emplace(QString::fromStdString(h.abreviere).toLower().toStdString(), id);
-            if (i == 0) slot0 = id;
-            ++result.houses;
-        }
-    }
-
     long long bonusKind(const std::string& name, bool permanent)
     {
         ++result.bonusKinds;
@@ -161,17 +139,6 @@ private:
         }
         bonusSlots[18] = bonusKind("Sp. conducere", true);
         bonusSlots[19] = bonusKind("Sp. vechime", false);
-    }
-
-    void defaultPlace()
-    {
-        const auto [countyName, townName] = DefaultCountyAndTown(dm);
-        auto any = db.exec("select id from " + p + "judete order by id limit 1");
-        std::optional<long long> countyId;
-        if (any.rows() == 0) countyId = county(countyName);
-        else countyId = findCounty(countyName).value_or(std::stoll(any.text(0, 0)));
-        auto town = db.exec("select 1 from " + p + "localitati limit 1");
-        if (town.rows() == 0) locality(townName, countyId);
     }
 
     // The locality of a county and town text; none when either text is shorter than 2.
@@ -242,11 +209,7 @@ private:
         t.field("grupamunca") = 3;
         t.field("handicapat") = id.handicapat;
         t.field("indcs") = x.indcs;
-        const int slot = x.house < 0 || x.house >= kHouseSlots ? 0 : x.house;
-        const std::string abbreviation = QString::fromStdString(f.houses[slot].abreviere).toLower().toStdString();
-        std::optional<long long> house = slot0;
-        if (auto h = houseByAbbreviation.find(abbreviation); !abbreviation.empty() && h != houseByAbbreviation.end())
-            house = h->second;
+        const std::optional<long long> house = houseOfSlot(x.house);
         t.field("idcasaasigurari") = house ? Value(*house) : Value();
         t.post();
         const long long pid = t.field("id").asLargeInt();
@@ -377,30 +340,13 @@ private:
         db.execParams("update " + p + "bazacalcul b set " + bsets + " from " + bunnest + " where b.idpers = v.idpers", bv);
     }
 
-    void loadBanks()
-    {
-        auto r = db.exec("select id, denumire from " + p + "banci order by id");
-        for (int i = 0; i < r.rows(); ++i)
-            banks.emplace(QString::fromStdString(r.text(i, 1)).toLower().toStdString(), std::stoll(r.text(i, 0)));
-    }
-
-    long long bank(int code)
-    {
-        const TimpraBank b = TimpraBankOfCode(code);
-        const std::string key = QString::fromStdString(b.denumire).toLower().toStdString();
-        if (auto i = banks.find(key); i != banks.end()) return i->second;
-        const long long id = insertId("insert into " + p + "banci (denumire, tip_raportare) values ($1, $2)",
-                                      {Value(b.denumire), Value(b.tipRaportare)});
-        banks.emplace(key, id);
-        return id;
-    }
-
     void accounts()
     {
         for (const Written& w : written) {
             if (w.base->bank == 0) continue;
             person = w.identity->nume + " " + w.identity->prenume;
-            const long long idBank = bank(w.base->bank);
+            const TimpraBank b = TimpraBankOfCode(w.base->bank);
+            const long long idBank = bank(b.denumire, b.tipRaportare);
             db.execParams("insert into " + p +
                               "conturilabanci (idpers, luna, anul, simbol, nr_cont, idbanca) values ($1, $2, $3, $4, "
                               "$5, $6)",
@@ -465,8 +411,6 @@ private:
     }
 
     const TimpraFolder& f;
-    std::map<std::string, long long> houseByAbbreviation, banks;
-    std::optional<long long> slot0;
     std::array<long long, kTimpraBonusSlots> bonusSlots{};
     std::map<int, long long> byKey;   // the employee made of each key (the first)
     struct Written {

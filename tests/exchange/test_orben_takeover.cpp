@@ -272,9 +272,8 @@ TEST_F(OrbenTakeoverTest, AWholeCompanyTakenTableByTable)
         rr::test::showInFront(form);
         EXPECT_TRUE(form.button("1")->isEnabled());
         EXPECT_TRUE(form.button("E")->isEnabled());
-        EXPECT_TRUE(form.button("2")->isEnabled());
-        EXPECT_TRUE(form.button("4")->isEnabled());
-        for (const char* k : {"3", "5", "6", "7", "8", "9", "A", "B", "C", "D", "F", "G", "H", "J"})
+        for (const char* k : {"2", "3", "4", "5", "7", "9", "B", "C", "F", "H", "J"}) EXPECT_TRUE(form.button(k)->isEnabled()) << k;
+        for (const char* k : {"6", "8", "A", "D", "G"})
             EXPECT_FALSE(form.button(k)->isEnabled()) << k;
         rr::test::screenshot(form, "preluari");
         form.hide();

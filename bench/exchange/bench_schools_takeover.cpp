@@ -1,0 +1,179 @@
+// The whole-company takeover from the schools edition's record files: a generated folder of 1,000
+// and of 10,000 employees in month 12 with the eleven archives of the earlier months, five
+// bonuses of the education scheme and the union dues each, a bank account and a dependant for
+// one in three; each timed against the same rows inserted one plain statement each in the same
+// run, with the time per employee. Against the test server (RIRADUR_TEST_PGPORT). Target: within
+// 6x of the plain statements, under 60 s, per employee at 10,000 within 1.3x of that at 1,000.
+
+#include "data/Connection.h"
+#include "data/Tdm.h"
+#include "exchange/BonusSchemes.h"
+#include "exchange/SchoolsFiles.h"
+#include "exchange/SchoolsTakeover.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+
+#include "BenchClock.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+void Put(std::string& rec, size_t at, T v)
+{
+    std::memcpy(rec.data() + at, &v, sizeof v);   // little-endian host
+}
+void Text(std::string& rec, size_t at, const std::string& t) { std::memcpy(rec.data() + at, t.data(), t.size()); }
+
+std::string Person(int i)
+{
+    std::string p(963, '\0');
+    Text(p, 0, "S" + std::to_string(1 + i % 10));
+    Put<std::int16_t>(p, 5, std::int16_t(i % 30000));
+    Text(p, 38, "FUNCTIA " + std::to_string(i % 50));
+    Put<std::int32_t>(p, 215, 3000 + i % 100);
+    Put<float>(p, 225, 10.0f);
+    Put<float>(p, 237, 5.0f);
+    Put<float>(p, 285, 12.0f);
+    Put<float>(p, 301, 15.0f);
+    Put<float>(p, 269, 7.0f);
+    Put<float>(p, 476, 1.0f);
+    Put<std::uint16_t>(p, 510, 168);
+    p[729] = 8;
+    Put<std::int32_t>(p, 731, i);
+    Put<std::int32_t>(p, 647, 3000 + i % 100);
+    Put<std::int32_t>(p, 559, 3500 + i % 100);
+    if (i % 3 == 0) {
+        p[820] = char(1 + i % 6);
+        Text(p, 116, "RO" + std::to_string(i));
+    }
+    return p;
+}
+
+void WriteFolder(const std::string& folder, int people)
+{
+    fs::create_directories(folder);
+    std::string benef(200, '\0');
+    Put<std::int16_t>(benef, 170, 2024);
+    Put<std::int16_t>(benef, 174, 12);
+    std::ofstream(folder + "/benef.sta", std::ios::binary) << benef;
+    std::string firma(250, '\0');
+    Text(firma, 0, "SCOALA BENCH");
+    std::ofstream(folder + "/firma.dat", std::ios::binary) << firma;
+    std::ofstream(folder + "/xpersona.dat", std::ios::binary) << std::string(559, '\0');
+    std::ofstream sectie(folder + "/sectie.dat", std::ios::binary), personal(folder + "/personal.dat", std::ios::binary),
+        ff1(folder + "/ff1.dat", std::ios::binary), intretin(folder + "/intretin.dat", std::ios::binary),
+        codcase(folder + "/codcase.dat", std::ios::binary);
+    for (int s = 1; s <= 10; ++s) {
+        std::string r(36, '\0');
+        Text(r, 0, "S" + std::to_string(s));
+        Text(r, 5, "SECTIA " + std::to_string(s));
+        sectie << r;
+    }
+    std::string house(267, '\0');
+    Text(house, 0, "BV");
+    codcase << house;
+    std::string archive;
+    for (int i = 1; i <= people; ++i) {
+        const std::string p = Person(i);
+        personal << p;
+        archive += p;
+        std::string f(1346, '\0');
+        Text(f, 0, "NUME" + std::to_string(i));
+        Text(f, 16, "PRENUME");
+        Put<double>(f, 32, 1800101000000.0 + i);
+        Text(f, 50, "LOC" + std::to_string(i % 300));
+        Text(f, 66, "JUD" + std::to_string(i % 40));
+        Text(f, 126, "01.02.2015");
+        Put<std::int32_t>(f, 148, i);
+        for (int m = 1; m <= 12; ++m) Put<std::int32_t>(f, 128 + 78 * size_t(m) + 24, 4000 + m);
+        ff1 << f;
+        if (i % 3 == 0) {
+            std::string d(159, '\0');
+            Text(d, 16, "COPIL" + std::to_string(i));
+            Put<std::int32_t>(d, 113, i);
+            intretin << d;
+        }
+    }
+    for (int m = 1; m <= 11; ++m) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/arhiva%02d.dat", m);
+        std::ofstream(folder + name, std::ios::binary) << archive;
+    }
+}
+
+// The same rows inserted one plain statement each, in one transaction, rolled back.
+double PlainStatements(rr::data::Tdm& dm, const rr::exchange::SchoolsFolder& f, long long section)
+{
+    auto& db = dm.db;
+    const std::string p = dm.prefixSchema;
+    const auto t0 = rr::bench::Clock::now();
+    db.exec("begin");
+    db.exec("set local riradur.istoric = 'on'");
+    for (const auto& x : f.persons) {
+        const auto& id = f.identities[f.identityByKey.at(x.key)];
+        const std::string pid = db.execParams("insert into " + p + "personal (idsectie, nume, prenume, marca, cnp) values ($1, $2, $3, $4, $5) returning id",
+                                              {section, id.nume, id.prenume, std::to_string(x.key + 100000000), id.cnp})
+                                    .scalar()
+                                    .value();
+        const long long who = std::stoll(pid);
+        for (int m = 12; m >= 1; --m)
+            db.execParams("insert into " + p + "salarizare (idpers, luna, anul, tarifar) values ($1, $2, 2024, $3)",
+                          {who, m, x.tarifar});
+        db.execParams("insert into " + p + "bazacalcul (idpers, bazacm1) values ($1, 0)", {who});
+        for (const auto& s : x.bonuses)
+            db.execParams("insert into " + p + "persoanesporuri (idpers, idspor, procent, luna, anul) values ($1, $2, $3, 12, 2024)",
+                          {who, s.id, s.procent});
+        db.execParams("insert into " + p + "persoaneretineri (idpers, idretinere, procent, luna, anul) values ($1, 1, 1, 12, 2024)", {who});
+        if (x.key % 3 == 0) {
+            db.execParams("insert into " + p + "conturilabanci (idpers, luna, anul, nr_cont, idbanca) values ($1, 12, 2024, 'RO', 1)", {who});
+            db.execParams("insert into " + p + "coasigurati (idpers, nume) values ($1, 'COPIL')", {who});
+        }
+    }
+    db.exec("rollback");
+    return rr::bench::ms(t0, rr::bench::Clock::now()) / 1000.0;
+}
+
+} // namespace
+
+int main()
+{
+    rr::ScriptedDialogs dialogs;
+    rr::DialogServiceGuard guard(&dialogs);
+    rr::test::OpenCompany co("bench_schools");
+    auto& dm = co.dm();
+    co.exec("delete from :schema.sporuri; delete from :schema.retineri; delete from :schema.bazesporuri; "
+            "delete from :schema.bazelasporuri;");
+    co.setupDb().execParams("update " + co.prefix() + "parametri set tipsalarizare = 1 where luna = $1 and anul = $2",
+                            {dm.lunaCurenta, dm.anulCurent});
+    rr::exchange::LoadBonusScheme(dm, rr::exchange::BonusScheme::Education);
+    co.addSection("BENCH");
+    double perEmployee[2] = {0, 0};
+    int idx = 0;
+    for (int people : {1000, 10000}) {
+        const std::string folder = co.folder() + "/scoli" + std::to_string(people);
+        WriteFolder(folder, people);
+        const auto t0 = rr::bench::Clock::now();
+        const auto f = rr::exchange::ReadSchoolsFolder(folder);
+        const auto t1 = rr::bench::Clock::now();
+        const auto r = rr::exchange::TakeOverSchools(dm, f);
+        const auto t2 = rr::bench::Clock::now();
+        const double readSeconds = rr::bench::ms(t0, t1) / 1000.0, took = rr::bench::ms(t1, t2) / 1000.0;
+        const double plain = PlainStatements(dm, f, std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii")));
+        perEmployee[idx++] = took / people;
+        std::printf("%d employees: read %.2f s, takeover %.2f s (%d persons, %d dependants), plain statements %.2f s, "
+                    "ratio %.2f, per employee %.3f ms\n",
+                    people, readSeconds, took, r.persons, r.dependants, plain, took / plain, 1000 * took / people);
+        std::fflush(stdout);
+        dm.setWorkingMonth(12, 2024);
+    }
+    std::printf("per employee at 10,000 / at 1,000: %.2f\n", perEmployee[1] / perEmployee[0]);
+    return 0;
+}

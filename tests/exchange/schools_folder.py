@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes a company folder of the schools edition's record files from a JSON description
+(argv[1]) into a folder (argv[2]). The offsets are those of the record layouts, written out here
+on their own; texts are encoded in cp852. A value "raw:<hex>" gives a text field's bytes as they
+are; "bytes": [[offset, hex], ...] puts bytes anywhere in a record. "archives" maps a month's
+number to the records of its arhivaNN.dat (the layout of personal.dat)."""
+import json, os, struct, sys
+
+def text(buf, off, size, value):
+    if isinstance(value, str) and value.startswith("raw:"):
+        b = bytes.fromhex(value[4:])
+    else:
+        b = value.encode("cp852")
+    b = b[:size]
+    buf[off:off + len(b)] = b
+
+def record(size, spec, values):
+    buf = bytearray(size)
+    for name, (off, kind, n) in spec.items():
+        if name not in values:
+            continue
+        v = values[name]
+        if kind == "t":
+            text(buf, off, n, v)
+        elif n == 1:
+            struct.pack_into("<" + kind, buf, off, v)
+        else:
+            for k, x in enumerate(v):
+                struct.pack_into("<" + kind, buf, off + k * struct.calcsize(kind), x)
+    for off, hexbytes in values.get("bytes", []):
+        b = bytes.fromhex(hexbytes)
+        buf[off:off + len(b)] = b
+    return bytes(buf)
+
+SECTIE = {"code": (0, "t", 5), "denumire": (5, "t", 30), "kind": (35, "b", 1)}
+PERSONAL = {"section": (0, "t", 5), "marca": (5, "h", 1), "functia": (38, "t", 30), "b14": (68, "B", 1),
+            "pensionar": (84, "b", 1), "simbol": (87, "t", 29), "nr_cont": (116, "t", 79),
+            "normaliceal": (195, "d", 1), "staff": (207, "h", 1), "tarifar": (215, "i", 1), "baza2": (219, "i", 1),
+            "b1": (225, "f", 1), "b2": (237, "f", 1), "b7": (253, "f", 1), "b8": (261, "f", 1), "b12": (269, "f", 1),
+            "b5": (285, "f", 1), "b4": (293, "f", 1), "b6": (301, "f", 1), "b9": (309, "f", 1), "b5bis": (335, "f", 1),
+            "b3": (367, "t", 1), "sindicat": (476, "f", 1), "orelucrate": (510, "H", 1), "salbrut": (559, "i", 1),
+            "salbaza": (647, "i", 1), "a672": (672, "i", 1), "a676": (676, "i", 1),
+            "arefunctiedebaza": (696, "b", 1), "a707": (707, "i", 1), "orepezi": (729, "b", 1), "b13": (730, "b", 1),
+            "key": (731, "i", 1), "zl": (763, "b", 12), "zc": (775, "b", 12), "baza1": (795, "i", 1),
+            "house": (819, "b", 1), "bank": (820, "b", 1), "bazacm": (831, "i", 12), "bazaco": (943, "i", 3),
+            "zco": (955, "B", 3)}
+FF1 = {"nume": (0, "t", 16), "prenume": (16, "t", 16), "cnp": (32, "d", 1), "seriabi": (40, "t", 3),
+       "numarulbi": (43, "t", 7), "localitate": (50, "t", 16), "judet": (66, "t", 16), "strada": (82, "t", 16),
+       "nr": (98, "t", 13), "bloc": (111, "t", 6), "scara": (117, "t", 6), "etaj": (123, "B", 1),
+       "ap": (124, "B", 1), "sector": (125, "B", 1), "angajare": (126, "t", 11), "plecare": (137, "t", 11),
+       "key": (148, "i", 1), "codpostal": (170, "t", 36), "handicap": (1272, "B", 1)}
+INTRETIN = {"cnp": (8, "d", 1), "nume": (16, "t", 16), "prenume": (32, "t", 16), "tip": (48, "B", 1),
+            "care": (61, "f", 12), "key": (113, "i", 1), "faracass": (117, "B", 1)}
+CODCASE = {"abreviere": (0, "t", 3), "denumire": (3, "t", 30), "oras": (33, "t", 30), "strada": (63, "t", 50),
+           "nr": (113, "t", 10), "judet": (123, "t", 10), "telefon": (133, "t", 11), "fax": (144, "t", 11),
+           "reprezentant": (155, "t", 52), "executiv": (207, "t", 30), "juridic": (237, "t", 30)}
+FIRMA = {"numefirma": (0, "t", 90), "cui": (90, "t", 14), "localitate": (104, "t", 16), "judet": (120, "t", 16),
+         "strada": (136, "t", 16), "nr": (152, "t", 13), "bloc": (165, "t", 6), "scara": (171, "t", 6),
+         "etaj": (177, "B", 1), "apartament": (178, "B", 1), "registrucomertului": (180, "t", 15),
+         "telefon": (195, "t", 10), "email": (205, "t", 45)}
+BENEF = {"anul": (170, "h", 1), "luna": (174, "h", 1)}
+BANCI = [("b1", 0, 17), ("f1", 17, 17), ("c1", 34, 36), ("b2", 70, 17), ("f2", 87, 17), ("c2", 104, 36),
+         ("b3", 140, 17), ("f3", 157, 17), ("c3", 174, 36)]
+
+def ff1(values):
+    rec = bytearray(record(1346, FF1, values))
+    # month m: venitnet +0, deducere +4, venitdebaza +12, impozit +16, tb +24 of the block at 128 + 78 m
+    for m, e in enumerate(values.get("months", []), start=1):
+        base = 128 + 78 * m
+        for off, v in zip((0, 4, 12, 16, 24), e):
+            struct.pack_into("<i", rec, base + off, v)
+    return bytes(rec)
+
+def main():
+    spec = json.load(open(sys.argv[1], encoding="utf-8"))
+    out = sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    def write(name, data):
+        if name in spec.get("omit", []):
+            return
+        cut = spec.get("cut", {}).get(name, 0)
+        if cut:
+            data = data[:-cut]
+        open(os.path.join(out, name), "wb").write(data)
+    write("benef.sta", record(200, BENEF, spec["benef"])[:spec.get("benefLength", 200)])
+    write("firma.dat", record(250, FIRMA, spec.get("firma", {})))
+    write("sectie.dat", b"".join(record(36, SECTIE, s) for s in spec.get("sections", [])))
+    write("personal.dat", b"".join(record(963, PERSONAL, p) for p in spec.get("persons", [])))
+    write("ff1.dat", b"".join(ff1(f) for f in spec.get("ff1", [])))
+    write("xpersona.dat", bytes(559 * spec.get("xpersona", 1)))
+    write("intretin.dat", b"".join(record(159, INTRETIN, d) for d in spec.get("intretin", [])))
+    write("codcase.dat", b"".join(record(267, CODCASE, h) for h in spec.get("codcase", [])))
+    for month, records in spec.get("archives", {}).items():
+        write("arhiva%02d.dat" % int(month), b"".join(record(963, PERSONAL, r) for r in records))
+    if "banci" in spec:
+        buf = bytearray(210)
+        for name, off, size in BANCI:
+            text(buf, off, size, spec["banci"].get(name, ""))
+        write("banci.dat", bytes(buf))
+    if "cnpa" in spec:
+        buf = bytearray(14)
+        struct.pack_into("<h", buf, 10, spec["cnpa"].get("ziua", 0))
+        struct.pack_into("<h", buf, 12, spec["cnpa"].get("luna", 0))
+        write("cnpa.dat", bytes(buf))
+
+main()
