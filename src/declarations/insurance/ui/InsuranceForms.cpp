@@ -1,0 +1,49 @@
+#include "declarations/insurance/ui/InsuranceForms.h"
+
+#include "declarations/insurance/ui/TfRaportari.h"
+#include "declarations/insurance/ui/TfSomaj.h"
+#include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/d112/ui/TfDeclUnica.h"
+
+#include "data/DataModules.h"
+#include "personnel/PersonnelForms.h"
+#include "personnel/TfMeniuPersonal.h"
+#include "shell/Installation.h"
+#include "shell/ui/FileDialogs.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QPointer>
+
+namespace rr::declarations::insurance {
+
+TfRaportari* fRaportari = nullptr;
+TfSomaj* fSomaj = nullptr;
+
+void RegisterInsuranceForms()
+{
+    RegisterForm(4660, "TfSomaj", [](QWidget* main) {
+        auto* form = new TfSomaj(rr::program().dm(), main);
+        form->templateFolder = rr::installationFile("data");
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        fSomaj = form;
+    });
+    // after the forms its buttons open
+    RegisterForm(4690, "TfRaportari", [](QWidget* main) {
+        TfRaportari::Openers o;
+        if (fSomaj) o.somaj = [] { if (fSomaj) ShowFormModal(*fSomaj); };
+        if (rr::declarations::d112::fDeclUnica)
+            o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };
+        auto& pf = rr::personnel::personnelForms();
+        if (pf.fMeniuPersonal) o.meniuPersonal = [&pf] { ShowFormModal(*pf.fMeniuPersonal); };
+        fRaportari = new TfRaportari(std::move(o), main);
+    });
+    RegisterMainMenu(4, []() -> QDialog* { return fRaportari; });
+}
+
+} // namespace rr::declarations::insurance
