@@ -6,8 +6,13 @@
 #include "declarations/insurance/ui/TfRaportari.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 
+#include "declarations/insurance/UnemploymentAnnexes.h"
+
 #include "support/DbfReadBack.h"
+#include "support/PdfReadBack.h"
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+#include "declarations/insurance/ui/InsuranceForms.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -15,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -67,23 +73,39 @@ TEST_F(ReportingWindows, DeclarationFormStoresSubsidiesAndSavesTheFiles)
               "procentgarantare = 0.25, procentsomajangajat = 0.5, caen = '6201' where luna = 1 and anul = 2021;");
     dm().setWorkingMonth(1, 2021);
     co().addPayCompany();
-    co().setupDb().execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'ALFA' where id = $1", {dm().idFirma});
+    co().setupDb().execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'ALFA', c1 = 'RO49AAAA1B31007593840000', b1 = 'BANCA' where id = $1", {dm().idFirma});
     const fs::path out = fs::path(co().folder()) / "somaj";
     fs::remove_all(out);
     fs::create_directories(out);
     TfSomaj form(dm());
+    int previews = 0;
+    std::string annex2;
+    form.preview = [&](rr::preview::Report& r) {
+        ++previews;
+        if (r.name() == "qCap2") {
+            fs::create_directories("screenshots");
+            const fs::path pdf = fs::current_path() / "screenshots" / "unemployment_annex2.pdf";
+            r.writePdf(pdf.string());
+            annex2 = pdfText(pdf);
+        }
+    };
     form.templateFolder = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string();
     form.askFolder = [&]() -> std::optional<std::string> { return out.string(); };
     runModal(form, [&] {
-        EXPECT_FALSE(form.JvXPButton1->isEnabled());   // the annexes come later
+        EXPECT_TRUE(form.JvXPButton1->isEnabled());
         EXPECT_FALSE(form.cbsomajtehnic->isVisible());  // 01/2021
         form.edits.at("sub80rec")->setText("12");
         form.edits.at("sub172res")->setText("4");
         screenshot(form, "unemployment_form");
+        form.JvXPButton1Click();
+        form.JvXPButton2Click();
         form.JvXPButton3Click();
         QTest::keyClick(&form, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvare incheiata cu succes!"});
+    EXPECT_EQ(previews, 2);
+    EXPECT_NE(annex2.find("RO49AAAA1B31007593840000"), std::string::npos) << annex2;
+    EXPECT_NE(annex2.find("DATE DESPRE ANGAJATOR - SUBVENTII, SCUTIRI SI REDUCERI"), std::string::npos);
     EXPECT_EQ(co().scalar("select sub80rec::text || '/' || sub172res::text || '/' || ssrr::text from :schema.cap2 where ld = 1 and ad = 2021"),
               "12/4/12");
     const auto two = ReadDbfFile(out / "cap2.dbf");
@@ -91,4 +113,51 @@ TEST_F(ReportingWindows, DeclarationFormStoresSubsidiesAndSavesTheFiles)
     EXPECT_EQ(two.records[0].at("SUB80REC"), "12");
     EXPECT_EQ(two.records[0].at("SSRR"), "12");
     EXPECT_EQ(ReadDbfFile(out / "cap1.dbf").records.size(), std::size_t(co().count("cap1")));
+}
+
+TEST(UnemploymentAnnexes, AnnexOneOverThreePages)
+{
+    UnemploymentRun run;
+    run.cap2 = {{"ld", 1}, {"ad", 2021}, {"cf", std::string("1234567")}, {"cnpa", std::string("0")}, {"den", std::string("S.C. ALFA S.R.L.")}};
+    long long bc = 0;
+    for (int i = 1; i <= 70; ++i) {
+        Row r{{"nume", "PERSOANA" + std::to_string(i) + " X"}, {"cnp", std::to_string(1800101000000LL + i)}, {"tc", std::string("1")},
+              {"nol", 168.0}, {"noel", 168.0}, {"nos", 0.0}, {"bc", (long long)(1000 + i)}, {"cid", 5LL}, {"ta", 1}};
+        bc += 1000 + i;
+        run.cap1.push_back(r);
+    }
+    TqCap1 report(run);
+    fs::create_directories("screenshots");
+    const fs::path pdf = fs::current_path() / "screenshots" / "unemployment_annex1.pdf";
+    report.writePdf(pdf.string());
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        std::string text;
+        for (const PdfWord& w : pdfWords(pdf, page)) text += w.text + " ";
+        EXPECT_NE(text.find("DECLARATIE"), std::string::npos) << page;
+        EXPECT_NE(text.find("NOTA:Evidenta"), std::string::npos) << page;
+        EXPECT_EQ(text.find("TOTAL") != std::string::npos, page == 3) << page;
+    }
+    const std::string all = pdfText(pdf);
+    EXPECT_NE(all.find("PERSOANA70"), std::string::npos);
+    EXPECT_NE(all.find(std::to_string(bc)), std::string::npos);
+    EXPECT_NE(all.find("350"), std::string::npos);   // the contributions' sum
+    // the lines numbered on over the pages
+    std::string last;
+    for (const PdfWord& w : pdfWords(pdf, 3)) last += w.text + " ";
+    EXPECT_NE(last.find("70 PERSOANA70"), std::string::npos) << last;
+}
+
+TEST_F(ReportingWindows, MainWindowButtonOpensTheMenu)
+{
+    RunningProgram program(co(), [] { rr::declarations::insurance::RegisterInsuranceForms(); });
+    ASSERT_NE(fRaportari, nullptr);
+    EXPECT_TRUE(program.mainButton(4)->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        shown = fRaportari->isVisible();
+        QTest::keyClick(fRaportari, Qt::Key_Escape);
+    });
+    program.clickMenuButton(4);
+    EXPECT_TRUE(shown);
 }

@@ -7,6 +7,7 @@
 
 #include "data/DataModules.h"
 #include "personnel/PersonnelForms.h"
+#include "preview/ui/PreviewForms.h"
 #include "personnel/TfMeniuPersonal.h"
 #include "shell/Installation.h"
 #include "shell/ui/FileDialogs.h"
@@ -31,6 +32,7 @@ void RegisterInsuranceForms()
             if (folder.isEmpty()) return std::nullopt;
             return folder.toStdString();
         };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
         fSomaj = form;
     });
     // after the forms its buttons open

@@ -1,6 +1,7 @@
 #include "declarations/insurance/ui/TfSomaj.h"
 
 #include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/UnemploymentAnnexes.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
 #include "data/Connection.h"
@@ -96,11 +97,6 @@ TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(d
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    // the printed annexes come in a later version
-    for (QPushButton* b : {JvXPButton1, JvXPButton2}) {
-        b->setEnabled(false);
-        b->setToolTip("Functia nu este disponibila in aceasta versiune");
-    }
     top->addLayout(buttons);
     cbsomajtehnic = new QCheckBox("Rectific automat salariatii cu somaj tehnic");
     cbsomajtehnic->setObjectName("cbsomajtehnic");
@@ -112,6 +108,8 @@ TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(d
     chain(JvXPButton3);
     chain(cbsomajtehnic);
 
+    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
     connect(JvgButton1, &QPushButton::clicked, this, [this] { reject(); });
     resize(624, 331);
@@ -167,8 +165,42 @@ bool TfSomaj::storeRow()
 void TfSomaj::setBusy(bool busy)
 {
     busy_ = busy;
+    JvXPButton1->setEnabled(!busy);
+    JvXPButton2->setEnabled(!busy);
     JvXPButton3->setEnabled(!busy);
     JvgButton1->setEnabled(!busy);
+}
+
+void TfSomaj::JvXPButton1Click() { printAnnex(1); }
+void TfSomaj::JvXPButton2Click() { printAnnex(2); }
+
+void TfSomaj::printAnnex(int annex)
+{
+    if (busy_) return;
+    setBusy(true);
+    Guard([this, annex] {
+        if (!storeRow()) return;
+        const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), [this](const std::string& name) {
+            Label1->setText(QString::fromStdString(name));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        Label1->setText(kHeading);
+        if (!preview) return;
+        if (annex == 1) {
+            TqCap1 report(run);
+            preview(report);
+        } else {
+            const auto text = [&run](const char* c) {
+                const auto it = run.cap2.find(c);
+                return it == run.cap2.end() || it->second.isNull() ? std::string()
+                                                                    : it->second.toParamText().value_or(std::string());
+            };
+            TqCap2 report(run, text("iban"), text("banca"));
+            preview(report);
+        }
+    });
+    Label1->setText(kHeading);
+    setBusy(false);
 }
 
 void TfSomaj::JvXPButton3Click()
@@ -180,6 +212,7 @@ void TfSomaj::JvXPButton3Click()
         if (!storeRow()) return;
         const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), [this](const std::string& name) {
             Label1->setText(QString::fromStdString(name));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         Label1->setText(kHeading);
         const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;

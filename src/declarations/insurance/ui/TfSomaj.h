@@ -3,8 +3,8 @@
 // reductions of the month's `cap2` row, typed by the clerk; "Declaratie rectificativa"; the
 // save of cap1.dbf and cap2.dbf into a chosen folder. Each action computes the declaration
 // again first, so what is saved is the current pay with the values just typed. A visitor sees
-// the figures but types nothing and saves nothing. The printed annexes come in a later
-// version: their buttons are shown disabled.
+// the figures and the annexes (the run is computed, never written) but types nothing and
+// saves nothing. The buttons are disabled while a run goes.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace rr::data { class Tdm; }
+namespace rr::preview { class Report; }
 
 namespace rr::declarations::insurance {
 
@@ -30,6 +31,8 @@ public:
     // The folder of the save (nothing: cancelled); the data folder holding the templates.
     std::function<std::optional<std::string>()> askFolder;
     std::string templateFolder;
+    // The preview of a printed annex.
+    std::function<void(rr::preview::Report&)> preview;
 
     QCheckBox* cb = nullptr;
     QCheckBox* cbsomajtehnic = nullptr;
@@ -40,6 +43,8 @@ public:
     QPushButton* JvgButton1 = nullptr;    // close
     std::map<std::string, QLineEdit*> edits;   // by `cap2` column
 
+    void JvXPButton1Click();
+    void JvXPButton2Click();
     void JvXPButton3Click();
 
 protected:
@@ -51,6 +56,7 @@ private:
     // Stores the typed values into the month's row; false (and said) when one is not a number.
     bool storeRow();
     void setBusy(bool busy);
+    void printAnnex(int annex);
 
     rr::data::Tdm& dm_;
     bool busy_ = false;
