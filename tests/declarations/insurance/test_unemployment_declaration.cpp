@@ -5,6 +5,7 @@
 // tables as they were, and the two files read back by python3-dbfread, with a failed save
 // leaving the old files and the templates unchanged.
 
+#include "declarations/insurance/Rectifications.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
 #include "support/CompanyFixture.h"
@@ -408,4 +409,50 @@ TEST_F(UnemploymentRunTest, RectifyingRunListsTheMarkedPersonsOnly)
     EXPECT_EQ(two.records.at(0).at("REC"), "M");
     EXPECT_EQ(rr::test::ReadDbfFile(out / "cap1.dbf").records.size(), 1u);
     co().exec("delete from :schema.rectificari;");
+}
+
+// ---------------------------------------------------------------- the corrections
+
+TEST_F(UnemploymentRunTest, RectificationsOneRowPerPersonAndRemovedWithTheLeaveMarks)
+{
+    co().exec("delete from :schema.rectificari;");
+    const long long person = std::stoll(co().scalar("select min(id) from :schema.personal"));
+    Rectification r;
+    r.idpers = person;
+    r.nume = "NUME1 PRENUME1";
+    r.numevechi = "popescu";
+    r.tipm = "C";
+    EXPECT_THROW(SaveRectification(co().dm(), r), rr::data::DbError);   // no declaration ticked
+    EXPECT_EQ(co().count("rectificari"), 0);
+    r.rectfiscala = true;   // one is enough
+    SaveRectification(co().dm(), r);
+    r.rectsomaj = true;
+    SaveRectification(co().dm(), r);   // the same person again: the same row
+    EXPECT_EQ(co().count("rectificari"), 1);
+    const auto found = FindRectification(co().dm(), person);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->numevechi, "POPESCU");
+    EXPECT_TRUE(found->rectsomaj && found->rectfiscala);
+    // a second row for the person is refused by the server, whoever writes it
+    EXPECT_THROW(co().setupDb().execParams("insert into " + co().prefix() + "rectificari (idpers) values ($1)", {person}),
+                 rr::data::DbError);
+    // the person's leaves of every month lose their marks; the row goes
+    const std::string p = std::to_string(person);
+    co().exec("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, rectificare, dinaltaluna) values (" + p +
+              ", 1, 2021, 'A', '1', true, false), (" + p + ", 2, 2021, 'A', '2', true, false), (" + p +
+              ", 1, 2021, 'A', '3', true, true);"
+              "begin; set local riradur.istoric = 'on'; insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, "
+              "rectificare) values (" + p + ", 12, 2020, 'A', '4', true); commit;");
+    const auto leaves = ReadLeavesToRectify(co().dm(), person);
+    ASSERT_EQ(leaves.size(), 1u);   // the working month's, not carried over
+    EXPECT_EQ(leaves[0].numar, "1");
+    auto marks = leaves;
+    marks[0].rectificare = false;
+    marks[0].tipm = "S";
+    SaveLeaveMarks(co().dm(), marks);
+    EXPECT_EQ(co().scalar("select rectificare::text || tipm from :schema.concediimedicale where numar = '1'"), "falseS");
+    RemoveRectification(co().dm(), person);
+    EXPECT_EQ(co().count("rectificari"), 0);
+    EXPECT_EQ(co().scalar("select string_agg(numar, ',' order by numar) from :schema.concediimedicale where rectificare"), "4");
+    co().exec("begin; set local riradur.istoric = 'on'; delete from :schema.concediimedicale; commit;");
 }
