@@ -3,6 +3,7 @@
 // form's subsidies stored in the month's row, its save into a chosen folder read back, each
 // window photographed.
 
+#include "declarations/insurance/ui/RectificationForms.h"
 #include "declarations/insurance/ui/TfRaportari.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 
@@ -18,6 +19,8 @@
 #include "data/Tdm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -160,4 +163,79 @@ TEST_F(ReportingWindows, MainWindowButtonOpensTheMenu)
     });
     program.clickMenuButton(4);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(ReportingWindows, RectificationPickerRecordAndLeaves)
+{
+    const long long section = co().addSection("SECTIA R");
+    const std::vector<long long> people = co().addEmployees(section, 3);
+    const long long other = co().addSection("SECTIA ALTA");
+    co().addEmployees(other, 2);
+    co().exec("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, dinaltaluna) values (" +
+              std::to_string(people[0]) + ", " + std::to_string(dm().lunaCurenta) + ", " + std::to_string(dm().anulCurent) +
+              ", 'CCMAJ', '123', false);");
+    dm().tPersonal.refresh();
+    TfConcediiRectificate leaves(dm());
+    TfRectificativa record(dm(), &leaves);
+    TfPersRec picker(dm(), &record);
+    dm().tPersonal.setFilter("idsectie = '" + std::to_string(section) + "'");
+    dm().tPersonal.setFiltered(true);
+    runModal(picker, [&] {
+        EXPECT_EQ(picker.DBLookupListBox1->rowCount(), 3);   // the section's employees only
+        picker.DBLookupListBox1->selectRow(0);
+        // "&>>" then "A&nuleaza": nothing written
+        auto cancel = whenModal([&](QWidget* w) { return w == &record; }, [&](QWidget*) { record.b1->click(); });
+        picker.b1Click();
+        EXPECT_EQ(co().count("rectificari"), 0);
+        // no declaration ticked: told, the dialog stays; then the medical leaves and accept
+        auto fill = whenModal([&](QWidget* w) { return w == &record; }, [&](QWidget*) {
+            record.DBEdit1->setText("ionescu");
+            record.JvXPButton1Click();
+            EXPECT_TRUE(record.isVisible());
+            EXPECT_FALSE(record.JvXPButton2->isEnabled());
+            record.DBCheckBox4->setChecked(true);
+            EXPECT_TRUE(record.JvXPButton2->isEnabled());
+            record.DBCheckBox1->setChecked(true);
+            record.JvDBComboBox1->setCurrentIndex(3);   // "C"
+            screenshot(record, "rectification_record");
+            auto choose = whenModal([&](QWidget* w) { return w == &leaves; }, [&](QWidget*) {
+                ASSERT_EQ(leaves.JvDBGrid1->rowCount(), 1);
+                static_cast<QCheckBox*>(leaves.JvDBGrid1->cellWidget(0, 2))->setChecked(true);
+                static_cast<QComboBox*>(leaves.JvDBGrid1->cellWidget(0, 3))->setCurrentText("A");
+                screenshot(leaves, "rectification_leaves");
+                leaves.JvXPButton1Click();
+            });
+            record.JvXPButton2Click();
+            record.JvXPButton1Click();
+        });
+        picker.b1Click();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Bifati cel putin o declaratie pentru rectificare!"});
+        EXPECT_EQ(picker.DBLookupListBox2->rowCount(), 1);
+        // "&>>" again on the same person opens the same row
+        auto again = whenModal([&](QWidget* w) { return w == &record; }, [&](QWidget*) {
+            EXPECT_EQ(record.DBEdit1->text(), "IONESCU");
+            EXPECT_TRUE(record.DBCheckBox1->isChecked());
+            record.DBCheckBox5->setChecked(true);
+            record.JvXPButton1Click();
+        });
+        picker.b1Click();
+        EXPECT_EQ(picker.DBLookupListBox2->rowCount(), 1);
+        screenshot(picker, "rectification_picker");
+        QTest::keyClick(picker.DBLookupListBox2, Qt::Key_Escape);
+    });
+    dm().tPersonal.setFiltered(false);
+    dm().tPersonal.setFilter({});
+    EXPECT_EQ(co().scalar("select tipm || rectsomaj::text || rectfiscala::text || numevechi from :schema.rectificari"),
+              "Ctruetrue" "IONESCU");
+    EXPECT_EQ(co().scalar("select rectificare::text || tipm from :schema.concediimedicale"), "trueA");
+    // "&<<" clears the marks and deletes the row
+    runModal(picker, [&] {
+        picker.DBLookupListBox2->selectRow(0);
+        picker.JvXPButton1Click();
+        EXPECT_EQ(picker.DBLookupListBox2->rowCount(), 0);
+        picker.JvXPButton1Click();   // nothing left: nothing happens
+        picker.reject();
+    });
+    EXPECT_EQ(co().count("rectificari"), 0);
+    EXPECT_EQ(co().scalar("select rectificare::text from :schema.concediimedicale"), "false");
 }

@@ -51,7 +51,9 @@ TfConcediiRectificate::TfConcediiRectificate(rr::data::Tdm& dm, QWidget* parent)
     setStyleSheet("QDialog { background: #000080; }");
     auto* l = new QVBoxLayout(this);
     JvDBGrid1 = grid({"Serie", "Numar", "Se rectifica", "Tip modificare"});
-    JvDBGrid1->setColumnWidth(3, 76);
+    const int widths[] = {62, 62, 72, 76};
+    for (int c = 0; c < 4; ++c) JvDBGrid1->setColumnWidth(c, widths[c]);
+    JvDBGrid1->horizontalHeader()->setStretchLastSection(false);
     l->addWidget(JvDBGrid1);
     JvXPButton1 = new QPushButton("De &acord");
     JvXPButton1->setAutoDefault(false);
