@@ -10,6 +10,7 @@
 
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
+#include "support/Workstation.h"
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -455,4 +456,26 @@ TEST_F(UnemploymentRunTest, RectificationsOneRowPerPersonAndRemovedWithTheLeaveM
     EXPECT_EQ(co().count("rectificari"), 0);
     EXPECT_EQ(co().scalar("select string_agg(numar, ',' order by numar) from :schema.concediimedicale where rectificare"), "4");
     co().exec("begin; set local riradur.istoric = 'on'; delete from :schema.concediimedicale; commit;");
+}
+
+TEST_F(UnemploymentRunTest, TwoWorkstationsEachFileHoldsItsOwnRun)
+{
+    const std::string first = co().scalar("select min(id)::text from :schema.personal");
+    co().exec("delete from :schema.rectificari; insert into :schema.rectificari (idpers, tipm, rectsomaj) values (" + first +
+              ", 'M', true);");
+    rr::test::Workstation other("insure2", co().userParams().database, co().role(), false);
+    other.dm().setWorkingMonth(1, 2021);
+    // this workstation computes a normal declaration, the other a rectifying one meanwhile
+    const UnemploymentRun normal = FillUnemploymentAnnexes(co().dm(), false);
+    const UnemploymentRun rectifying = FillUnemploymentAnnexes(other.dm(), true);
+    EXPECT_EQ(co().count("cap1"), 1);   // the tables hold the last run
+    const fs::path a = folder("normala"), b = folder("rectificativa2");
+    SaveUnemploymentFiles(normal, templates(), a.string());
+    SaveUnemploymentFiles(rectifying, templates(), b.string());
+    EXPECT_EQ(rr::test::ReadDbfFile(a / "cap1.dbf").records.size(), normal.cap1.size());
+    EXPECT_GT(normal.cap1.size(), 1u);
+    EXPECT_EQ(rr::test::ReadDbfFile(a / "cap2.dbf").records.at(0).at("REC"), "");   // a blank
+    EXPECT_EQ(rr::test::ReadDbfFile(b / "cap1.dbf").records.size(), 1u);
+    EXPECT_EQ(rr::test::ReadDbfFile(b / "cap2.dbf").records.at(0).at("REC"), "M");
+    co().exec("delete from :schema.rectificari;");
 }
