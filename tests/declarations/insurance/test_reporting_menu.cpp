@@ -14,6 +14,9 @@
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfSelSectie.h"
+#include "shell/ui/BaseDialog.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -153,16 +156,40 @@ TEST(UnemploymentAnnexes, AnnexOneOverThreePages)
 
 TEST_F(ReportingWindows, MainWindowButtonOpensTheMenu)
 {
-    RunningProgram program(co(), [] { rr::declarations::insurance::RegisterInsuranceForms(); });
+    RunningProgram program(co(), [] {
+        rr::reference::RegisterReferenceForms();
+        rr::declarations::insurance::RegisterInsuranceForms();
+    });
     ASSERT_NE(fRaportari, nullptr);
     EXPECT_TRUE(program.mainButton(4)->isEnabled());
-    bool shown = false;
+    auto* picker = rr::reference::referenceForms().fSelSectie;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(fRaportari->button("5")->isEnabled());
+    QString told;
+    auto sink = rr::dialogAppearance().captionSink;
+    rr::dialogAppearance().captionSink = [&](const QString& c) { told = c; };
+    bool shown = false, pickerShown = false, filteredWhileAsked = false;
     QTimer::singleShot(50, [&] {
         shown = fRaportari->isVisible();
+        screenshot(*fRaportari, "reporting_menu_main");
+        // "Rectificari": the section chooser cancelled opens nothing further
+        auto cancel = whenModal([&](QWidget* w) { return w == picker; }, [&](QWidget*) {
+            pickerShown = true;
+            filteredWhileAsked = dm().tPersonal.filtered();
+            picker->reject();
+        });
+        QTest::keyClick(fRaportari, Qt::Key_5);
         QTest::keyClick(fRaportari, Qt::Key_Escape);
     });
     program.clickMenuButton(4);
+    rr::dialogAppearance().captionSink = sink;
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_FALSE(filteredWhileAsked);
+    EXPECT_FALSE(fPersRec->isVisible());
+    EXPECT_FALSE(dm().tPersonal.filtered());
+    EXPECT_EQ(dm().tPersonal.filter(), "");
+    EXPECT_EQ(told, "Raportari");
 }
 
 TEST_F(ReportingWindows, RectificationPickerRecordAndLeaves)

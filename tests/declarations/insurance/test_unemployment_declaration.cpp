@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -478,4 +479,51 @@ TEST_F(UnemploymentRunTest, TwoWorkstationsEachFileHoldsItsOwnRun)
     EXPECT_EQ(rr::test::ReadDbfFile(b / "cap1.dbf").records.size(), 1u);
     EXPECT_EQ(rr::test::ReadDbfFile(b / "cap2.dbf").records.at(0).at("REC"), "M");
     co().exec("delete from :schema.rectificari;");
+}
+
+// ---------------------------------------------------------------- golden files
+
+TEST(UnemploymentFiles, GoldenFilesByteForByteTheDateExcepted)
+{
+    UnemploymentRun run;
+    run.cui = "1234567";
+    Row a{{"ln", 1}, {"ad", 2021}, {"cf", std::string("1234567")}, {"nume", std::string("POPESCU ION ȘTEFAN")},
+          {"cnp", std::string("1800101123456")}, {"tc", std::string("1")}, {"nol", 168.0}, {"noel", 160.0},
+          {"nos", 8.0}, {"bc", 3000LL}, {"cid", 15LL}, {"nosst", 0.0}, {"nzsst", 0.0}, {"sb", 0LL}, {"tasca", 1}, {"ta", 1}};
+    Row b{{"ln", 1}, {"ad", 2021}, {"cf", std::string("1234567")}, {"nume", std::string("CONVENTIE ANA")},
+          {"cnp", std::string("2800101123457")}, {"tc", std::string("99")}, {"nol", 10.0}, {"noel", 10.0}, {"nos", 0.0},
+          {"bc", 1200LL}, {"cid", 6LL}, {"tasca", 1}, {"ta", 2}};
+    run.cap1 = {a, b};
+    run.cap2 = {{"ld", std::string("1")}, {"ad", std::string("2021")}, {"den", std::string("S.C. ALFA S.R.L.")},
+                {"cf", std::string("1234567")}, {"cnpa", std::string("0")}, {"caen", std::string("6201")},
+                {"loc", std::string("CLUJ")}, {"sect", std::string("0")}, {"tel", std::string("0721 123 456")},
+                {"fs1", 3000LL}, {"cad1", 15LL}, {"tcad", 15LL}, {"tcid", 15LL}, {"tcidacc", 6LL}, {"ni", 2LL}, {"na", 1LL},
+                {"nta", 0LL}, {"rp", 15LL}, {"ri", 0LL}, {"rec", std::string(" ")}, {"sub335rec", std::string("9")},
+                {"iban", std::string("RO49AAAA1B31007593840000")}, {"numea", std::string("IONESCU")}};
+    const fs::path out = fs::temp_directory_path() / ("golden_somaj_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    SaveUnemploymentFiles(run, (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(), out.string());
+    const fs::path golden = fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "insurance" / "golden";
+    for (const char* name : {"cap1.dbf", "cap2.dbf"}) {
+        std::string made = Bytes(out / name);
+        ASSERT_GT(made.size(), 4u);
+        const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        EXPECT_EQ(int((unsigned char)made[1]) + 1900, int(today.year())) << name;
+        EXPECT_EQ(unsigned((unsigned char)made[2]), unsigned(today.month())) << name;
+        EXPECT_EQ(unsigned((unsigned char)made[3]), unsigned(today.day())) << name;
+        made.replace(1, 3, std::string(3, '\0'));
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) std::ofstream(golden / name, std::ios::binary) << made;
+        EXPECT_EQ(made, Bytes(golden / name)) << name;
+    }
+    const auto one = rr::test::ReadDbfFile(out / "cap1.dbf");
+    ASSERT_EQ(one.records.size(), 2u);
+    EXPECT_EQ(one.records[0].at("NUME"), "POPESCU ION ŞTEFAN");   // the code page's cedilla form
+    EXPECT_EQ(one.records[0].at("TC"), "1");
+    EXPECT_EQ(one.records[1].at("TC"), "99");
+    EXPECT_EQ(one.records[0].at("NOL"), "168");
+    const auto two = rr::test::ReadDbfFile(out / "cap2.dbf");
+    EXPECT_EQ(two.records.at(0).at("TEL"), "721123456");
+    EXPECT_EQ(two.records.at(0).at("IBAN"), "RO49AAAA1B31007593840000");
+    fs::remove_all(out);
 }
