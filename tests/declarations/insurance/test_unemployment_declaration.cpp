@@ -517,13 +517,64 @@ TEST(UnemploymentFiles, GoldenFilesByteForByteTheDateExcepted)
         EXPECT_EQ(made, Bytes(golden / name)) << name;
     }
     const auto one = rr::test::ReadDbfFile(out / "cap1.dbf");
+    // the format's columns in its order, then ours
+    const std::vector<std::string> cap1Fields{"LN:N:2",  "AD:N:4",  "CF:N:10", "CNPA:N:13", "NUME:C:30", "CNP:N:13",
+                                              "CNPANT:N:13", "TC:C:2", "NOL:N:3", "NOEL:N:3", "NOS:N:3",   "BC:N:10",
+                                              "CID:N:8", "TA:N:1",  "REC:C:1", "NOSST:N:4", "NZSST:N:3", "SB:N:10",
+                                              "TASCA:N:1"};
+    EXPECT_EQ(one.fields, cap1Fields);
     ASSERT_EQ(one.records.size(), 2u);
     EXPECT_EQ(one.records[0].at("NUME"), "POPESCU ION ŞTEFAN");   // the code page's cedilla form
     EXPECT_EQ(one.records[0].at("TC"), "1");
     EXPECT_EQ(one.records[1].at("TC"), "99");
     EXPECT_EQ(one.records[0].at("NOL"), "168");
     const auto two = rr::test::ReadDbfFile(out / "cap2.dbf");
+    std::vector<std::string> cap2Fields{"LD:N:2",   "AD:N:4",    "DEN:C:30",  "CF:N:10",   "CFANT:N:10", "CNPA:N:13",
+                                        "CNPAANT:N:13", "CAEN:C:4", "LOC:C:13", "STR:C:13",  "NRA:C:10",  "BL:C:10",
+                                        "SC:C:4",   "ET:C:2",    "AP:C:4",    "SECT:C:4",  "JUD:C:15",  "TEL:N:9",
+                                        "FAX:N:9",  "MAIL:C:30", "CPOST:C:6", "IBAN:C:24", "BANCA:C:30", "FS1:N:15",
+                                        "FS2:N:15", "CAD1:N:10", "CAD2:N:10", "TCAD:N:10", "TCID:N:10", "SSRR:N:10",
+                                        "RP:N:10",  "RI:N:10",   "NA:N:6",    "NI:N:6",    "NTA:N:6"};
+    for (const char* s : {"SUB80", "SC80144", "SUB85", "SC85144", "SUB58", "SUB116", "RED9394", "SUB17A", "SUB17B"}) {
+        cap2Fields.push_back(std::string(s) + "REC:N:10");
+        cap2Fields.push_back(std::string(s) + "RES:N:10");
+    }
+    for (const char* f : {"NUMEA:C:15", "PREA:C:15", "FUNCTA:C:15", "REC:C:1", "TARA:C:3", "SCA:N:10", "NTASCA:N:6",
+                          "TCIDACC:N:10", "SUB172REC:N:10", "SUB172RES:N:10"})
+        cap2Fields.push_back(f);
+    EXPECT_EQ(two.fields, cap2Fields);
     EXPECT_EQ(two.records.at(0).at("TEL"), "721123456");
     EXPECT_EQ(two.records.at(0).at("IBAN"), "RO49AAAA1B31007593840000");
     fs::remove_all(out);
+}
+
+TEST_F(UnemploymentRunTest, EmptyTelephoneAndMissingSignatoryKeepTheRowsValues)
+{
+    co().exec("delete from :schema.responsabili;");
+    FillUnemploymentAnnexes(co().dm(), false);
+    co().exec("update :schema.cap2 set tel = '0264 111 222', numea = 'VECHI', prea = 'SEMNATAR', functa = 'DIRECTOR' "
+              "where ld = 1 and ad = 2021;");
+    company("telefon = ''");
+    FillUnemploymentAnnexes(co().dm(), false);
+    EXPECT_EQ(co().scalar("select tel || '/' || numea || '/' || prea || '/' || functa from :schema.cap2 where ld = 1 and ad = 2021"),
+              "0264 111 222/VECHI/SEMNATAR/DIRECTOR");
+    // a signatory of declaration 1 (not of the pay documents) replaces them
+    const std::string first = co().scalar("select min(id)::text from :schema.personal");
+    co().exec("update :schema.personal set functia = 'CONTABIL' where id = " + first + ";"
+              "insert into :schema.responsabili (idpers, declaratie) values (" + first + ", 0), (" + first + ", 1);");
+    const UnemploymentRun run = FillUnemploymentAnnexes(co().dm(), false);
+    EXPECT_EQ(co().scalar("select numea || '/' || functa from :schema.cap2 where ld = 1 and ad = 2021"),
+              co().scalar("select nume || '/CONTABIL' from :schema.personal where id = " + first));
+    EXPECT_EQ(T(run.cap2, "functa"), "CONTABIL");
+    co().exec("delete from :schema.responsabili;");
+    company("telefon = '0721 123 456'");
+}
+
+TEST_F(UnemploymentRunTest, AMonthWithoutParametersIsRefused)
+{
+    const long long before = co().count("cap1");
+    co().dm().setWorkingMonth(7, 2031);
+    EXPECT_THROW(FillUnemploymentAnnexes(co().dm(), false), rr::data::DbError);
+    co().dm().setWorkingMonth(1, 2021);
+    EXPECT_EQ(co().count("cap1"), before);
 }
