@@ -1,6 +1,7 @@
 #pragma once
-// A dBASE file as an independent reader, python3-dbfread, reads it: the fields (name, type,
-// width) and one map of field name to text per record ("" for a blank).
+// A dBASE file as an independent reader, python3-dbfread, reads it (in the code page its
+// language driver names): the fields (name, type, width) and one map of field name to text per
+// record ("" for a blank).
 
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ inline DbfReadBack ReadDbfFile(const std::filesystem::path& file)
     namespace fs = std::filesystem;
     const fs::path script = fs::temp_directory_path() / ("read_dbf_" + std::to_string(::getpid()) + ".py");
     std::ofstream(script) << "import sys, dbfread\n"
-                             "t = dbfread.DBF(sys.argv[1], load=True, encoding='cp1250')\n"
+                             "t = dbfread.DBF(sys.argv[1], load=True)\n"
                              "print('|'.join('%s:%s:%d' % (f.name, f.type, f.length) for f in t.fields))\n"
                              "for r in t.records:\n"
                              "    print('|'.join('%s=%s' % (k, '' if v is None else v) for k, v in r.items()))\n";
