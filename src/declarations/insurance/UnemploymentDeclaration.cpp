@@ -533,15 +533,34 @@ void SaveUnemploymentFiles(const UnemploymentRun& run, const std::string& templa
         fs::remove(one, ec);
         throw;
     }
+    // The old declaration goes aside until both new files are in place, and comes back when
+    // either cannot be put there.
+    const fs::path target[2] = {fs::path(folder) / "cap1.dbf", fs::path(folder) / "cap2.dbf"};
+    const fs::path made[2] = {one, two};
+    fs::path aside[2];
+    bool moved[2] = {false, false}, placed[2] = {false, false};
     std::error_code ec;
-    fs::rename(one, fs::path(folder) / "cap1.dbf", ec);
-    if (!ec) fs::rename(two, fs::path(folder) / "cap2.dbf", ec);
+    for (int i = 0; i < 2 && !ec; ++i) {
+        if (!fs::exists(target[i])) continue;
+        aside[i] = fs::path(folder) / ("~" + target[i].stem().string() + "_old_" + std::to_string(::getpid()) + ".dbf");
+        fs::rename(target[i], aside[i], ec);
+        moved[i] = !ec;
+    }
+    for (int i = 0; i < 2 && !ec; ++i) {
+        fs::rename(made[i], target[i], ec);
+        placed[i] = !ec;
+    }
+    std::error_code ignored;
     if (ec) {
-        std::error_code ignored;
-        fs::remove(one, ignored);
-        fs::remove(two, ignored);
+        for (int i = 0; i < 2; ++i) {
+            if (placed[i]) fs::remove(target[i], ignored);
+            fs::remove(made[i], ignored);
+            if (moved[i]) fs::rename(aside[i], target[i], ignored);
+        }
         throw DbError("Eroare la salvarea declaratiei: " + ec.message());
     }
+    for (int i = 0; i < 2; ++i)
+        if (moved[i]) fs::remove(aside[i], ignored);
 }
 
 } // namespace rr::declarations::insurance

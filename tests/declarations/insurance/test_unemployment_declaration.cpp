@@ -578,3 +578,4 @@ TEST_F(UnemploymentRunTest, AMonthWithoutParametersIsRefused)
     co().dm().setWorkingMonth(1, 2021);
     EXPECT_EQ(co().count("cap1"), before);
 }
+
