@@ -266,3 +266,33 @@ TEST_F(ReportingWindows, RectificationPickerRecordAndLeaves)
     EXPECT_EQ(co().count("rectificari"), 0);
     EXPECT_EQ(co().scalar("select rectificare::text from :schema.concediimedicale"), "false");
 }
+
+TEST_F(ReportingWindows, DeclarationFormKeysAndTheTechnicalUnemploymentBox)
+{
+    struct Case {
+        int luna, anul;
+        bool shown;
+    } cases[] = {{3, 2009, true}, {7, 2009, true}, {2, 2009, false}, {8, 2009, false}, {3, 2010, false}};
+    TfSomaj form(dm());
+    for (const Case& c : cases) {
+        dm().setWorkingMonth(c.luna, c.anul);
+        runModal(form, [&] {
+            EXPECT_EQ(form.cbsomajtehnic->isVisible(), c.shown) << c.luna << "/" << c.anul;
+            form.reject();
+        });
+        // opening a month without its row made the row
+        EXPECT_EQ(co().count("cap2", "ld = " + std::to_string(c.luna) + " and ad = " + std::to_string(c.anul)), 1);
+    }
+    dm().setWorkingMonth(1, 2021);
+    runModal(form, [&] {
+        EXPECT_TRUE(form.edits.at("sub80rec")->hasFocus());
+        // Enter moves on in tab order: the last edit of the left box, then the right box
+        form.edits.at("sub172res")->setFocus();
+        QTest::keyClick(form.edits.at("sub172res"), Qt::Key_Return);
+        EXPECT_TRUE(form.edits.at("sc80144rec")->hasFocus());
+        form.edits.at("sc80144rec")->setText("33");
+        // Esc closes the form and stores the row
+        QTest::keyClick(form.edits.at("sc80144rec"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().scalar("select sc80144rec::text from :schema.cap2 where ld = 1 and ad = 2021"), "33");
+}
