@@ -307,9 +307,9 @@ UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
     if (!allDigits(cui)) throw DbError("Codul fiscal al firmei nu este un numar: '" + text(co, 0, "cui") + "'");
     run.cui = cui;
 
-    // The sections in the order of the sections list, kinds other than 0.
+    // The sections in the order of the sections list (by name), kinds above 0.
     const rr::data::Result sections =
-        dm.db.exec("select id from " + p + "sectii where coalesce(tip, 0) <> 0 order by id");
+        dm.db.exec("select id from " + p + "sectii where coalesce(tip, 0) > 0 order by denumire, id");
     for (int s = 0; s < sections.rows(); ++s) {
         const rr::data::Result r = dm.db.execParams(
             "select idpers, cnp, nume, prenume, platestesomaj, somaj, efunctionarpublic, tasca, baza_somaj, norma_somaj, "
