@@ -467,11 +467,11 @@ DbfContent ReadDbf(const fs::path& file)
 TEST_F(BankFilesTest, EveryDbaseLayoutFillsAPrivateCopyOfItsTemplate)
 {
     std::map<std::string, std::string> before;
-    // The bank layouts' templates (the contributions' cumulation template and the attendance
-    // sheet's hours table live beside them).
+    // The bank layouts' templates (the contributions' cumulation template, the attendance
+    // sheet's hours table and the unemployment declaration's two files live beside them).
     for (const auto& e : fs::directory_iterator(templates))
         if (e.path().extension() == ".dbf" && e.path().filename() != "viramente.dbf" &&
-            e.path().filename() != "ore.dbf")
+            e.path().filename() != "ore.dbf" && e.path().filename() != "cap1.dbf" && e.path().filename() != "cap2.dbf")
             before[e.path().filename().string()] = Hash(e.path());
     ASSERT_EQ(before.size(), 11u);
 

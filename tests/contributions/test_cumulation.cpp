@@ -8,6 +8,7 @@
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
+#include "support/DbfReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -41,41 +42,8 @@ std::string Bytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p.get())) out += buf;
-    return out;
-}
-
 // The records of a dBASE file as python3-dbfread reads them: one map of field to text per record.
-std::vector<std::map<std::string, std::string>> ReadDbf(const fs::path& file)
-{
-    const fs::path script = fs::temp_directory_path() / ("read_viramente_" + std::to_string(::getpid()) + ".py");
-    std::ofstream(script) << "import sys, dbfread\n"
-                             "for r in dbfread.DBF(sys.argv[1], load=True).records:\n"
-                             "    print('|'.join('%s=%s' % (k, '' if v is None else v) for k, v in r.items()))\n";
-    const std::string text = Run("/usr/bin/python3 " + script.string() + " " + file.string());
-    fs::remove(script);
-    std::vector<std::map<std::string, std::string>> records;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end - at);
-        std::map<std::string, std::string> r;
-        for (size_t p = 0; p <= line.size();) {
-            const size_t bar = std::min(line.find('|', p), line.size());
-            const std::string kv = line.substr(p, bar - p);
-            r[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
-            p = bar + 1;
-        }
-        records.push_back(r);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return records;
-}
+std::vector<std::map<std::string, std::string>> ReadDbf(const fs::path& file) { return rr::test::ReadDbfFile(file).records; }
 
 class ContributionOutputs : public ::testing::Test {
 protected:

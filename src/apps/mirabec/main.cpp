@@ -26,6 +26,7 @@
 #include "bank/BankForms.h"
 #include "contributions/ContributionsForms.h"
 #include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/insurance/ui/InsuranceForms.h"
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
 #include "payschemes/Sal13Forms.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();
+    rr::declarations::insurance::RegisterInsuranceForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 

@@ -1,0 +1,78 @@
+#include "declarations/insurance/ui/InsuranceForms.h"
+
+#include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfRaportari.h"
+#include "declarations/insurance/ui/TfSomaj.h"
+#include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/d112/ui/TfDeclUnica.h"
+
+#include "data/DataModules.h"
+#include "payroll/RunSupport.h"
+#include "personnel/PersonnelForms.h"
+#include "reference/ReferenceForms.h"
+#include "reference/TfSelSectie.h"
+#include "preview/ui/PreviewForms.h"
+#include "personnel/TfMeniuPersonal.h"
+#include "shell/Installation.h"
+#include "shell/ui/FileDialogs.h"
+#include "shell/ui/FormRegistry.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QPointer>
+
+namespace rr::declarations::insurance {
+
+TfRaportari* fRaportari = nullptr;
+TfSomaj* fSomaj = nullptr;
+TfPersRec* fPersRec = nullptr;
+TfRectificativa* fRectificativa = nullptr;
+TfConcediiRectificate* fConcediiRectificate = nullptr;
+
+void OpenRectifications()
+{
+    auto* picker = rr::reference::referenceForms().fSelSectie;
+    if (!picker || !fPersRec) return;
+    rr::data::Tdm& dm = rr::program().dm();
+    rr::payroll::SectionFilter filter(dm);   // off again on every way out
+    // the chooser by itself, not through the usage log
+    if (picker->exec() != QDialog::Accepted) return;
+    filter.set(picker->chosenId());
+    ShowFormModal(*fPersRec);
+}
+
+void RegisterInsuranceForms()
+{
+    RegisterForm(4660, "TfSomaj", [](QWidget* main) {
+        auto* form = new TfSomaj(rr::program().dm(), main);
+        form->templateFolder = rr::installationFile("data");
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        fSomaj = form;
+    });
+    RegisterForm(4661, "TfConcediiRectificate", [](QWidget* main) {
+        fConcediiRectificate = new TfConcediiRectificate(rr::program().dm(), main);
+    });
+    RegisterForm(4662, "TfRectificativa", [](QWidget* main) {
+        fRectificativa = new TfRectificativa(rr::program().dm(), fConcediiRectificate, main);
+    });
+    RegisterForm(4663, "TfPersRec", [](QWidget* main) { fPersRec = new TfPersRec(rr::program().dm(), fRectificativa, main); });
+    // after the forms its buttons open
+    RegisterForm(4690, "TfRaportari", [](QWidget* main) {
+        TfRaportari::Openers o;
+        if (fSomaj) o.somaj = [] { if (fSomaj) ShowFormModal(*fSomaj); };
+        if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
+        if (rr::declarations::d112::fDeclUnica)
+            o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };
+        auto& pf = rr::personnel::personnelForms();
+        if (pf.fMeniuPersonal) o.meniuPersonal = [&pf] { ShowFormModal(*pf.fMeniuPersonal); };
+        fRaportari = new TfRaportari(std::move(o), main);
+    });
+    RegisterMainMenu(4, []() -> QDialog* { return fRaportari; });
+}
+
+} // namespace rr::declarations::insurance
