@@ -175,6 +175,8 @@ CROSS JOIN LATERAL (
     SELECT round(CASE WHEN coalesce(c.medie, 0) > 0 THEN c.medie
                       ELSE (SELECT m.mediecm FROM :schema.calcul_mediecocm(c.idpers, extract(month FROM d.inceput)::integer,
                                                                           extract(year FROM d.inceput)::integer) m) END, 2) AS medie
+    -- the average once per certificate, not once per payer's amount
+    OFFSET 0
 ) m
 CROSS JOIN LATERAL (
     SELECT CASE WHEN d.introduse AND coalesce(c.sumacmu, 0) <> 0 THEN c.sumacmu

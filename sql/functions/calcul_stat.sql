@@ -62,7 +62,14 @@ persoane AS (
     SELECT pe.id AS idpers, sa.id AS idsal, coalesce(se.tip, 0) AS tip_sectie,
            coalesce(sa.tarifar, 0)::numeric AS tarifar,
            coalesce(pe.orepezi, 0) AS orepezi, coalesce(sa.sumaacord, 0) AS sumaacord,
-           coalesce(sa.orelucrate, 0) + coalesce(sa.zlp, 0) * coalesce(pe.orepezi, 0) AS ore_sporuri
+           coalesce(sa.orelucrate, 0) + coalesce(sa.zlp, 0) * coalesce(pe.orepezi, 0) AS ore_sporuri,
+           -- the row's place in the result, numbered here on these narrow rows: the final
+           -- sort of the wide rows then compares one integer (comparing the wide rows by
+           -- several keys reads each key again from the end of every compared row)
+           row_number() OVER (ORDER BY CASE WHEN p_idsectie = 0 THEN pe.idsectie END,
+                                       CASE WHEN p_ordonare = 1 THEN pe.ordine END,
+                                       CASE WHEN p_ordonare = 2 AND pe.marca ~ '^[0-9]{1,18}$' THEN pe.marca::bigint END,
+                                       pe.nume, pe.prenume, pe.id) AS rang
     FROM :schema.personal pe
     JOIN :schema.salarizare sa ON sa.idpers = pe.id AND sa.luna = p_luna AND sa.anul = p_anul
     LEFT JOIN :schema.sectii se ON se.id = pe.idsectie
@@ -90,6 +97,8 @@ sporuri_p AS (
     JOIN :schema.sporuri s ON s.id = ps.idspor
     CROSS JOIN LATERAL (
         SELECT :schema.baza_calcul_spor(s.idbazacalcul, s.modcalcul, ps.idpers, p_luna, p_anul, o.tarifar) AS baza
+        -- the base once per bonus row (a base of its own is a query), not once per amount
+        OFFSET 0
     ) b
     CROSS JOIN LATERAL (
         SELECT :schema.suma_spor(s.modcalcul, ps.procent, ps.suma, ps.nrore, b.baza, o.ore_sporuri,
@@ -137,7 +146,7 @@ coasigurati_p AS (
     GROUP BY ca.idpers
 ),
 calc AS (
-    SELECT pe.id AS idpers, o.idsal, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*, m.*,
+    SELECT pe.id AS idpers, o.idsal, o.rang, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*, m.*,
            :schema.rotunjire_lei(kc.baza_cam * coalesce(p.procentcam, 0) / 100, rot) AS cam,
            CASE WHEN coalesce(pe.platestecas, false)
                 THEN :schema.rotunjire_lei(g.medicale * coalesce(p.procentcasangajat, 0) / 100, rot)
@@ -343,7 +352,9 @@ calc AS (
                           THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
                                                                  - c.cas - c.cass - c.somaj - c.deducere_cuvenita)
                                                      * coalesce(p.procentimpozit, 0) / 100, rot)
-                          ELSE 0 END AS impozit) v
+                          ELSE 0 END AS impozit
+              -- fenced, as the inner steps of m: each amount computed once, not once per use
+              OFFSET 0) v
         OFFSET 0
     ) t
     -- the minimum base of CAS and CASS: the minimum wage of the job for the working days the
@@ -390,7 +401,11 @@ calc AS (
                                         ELSE 0 END)
                              + CASE WHEN coalesce(p.suspendare_cfs, false) THEN 0 ELSE coalesce(sa.zilecfs, 0) END AS zile,
                            CASE WHEN pe.exceptie_baza_minima IN (1, 2)
-                                THEN extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) END AS varsta) z) q
+                                THEN extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) END AS varsta
+                    -- fenced: the minimum base and the days enter five expressions and the
+                    -- planner would otherwise copy their arithmetic into each
+                    OFFSET 0) z
+              OFFSET 0) q
         OFFSET 0
     ) m
 ),
@@ -509,10 +524,8 @@ JOIN :schema.personal pe ON pe.id = x.idpers
 JOIN :schema.salarizare sa ON sa.id = x.idsal
 LEFT JOIN retineri_p r ON r.idpers = x.idpers
 LEFT JOIN carduri_p cd ON cd.idpers = x.idpers
-ORDER BY CASE WHEN p_idsectie = 0 THEN pe.idsectie END,
-         CASE WHEN p_ordonare = 1 THEN pe.ordine END,
-         CASE WHEN p_ordonare = 2 AND pe.marca ~ '^[0-9]{1,18}$' THEN pe.marca::bigint END,
-         pe.nume, pe.prenume, pe.id;
+-- by section (the whole company), then by ordine, marca or name, as numbered in persoane
+ORDER BY x.rang;
 $$;
 
 -- PL/pgSQL keeps the plan of each of its statements for the session and, after five calls,
