@@ -73,6 +73,16 @@ ShippedSchema::ShippedSchema(const std::string& distDir)
 
 void ShippedSchema::preparePublic(rr::data::Connection& db) const
 {
+    // The program's groups, as the program makes them on a server it first opens: the shipped
+    // functions check their members' rights, and a fresh server has none of them yet. Two
+    // test programs may make them at once.
+    db.exec("DO $$ DECLARE g text; BEGIN "
+            "FOREACH g IN ARRAY ARRAY['varnelt', 'varneltvizualizare', 'varneltinserare', 'varneltmodificare', "
+            "'varneltstergere'] LOOP "
+            "BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = g) THEN "
+            "EXECUTE format('CREATE ROLE %I NOLOGIN', g); END IF; "
+            "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END; "
+            "END LOOP; END $$");
     db.exec(readText(sourceDir() + "/tests/schema/public_fixture.sql"));
     if (!principal_.empty()) db.exec(principal_);
 }
