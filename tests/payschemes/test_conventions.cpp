@@ -206,7 +206,8 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
 }
 
 // The statement computes the whole month at once; calcul_plata_dda computes one payment (the
-// net search's). Both give the same text for every amount of every person: a grid of types,
+// net search's); both through calcul_dda, the statement reading the month's parameters and each
+// person's values itself. Both give the same text for every amount of every person: a grid of types,
 // percentages (negative and above 100 too), flags (null too), ceilings of every code with
 // fractional, zero and negative amounts, and grosses (null, negative, small, above five
 // average wages), in the three months of the cases, at fractional average wages as well, and
