@@ -41,10 +41,11 @@ $$;
 
 -- One payment of gross g in a month of year p_anul, at the month's values of valori_luna_dda
 -- (the p_luna_* arguments). Each step is computed once (the OFFSET 0 fences keep the planner
--- from copying a step into every later one): the gross and the deduction (j); the contribution
--- base (a); the ceilings' bases (u; least() passes over a ceiling that is NULL); the
--- contributions (v); their sum, the tax base and the tax (x, the tax base written twice rather
--- than in a level of its own); the net (the outer select). The gross and the percentages are
+-- from copying a step into every later one): the gross, the deduction and the contribution
+-- base (a; the deduction, a few whole-number operations, is written into the base rather than
+-- paid a level of its own); the ceilings' bases (u; least() passes over a ceiling that is
+-- NULL); the contributions (v); their sum, the tax base and the tax (x, the tax base written
+-- twice likewise); the net (the outer select). The gross and the percentages are
 -- whole numbers, and so are the deduction, the tax base and the tax: they are computed in
 -- bigint, trunc(p * x * 0.01 + 0.5) being (p * x + 50) / 100 (both round toward zero); the
 -- contribution bases, which a ceiling or the average wage may make fractional, and the
@@ -105,7 +106,7 @@ FROM (
                     SELECT coalesce(g, 0) AS g,
                            CASE WHEN coalesce(p_deducere, 0) = 0 THEN 0
                                 ELSE (p_deducere::bigint * coalesce(g, 0) + 50) / 100 END AS d
-                    OFFSET 0) AS j
+                    ) AS j
                 OFFSET 0) AS a
             OFFSET 0) AS u
         OFFSET 0) AS v
