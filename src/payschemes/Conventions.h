@@ -4,7 +4,7 @@
 // and their rules on a person's row, the search of a gross amount from a net one, the steps
 // that change several rows (each in one transaction), the year tax data, the import and export
 // of the payments file and the convention sections. The arithmetic of a payment is the
-// server's (calcul_plata_dda, read through calcul_stat_dda); see docs/conventions.md.
+// server's, written once (calcul_dda, read through calcul_stat_dda and calcul_plata_dda); see docs/conventions.md.
 
 #include "shell/Decimal.h"
 

@@ -206,7 +206,8 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
 }
 
 // The statement computes the whole month at once; calcul_plata_dda computes one payment (the
-// net search's). Both give the same text for every amount of every person: a grid of types,
+// net search's); both through calcul_dda, the statement reading the month's parameters and each
+// person's values itself. Both give the same text for every amount of every person: a grid of types,
 // percentages (negative and above 100 too), flags (null too), ceilings of every code with
 // fractional, zero and negative amounts, and grosses (null, negative, small, above five
 // average wages), in the three months of the cases, at fractional average wages as well, and
@@ -243,6 +244,33 @@ TEST_F(Conventions, StatementEqualsTheOnePaymentArithmetic)
         "r.procentcasangajat, r.procentcassangajat) as o");
     EXPECT_EQ(differ.text(0, 0), "15000");
     EXPECT_EQ(differ.text(0, 1), "0");
+}
+
+// The arithmetic is one SQL function (calcul_dda) that the server inlines: the plans of the
+// statement, of one payment and of a payment per row of a query call no function (a SET
+// clause, STRICT or plpgsql would make a function scan, one call per person).
+TEST_F(Conventions, TheArithmeticIsInlined)
+{
+    const std::string p = co().prefix();
+    const std::string queries[] = {
+        "select * from " + p + "calcul_stat_dda(3, 2018)",
+        "select * from " + p + "calcul_plata_dda(1000, 2018, 1, 0, 10, false, true, true, 0, null, 0, null, "
+                               "4162, 1900, 0, 25, 10)",
+        "select c.* from generate_series(1, 10) as g cross join lateral " + p +
+            "calcul_plata_dda(g::numeric, 2018, 1, 40, 10, true, true, true, 1, null, 2, null, 4162, 1900, 0.5, 25, 10) as c",
+    };
+    for (const std::string& q : queries) {
+        auto r = co().setupDb().exec("explain (verbose) " + q);
+        std::string plan;
+        int calls = 0;
+        for (int i = 0; i < r.rows(); ++i) {
+            const std::string line = r.text(i, 0);
+            plan += line + "\n";
+            if (line.find("Function Scan") != std::string::npos && line.find("generate_series") == std::string::npos) ++calls;
+        }
+        EXPECT_EQ(calls, 0) << q << "\n" << plan;
+        EXPECT_EQ(plan.find("calcul_"), std::string::npos) << q << "\n" << plan;
+    }
 }
 
 // ---- the net search: the gross found nets the typed amount on the statement
