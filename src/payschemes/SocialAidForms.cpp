@@ -64,60 +64,6 @@ void addRow(QGridLayout* g, int row, const QString& caption, QWidget* w, int col
 
 } // namespace
 
-// ---------------------------------------------------------------- TfCoasigurati_sociali
-
-TfCoasigurati_sociali::TfCoasigurati_sociali(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent)
-{
-    setObjectName("fCoasigurati_sociali");
-    setWindowTitle("Coasigurati ajutor social");
-    auto* box = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
-    box->addLayout(g);
-    auto* src = &dm.sCoasigurari_sociali;
-    DBEdit1 = boundEdit(this, src, "nume", "DBEdit1");
-    DBEdit2 = boundEdit(this, src, "prenume", "DBEdit2");
-    DBEdit3 = boundEdit(this, src, "cnp", "DBEdit3");
-    DBEdit4 = boundEdit(this, src, "adresa", "DBEdit4");
-    JvDBComboBox1 = new rr::controls::DbComboBox(this);
-    JvDBComboBox1->setObjectName("JvDBComboBox1");
-    JvDBComboBox1->SetItems({{"Sot/Sotie", "1"}, {"Copii", "2"}, {"Alti intretinuti", "0"}});
-    JvDBComboBox1->SetDataSource(src);
-    JvDBComboBox1->SetDataField("tip");
-    addRow(g, 0, "Nume", DBEdit1);
-    addRow(g, 1, "Prenume", DBEdit2);
-    addRow(g, 2, "CNP", DBEdit3);
-    addRow(g, 3, "Adresa", DBEdit4);
-    addRow(g, 4, "Tip coasigurat", JvDBComboBox1);
-    auto* buttons = new QHBoxLayout;
-    bDeAcord = new QPushButton("&De acord", this);
-    bAnuleaza = new QPushButton("A&nuleaza", this);
-    buttons->addStretch();
-    buttons->addWidget(bDeAcord);
-    buttons->addWidget(bAnuleaza);
-    box->addLayout(buttons);
-    connect(bDeAcord, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(bAnuleaza, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    resize(460, 220);
-}
-
-void TfCoasigurati_sociali::showEvent(QShowEvent* event)
-{
-    BaseDialog::showEvent(event);
-    DBEdit1->setFocus(Qt::OtherFocusReason);
-}
-
-void TfCoasigurati_sociali::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnter(event) && focusWidget() == DBEdit3) {
-        event->accept();
-        // A wrong code only warns: the text stays as typed and can be confirmed.
-        if (!rr::CheckFiscalCode(DBEdit3->text().toStdString())) rr::dialogs().information("CNP eronat !!!");
-        focusNextChild();
-        return;
-    }
-    BaseDialog::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------- TfAjutorSocial
 
 TfAjutorSocial::TfAjutorSocial(rr::data::Tdm& dm, TfCoasigurati_sociali* coinsured,

@@ -12,6 +12,7 @@
 //                          opened by "Defalcare Stimulente" of the incentives window.
 // The work of several rows is in SocialAid.h (no window code); a visitor changes nothing.
 
+#include "payschemes/TfCoasigurati_sociali.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/MenuForm.h"
@@ -43,19 +44,6 @@ namespace rr::payschemes {
 
 class TfContracteCercetare;
 class TfCereZiua;
-
-class TfCoasigurati_sociali : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfCoasigurati_sociali(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr;
-    rr::controls::DbComboBox* JvDBComboBox1 = nullptr;
-    QPushButton *bDeAcord = nullptr, *bAnuleaza = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 class TfAjutorSocial : public rr::reference::ReferenceEditor {
     Q_OBJECT
