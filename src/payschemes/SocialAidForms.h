@@ -12,6 +12,7 @@
 //                          opened by "Defalcare Stimulente" of the incentives window.
 // The work of several rows is in SocialAid.h (no window code); a visitor changes nothing.
 
+#include "payschemes/TfAjutorSocial.h"
 #include "payschemes/TfCoasigurati_sociali.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
@@ -44,43 +45,6 @@ namespace rr::payschemes {
 
 class TfContracteCercetare;
 class TfCereZiua;
-
-class TfAjutorSocial : public rr::reference::ReferenceEditor {
-    Q_OBJECT
-public:
-    TfAjutorSocial(rr::data::Tdm& dm, TfCoasigurati_sociali* coinsured, rr::reference::ReferenceEditor* houses,
-                   QWidget* parent = nullptr);
-
-    rr::controls::VeskoGrid* dbg = nullptr;         // the beneficiaries
-    QFrame* panel = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr,
-                         *DBEdit5 = nullptr, *DBEdit6 = nullptr, *DBEditSuma = nullptr, *DBEditData = nullptr,
-                         *DBEditCont = nullptr;
-    rr::controls::DbCheckBox* DBCheckBox1 = nullptr;      // "plateste sanatate"
-    rr::controls::DbComboBox* impozit = nullptr;          // procent_impozit
-    rr::controls::DbComboBox* banca = nullptr;            // "Banca", filled by the menu
-    rr::controls::TODBAutoCompletitionEdit* ODBAutoCompletitionEdit3 = nullptr;   // "Casa asigurari"
-    rr::controls::VeskoGrid* VeskoGrid1 = nullptr;        // the co-insured persons
-    QPushButton *JvXPButton1 = nullptr, *JvXPButton2 = nullptr, *JvXPButton3 = nullptr;
-
-    // The banks of the "Banca" list: names and ids, in the banks' order.
-    void fillBanks();
-
-    void JvXPButton1Click();   // co-insured: Adauga
-    void JvXPButton2Click();   // co-insured: Modifica
-    void JvXPButton3Click();   // co-insured: Sterge
-
-protected:
-    void onShow() override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void reloadCoinsured();
-    bool coinsuredDialog();
-
-    TfCoasigurati_sociali* coinsured_;
-};
 
 class TfStatSocial : public rr::BaseDialog {
     Q_OBJECT
