@@ -14,6 +14,7 @@
 
 #include "payschemes/TfAjutorSocial.h"
 #include "payschemes/TfCoasigurati_sociali.h"
+#include "payschemes/TfStatSocial.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/MenuForm.h"
@@ -45,38 +46,6 @@ namespace rr::payschemes {
 
 class TfContracteCercetare;
 class TfCereZiua;
-
-class TfStatSocial : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfStatSocial(rr::data::Tdm& dm, QWidget* parent = nullptr);
-
-    rr::controls::DbEdit* procent = nullptr;               // "Procent de plata"
-    QPushButton *rec = nullptr, *JvXPButton1 = nullptr, *j4 = nullptr, *j1 = nullptr, *j2 = nullptr;
-    rr::controls::VeskoGrid* dbg = nullptr;
-    QProgressBar* pb = nullptr;
-    QFrame* panel = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr;
-
-    void recClick();            // "&Recalculeaza"
-    void JvXPButton1Click();    // "Transfer pe card"
-    void j1Click();             // "&De acord"
-    void j2Click();             // "Re&nunta"
-    void listEscape();          // Esc in the list: back to the percentage
-    void listEnter();           // Enter in the list: the beneficiary's row of the month
-    void percentEnter();        // Enter in "Procent de plata"
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void toList();
-    void reopenRows();
-    rr::data::Tdm& dm_;
-};
 
 class TfModulAjutorSocial : public rr::MenuForm {
     Q_OBJECT
