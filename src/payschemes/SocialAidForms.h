@@ -15,6 +15,7 @@
 #include "payschemes/TfAjutorSocial.h"
 #include "payschemes/TfCoasigurati_sociali.h"
 #include "payschemes/TfStatSocial.h"
+#include "payschemes/Tfdefalcarestimulente.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/MenuForm.h"
@@ -66,35 +67,6 @@ public:
 private:
     rr::data::Tdm& dm_;
     Forms forms_;
-};
-
-class Tfdefalcarestimulente : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit Tfdefalcarestimulente(rr::data::Tdm& dm, QWidget* parent = nullptr);
-
-    rr::reference::TNav* nav = nullptr;
-    rr::controls::VeskoGrid* dbg = nullptr;
-    QFrame* panel = nullptr;
-    QLabel* numepersoana = nullptr;
-    rr::controls::DbComboBox* tipStimulent = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr,
-                         *DBEdit5 = nullptr;
-    rr::controls::DbCheckBox *pcas = nullptr, *pcass = nullptr, *pimp = nullptr, *DBCheckBox1 = nullptr;
-
-    // The amounts of the current row from its gross and flags; false (after the message) when
-    // the gross is not a whole number.
-    bool calculeaza();
-    // The kind chosen in the list.
-    void kindChosen();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
-
-private:
-    rr::data::Tdm& dm_;
 };
 
 // The windows, created once after the modules menu and the incentives window, which they give
