@@ -8,6 +8,7 @@
 //                         Ins in its contract list opens the register on a new contract.
 // "Stat plata sume cercetare" asks TfCereZiua first and prints the choice in its heading.
 
+#include "payschemes/TfContracteCercetare.h"
 #include "shell/ui/BaseDialog.h"
 
 #include <QDate>
@@ -25,35 +26,6 @@ namespace rr::data { class Tdm; }
 namespace rr::controls { class DbEdit; class VeskoGrid; }
 
 namespace rr::payschemes {
-
-// What the register refuses under the Corvela switch.
-inline constexpr const char* kCorvelaContractsText =
-    "Contractele sunt punctele de lucru preluate din sistemul de pontaj: nu se adauga si nu se sterg aici!";
-
-class TfContracteCercetare : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfContracteCercetare(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    bool ShowList = true;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr;
-    QPushButton *bAdauga = nullptr, *bRenunta = nullptr, *bContracte = nullptr;
-    QFrame* p = nullptr;
-    rr::controls::VeskoGrid* dbg = nullptr;
-
-    void AdaugaClick();
-    void RenuntaClick();
-    void ContracteClick();
-    void deleteContract();   // Del in the list
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
-
-private:
-    void listMode();
-    rr::data::Tdm& dm_;
-};
 
 class TfCereZiua : public rr::BaseDialog {
     Q_OBJECT
