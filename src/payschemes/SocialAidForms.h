@@ -9,13 +9,16 @@
 //   TfStatSocial           "StatSocial": the month's percentage, the recompute, one
 //                          beneficiary's amounts and the transfer to card;
 //   Tfdefalcarestimulente  "Actualizare Stimulente": the incentive rows of one employee and month,
-//                          opened by "Defalcare Stimulente" of the incentives window.
+//                          opened by "Defalcare Stimulente" of the incentives window;
+//   TfContracteCercetare   "Contracte cercetare": the research contracts;
+//   TfCereZiua             "Optiuni stat sume cercetare": the research statement's options.
 // Here they are created once at start-up and joined to the windows that open them. The work of
 // several rows is in SocialAid.h (no window code); a visitor changes nothing.
 
-#include "payschemes/ResearchForms.h"
 #include "payschemes/TfAjutorSocial.h"
+#include "payschemes/TfCereZiua.h"
 #include "payschemes/TfCoasigurati_sociali.h"
+#include "payschemes/TfContracteCercetare.h"
 #include "payschemes/TfModulAjutorSocial.h"
 #include "payschemes/TfStatSocial.h"
 #include "payschemes/Tfdefalcarestimulente.h"

@@ -1,27 +1,22 @@
-#include "payschemes/ResearchForms.h"
+#include "payschemes/TfCereZiua.h"
 
-#include "controls/DbControls.h"
-#include "controls/VeskoGrid.h"
+#include "ui_TfCereZiua.h"
+
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "payschemes/TfContracteCercetare.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace rr::payschemes {
 
-using rr::data::DatasetState;
 using rr::data::Value;
 
 namespace {
@@ -34,38 +29,24 @@ std::string dateText(const std::string& iso)
 
 } // namespace
 
-// ---------------------------------------------------------------- TfCereZiua
-
 TfCereZiua::TfCereZiua(rr::data::Tdm& dm, TfContracteCercetare* contracts, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), contracts_(contracts)
+    : BaseDialog(parent), dm_(dm), contracts_(contracts), ui_(std::make_unique<Ui::TfCereZiua>())
 {
+    ui_->setupUi(this);
     setObjectName("fCereZiua");
-    setWindowTitle("Optiuni stat sume cercetare");
-    auto* box = new QVBoxLayout(this);
-    auto* modes = new QHBoxLayout;
-    zi = new QRadioButton("pe zile", this);
-    contr = new QRadioButton("pe contracte", this);
-    modes->addWidget(zi);
-    modes->addWidget(contr);
-    box->addLayout(modes);
-    box->addWidget(new QLabel("Selectati contractul", this));
-    combo = new QComboBox(this);
-    combo->setObjectName("combo");
-    box->addWidget(combo);
-    calendar = new QCalendarWidget(this);
-    calendar->setObjectName("calendar");
-    box->addWidget(calendar);
-    auto* buttons = new QHBoxLayout;
-    bDeAcord = new QPushButton("&De acord (F12)", this);
-    bAnuleaza = new QPushButton("A&nuleaza (Esc)", this);
-    buttons->addWidget(bDeAcord);
-    buttons->addWidget(bAnuleaza);
-    box->addLayout(buttons);
+    calendar = ui_->calendar;
+    zi = ui_->zi;
+    contr = ui_->contr;
+    combo = ui_->combo;
+    bDeAcord = ui_->bDeAcord;
+    bAnuleaza = ui_->bAnuleaza;
     connect(zi, &QRadioButton::toggled, this, [this](bool) { modeChanged(); });
     connect(contr, &QRadioButton::toggled, this, [this](bool) { modeChanged(); });
     connect(bDeAcord, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(bAnuleaza, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
+
+TfCereZiua::~TfCereZiua() = default;
 
 void TfCereZiua::fillContracts()
 {

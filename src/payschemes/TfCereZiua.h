@@ -1,36 +1,36 @@
 #pragma once
-// The research contracts and the options of the research statement:
-//   TfContracteCercetare  "Contracte cercetare": enters a new contract (the opener starts the
-//                         row) or lists the contracts, deleting one on Del; under the Corvela
-//                         switch the table holds the time system's sites, which the attendance
-//                         imports replace, so it only lists them;
-//   TfCereZiua            "Optiuni stat sume cercetare": per contract or per day, and which one;
-//                         Ins in its contract list opens the register on a new contract.
-// "Stat plata sume cercetare" asks TfCereZiua first and prints the choice in its heading.
+// "Optiuni stat sume cercetare": the research statement per contract or per day, and which one;
+// Ins in its contract list opens the register on a new contract. "Stat plata sume cercetare"
+// asks it first and prints the choice in its heading.
 
-#include "payschemes/TfContracteCercetare.h"
 #include "shell/ui/BaseDialog.h"
 
 #include <QDate>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class QCalendarWidget;
 class QComboBox;
-class QFrame;
 class QPushButton;
 class QRadioButton;
 
 namespace rr::data { class Tdm; }
-namespace rr::controls { class DbEdit; class VeskoGrid; }
+namespace Ui { class TfCereZiua; }
 
 namespace rr::payschemes {
+
+class TfContracteCercetare;
 
 class TfCereZiua : public rr::BaseDialog {
     Q_OBJECT
 public:
     TfCereZiua(rr::data::Tdm& dm, TfContracteCercetare* contracts, QWidget* parent = nullptr);
+    ~TfCereZiua() override;
+
+    Ui::TfCereZiua* ui() const { return ui_.get(); }
+
     QCalendarWidget* calendar = nullptr;
     QRadioButton *zi = nullptr, *contr = nullptr;
     QComboBox* combo = nullptr;
@@ -53,6 +53,7 @@ private:
     void modeChanged();
     rr::data::Tdm& dm_;
     TfContracteCercetare* contracts_;
+    std::unique_ptr<Ui::TfCereZiua> ui_;
 };
 
 } // namespace rr::payschemes
