@@ -11,9 +11,9 @@
 //                        dividends.
 // The work itself is in Conventions.h (no window code); a visitor is refused every change.
 
-#include "shell/ui/BaseDialog.h"
-
+#include "payschemes/TfDateAn.h"
 #include "reference/ReferenceEditor.h"
+#include "shell/ui/BaseDialog.h"
 
 #include <QString>
 
@@ -44,26 +44,6 @@ namespace rr::payschemes {
 class TqrStat_dda;
 class TqrFlut_dda;
 class TqrCnp_eronat;
-
-class TfDateAn : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfDateAn(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    std::array<QLineEdit*, 12> v{}, i{};
-    std::array<QLabel*, 12> l{};
-    QPushButton* JvXPButton1 = nullptr;   // "Salveaza"
-    rr::controls::DbEdit* dividD = nullptr;
-    rr::controls::DbEdit* dividP = nullptr;
-    // Months 1 to n shown.
-    void showMonths(int n);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    rr::data::Tdm& dm_;
-};
 
 class TfSelSectiiConventii : public rr::BaseDialog {
     Q_OBJECT
