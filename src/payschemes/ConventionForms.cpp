@@ -80,40 +80,6 @@ std::string iniValue(rr::data::Tdm& dm, const char* key, const char* fallback)
 
 } // namespace
 
-// ---------------------------------------------------------------- TfSelSectiiConventii
-
-TfSelSectiiConventii::TfSelSectiiConventii(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
-{
-    setObjectName("fSelSectiiConventii");
-    setWindowTitle("Sectii conventii");
-    resize(360, 320);
-    auto* layout = new QVBoxLayout(this);
-    DBGrid1 = new rr::controls::VeskoGrid(this);
-    DBGrid1->setObjectName("DBGrid1");
-    DBGrid1->setDataSource(&dm.sSectiiConventii, {{"denumire", "Denumire", 300}});
-    layout->addWidget(DBGrid1);
-    connect(DBGrid1, &rr::controls::VeskoGrid::OnDblClick, this, [this] { accept(); });
-    connect(DBGrid1, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            e->accept();
-            accept();
-        } else if (e->key() == Qt::Key_Escape) {
-            e->accept();
-            reject();
-        }
-    });
-}
-
-void TfSelSectiiConventii::showEvent(QShowEvent* event)
-{
-    BaseDialog::showEvent(event);
-    Guard([this] {
-        if (dm_.tSectiiConventii.active()) dm_.tSectiiConventii.refresh();
-        else dm_.tSectiiConventii.open();
-    });
-    DBGrid1->setFocus();
-}
-
 // ---------------------------------------------------------------- TfSectiiConventii
 
 TfSectiiConventii::TfSectiiConventii(rr::data::Tdm& dm, QWidget* parent)

@@ -12,6 +12,7 @@
 // The work itself is in Conventions.h (no window code); a visitor is refused every change.
 
 #include "payschemes/TfDateAn.h"
+#include "payschemes/TfSelSectiiConventii.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
 
@@ -44,19 +45,6 @@ namespace rr::payschemes {
 class TqrStat_dda;
 class TqrFlut_dda;
 class TqrCnp_eronat;
-
-class TfSelSectiiConventii : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfSelSectiiConventii(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    rr::controls::VeskoGrid* DBGrid1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    rr::data::Tdm& dm_;
-};
 
 class TfSectiiConventii : public rr::reference::ReferenceEditor {
     Q_OBJECT
