@@ -80,61 +80,6 @@ std::string iniValue(rr::data::Tdm& dm, const char* key, const char* fallback)
 
 } // namespace
 
-// ---------------------------------------------------------------- TfSectiiConventii
-
-TfSectiiConventii::TfSectiiConventii(rr::data::Tdm& dm, QWidget* parent)
-    : ReferenceEditor(dm, dm.tSectiiConventii, "fSectiiConventii", "tSectiiConventii", parent)
-{
-    setWindowTitle("Sectii conventii si drepturi de autor");
-    resize(420, 420);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    dbg_sectii_conventii = new rr::controls::VeskoGrid(this);
-    dbg_sectii_conventii->setObjectName("dbg_sectii_conventii");
-    dbg_sectii_conventii->setDataSource(&dm.sSectiiConventii, {{"denumire", "Denumire", 380}});
-    layout->addWidget(dbg_sectii_conventii);
-    auto* panel = new QFrame(this);
-    panel->setObjectName("panel");
-    auto* row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel("Denumire", panel));
-    DBEdit1 = dbEdit(panel, &dm.sSectiiConventii, "denumire", true);
-    DBEdit1->setObjectName("DBEdit1");
-    row->addWidget(DBEdit1);
-    layout->addWidget(panel);
-    setupPattern(dbg_sectii_conventii, panel, DBEdit1, "denumire");
-    refreshOnShow = true;
-}
-
-void TfSectiiConventii::AdoptOrphanPersons()
-{
-    Guard([this] {
-        if (rr::payschemes::AdoptOrphanPersons(dm()) > 0) dm().tSectiiConventii.refresh();
-        for (auto* ds : {&dm().tdda, &dm().tsdda})
-            if (ds->active()) ds->refresh();
-    });
-}
-
-void TfSectiiConventii::onShow() { AdoptOrphanPersons(); }
-
-void TfSectiiConventii::afterPost() { AdoptOrphanPersons(); }
-
-bool TfSectiiConventii::confirmDelete()
-{
-    const long long id = dm().tSectiiConventii.field("id").asLargeInt();
-    if (PersonsOfSection(dm(), id) > 0) {
-        if (rr::dialogs().askYesNo("Sectia aceasta are persoane care se vor sterge.\nDoriti pastrarea acestora ?", "ATENTIE!"))
-            return false;
-    }
-    // The section goes with its persons and their payments, all at once.
-    Guard([&] {
-        DeleteSection(dm(), id);
-        dm().tSectiiConventii.refresh();
-        for (auto* ds : {&dm().tdda, &dm().tsdda})
-            if (ds->active()) ds->refresh();
-    });
-    return false;
-}
-
 // ---------------------------------------------------------------- Tfdda
 
 Tfdda::Tfdda(rr::data::Tdm& dm, Forms forms, QWidget* parent) : BaseDialog(parent), dm_(dm), forms_(forms)

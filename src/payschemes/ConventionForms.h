@@ -12,6 +12,7 @@
 // The work itself is in Conventions.h (no window code); a visitor is refused every change.
 
 #include "payschemes/TfDateAn.h"
+#include "payschemes/TfSectiiConventii.h"
 #include "payschemes/TfSelSectiiConventii.h"
 #include "reference/ReferenceEditor.h"
 #include "shell/ui/BaseDialog.h"
@@ -45,22 +46,6 @@ namespace rr::payschemes {
 class TqrStat_dda;
 class TqrFlut_dda;
 class TqrCnp_eronat;
-
-class TfSectiiConventii : public rr::reference::ReferenceEditor {
-    Q_OBJECT
-public:
-    explicit TfSectiiConventii(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    rr::controls::VeskoGrid* dbg_sectii_conventii = nullptr;
-    rr::controls::DbEdit* DBEdit1 = nullptr;
-
-    // Persons of no existing section into "STAT INITIAL k" sections (when sections are used).
-    void AdoptOrphanPersons();
-
-protected:
-    void onShow() override;
-    void afterPost() override;
-    bool confirmDelete() override;
-};
 
 class Tfdda : public rr::BaseDialog {
     Q_OBJECT
