@@ -16,6 +16,7 @@
 #include "shell/ui/BaseDialog.h"
 
 #include <array>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,7 @@ class QWidget;
 
 namespace rr::data { class Tdm; }
 namespace rr::controls { class VeskoGrid; }
+namespace Ui { class TfSal13; }
 
 namespace rr::payschemes {
 
@@ -31,6 +33,9 @@ class TfSal13 : public rr::BaseDialog {
     Q_OBJECT
 public:
     explicit TfSal13(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    ~TfSal13() override;
+
+    Ui::TfSal13* ui() const { return ui_.get(); }
 
     // The bases of the section, bound and opened by the opener.
     rr::data::Query tSal13;
@@ -58,6 +63,7 @@ private:
     void reread();
 
     rr::data::Tdm& dm_;
+    std::unique_ptr<Ui::TfSal13> ui_;
     rr::controls::VeskoGrid* dbg_ = nullptr;
     QLineEdit* an_ = nullptr;
     std::array<QLineEdit*, 12> luna_{};
