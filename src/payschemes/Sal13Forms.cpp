@@ -4,6 +4,7 @@
 #include "exchange/TfModule.h"
 #include "payroll/PayrunOperationsForms.h"
 #include "payschemes/TfModulSal13.h"
+#include "payschemes/TfProcentAn.h"
 #include "payschemes/TfSal13.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/FormRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of the social aid paid to beneficiaries outside the payroll, and the incentive
-// split of an employee:
+// The windows of the social aid paid to beneficiaries outside the payroll, the incentive split
+// of an employee and the research contracts, each in its own files:
 //   TfModulAjutorSocial    the social-aid menu of the modules menu (key 1): 1 the beneficiaries,
 //                          2 the month's amounts, 3 the statement;
 //   TfAjutorSocial         "AjutorSocial": the beneficiaries on the reference editor pattern, with
@@ -9,172 +9,21 @@
 //   TfStatSocial           "StatSocial": the month's percentage, the recompute, one
 //                          beneficiary's amounts and the transfer to card;
 //   Tfdefalcarestimulente  "Actualizare Stimulente": the incentive rows of one employee and month,
-//                          opened by "Defalcare Stimulente" of the incentives window.
-// The work of several rows is in SocialAid.h (no window code); a visitor changes nothing.
+//                          opened by "Defalcare Stimulente" of the incentives window;
+//   TfContracteCercetare   "Contracte cercetare": the research contracts;
+//   TfCereZiua             "Optiuni stat sume cercetare": the research statement's options.
+// Here they are created once at start-up and joined to the windows that open them. The work of
+// several rows is in SocialAid.h (no window code); a visitor changes nothing.
 
-#include "reference/ReferenceEditor.h"
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/MenuForm.h"
-
-#include <QString>
-
-#include <functional>
-#include <optional>
-#include <string>
-
-class QLabel;
-class QPushButton;
-class QProgressBar;
-class QFrame;
-class QGroupBox;
-
-namespace rr::data { class Tdm; }
-namespace rr::controls {
-class VeskoGrid;
-class DbEdit;
-class DbCheckBox;
-class DbComboBox;
-class TODBAutoCompletitionEdit;
-}
-namespace rr::preview { class Report; }
-namespace rr::reference { class TNav; }
+#include "payschemes/TfAjutorSocial.h"
+#include "payschemes/TfCereZiua.h"
+#include "payschemes/TfCoasigurati_sociali.h"
+#include "payschemes/TfContracteCercetare.h"
+#include "payschemes/TfModulAjutorSocial.h"
+#include "payschemes/TfStatSocial.h"
+#include "payschemes/Tfdefalcarestimulente.h"
 
 namespace rr::payschemes {
-
-class TfContracteCercetare;
-class TfCereZiua;
-
-class TfCoasigurati_sociali : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfCoasigurati_sociali(rr::data::Tdm& dm, QWidget* parent = nullptr);
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr;
-    rr::controls::DbComboBox* JvDBComboBox1 = nullptr;
-    QPushButton *bDeAcord = nullptr, *bAnuleaza = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
-class TfAjutorSocial : public rr::reference::ReferenceEditor {
-    Q_OBJECT
-public:
-    TfAjutorSocial(rr::data::Tdm& dm, TfCoasigurati_sociali* coinsured, rr::reference::ReferenceEditor* houses,
-                   QWidget* parent = nullptr);
-
-    rr::controls::VeskoGrid* dbg = nullptr;         // the beneficiaries
-    QFrame* panel = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr,
-                         *DBEdit5 = nullptr, *DBEdit6 = nullptr, *DBEditSuma = nullptr, *DBEditData = nullptr,
-                         *DBEditCont = nullptr;
-    rr::controls::DbCheckBox* DBCheckBox1 = nullptr;      // "plateste sanatate"
-    rr::controls::DbComboBox* impozit = nullptr;          // procent_impozit
-    rr::controls::DbComboBox* banca = nullptr;            // "Banca", filled by the menu
-    rr::controls::TODBAutoCompletitionEdit* ODBAutoCompletitionEdit3 = nullptr;   // "Casa asigurari"
-    rr::controls::VeskoGrid* VeskoGrid1 = nullptr;        // the co-insured persons
-    QPushButton *JvXPButton1 = nullptr, *JvXPButton2 = nullptr, *JvXPButton3 = nullptr;
-
-    // The banks of the "Banca" list: names and ids, in the banks' order.
-    void fillBanks();
-
-    void JvXPButton1Click();   // co-insured: Adauga
-    void JvXPButton2Click();   // co-insured: Modifica
-    void JvXPButton3Click();   // co-insured: Sterge
-
-protected:
-    void onShow() override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void reloadCoinsured();
-    bool coinsuredDialog();
-
-    TfCoasigurati_sociali* coinsured_;
-};
-
-class TfStatSocial : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfStatSocial(rr::data::Tdm& dm, QWidget* parent = nullptr);
-
-    rr::controls::DbEdit* procent = nullptr;               // "Procent de plata"
-    QPushButton *rec = nullptr, *JvXPButton1 = nullptr, *j4 = nullptr, *j1 = nullptr, *j2 = nullptr;
-    rr::controls::VeskoGrid* dbg = nullptr;
-    QProgressBar* pb = nullptr;
-    QFrame* panel = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr;
-
-    void recClick();            // "&Recalculeaza"
-    void JvXPButton1Click();    // "Transfer pe card"
-    void j1Click();             // "&De acord"
-    void j2Click();             // "Re&nunta"
-    void listEscape();          // Esc in the list: back to the percentage
-    void listEnter();           // Enter in the list: the beneficiary's row of the month
-    void percentEnter();        // Enter in "Procent de plata"
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void toList();
-    void reopenRows();
-    rr::data::Tdm& dm_;
-};
-
-class TfModulAjutorSocial : public rr::MenuForm {
-    Q_OBJECT
-public:
-    struct Forms {
-        TfAjutorSocial* fAjutorSocial = nullptr;
-        TfStatSocial* fStatSocial = nullptr;
-    };
-    TfModulAjutorSocial(rr::data::Tdm& dm, Forms forms, QWidget* parent = nullptr);
-
-    // Receives the prepared statement (the preview by default; the tests keep it).
-    std::function<void(rr::preview::Report&)> showReport;
-
-    void VeskoButton8Click();   // 1 "Beneficiari ajutor social"
-    void VeskoButton1Click();   // 2 "Sume ajutor social"
-    void VeskoButton2Click();   // 3 "Borderou ajutor social"
-
-private:
-    rr::data::Tdm& dm_;
-    Forms forms_;
-};
-
-class Tfdefalcarestimulente : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit Tfdefalcarestimulente(rr::data::Tdm& dm, QWidget* parent = nullptr);
-
-    rr::reference::TNav* nav = nullptr;
-    rr::controls::VeskoGrid* dbg = nullptr;
-    QFrame* panel = nullptr;
-    QLabel* numepersoana = nullptr;
-    rr::controls::DbComboBox* tipStimulent = nullptr;
-    rr::controls::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr,
-                         *DBEdit5 = nullptr;
-    rr::controls::DbCheckBox *pcas = nullptr, *pcass = nullptr, *pimp = nullptr, *DBCheckBox1 = nullptr;
-
-    // The amounts of the current row from its gross and flags; false (after the message) when
-    // the gross is not a whole number.
-    bool calculeaza();
-    // The kind chosen in the list.
-    void kindChosen();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
-
-private:
-    rr::data::Tdm& dm_;
-};
 
 // The windows, created once after the modules menu and the incentives window, which they give
 // the opener of key 1 and the split of "Defalcare Stimulente".

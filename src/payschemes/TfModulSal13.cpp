@@ -5,6 +5,7 @@
 #include "payroll/TfCerePerioada.h"
 #include "payschemes/Sal13.h"
 #include "payschemes/Sal13Reports.h"
+#include "payschemes/TfProcentAn.h"
 #include "payschemes/TfSal13.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAsteptati.h"

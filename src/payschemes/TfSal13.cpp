@@ -1,28 +1,23 @@
 #include "payschemes/TfSal13.h"
 
+#include "ui_TfSal13.h"
+
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "payschemes/Sal13.h"
 #include "shell/Dialogs.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rr::payschemes {
 
 namespace {
 
 bool isEnter(int k) { return k == Qt::Key_Return || k == Qt::Key_Enter; }
-
-const char* const kMonthNames[12] = {"Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",       "Iunie",
-                                     "Iulie",    "August",    "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
 
 // The text of a base as the edit shows it: the whole number.
 QString baseText(rr::data::Field f)
@@ -33,130 +28,25 @@ QString baseText(rr::data::Field f)
 
 } // namespace
 
-// ---------------------------------------------------------------- TfProcentAn
-
-TfProcentAn::TfProcentAn(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
-{
-    setObjectName("fProcentAn");
-    setWindowTitle("Salariul 13");
-    auto* grid = new QGridLayout(this);
-    procent_ = new QLineEdit(this);
-    procent_->setObjectName("procent");
-    an_ = new QLineEdit(this);
-    an_->setObjectName("an");
-    grid->addWidget(new QLabel("Procent calcul ", this), 0, 0);
-    grid->addWidget(procent_, 0, 1);
-    grid->addWidget(new QLabel("%", this), 0, 2);
-    grid->addWidget(new QLabel("Anul", this), 1, 0);
-    grid->addWidget(an_, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    deAcord_ = new QPushButton("&De acord", this);
-    deAcord_->setObjectName("bDeAcord");
-    renunta_ = new QPushButton("Re&nunta", this);
-    renunta_->setObjectName("bRenunta");
-    for (QPushButton* b : {deAcord_, renunta_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    grid->addLayout(buttons, 2, 0, 1, 3);
-    procent_->installEventFilter(this);
-    an_->installEventFilter(this);
-    connect(deAcord_, &QPushButton::clicked, this, [this] {
-        if (check(procent_) && check(an_)) done(QDialog::Accepted);
-    });
-    connect(renunta_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-}
-
-int TfProcentAn::procentValue() const { return int(ToWholeNumber(procent_->text().toStdString())); }
-int TfProcentAn::anValue() const { return int(ToWholeNumber(an_->text().toStdString())); }
-
-void TfProcentAn::showEvent(QShowEvent* event)
-{
-    BaseDialog::showEvent(event);
-    procent_->setText("100");
-    an_->setText(QString::number(dm_.anulCurent));
-    procent_->setFocus(Qt::OtherFocusReason);
-    procent_->selectAll();
-}
-
-bool TfProcentAn::check(QLineEdit* edit)
-{
-    if (WholeNumber(edit->text().toStdString())) return true;
-    rr::dialogs().warning("Valoare erontata !");
-    edit->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
-bool TfProcentAn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
-        if (watched == procent_) {
-            if (check(procent_)) an_->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (watched == an_) {
-            if (check(an_)) done(QDialog::Accepted);
-            return true;
-        }
-    }
-    return BaseDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- TfSal13
 
 TfSal13::TfSal13(rr::data::Tdm& dm, QWidget* parent)
-    : BaseDialog(parent), tSal13(&dm.db, "tSal13", kSal13BasesSql), dm_(dm)
+    : BaseDialog(parent), tSal13(&dm.db, "tSal13", kSal13BasesSql), dm_(dm), ui_(std::make_unique<Ui::TfSal13>())
 {
+    ui_->setupUi(this);
     setObjectName("fSal13");
-    setWindowTitle("Date salariul al 13-lea");
-    resize(760, 520);
-    auto* top = new QHBoxLayout(this);
-
-    auto* left = new QVBoxLayout;
-    auto* yearRow = new QHBoxLayout;
-    yearRow->addWidget(new QLabel("Anul  pentru  care se calculeaza:", this));
-    an_ = new QLineEdit(this);
-    an_->setObjectName("an");
-    an_->setMaximumWidth(80);
-    yearRow->addWidget(an_);
-    yearRow->addStretch();
-    left->addLayout(yearRow);
-    dbg_ = new rr::controls::VeskoGrid(this);
-    dbg_->setObjectName("dbg");
+    an_ = ui_->an;
+    dbg_ = ui_->dbg;
+    panel_ = ui_->panel;
+    group_ = ui_->group;
+    j1_ = ui_->j1;
+    j2_ = ui_->j2;
+    luna_ = {ui_->luna_1, ui_->luna_2, ui_->luna_3, ui_->luna_4,  ui_->luna_5,  ui_->luna_6,
+             ui_->luna_7, ui_->luna_8, ui_->luna_9, ui_->luna_10, ui_->luna_11, ui_->luna_12};
+    for (QLineEdit* edit : luna_) edit->installEventFilter(this);
     dbg_->setDataset(&tSal13, {{"nume", "Nume", 170}, {"prenume", "Prenume", 170}});
     dbg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbg_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    left->addWidget(dbg_, 1);
-    top->addLayout(left, 3);
-
-    panel_ = new QWidget(this);
-    panel_->setObjectName("panel");
-    auto* right = new QVBoxLayout(panel_);
-    group_ = new QGroupBox("Date...", panel_);
-    group_->setObjectName("group");
-    auto* months = new QGridLayout(group_);
-    for (int j = 0; j < 12; ++j) {
-        auto* edit = new QLineEdit(group_);
-        edit->setObjectName(QString("luna_%1").arg(j + 1));
-        edit->setAlignment(Qt::AlignRight);
-        edit->installEventFilter(this);
-        months->addWidget(new QLabel(kMonthNames[j], group_), j, 0);
-        months->addWidget(edit, j, 1);
-        luna_[size_t(j)] = edit;
-    }
-    right->addWidget(group_);
-    auto* buttons = new QHBoxLayout;
-    j1_ = new QPushButton("&De acord", panel_);
-    j1_->setObjectName("j1");
-    j2_ = new QPushButton("Re&nunta", panel_);
-    j2_->setObjectName("j2");
-    for (QPushButton* b : {j1_, j2_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    right->addLayout(buttons);
-    right->addStretch();
-    top->addWidget(panel_, 2);
 
     an_->installEventFilter(this);
     connect(dbg_, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* event) {
@@ -168,6 +58,8 @@ TfSal13::TfSal13(rr::data::Tdm& dm, QWidget* parent)
     connect(j1_, &QPushButton::clicked, this, &TfSal13::Save);
     connect(j2_, &QPushButton::clicked, this, &TfSal13::CancelEdit);
 }
+
+TfSal13::~TfSal13() = default;
 
 void TfSal13::browsing()
 {

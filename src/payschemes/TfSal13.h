@@ -1,11 +1,5 @@
 #pragma once
-// The windows of the thirteenth salary:
-//
-// TfProcentAn  the percent and year prompt: `procent` ("Procent calcul ", "100" at every show)
-//              and `an` ("Anul", the working year at every show), focus on the percent. Enter
-//              in the percent goes on when it is a whole number, Enter in the year closes with
-//              OK when it is one; "&De acord" checks both the same way; otherwise
-//              "Valoare erontata !" and the focus on the text. "Re&nunta" and Esc cancel.
+// The thirteenth salary's bases window:
 //
 // TfSal13      "Date salariul al 13-lea": the employees of a section (the query tSal13 over
 //              calcul_date_sal13, bound by the opener) with their twelve monthly bases of the
@@ -22,6 +16,7 @@
 #include "shell/ui/BaseDialog.h"
 
 #include <array>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -30,39 +25,17 @@ class QWidget;
 
 namespace rr::data { class Tdm; }
 namespace rr::controls { class VeskoGrid; }
+namespace Ui { class TfSal13; }
 
 namespace rr::payschemes {
-
-class TfProcentAn : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    explicit TfProcentAn(rr::data::Tdm& dm, QWidget* parent = nullptr);
-
-    QLineEdit* procent() const { return procent_; }
-    QLineEdit* an() const { return an_; }
-    QPushButton* deAcord() const { return deAcord_; }
-    // The texts as whole numbers (after OK they are).
-    int procentValue() const;
-    int anValue() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool check(QLineEdit* edit);
-
-    rr::data::Tdm& dm_;
-    QLineEdit* procent_ = nullptr;
-    QLineEdit* an_ = nullptr;
-    QPushButton* deAcord_ = nullptr;
-    QPushButton* renunta_ = nullptr;
-};
 
 class TfSal13 : public rr::BaseDialog {
     Q_OBJECT
 public:
     explicit TfSal13(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    ~TfSal13() override;
+
+    Ui::TfSal13* ui() const { return ui_.get(); }
 
     // The bases of the section, bound and opened by the opener.
     rr::data::Query tSal13;
@@ -90,6 +63,7 @@ private:
     void reread();
 
     rr::data::Tdm& dm_;
+    std::unique_ptr<Ui::TfSal13> ui_;
     rr::controls::VeskoGrid* dbg_ = nullptr;
     QLineEdit* an_ = nullptr;
     std::array<QLineEdit*, 12> luna_{};

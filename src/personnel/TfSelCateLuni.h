@@ -8,8 +8,12 @@
 
 #include "shell/ui/BaseDialog.h"
 
+#include <memory>
+
 class QComboBox;
 class QPushButton;
+
+namespace Ui { class TfSelCateLuni; }
 
 namespace rr::personnel {
 
@@ -17,12 +21,18 @@ class TfSelCateLuni : public rr::BaseDialog {
     Q_OBJECT
 public:
     explicit TfSelCateLuni(QWidget* parent = nullptr);
+    ~TfSelCateLuni() override;
+
+    Ui::TfSelCateLuni* ui() const { return ui_.get(); }
 
     QComboBox* ComboBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     // The months of the chosen item: 12 or 24.
     int months() const;
     void Button1Click();
+
+private:
+    std::unique_ptr<Ui::TfSelCateLuni> ui_;
 };
 
 } // namespace rr::personnel

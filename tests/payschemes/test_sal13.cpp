@@ -20,6 +20,7 @@
 #include "payschemes/Sal13.h"
 #include "payschemes/Sal13Reports.h"
 #include "payschemes/TfModulSal13.h"
+#include "payschemes/TfProcentAn.h"
 #include "payschemes/TfSal13.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
