@@ -83,7 +83,7 @@ protected:
                 // A picture of the first page, where the screenshots are kept.
                 if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
                     rr::test::runCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path + "' '" + shots.toStdString() +
-                                         "/form-" + r.name() + "'");
+                                         "/statement-" + r.name() + "'");
                 std::filesystem::remove(path);
             }
             shown.push_back(std::move(s));

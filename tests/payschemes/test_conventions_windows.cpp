@@ -545,7 +545,7 @@ TEST_F(ConventionWindows, ModulesMenuOffersBoth)
     whenShown<rr::exchange::TfModule>([&](rr::exchange::TfModule& menu) {
         EXPECT_TRUE(menu.button("E")->isEnabled());
         EXPECT_TRUE(menu.button("F")->isEnabled());
-        screenshot(menu, "TfModule");
+        screenshot(menu, "TfModule_conventii");
         menu.reject();
     });
     program->clickMenuButton(9);

@@ -753,7 +753,7 @@ TEST_F(Sal13, TheBasesWindowThroughTheMenus)
     const std::string before = digest();
 
     whenShown(modules, [&] {
-        rr::test::screenshot(modules, "TfModule");
+        rr::test::screenshot(modules, "TfModule_sal13");
         keyTo(modules, Qt::Key_6, "6");
         keyTo(modules, Qt::Key_Escape);
     });
