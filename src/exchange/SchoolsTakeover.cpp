@@ -200,21 +200,7 @@ private:
     void bases()
     {
         std::vector<BaseRow> rows;
-        for (const Written& w : written) {
-            const SchoolsPerson& x = *w.x;
-            BaseRow r;
-            r.id = w.id;
-            for (size_t k = 0; k < 12; ++k) {
-                r.bazacm[k] = x.bazacm[k];
-                r.zl[k] = x.zl[k];
-                r.zc[k] = x.zc[k];
-            }
-            for (size_t j = 0; j < 3; ++j) {
-                r.bazaco[j] = x.bazaco[j];
-                r.zco[j] = x.zco[j];
-            }
-            rows.push_back(r);
-        }
+        for (const Written& w : written) rows.push_back(BaseRowOf(w.id, *w.x));
         baseRows(rows, false);
     }
 

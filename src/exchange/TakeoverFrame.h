@@ -43,6 +43,35 @@ struct BaseRow {
     std::array<long long, 3> bazaco{}, zco{};
 };
 
+// The row of an employee from its bases and days (anything with bazacm, zl, zc, bazaco, zco),
+// and with the month and year of each base from periods (luna, anul) where there are some.
+template <class Bases>
+BaseRow BaseRowOf(long long id, const Bases& b)
+{
+    BaseRow r;
+    r.id = id;
+    for (size_t k = 0; k < 12; ++k) {
+        r.bazacm[k] = b.bazacm[k];
+        r.zl[k] = b.zl[k];
+        r.zc[k] = b.zc[k];
+    }
+    for (size_t j = 0; j < 3; ++j) {
+        r.bazaco[j] = b.bazaco[j];
+        r.zco[j] = b.zco[j];
+    }
+    return r;
+}
+template <class Bases, class Periods>
+BaseRow BaseRowOf(long long id, const Bases& b, const Periods& periods)
+{
+    BaseRow r = BaseRowOf(id, b);
+    for (size_t k = 0; k < 12; ++k) {
+        r.luna[k] = periods.luna[k];
+        r.anul[k] = periods.anul[k];
+    }
+    return r;
+}
+
 // The relation of a dependant as the DOS programs number it, as a dependant kind (none: any other).
 rr::data::Value DependantKind(int relation);
 

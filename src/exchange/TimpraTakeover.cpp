@@ -221,23 +221,7 @@ private:
         }
 
         std::vector<BaseRow> rows;
-        for (const Written& w : written) {
-            const TimpraBase& b = *w.base;
-            BaseRow r;
-            r.id = w.id;
-            for (size_t k = 0; k < 12; ++k) {
-                r.bazacm[k] = b.bazacm[k];
-                r.luna[k] = b.luna[k];
-                r.anul[k] = b.anul[k];
-                r.zl[k] = b.zl[k];
-                r.zc[k] = b.zc[k];
-            }
-            for (size_t j = 0; j < 3; ++j) {
-                r.bazaco[j] = b.bazaco[j];
-                r.zco[j] = b.zco[j];
-            }
-            rows.push_back(r);
-        }
+        for (const Written& w : written) rows.push_back(BaseRowOf(w.id, *w.base, *w.base));
         baseRows(rows, true);
     }
 
