@@ -9,6 +9,7 @@
 
 #include <QStringDecoder>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,8 +48,59 @@ std::optional<std::string> ReadDosFile(const std::string& path);
 std::string CannotOpenText(const std::string& path);
 // A required file of whole records (record 0: any length); throws OrbenFileError.
 std::string RequiredDosFile(const std::string& folder, const char* name, size_t record);
+// Throws OrbenFileError when the file's bytes are not a whole number of records.
+void RequireWholeRecords(const std::string& path, const std::string& bytes, size_t record);
 // A text cut of blanks and control characters at both ends.
 std::string TrimmedDosText(const std::string& s);
+
+// The decoder of a code page; throws OrbenFileError for one that is not known.
+QStringDecoder DosDecoder(const std::string& codePage);
+// Throws OrbenFileError when the file of the folder is shorter than least bytes.
+void RequireDosLength(const std::string& folder, const char* name, const std::string& bytes, size_t least);
+// The working year and month of benef.sta (offsets 170 and 174), checked: a month outside 1..12
+// or a year outside 1900..9999 throws OrbenFileError.
+void ReadDosWorkingMonth(const std::string& folder, const std::string& benef, QStringDecoder& decode, OrbenCompany& c);
+// The company of a firma file of the second program's layout (the schools edition's alike, with
+// a shorter phone room and the e-mail right after it): name, fiscal code, address, register
+// and phone; the activity code is the caller's.
+void ReadDosFirma(const DosRecord& r, OrbenCompany& c, size_t telefonSize, size_t emailSize);
+// The first 19 records of the health houses' file; a short last record is not read.
+std::array<OrbenHouse, kHouseSlots> ReadDosHouses(const std::string& codcase, QStringDecoder& decode);
+// A dependant of the first program's intretin layout (the second program's alike, with wider
+// block and flat rooms).
+OrbenDependant ReadDosDependant(const DosRecord& r, size_t blocSize, size_t apSize);
+
+// The tax sheet's names, personal code, identity card, address, hire date text, key and postal
+// code in the first program's ff1 layout, from at on (the second program's sheet holds them one
+// byte further); the sector, the leaving date and the months are the caller's.
+template <class Sheet>
+void ReadDosSheet(const DosRecord& r, size_t at, Sheet& f)
+{
+    f.nume = r.text(at + 0, 36);
+    f.prenume = r.text(at + 36, 36);
+    f.cnp = OrbenCnpText(r.f64(at + 72));
+    f.seriabi = r.text(at + 80, 4);
+    f.numarulbi = r.text(at + 84, 30);
+    f.localitate = r.text(at + 114, 81);
+    f.judet = r.text(at + 195, 21);
+    f.strada = r.text(at + 216, 81);
+    f.nr = r.text(at + 297, 9);
+    f.bloc = r.text(at + 306, 33);
+    f.scara = r.text(at + 339, 6);
+    f.etaj = r.text(at + 345, 6);
+    f.ap = r.text(at + 351, 4);
+    f.angajare = r.text(at + 356, 11);
+    f.key = r.i32(at + 379);
+    f.codpostal = r.text(at + 385, 27);
+}
+
+// "<Who> cu <person> are sectia <section>, care nu exista in <file>: nu se preia."
+std::string DosNoSectionNote(const char* who, const std::string& person, const std::string& section,
+                             const std::string& file);
+// "<Who> cu <person> (cheia <key>) nu are inregistrare in <path>."
+OrbenFileError DosMissingRecord(const char* who, const std::string& person, int key, const std::string& path);
+// "<What> "<text>" a <whose> nu este o data: <instead>."
+std::string DosNotADateNote(const char* what, const std::string& text, const std::string& whose, const char* instead);
 
 // banci.sat and cnpa.sat of the folder (or the files of the same layout named); a missing one
 // is a note and stays absent.

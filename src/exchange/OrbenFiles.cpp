@@ -23,11 +23,6 @@ namespace {
 
 using Record = DosRecord;
 
-std::string Required(const std::string& folder, const char* name, size_t record)
-{
-    return RequiredDosFile(folder, name, record);
-}
-
 std::string PersonName(const OrbenPerson& p) { return "marca " + std::to_string(p.marca); }
 
 } // namespace
@@ -67,30 +62,26 @@ std::string OrbenCnpText(double value)
 
 OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePage)
 {
-    QStringDecoder decode(codePage.c_str());
-    if (!decode.isValid()) throw OrbenFileError("Pagina de cod " + codePage + " nu este cunoscuta.");
+    QStringDecoder decode = DosDecoder(codePage);
     OrbenFolder out;
     out.folder = folder;
 
     // Every required file first: a missing one refuses the folder before anything is read.
-    const std::string benef = Required(folder, "benef.sta", 0);
-    const std::string sectie = Required(folder, "sectie.sat", kSectieRecord);
-    const std::string personal = Required(folder, "personal.sat", kPersonalRecord);
-    const std::string ff1 = Required(folder, "ff1.sat", kFf1Record);
-    const std::string xpersona = Required(folder, "xpersona.sat", kXpersonaRecord);
-    const std::string intretin = Required(folder, "intretin.sat", kIntretinRecord);
-    const std::string codcase = Required(folder, "codcase.sat", 0);
+    const std::string benef = RequiredDosFile(folder, "benef.sta", 0);
+    const std::string sectie = RequiredDosFile(folder, "sectie.sat", kSectieRecord);
+    const std::string personal = RequiredDosFile(folder, "personal.sat", kPersonalRecord);
+    const std::string ff1 = RequiredDosFile(folder, "ff1.sat", kFf1Record);
+    const std::string xpersona = RequiredDosFile(folder, "xpersona.sat", kXpersonaRecord);
+    const std::string intretin = RequiredDosFile(folder, "intretin.sat", kIntretinRecord);
+    const std::string codcase = RequiredDosFile(folder, "codcase.sat", 0);
 
     // benef.sta
-    if (benef.size() < size_t(kBenefMinLength))
-        throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " este prea scurt (" +
-                             std::to_string(benef.size()) + " octeti).");
+    RequireDosLength(folder, "benef.sta", benef, size_t(kBenefMinLength));
     {
         Record r(benef, 0, benef.size(), decode);
         OrbenCompany& c = out.company;
+        ReadDosWorkingMonth(folder, benef, decode, c);
         c.numefirma = r.text(0, 50);
-        c.anul = r.i16(170);
-        c.luna = r.i16(174);
         c.localitate = r.text(402, 35);
         c.judet = r.text(437, 35);
         c.cui = r.trimmed(588, 14);
@@ -104,12 +95,6 @@ OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePa
         c.etaj = r.text(695, 4);
         c.email = r.text(719, 40);
         c.caen = r.trimmed(761, 4);
-        if (c.luna < 1 || c.luna > 12)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are luna de lucru " +
-                                 std::to_string(c.luna) + ", in afara lunilor 1..12.");
-        if (c.anul < 1900 || c.anul > 9999)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are anul de lucru " +
-                                 std::to_string(c.anul) + ".");
     }
 
     for (size_t at = 0; at + kSectieRecord <= sectie.size(); at += kSectieRecord) {
@@ -156,24 +141,9 @@ OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePa
     for (size_t at = 0; at + kFf1Record <= ff1.size(); at += kFf1Record) {
         Record r(ff1, at, kFf1Record, decode);
         OrbenIdentity f;
-        f.nume = r.text(0, 36);
-        f.prenume = r.text(36, 36);
-        f.cnp = OrbenCnpText(r.f64(72));
-        f.seriabi = r.text(80, 4);
-        f.numarulbi = r.text(84, 30);
-        f.localitate = r.text(114, 81);
-        f.judet = r.text(195, 21);
-        f.strada = r.text(216, 81);
-        f.nr = r.text(297, 9);
-        f.bloc = r.text(306, 33);
-        f.scara = r.text(339, 6);
-        f.etaj = r.text(345, 6);
-        f.ap = r.text(351, 4);
+        ReadDosSheet(r, 0, f);
         f.sector = r.text(355, 1);
-        f.angajare = r.text(356, 11);
         f.plecare = r.text(367, 11);
-        f.key = r.i32(379);
-        f.codpostal = r.text(385, 27);
         for (int m = 0; m < 12; ++m) {
             const size_t e = 412 + 28 * size_t(m);
             f.months[m] = {r.i32(e), r.i32(e + 4), r.i32(e + 8), r.i32(e + 16), r.i32(e + 20)};
@@ -196,36 +166,10 @@ OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePa
     }
 
     for (size_t at = 0; at + kIntretinRecord <= intretin.size(); at += kIntretinRecord) {
-        Record r(intretin, at, kIntretinRecord, decode);
-        OrbenDependant d;
-        d.nume = r.text(8, 36);
-        d.prenume = r.text(44, 36);
-        d.cnp = OrbenCnpText(r.f64(80));
-        d.start = r.text(100, 22);
-        d.localitate = r.text(122, 81);
-        d.judet = r.text(203, 21);
-        d.strada = r.text(224, 81);
-        d.nr = r.text(305, 9);
-        d.bloc = r.text(314, 33);
-        d.etaj = r.text(353, 6);
-        d.ap = r.text(359, 4);
-        d.faraCass = r.u8(386) != 0;
-        d.key = r.i32(387);
-        d.codpostal = r.text(393, 23);
-        d.relation = r.u8(416);
-        for (int m = 0; m < 12; ++m) d.care[m] = r.f32(418 + 4 * size_t(m));
-        out.dependants.push_back(std::move(d));
+        out.dependants.push_back(ReadDosDependant(Record(intretin, at, kIntretinRecord, decode), 33, 4));
     }
 
-    // The first 19 records of codcase.sat; a short last record is not read.
-    for (int i = 0; i < kHouseSlots; ++i) {
-        const size_t at = size_t(i) * kCodcaseRecord;
-        if (at + kCodcaseRecord > codcase.size()) break;
-        Record r(codcase, at, kCodcaseRecord, decode);
-        out.houses[i] = {r.text(0, 3),     r.text(3, 30),    r.text(33, 30),   r.text(63, 50),
-                         r.text(113, 10),  r.text(123, 10),  r.text(133, 11),  r.text(144, 11),
-                         r.text(155, 52),  r.text(207, 30),  r.text(237, 30)};
-    }
+    out.houses = ReadDosHouses(codcase, decode);
 
     // banci.sat and cnpa.sat may be missing: the company keeps what it had.
     out.banks = ReadDosBanks(folder, decode, out.notes);
@@ -236,31 +180,27 @@ OrbenFolder ReadOrbenFolder(const std::string& folder, const std::string& codePa
     for (const auto& s : out.sections) sectionCodes.insert(s.code);
     for (const auto& p : out.persons) {
         if (!sectionCodes.count(p.section)) {
-            out.notes.push_back("Salariatul cu " + PersonName(p) + " are sectia " + std::to_string(p.section) +
-                                ", care nu exista in sectie.sat: nu se preia.");
+            out.notes.push_back(DosNoSectionNote("Salariatul", PersonName(p), std::to_string(p.section), "sectie.sat"));
             continue;
         }
         auto f = out.identityByKey.find(p.key);
         if (f == out.identityByKey.end())
-            throw OrbenFileError("Salariatul cu " + PersonName(p) + " (cheia " + std::to_string(p.key) +
-                                 ") nu are inregistrare in " + OrbenPath(folder, "ff1.sat") + ".");
+            throw DosMissingRecord("Salariatul", PersonName(p), p.key, OrbenPath(folder, "ff1.sat"));
         if (!out.baseByKey.count(p.key))
-            throw OrbenFileError("Salariatul cu " + PersonName(p) + " (cheia " + std::to_string(p.key) +
-                                 ") nu are inregistrare in " + OrbenPath(folder, "xpersona.sat") + ".");
+            throw DosMissingRecord("Salariatul", PersonName(p), p.key, OrbenPath(folder, "xpersona.sat"));
         const OrbenIdentity& id = out.identities[f->second];
         const std::string who = id.nume + " " + id.prenume + " (" + PersonName(p) + ")";
         auto dateNote = [&](const std::string& text, const char* what, const char* instead) {
             if (text.size() == 10 && text.substr(6, 4) != "0000" && !ParseOrbenDate(text))
-                out.notes.push_back(std::string(what) + " \"" + text + "\" a salariatului " + who +
-                                    " nu este o data: " + instead + ".");
+                out.notes.push_back(DosNotADateNote(what, text, "salariatului " + who, instead));
         };
         dateNote(id.angajare, "Data angajarii", "ramane prima zi a lunii de lucru");
         dateNote(id.plecare, "Data plecarii", "ramane necompletata");
     }
     for (const auto& d : out.dependants)
         if (!d.start.empty() && !ParseOrbenDate(d.start))
-            out.notes.push_back("Data de la care este in intretinere \"" + d.start + "\" a persoanei " + d.nume + " " +
-                                d.prenume + " nu este o data: ramane necompletata.");
+            out.notes.push_back(DosNotADateNote("Data de la care este in intretinere", d.start,
+                                                "persoanei " + d.nume + " " + d.prenume, "ramane necompletata"));
     return out;
 }
 

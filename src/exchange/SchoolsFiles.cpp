@@ -16,13 +16,6 @@ long long Truncated(double v) { return std::isfinite(v) ? static_cast<long long>
 
 std::string Who(const SchoolsPerson& p) { return "marca " + std::to_string(p.marca); }
 
-QStringDecoder Decoder(const std::string& codePage)
-{
-    QStringDecoder decode(codePage.c_str());
-    if (!decode.isValid()) throw OrbenFileError("Pagina de cod " + codePage + " nu este cunoscuta.");
-    return decode;
-}
-
 SchoolsPerson ReadPerson(const DosRecord& r)
 {
     SchoolsPerson p;
@@ -125,10 +118,7 @@ void ReadArchives(const std::string& folder, int upTo, QStringDecoder& decode, S
                             " se preia fara salariul din arhiva.");
             continue;
         }
-        if (bytes->size() % kSchoolsPersonalRecord != 0)
-            throw OrbenFileError("Fisierul " + path + " nu are un numar intreg de inregistrari de " +
-                                 std::to_string(kSchoolsPersonalRecord) + " octeti (" + std::to_string(bytes->size()) +
-                                 " octeti).");
+        RequireWholeRecords(path, *bytes, kSchoolsPersonalRecord);
         std::map<int, SchoolsArchived> index;
         for (size_t at = 0; at + kSchoolsPersonalRecord <= bytes->size(); at += kSchoolsPersonalRecord) {
             DosRecord r(*bytes, at, kSchoolsPersonalRecord, decode);
@@ -177,7 +167,7 @@ SchoolsBank SchoolsBankOfCode(int code)
 
 SchoolsFolder ReadSchoolsFolder(const std::string& folder, const std::string& codePage)
 {
-    QStringDecoder decode = Decoder(codePage);
+    QStringDecoder decode = DosDecoder(codePage);
     SchoolsFolder out;
     out.folder = folder;
 
@@ -191,42 +181,12 @@ SchoolsFolder ReadSchoolsFolder(const std::string& folder, const std::string& co
     const std::string codcase = RequiredDosFile(folder, "codcase.dat", 0);
     const std::string firma = RequiredDosFile(folder, "firma.dat", 0);
 
-    auto tooShort = [&](const char* name, const std::string& bytes, size_t least) {
-        if (bytes.size() < least)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, name) + " este prea scurt (" +
-                                 std::to_string(bytes.size()) + " octeti).");
-    };
-    tooShort("benef.sta", benef, kSchoolsBenefMinLength);
-    tooShort("firma.dat", firma, kSchoolsFirmaLength);
+    RequireDosLength(folder, "benef.sta", benef, kSchoolsBenefMinLength);
+    RequireDosLength(folder, "firma.dat", firma, kSchoolsFirmaLength);
 
     OrbenCompany& c = out.company;
-    {
-        DosRecord r(benef, 0, benef.size(), decode);
-        c.anul = r.i16(170);
-        c.luna = r.i16(174);
-        if (c.luna < 1 || c.luna > 12)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are luna de lucru " +
-                                 std::to_string(c.luna) + ", in afara lunilor 1..12.");
-        if (c.anul < 1900 || c.anul > 9999)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are anul de lucru " +
-                                 std::to_string(c.anul) + ".");
-    }
-    {
-        DosRecord r(firma, 0, kSchoolsFirmaLength, decode);
-        c.numefirma = r.text(0, 90);
-        c.cui = r.trimmed(90, 14);
-        c.localitate = r.text(104, 16);
-        c.judet = r.text(120, 16);
-        c.strada = r.text(136, 16);
-        c.nr = r.text(152, 13);
-        c.bloc = r.text(165, 6);
-        c.scara = r.text(171, 6);
-        c.etaj = std::to_string(r.u8(177));
-        c.apartament = std::to_string(r.u8(178));
-        c.registrucomertului = r.text(180, 15);
-        c.telefon = r.text(195, 10);
-        c.email = r.text(205, 45);
-    }
+    ReadDosWorkingMonth(folder, benef, decode, c);
+    ReadDosFirma(DosRecord(firma, 0, kSchoolsFirmaLength, decode), c, 10, 45);
 
     std::set<std::string> codes;
     for (size_t at = 0; at + kSchoolsSectieRecord <= sectie.size(); at += kSchoolsSectieRecord) {
@@ -255,15 +215,7 @@ SchoolsFolder ReadSchoolsFolder(const std::string& folder, const std::string& co
         out.dependants.push_back(std::move(d));
     }
 
-    // The first 19 records of codcase.dat.
-    for (int i = 0; i < kHouseSlots; ++i) {
-        const size_t at = size_t(i) * kCodcaseRecord;
-        if (at + kCodcaseRecord > codcase.size()) break;
-        DosRecord r(codcase, at, kCodcaseRecord, decode);
-        out.houses[size_t(i)] = {r.text(0, 3),    r.text(3, 30),   r.text(33, 30),  r.text(63, 50),
-                                 r.text(113, 10), r.text(123, 10), r.text(133, 11), r.text(144, 11),
-                                 r.text(155, 52), r.text(207, 30), r.text(237, 30)};
-    }
+    out.houses = ReadDosHouses(codcase, decode);
 
     ReadArchives(folder, c.luna - 1, decode, out.archives, out.notes);
     out.banks = ReadDosBanks(folder, decode, out.notes, "banci.dat");
@@ -272,20 +224,17 @@ SchoolsFolder ReadSchoolsFolder(const std::string& folder, const std::string& co
     // Each employee of a section needs its tax sheet; the rest is listed.
     for (const auto& p : out.persons) {
         if (!codes.count(p.section)) {
-            out.notes.push_back("Persoana cu " + Who(p) + " are sectia \"" + p.section +
-                                "\", care nu exista in sectie.dat: nu se preia.");
+            out.notes.push_back(DosNoSectionNote("Persoana", Who(p), "\"" + p.section + "\"", "sectie.dat"));
             continue;
         }
         auto f = out.identityByKey.find(p.key);
         if (f == out.identityByKey.end())
-            throw OrbenFileError("Salariatul cu " + Who(p) + " (cheia " + std::to_string(p.key) +
-                                 ") nu are inregistrare in " + OrbenPath(folder, "ff1.dat") + ".");
+            throw DosMissingRecord("Salariatul", Who(p), p.key, OrbenPath(folder, "ff1.dat"));
         const SchoolsIdentity& id = out.identities[f->second];
         const std::string who = id.nume + " " + id.prenume + " (" + Who(p) + ")";
         auto dateNote = [&](const std::string& text, const char* what, const char* instead) {
             if (SchoolsDateIsGiven(text) && !ParseOrbenDate(text))
-                out.notes.push_back(std::string(what) + " \"" + text + "\" a salariatului " + who + " nu este o data: " +
-                                    instead + ".");
+                out.notes.push_back(DosNotADateNote(what, text, "salariatului " + who, instead));
         };
         dateNote(id.angajare, "Data angajarii", "ramane prima zi a lunii de lucru");
         dateNote(id.plecare, "Data plecarii", "ramane necompletata");
@@ -295,7 +244,7 @@ SchoolsFolder ReadSchoolsFolder(const std::string& folder, const std::string& co
 
 SchoolsArchiveFolder ReadSchoolsArchives(const std::string& folder, int upTo, const std::string& codePage)
 {
-    QStringDecoder decode = Decoder(codePage);
+    QStringDecoder decode = DosDecoder(codePage);
     SchoolsArchiveFolder out;
     out.folder = folder;
     out.upTo = upTo;

@@ -71,22 +71,8 @@ public:
         step = "sectii si persoane";
         loadBanks();
         dm.tPersonal.refresh();
-        int total = 0;
-        for (const auto& s : f.sections)
-            for (const auto& x : f.persons)
-                if (x.section == s.code) ++total;
-        int done = 0;
-        for (const auto& s : f.sections) {
-            person.clear();
-            const long long section = section_(s);
-            for (const auto& x : f.persons) {
-                if (x.section != s.code) continue;
-                employee(section, x);
-                ++done;
-                if (progress) progress(done, total);
-            }
-        }
-        person.clear();
+        sectionsAndPersons(f.sections, f.persons, [&](const SchoolsSection& s) { return section_(s); },
+                           [&](const SchoolsSection&, long long section, const SchoolsPerson& x) { employee(section, x); });
 
         step = "liniile de stat";
         payLines();
@@ -97,7 +83,14 @@ public:
         step = "sporurile si retinerile persoanelor";
         sharesOfPersons();
         step = "persoanele in intretinere";
-        dependants();
+        result.dependants = dependantsOfEmployees(f.dependants, [&](const OrbenDependant& d, long long owner) {
+            const std::string t = "coasigurati";
+            db.execParams("insert into " + p +
+                              "coasigurati (nume, prenume, tip, idpers, cnp, seraporteazalacass, esteinintretinere) "
+                              "values ($1, $2, $3, $4, $5, $6, $7)",
+                          {fit(t, "nume", d.nume), fit(t, "prenume", d.prenume), DependantKind(d.relation), Value(owner),
+                           fit(t, "cnp", d.cnp), Value(!d.faraCass), Value(d.care[size_t(M - 1)] != 0.0f)});
+        });
 
         step = "datele firmei";
         companyRow(f.company, f.banks, f.payDay);
@@ -132,11 +125,7 @@ private:
     long long section_(const SchoolsSection& s)
     {
         ++result.sections;
-        return insertId("insert into " + p +
-                            "sectii (denumire, tip, intraoug144, id_punctlucru) values ($1, $2, false, coalesce((select "
-                            "id from " + p + "punctelucru where trim(codfiscal) = $3 order by id limit 1), 0))",
-                        {fit("sectii", "denumire", s.denumire), Value(s.kind == kSchoolsOutOfStaffKind ? 0 : 1),
-                         Value(f.company.cui)});
+        return sectionAtWorkPoint(s.denumire, s.kind == kSchoolsOutOfStaffKind ? 0 : 1, f.company.cui);
     }
 
     void employee(long long section, const SchoolsPerson& x)
@@ -148,51 +137,12 @@ private:
         // it has a name.
         const long long countyId = county(id.judet);
         const Value localityId = id.localitate.empty() ? Value() : Value(locality(id.localitate, countyId));
-
-        auto& t = dm.tPersonal;
-        t.append();
-        auto text = [&](const char* column, const std::string& v) { t.field(column) = fit("personal", column, v); };
-        t.field("idsectie") = Value(section);
-        text("nume", id.nume);
-        text("prenume", id.prenume);
-        text("functia", x.functia);
-        t.field("id_functie") = Value(std::to_string(functionId));
-        text("seriabi", id.seriabi);
-        text("numarulbi", id.numarulbi);
-        text("strada", id.strada);
-        text("nr", id.nr);
-        text("bloc", id.bloc);
-        text("scara", id.scara);
-        text("etaj", id.etaj);
-        text("ap", id.ap);
-        text("sector", id.sector);
-        text("codpostal", id.codpostal);
-        t.field("marca") = Value(std::to_string(x.marca));
-        t.field("pensionar") = x.pensionar;
-        for (const char* c : {"platestesomaj", "platestecas", "platestecass", "platesteimpozit"}) t.field(c) = true;
-        t.field("arefunctiedebaza") = x.arefunctiedebaza;
-        t.field("orepezi") = x.orepezi;
-        t.field("orenormale") = 8;
-        t.field("tarifarlamedie") = false;
-        t.field("inacord") = false;
-        t.field("tipcadru") = SchoolsTipCadru(x.staffCode);
-        if (auto d = DateOf(id.angajare)) t.field("dataangajarii") = Value(*d);
-        if (auto d = DateOf(id.plecare)) t.field("dataplecarii") = Value(*d);
-        t.field("efunctionarpublic") = false;
-        t.field("cnp") = Value(id.cnp);
-        t.field("idlocalitate") = localityId;
-        t.field("nrcopii") = 0;
-        for (const char* c : {"permisa", "permisb", "permisc", "permisd", "permise", "engleza", "franceza", "germana",
-                              "italiana", "rusa", "starecivila"})
-            t.field(c) = false;
-        t.field("grupamunca") = 3;
-        t.field("handicapat") = id.handicapat;
-        t.field("normaliceal") = Value(x.normaliceal);
-        const std::optional<long long> house = houseOfSlot(x.house);
-        t.field("idcasaasigurari") = house ? Value(*house) : Value();
-        t.post();
-        const long long pid = t.field("id").asLargeInt();
-        byKey.emplace(x.key, pid);
+        const long long pid = appendEmployee(section, id, x, functionId, localityId, [&](rr::data::Table& t) {
+            t.field("tipcadru") = SchoolsTipCadru(x.staffCode);
+            if (auto d = DateOf(id.angajare)) t.field("dataangajarii") = Value(*d);
+            if (auto d = DateOf(id.plecare)) t.field("dataplecarii") = Value(*d);
+            t.field("normaliceal") = Value(x.normaliceal);
+        });
         written.push_back({pid, &x, &id});
         ++result.persons;
     }
@@ -243,51 +193,15 @@ private:
                 base.add(e.venitdebaza);
                 tax.add(e.impozit);
             }
-        db.execParams("insert into " + p +
-                          "salarizare (idpers, luna, anul, salbaza, salbrut, tb, venitnet, deducere, venitdebaza, "
-                          "impozit) select v.idpers, v.luna, $10, v.salbaza, v.salbrut, v.tb, v.venitnet, v.deducere, "
-                          "v.venitdebaza, v.impozit from " +
-                          UnnestOf({"idpers", "luna", "salbaza", "salbrut", "tb", "venitnet", "deducere", "venitdebaza",
-                                    "impozit"},
-                                   1) +
-                          " order by v.n",
-                      {lids.value(), months.value(), salbaza.value(), salbrut.value(), tb.value(), net.value(),
-                       ded.value(), base.value(), tax.value(), Value(Y)});
+        addPayLines({"salbaza", "salbrut", "tb", "venitnet", "deducere", "venitdebaza", "impozit"},
+                    {months, lids, salbaza, salbrut, tb, net, ded, base, tax}, Y);
     }
 
     void bases()
     {
-        if (written.empty()) return;
-        std::vector<std::string> names = {"idpers"};
-        for (int k = 1; k <= 12; ++k)
-            for (const char* stem : {"bazacm", "zl", "zc"}) names.push_back(stem + std::to_string(k));
-        for (int j = 1; j <= 3; ++j)
-            for (const char* stem : {"bazaco", "zco"}) names.push_back(stem + std::to_string(j));
-        std::vector<IntArray> cols(names.size());
-        for (const Written& w : written) {
-            const SchoolsPerson& x = *w.x;
-            size_t c = 0;
-            cols[c++].add(w.id);
-            for (size_t k = 0; k < 12; ++k) {
-                cols[c++].add(x.bazacm[k]);
-                cols[c++].add(x.zl[k]);
-                cols[c++].add(x.zc[k]);
-            }
-            for (size_t j = 0; j < 3; ++j) {
-                cols[c++].add(x.bazaco[j]);
-                cols[c++].add(x.zco[j]);
-            }
-        }
-        std::vector<Value> v;
-        for (const IntArray& a : cols) v.push_back(a.value());
-        std::string sets;
-        for (size_t i = 1; i < names.size(); ++i) sets += (i > 1 ? ", " : "") + names[i] + " = v." + names[i];
-        db.execParams("insert into " + p + "bazacalcul (idpers) select v.idpers from unnest($1::bigint[]) as v(idpers) "
-                      "where not exists (select 1 from " + p + "bazacalcul b where b.idpers = v.idpers)",
-                      {cols[0].value()});
-        db.execParams("update " + p + "bazacalcul b set " + sets + " from " + UnnestOf(names, 1) +
-                          " where b.idpers = v.idpers",
-                      v);
+        std::vector<BaseRow> rows;
+        for (const Written& w : written) rows.push_back(BaseRowOf(w.id, *w.x));
+        baseRows(rows, false);
     }
 
     void accounts()
@@ -296,12 +210,7 @@ private:
             if (w.x->bank == 0) continue;
             person = w.identity->nume + " " + w.identity->prenume;
             const SchoolsBank b = SchoolsBankOfCode(w.x->bank);
-            const long long idBank = bank(b.denumire, b.tipRaportare);
-            db.execParams("insert into " + p +
-                              "conturilabanci (idpers, luna, anul, simbol, nr_cont, idbanca) values ($1, $2, $3, $4, "
-                              "$5, $6)",
-                          {Value(w.id), Value(M), Value(Y), fit("conturilabanci", "simbol", w.x->simbol),
-                           fit("conturilabanci", "nr_cont", w.x->nr_cont), Value(idBank)});
+            account(w.id, M, Y, w.x->simbol, w.x->nr_cont, b.denumire, b.tipRaportare);
         }
         person.clear();
     }
@@ -332,30 +241,8 @@ private:
                           {dids.value(), dpercents.value(), Value(M), Value(Y)});
     }
 
-    void dependants()
-    {
-        for (const OrbenDependant& d : f.dependants) {
-            auto owner = byKey.find(d.key);
-            if (owner == byKey.end()) continue;
-            person = d.nume + " " + d.prenume;
-            Value tip;
-            if (d.relation == 0) tip = Value(1);
-            else if (d.relation == 1 || d.relation == 2) tip = Value(2);
-            else if (d.relation == 3) tip = Value(0);
-            const std::string t = "coasigurati";
-            db.execParams("insert into " + p +
-                              "coasigurati (nume, prenume, tip, idpers, cnp, seraporteazalacass, esteinintretinere) "
-                              "values ($1, $2, $3, $4, $5, $6, $7)",
-                          {fit(t, "nume", d.nume), fit(t, "prenume", d.prenume), tip, Value(owner->second),
-                           fit(t, "cnp", d.cnp), Value(!d.faraCass), Value(d.care[size_t(M - 1)] != 0.0f)});
-            ++result.dependants;
-        }
-        person.clear();
-    }
-
     const SchoolsFolder& f;
     int M = 0, Y = 0;
-    std::map<int, long long> byKey;   // the employee made of each key
     struct Written {
         long long id;
         const SchoolsPerson* x;

@@ -115,25 +115,27 @@ long long TakeoverWriter::locality(const std::string& name, std::optional<long l
     return id;
 }
 
-int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, bool slot0IsSeat)
+int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, bool slot0IsSeat, bool contract)
 {
     houseSlots_ = records;
-    const Value contract = Value(rr::data::Date{dm.anulCurent, dm.lunaCurenta, 1});
+    const Value contractStart = Value(rr::data::Date{dm.anulCurent, dm.lunaCurenta, 1});
     int written = 0;
     for (int i = 0; i < kHouseSlots; ++i) {
         const OrbenHouse& h = records[size_t(i)];
         if (h.abreviere.empty()) continue;
         const std::string t = "casesanatate";
+        std::vector<Value> v = {fit(t, "abreviere", h.abreviere), fit(t, "denumire", h.denumire), fit(t, "oras", h.oras),
+                                fit(t, "strada", h.strada), fit(t, "nr", h.nr), fit(t, "judet", h.judet),
+                                fit(t, "telefon", h.telefon), fit(t, "fax", h.fax), fit(t, "reprezentant", h.reprezentant),
+                                fit(t, "executiv", h.executiv), fit(t, "juridic", h.juridic), Value(slot0IsSeat && i == 0)};
+        if (contract) v.push_back(contractStart);
         const long long id = insertId(
             "insert into " + p +
                 "casesanatate (abreviere, denumire, oras, strada, nr, judet, telefon, fax, reprezentant, executiv, "
-                "juridic, sediu, casigvirat, data_contract) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-                "$12, true, $13)",
-            {fit(t, "abreviere", h.abreviere), fit(t, "denumire", h.denumire), fit(t, "oras", h.oras),
-             fit(t, "strada", h.strada), fit(t, "nr", h.nr), fit(t, "judet", h.judet), fit(t, "telefon", h.telefon),
-             fit(t, "fax", h.fax), fit(t, "reprezentant", h.reprezentant), fit(t, "executiv", h.executiv),
-             fit(t, "juridic", h.juridic), Value(slot0IsSeat && i == 0), contract});
-        houseByAbbreviation_.emplace(QString::fromStdString(h.abreviere).toLower().toStdString(), id);
+                "juridic, sediu" + (contract ? ", casigvirat, data_contract" : "") +
+                ") values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12" + (contract ? ", true, $13" : "") + ")",
+            v);
+        houseByAbbreviation_.emplace(key(h.abreviere), id);
         if (i == 0) slot0_ = id;
         ++written;
     }
@@ -143,7 +145,7 @@ int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, b
 std::optional<long long> TakeoverWriter::houseOfSlot(int slot) const
 {
     if (slot < 0 || slot >= kHouseSlots) slot = 0;
-    const std::string abbreviation = QString::fromStdString(houseSlots_[size_t(slot)].abreviere).toLower().toStdString();
+    const std::string abbreviation = key(houseSlots_[size_t(slot)].abreviere);
     if (auto h = houseByAbbreviation_.find(abbreviation); !abbreviation.empty() && h != houseByAbbreviation_.end())
         return h->second;
     return slot0_;
@@ -175,6 +177,143 @@ long long TakeoverWriter::bank(const std::string& name, int layout)
         insertId("insert into " + p + "banci (denumire, tip_raportare) values ($1, $2)", {Value(name), Value(layout)});
     banks_.emplace(key, id);
     return id;
+}
+
+long long TakeoverWriter::sectionAtWorkPoint(const std::string& denumire, int tip, const std::string& cui)
+{
+    return insertId("insert into " + p +
+                        "sectii (denumire, tip, intraoug144, id_punctlucru) values ($1, $2, false, coalesce((select "
+                        "id from " + p + "punctelucru where trim(codfiscal) = $3 order by id limit 1), 0))",
+                    {fit("sectii", "denumire", denumire), Value(tip), Value(cui)});
+}
+
+void TakeoverWriter::monthPayLines(const std::vector<std::string>& names, const std::vector<IntArray>& columns, int luna,
+                                   int anul)
+{
+    std::vector<Value> v;
+    for (const IntArray& arr : columns) v.push_back(arr.value());
+    v.push_back(Value(luna));
+    v.push_back(Value(anul));
+    std::string unnest = "unnest(", list = "idpers", sets, values;
+    for (size_t i = 0; i < columns.size(); ++i)
+        unnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
+    for (const auto& n : names) {
+        list += ", " + n;
+        sets += (sets.empty() ? "" : ", ") + n + " = v." + n;
+        values += ", v." + n;
+    }
+    unnest += ") as v(" + list + ")";
+    const std::string ml = "$" + std::to_string(columns.size() + 1), ma = "$" + std::to_string(columns.size() + 2);
+    db.execParams("update " + p + "salarizare s set " + sets + " from " + unnest +
+                      " where s.idpers = v.idpers and s.luna = " + ml + " and s.anul = " + ma,
+                  v);
+    db.execParams("insert into " + p + "salarizare (luna, anul, " + list + ") select " + ml + ", " + ma + ", v.idpers" +
+                      values + " from " + unnest + " where not exists (select 1 from " + p +
+                      "salarizare s where s.idpers = v.idpers and s.luna = " + ml + " and s.anul = " + ma + ")",
+                  v);
+}
+
+void TakeoverWriter::addPayLines(const std::vector<std::string>& names, const std::vector<IntArray>& columns, int anul)
+{
+    std::vector<std::string> all = {"luna", "idpers"};
+    all.insert(all.end(), names.begin(), names.end());
+    std::string list, values;
+    for (const auto& n : names) {
+        list += ", " + n;
+        values += ", v." + n;
+    }
+    std::vector<Value> v;
+    for (const IntArray& arr : columns) v.push_back(arr.value());
+    v.push_back(Value(anul));
+    db.execParams("insert into " + p + "salarizare (luna, anul, idpers" + list + ") select v.luna, $" +
+                      std::to_string(v.size()) + ", v.idpers" + values + " from " + UnnestOf(all, 1) + " order by v.n",
+                  v);
+}
+
+void TakeoverWriter::baseRows(const std::vector<BaseRow>& rows, bool periods)
+{
+    if (rows.empty()) return;
+    std::vector<std::string> names = {"idpers"};
+    for (int k = 1; k <= 12; ++k)
+        for (const char* stem : {"bazacm", "luna", "anul", "zl", "zc"})
+            if (periods || (std::string(stem) != "luna" && std::string(stem) != "anul"))
+                names.push_back(stem + std::to_string(k));
+    for (int j = 1; j <= 3; ++j)
+        for (const char* stem : {"bazaco", "zco"}) names.push_back(stem + std::to_string(j));
+    std::vector<IntArray> cols(names.size());
+    for (const BaseRow& r : rows) {
+        size_t c = 0;
+        cols[c++].add(r.id);
+        for (size_t k = 0; k < 12; ++k) {
+            cols[c++].add(r.bazacm[k]);
+            if (periods) {
+                cols[c++].add(r.luna[k]);
+                cols[c++].add(r.anul[k]);
+            }
+            cols[c++].add(r.zl[k]);
+            cols[c++].add(r.zc[k]);
+        }
+        for (size_t j = 0; j < 3; ++j) {
+            cols[c++].add(r.bazaco[j]);
+            cols[c++].add(r.zco[j]);
+        }
+    }
+    std::vector<Value> v;
+    for (const IntArray& a : cols) v.push_back(a.value());
+    std::string sets;
+    for (size_t i = 1; i < names.size(); ++i) sets += (i > 1 ? ", " : "") + names[i] + " = v." + names[i];
+    db.execParams("insert into " + p + "bazacalcul (idpers) select v.idpers from unnest($1::bigint[]) as v(idpers) "
+                  "where not exists (select 1 from " + p + "bazacalcul b where b.idpers = v.idpers)",
+                  {cols[0].value()});
+    db.execParams("update " + p + "bazacalcul b set " + sets + " from " + UnnestOf(names, 1) + " where b.idpers = v.idpers",
+                  v);
+}
+
+void TakeoverWriter::account(long long id, int luna, int anul, const std::string& simbol, const std::string& nrCont,
+                             const std::string& bankName, int layout)
+{
+    const long long idBank = bank(bankName, layout);
+    db.execParams("insert into " + p +
+                      "conturilabanci (idpers, luna, anul, simbol, nr_cont, idbanca) values ($1, $2, $3, $4, $5, $6)",
+                  {Value(id), Value(luna), Value(anul), fit("conturilabanci", "simbol", simbol),
+                   fit("conturilabanci", "nr_cont", nrCont), Value(idBank)});
+}
+
+int TakeoverWriter::dependantsOfEmployees(const std::vector<OrbenDependant>& list,
+                                          const std::function<void(const OrbenDependant&, long long)>& write)
+{
+    int written = 0;
+    for (const OrbenDependant& d : list) {
+        auto owner = byKey.find(d.key);
+        if (owner == byKey.end()) continue;
+        person = d.nume + " " + d.prenume;
+        write(d, owner->second);
+        ++written;
+    }
+    person.clear();
+    return written;
+}
+
+void TakeoverWriter::addDependant(const OrbenDependant& d, long long owner, const Value& localityId, const Value& start,
+                                  int luna)
+{
+    const std::string t = "coasigurati";
+    db.execParams("insert into " + p +
+                      "coasigurati (nume, prenume, tip, strada, nr, bloc, etaj, ap, codpostal, idpers, cnp, "
+                      "startintretinere, idlocalitate, seraporteazalacass, esteinintretinere) values ($1, $2, $3, $4, $5, "
+                      "$6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+                  {fit(t, "nume", d.nume), fit(t, "prenume", d.prenume), DependantKind(d.relation),
+                   fit(t, "strada", d.strada), fit(t, "nr", d.nr), fit(t, "bloc", d.bloc), fit(t, "etaj", d.etaj),
+                   fit(t, "ap", d.ap), fit(t, "codpostal", d.codpostal), Value(owner), fit(t, "cnp", d.cnp), start,
+                   localityId, Value(!d.faraCass), Value(d.care[size_t(luna - 1)] != 0.0f)});
+}
+
+Value DependantKind(int relation)
+{
+    if (relation == 0) return Value(1);
+    if (relation == 1 || relation == 2) return Value(2);
+    if (relation == 3) return Value(0);
+    return Value();
 }
 
 void TakeoverWriter::companyRow(const OrbenCompany& c, const std::optional<OrbenBanks>& banks,

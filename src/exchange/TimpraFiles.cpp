@@ -45,8 +45,7 @@ bool TimpraDateIsGiven(const std::string& text)
 
 TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std::string& codePage)
 {
-    QStringDecoder decode(codePage.c_str());
-    if (!decode.isValid()) throw OrbenFileError("Pagina de cod " + codePage + " nu este cunoscuta.");
+    QStringDecoder decode = DosDecoder(codePage);
     TimpraFolder out;
     out.folder = folder;
     out.bonuses = bonuses;
@@ -63,41 +62,14 @@ TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std
     const std::string sporuri = bonuses ? RequiredDosFile(folder, "sporuri.sat", kTimpraSporuriRecord) : std::string();
     const std::string firma = RequiredDosFile(folder, "firma.sat", 0);
 
-    auto tooShort = [&](const char* name, const std::string& bytes, size_t least) {
-        if (bytes.size() < least)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, name) + " este prea scurt (" +
-                                 std::to_string(bytes.size()) + " octeti).");
-    };
-    tooShort("benef.sta", benef, kTimpraBenefMinLength);
-    tooShort("firma.sat", firma, kTimpraFirmaLength);
+    RequireDosLength(folder, "benef.sta", benef, kTimpraBenefMinLength);
+    RequireDosLength(folder, "firma.sat", firma, kTimpraFirmaLength);
 
     OrbenCompany& c = out.company;
-    {
-        DosRecord r(benef, 0, benef.size(), decode);
-        c.anul = r.i16(170);
-        c.luna = r.i16(174);
-        if (c.luna < 1 || c.luna > 12)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are luna de lucru " +
-                                 std::to_string(c.luna) + ", in afara lunilor 1..12.");
-        if (c.anul < 1900 || c.anul > 9999)
-            throw OrbenFileError("Fisierul " + OrbenPath(folder, "benef.sta") + " are anul de lucru " +
-                                 std::to_string(c.anul) + ".");
-    }
+    ReadDosWorkingMonth(folder, benef, decode, c);
     {
         DosRecord r(firma, 0, kTimpraFirmaLength, decode);
-        c.numefirma = r.text(0, 90);
-        c.cui = r.trimmed(90, 14);
-        c.localitate = r.text(104, 16);
-        c.judet = r.text(120, 16);
-        c.strada = r.text(136, 16);
-        c.nr = r.text(152, 13);
-        c.bloc = r.text(165, 6);
-        c.scara = r.text(171, 6);
-        c.etaj = std::to_string(r.u8(177));
-        c.apartament = std::to_string(r.u8(178));
-        c.registrucomertului = r.text(180, 15);
-        c.telefon = r.text(195, 35);
-        c.email = r.text(230, 50);
+        ReadDosFirma(r, c, 35, 50);
         c.caen = r.text(280, 70);
     }
 
@@ -145,24 +117,9 @@ TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std
     for (size_t at = 0; at + kTimpraFf1Record <= ff1.size(); at += kTimpraFf1Record) {
         DosRecord r(ff1, at, kTimpraFf1Record, decode);
         TimpraIdentity f;
-        f.nume = r.text(1, 36);
-        f.prenume = r.text(37, 36);
-        f.cnp = OrbenCnpText(r.f64(73));
-        f.seriabi = r.text(81, 4);
-        f.numarulbi = r.text(85, 30);
-        f.localitate = r.text(115, 81);
-        f.judet = r.text(196, 21);
-        f.strada = r.text(217, 81);
-        f.nr = r.text(298, 9);
-        f.bloc = r.text(307, 33);
-        f.scara = r.text(340, 6);
-        f.etaj = r.text(346, 6);
-        f.ap = r.text(352, 4);
+        ReadDosSheet(r, 1, f);
         f.sector = std::to_string(r.u8(356));
-        f.angajare = r.text(357, 11);
         f.plecare = r.text(368, 12);
-        f.key = r.i32(380);
-        f.codpostal = r.text(386, 27);
         for (int m = 1; m <= 12; ++m) {
             const size_t e = 381 + 32 * size_t(m);
             f.months[m - 1] = {r.i32(e), r.i32(e + 4), r.i32(e + 8), r.i32(e + 16), r.i32(e + 20), r.i32(e + 24)};
@@ -197,25 +154,7 @@ TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std
     }
 
     for (size_t at = 0; at + kTimpraIntretinRecord <= intretin.size(); at += kTimpraIntretinRecord) {
-        DosRecord r(intretin, at, kTimpraIntretinRecord, decode);
-        OrbenDependant d;
-        d.nume = r.text(8, 36);
-        d.prenume = r.text(44, 36);
-        d.cnp = OrbenCnpText(r.f64(80));
-        d.start = r.text(100, 22);
-        d.localitate = r.text(122, 81);
-        d.judet = r.text(203, 21);
-        d.strada = r.text(224, 81);
-        d.nr = r.text(305, 9);
-        d.bloc = r.text(314, 39);
-        d.etaj = r.text(353, 6);
-        d.ap = r.text(359, 27);
-        d.faraCass = r.u8(386) != 0;
-        d.key = r.i32(387);
-        d.codpostal = r.text(393, 23);
-        d.relation = r.u8(416);
-        for (int m = 0; m < 12; ++m) d.care[m] = r.f32(418 + 4 * size_t(m));
-        out.dependants.push_back(std::move(d));
+        out.dependants.push_back(ReadDosDependant(DosRecord(intretin, at, kTimpraIntretinRecord, decode), 39, 27));
     }
 
     for (size_t at = 0; at + kTimpraPerssporRecord <= persspor.size(); at += kTimpraPerssporRecord) {
@@ -240,16 +179,7 @@ TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std
                                 " sporuri ale fisierului persspor.sat: se adauga fara sumele persoanelor.");
     }
 
-    // The first 19 records of codcase.sat.
-    for (int i = 0; i < kHouseSlots; ++i) {
-        const size_t at = size_t(i) * kCodcaseRecord;
-        if (at + kCodcaseRecord > codcase.size()) break;
-        DosRecord r(codcase, at, kCodcaseRecord, decode);
-        out.houses[i] = {r.text(0, 3),    r.text(3, 30),   r.text(33, 30),  r.text(63, 50),
-                         r.text(113, 10), r.text(123, 10), r.text(133, 11), r.text(144, 11),
-                         r.text(155, 52), r.text(207, 30), r.text(237, 30)};
-    }
-
+    out.houses = ReadDosHouses(codcase, decode);
     out.banks = ReadDosBanks(folder, decode, out.notes);
     out.payDay = ReadDosPayDay(folder, decode, out.notes);
 
@@ -259,37 +189,33 @@ TimpraFolder ReadTimpraFolder(const std::string& folder, bool bonuses, const std
     for (const auto& p : out.persons) {
         auto kind = kindOf.find(p.section);
         if (kind == kindOf.end()) {
-            out.notes.push_back("Persoana cu " + Who(p) + " are sectia " + std::to_string(p.section) +
-                                ", care nu exista in sectie.sat: nu se preia.");
+            out.notes.push_back(DosNoSectionNote("Persoana", Who(p), std::to_string(p.section), "sectie.sat"));
             continue;
         }
         auto f = out.identityByKey.find(p.key);
         if (f == out.identityByKey.end())
-            throw OrbenFileError("Persoana cu " + Who(p) + " (cheia " + std::to_string(p.key) +
-                                 ") nu are inregistrare in " + OrbenPath(folder, "ff1.sat") + ".");
+            throw DosMissingRecord("Persoana", Who(p), p.key, OrbenPath(folder, "ff1.sat"));
         const TimpraIdentity& id = out.identities[f->second];
         const std::string who = id.nume + " " + id.prenume + " (" + Who(p) + ")";
         if (kind->second == kTimpraConventionKind) {
             if (TimpraDateIsGiven(id.angajare) && !ParseOrbenDate(TrimmedDosText(id.angajare)))
-                out.notes.push_back("Data angajarii \"" + id.angajare + "\" a persoanei " + who +
-                                    " nu este o data: ramane necompletata.");
+                out.notes.push_back(DosNotADateNote("Data angajarii", id.angajare, "persoanei " + who,
+                                                    "ramane necompletata"));
             continue;
         }
         if (!out.baseByKey.count(p.key))
-            throw OrbenFileError("Salariatul cu " + Who(p) + " (cheia " + std::to_string(p.key) +
-                                 ") nu are inregistrare in " + OrbenPath(folder, "xpersona.sat") + ".");
+            throw DosMissingRecord("Salariatul", Who(p), p.key, OrbenPath(folder, "xpersona.sat"));
         auto dateNote = [&](const std::string& text, const char* what, const char* instead) {
             if (TimpraDateIsGiven(text) && !ParseOrbenDate(TrimmedDosText(text)))
-                out.notes.push_back(std::string(what) + " \"" + text + "\" a salariatului " + who + " nu este o data: " +
-                                    instead + ".");
+                out.notes.push_back(DosNotADateNote(what, text, "salariatului " + who, instead));
         };
         dateNote(id.angajare, "Data angajarii", "ramane prima zi a lunii de lucru");
         dateNote(id.plecare, "Data plecarii", "ramane necompletata");
     }
     for (const auto& d : out.dependants)
         if (!TrimmedDosText(d.start).empty() && !ParseOrbenDate(TrimmedDosText(d.start)))
-            out.notes.push_back("Data de la care este in intretinere \"" + d.start + "\" a persoanei " + d.nume + " " +
-                                d.prenume + " nu este o data: ramane necompletata.");
+            out.notes.push_back(DosNotADateNote("Data de la care este in intretinere", d.start,
+                                                "persoanei " + d.nume + " " + d.prenume, "ramane necompletata"));
     return out;
 }
 

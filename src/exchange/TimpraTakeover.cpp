@@ -85,23 +85,11 @@ public:
         step = "sectii si persoane";
         loadBanks();
         dm.tPersonal.refresh();
-        int total = 0;
-        for (const auto& s : f.sections)
-            for (const auto& x : f.persons)
-                if (x.section == s.code) ++total;
-        int done = 0;
-        for (const auto& s : f.sections) {
-            person.clear();
-            const long long section = section_(s);
-            for (const auto& x : f.persons) {
-                if (x.section != s.code) continue;
-                if (s.kind == kTimpraConventionKind) convention(x);
-                else employee(section, x);
-                ++done;
-                if (progress) progress(done, total);
-            }
-        }
-        person.clear();
+        sectionsAndPersons(f.sections, f.persons, [&](const TimpraSection& s) { return section_(s); },
+                           [&](const TimpraSection& s, long long section, const TimpraPerson& x) {
+                               if (s.kind == kTimpraConventionKind) convention(x);
+                               else employee(section, x);
+                           });
 
         step = "liniile de stat si bazele de calcul";
         payAndBases();
@@ -110,7 +98,11 @@ public:
         step = "sporurile persoanelor";
         personBonuses();
         step = "persoanele in intretinere";
-        dependants();
+        result.dependants = dependantsOfEmployees(f.dependants, [&](const OrbenDependant& d, long long owner) {
+            const Value localityId = place(d.judet, d.localitate);
+            const auto start = DateOf(d.start);
+            addDependant(d, owner, localityId, start ? Value(*start) : Value(), f.company.luna);
+        });
 
         step = "datele firmei";
         companyRow(f.company, f.banks, f.payDay);
@@ -151,10 +143,7 @@ private:
     long long section_(const TimpraSection& s)
     {
         ++result.sections;
-        return insertId("insert into " + p +
-                            "sectii (denumire, tip, intraoug144, id_punctlucru) values ($1, $2, false, coalesce((select "
-                            "id from " + p + "punctelucru where trim(codfiscal) = $3 order by id limit 1), 0))",
-                        {fit("sectii", "denumire", s.denumire), Value(s.kind == 5 ? 0 : 1), Value(f.company.cui)});
+        return sectionAtWorkPoint(s.denumire, s.kind == 5 ? 0 : 1, f.company.cui);
     }
 
     void employee(long long section, const TimpraPerson& x)
@@ -164,56 +153,17 @@ private:
         person = id.nume + " " + id.prenume + " (marca " + std::to_string(x.marca) + ")";
         const long long functionId = function(x.functia);
         const Value localityId = place(id.judet, id.localitate);
-
-        auto& t = dm.tPersonal;
-        t.append();
-        auto text = [&](const char* column, const std::string& v) { t.field(column) = fit("personal", column, v); };
-        t.field("idsectie") = Value(section);
-        text("nume", id.nume);
-        text("prenume", id.prenume);
-        text("functia", x.functia);
-        t.field("id_functie") = Value(std::to_string(functionId));
-        text("seriabi", id.seriabi);
-        text("numarulbi", id.numarulbi);
-        text("strada", id.strada);
-        text("nr", id.nr);
-        text("bloc", id.bloc);
-        text("scara", id.scara);
-        text("etaj", id.etaj);
-        text("ap", id.ap);
-        text("sector", id.sector);
-        text("codpostal", id.codpostal);
-        t.field("marca") = Value(std::to_string(x.marca));
-        t.field("pensionar") = x.pensionar;
-        for (const char* c : {"platestesomaj", "platestecas", "platestecass", "platesteimpozit"}) t.field(c) = true;
-        t.field("arefunctiedebaza") = x.arefunctiedebaza;
-        t.field("orepezi") = x.orepezi;
-        t.field("orenormale") = 8;
-        t.field("tipcadru") = 0;
-        t.field("tip_asigurat") = 1;
-        t.field("tarifarlamedie") = false;
-        t.field("inacord") = false;
-        auto date = [&](const char* column, const std::string& v) {
-            if (!TimpraDateIsGiven(v)) return;
-            if (auto d = DateOf(v)) t.field(column) = Value(*d);
-        };
-        date("dataangajarii", id.angajare);
-        date("dataplecarii", id.plecare);
-        t.field("efunctionarpublic") = false;
-        t.field("cnp") = Value(id.cnp);
-        t.field("idlocalitate") = localityId;
-        t.field("nrcopii") = 0;
-        for (const char* c : {"permisa", "permisb", "permisc", "permisd", "permise", "engleza", "franceza", "germana",
-                              "italiana", "rusa", "starecivila"})
-            t.field(c) = false;
-        t.field("grupamunca") = 3;
-        t.field("handicapat") = id.handicapat;
-        t.field("indcs") = x.indcs;
-        const std::optional<long long> house = houseOfSlot(x.house);
-        t.field("idcasaasigurari") = house ? Value(*house) : Value();
-        t.post();
-        const long long pid = t.field("id").asLargeInt();
-        byKey.emplace(x.key, pid);
+        const long long pid = appendEmployee(section, id, x, functionId, localityId, [&](rr::data::Table& t) {
+            t.field("tipcadru") = 0;
+            t.field("tip_asigurat") = 1;
+            t.field("indcs") = x.indcs;
+            auto date = [&](const char* column, const std::string& v) {
+                if (!TimpraDateIsGiven(v)) return;
+                if (auto d = DateOf(v)) t.field(column) = Value(*d);
+            };
+            date("dataangajarii", id.angajare);
+            date("dataplecarii", id.plecare);
+        });
         written.push_back({pid, &x, &id, &base});
         ++result.persons;
     }
@@ -242,11 +192,7 @@ private:
     {
         if (written.empty()) return;
         const int M = f.company.luna, Y = f.company.anul;
-        const char* payNames[] = {"tarifar",  "orelucrate", "orenemotivate", "zileco",       "zilecfs",
-                                  "primabruta", "primaneta", "avans",        "oresup1",      "oresup2",
-                                  "cassperantd", "cassperantv", "salbrut",   "suma_cml",     "tb",
-                                  "venitnet",  "deducere",   "venitdebaza",  "impozit",      "altededuceri"};
-        std::vector<IntArray> pay(1 + std::size(payNames));
+        std::vector<IntArray> pay(21);
         for (const Written& w : written) {
             const TimpraPerson& x = *w.x;
             const TimpraMonth& e = w.identity->months[size_t(M - 1)];
@@ -257,87 +203,26 @@ private:
             pay[0].add(w.id);
             for (size_t i = 0; i < std::size(values); ++i) pay[i + 1].add(values[i]);
         }
-        std::vector<Value> v;
-        for (const IntArray& arr : pay) v.push_back(arr.value());
-        v.push_back(Value(M));
-        v.push_back(Value(Y));
-        std::string unnest = "unnest(", columns = "idpers", sets, list;
-        for (size_t i = 0; i < pay.size(); ++i) unnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
-        for (const char* n : payNames) {
-            columns += std::string(", ") + n;
-            sets += std::string(sets.empty() ? "" : ", ") + n + " = v." + n;
-            list += std::string(", v.") + n;
-        }
-        unnest += ") as v(" + columns + ")";
-        const std::string ml = "$" + std::to_string(pay.size() + 1), ma = "$" + std::to_string(pay.size() + 2);
-        db.execParams("update " + p + "salarizare s set " + sets + " from " + unnest +
-                          " where s.idpers = v.idpers and s.luna = " + ml + " and s.anul = " + ma,
-                      v);
-        db.execParams("insert into " + p + "salarizare (luna, anul, " + columns + ") select " + ml + ", " + ma +
-                          ", v.idpers" + list + " from " + unnest + " where not exists (select 1 from " + p +
-                          "salarizare s where s.idpers = v.idpers and s.luna = " + ml + " and s.anul = " + ma + ")",
-                      v);
+        monthPayLines({"tarifar", "orelucrate", "orenemotivate", "zileco", "zilecfs", "primabruta", "primaneta", "avans",
+                       "oresup1", "oresup2", "cassperantd", "cassperantv", "salbrut", "suma_cml", "tb", "venitnet",
+                       "deducere", "venitdebaza", "impozit", "altededuceri"},
+                      pay, M, Y);
 
         if (M > 1) {
-            IntArray ids, months, tb, net, ded, base, tax, other;
+            std::vector<IntArray> lines(8);
             for (const Written& w : written)
                 for (int m = M - 1; m >= 1; --m) {
                     const TimpraMonth& e = w.identity->months[size_t(m - 1)];
-                    ids.add(w.id);
-                    months.add(m);
-                    tb.add(e.tb);
-                    net.add(e.venitnet);
-                    ded.add(e.deducere);
-                    base.add(e.venitdebaza);
-                    tax.add(e.impozit);
-                    other.add(e.altededuceri);
+                    const long long values[] = {m,         w.id,          e.tb,      e.venitnet,
+                                                e.deducere, e.venitdebaza, e.impozit, e.altededuceri};
+                    for (size_t i = 0; i < std::size(values); ++i) lines[i].add(values[i]);
                 }
-            db.execParams("insert into " + p +
-                              "salarizare (luna, anul, idpers, tb, venitnet, deducere, venitdebaza, impozit, "
-                              "altededuceri) select v.luna, $9, v.idpers, v.tb, v.venitnet, v.deducere, v.venitdebaza, "
-                              "v.impozit, v.altededuceri from unnest($1::int[], $2::bigint[], $3::bigint[], "
-                              "$4::bigint[], $5::bigint[], $6::bigint[], $7::bigint[], $8::bigint[]) with ordinality "
-                              "as v(luna, idpers, tb, venitnet, deducere, venitdebaza, impozit, altededuceri, n) "
-                              "order by v.n",
-                          {months.value(), ids.value(), tb.value(), net.value(), ded.value(), base.value(), tax.value(),
-                           other.value(), Value(Y)});
+            addPayLines({"tb", "venitnet", "deducere", "venitdebaza", "impozit", "altededuceri"}, lines, Y);
         }
 
-        std::vector<std::string> names;
-        for (int k = 1; k <= 12; ++k)
-            for (const char* stem : {"bazacm", "luna", "anul", "zl", "zc"}) names.push_back(stem + std::to_string(k));
-        for (int j = 1; j <= 3; ++j)
-            for (const char* stem : {"bazaco", "zco"}) names.push_back(stem + std::to_string(j));
-        std::vector<IntArray> cols(1 + names.size());
-        for (const Written& w : written) {
-            const TimpraBase& b = *w.base;
-            cols[0].add(w.id);
-            size_t c = 1;
-            for (int k = 0; k < 12; ++k) {
-                cols[c++].add(b.bazacm[k]);
-                cols[c++].add(b.luna[k]);
-                cols[c++].add(b.anul[k]);
-                cols[c++].add(b.zl[k]);
-                cols[c++].add(b.zc[k]);
-            }
-            for (int j = 0; j < 3; ++j) {
-                cols[c++].add(b.bazaco[j]);
-                cols[c++].add(b.zco[j]);
-            }
-        }
-        std::vector<Value> bv;
-        for (const IntArray& arr : cols) bv.push_back(arr.value());
-        std::string bunnest = "unnest(", bcolumns = "idpers", bsets;
-        for (size_t i = 0; i < cols.size(); ++i) bunnest += std::string(i ? ", " : "") + "$" + std::to_string(i + 1) + "::bigint[]";
-        for (const auto& n : names) {
-            bcolumns += ", " + n;
-            bsets += (bsets.empty() ? "" : ", ") + n + " = v." + n;
-        }
-        bunnest += ") as v(" + bcolumns + ")";
-        db.execParams("insert into " + p + "bazacalcul (idpers) select v.idpers from unnest($1::bigint[]) as v(idpers) "
-                      "where not exists (select 1 from " + p + "bazacalcul b where b.idpers = v.idpers)",
-                      {cols[0].value()});
-        db.execParams("update " + p + "bazacalcul b set " + bsets + " from " + bunnest + " where b.idpers = v.idpers", bv);
+        std::vector<BaseRow> rows;
+        for (const Written& w : written) rows.push_back(BaseRowOf(w.id, *w.base, *w.base));
+        baseRows(rows, true);
     }
 
     void accounts()
@@ -346,13 +231,7 @@ private:
             if (w.base->bank == 0) continue;
             person = w.identity->nume + " " + w.identity->prenume;
             const TimpraBank b = TimpraBankOfCode(w.base->bank);
-            const long long idBank = bank(b.denumire, b.tipRaportare);
-            db.execParams("insert into " + p +
-                              "conturilabanci (idpers, luna, anul, simbol, nr_cont, idbanca) values ($1, $2, $3, $4, "
-                              "$5, $6)",
-                          {Value(w.id), Value(f.company.luna), Value(f.company.anul),
-                           fit("conturilabanci", "simbol", w.base->simbol),
-                           fit("conturilabanci", "nr_cont", w.base->nr_cont), Value(idBank)});
+            account(w.id, f.company.luna, f.company.anul, w.base->simbol, w.base->nr_cont, b.denumire, b.tipRaportare);
         }
         person.clear();
     }
@@ -382,37 +261,8 @@ private:
                        Value(f.company.anul)});
     }
 
-    void dependants()
-    {
-        for (const OrbenDependant& d : f.dependants) {
-            auto owner = byKey.find(d.key);
-            if (owner == byKey.end()) continue;
-            person = d.nume + " " + d.prenume;
-            const Value localityId = place(d.judet, d.localitate);
-            Value tip;
-            if (d.relation == 0) tip = Value(1);
-            else if (d.relation == 1 || d.relation == 2) tip = Value(2);
-            else if (d.relation == 3) tip = Value(0);
-            const auto start = DateOf(d.start);
-            const std::string t = "coasigurati";
-            db.execParams(
-                "insert into " + p +
-                    "coasigurati (nume, prenume, tip, strada, nr, bloc, etaj, ap, codpostal, idpers, cnp, "
-                    "startintretinere, idlocalitate, seraporteazalacass, esteinintretinere) values ($1, $2, $3, $4, $5, "
-                    "$6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-                {fit(t, "nume", d.nume), fit(t, "prenume", d.prenume), tip, fit(t, "strada", d.strada),
-                 fit(t, "nr", d.nr), fit(t, "bloc", d.bloc), fit(t, "etaj", d.etaj), fit(t, "ap", d.ap),
-                 fit(t, "codpostal", d.codpostal), Value(owner->second), fit(t, "cnp", d.cnp),
-                 start ? Value(*start) : Value(), localityId, Value(!d.faraCass),
-                 Value(d.care[size_t(f.company.luna - 1)] != 0.0f)});
-            ++result.dependants;
-        }
-        person.clear();
-    }
-
     const TimpraFolder& f;
     std::array<long long, kTimpraBonusSlots> bonusSlots{};
-    std::map<int, long long> byKey;   // the employee made of each key (the first)
     struct Written {
         long long id;
         const TimpraPerson* x;

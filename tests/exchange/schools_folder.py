@@ -4,33 +4,7 @@
 on their own; texts are encoded in cp852. A value "raw:<hex>" gives a text field's bytes as they
 are; "bytes": [[offset, hex], ...] puts bytes anywhere in a record. "archives" maps a month's
 number to the records of its arhivaNN.dat (the layout of personal.dat)."""
-import json, os, struct, sys
-
-def text(buf, off, size, value):
-    if isinstance(value, str) and value.startswith("raw:"):
-        b = bytes.fromhex(value[4:])
-    else:
-        b = value.encode("cp852")
-    b = b[:size]
-    buf[off:off + len(b)] = b
-
-def record(size, spec, values):
-    buf = bytearray(size)
-    for name, (off, kind, n) in spec.items():
-        if name not in values:
-            continue
-        v = values[name]
-        if kind == "t":
-            text(buf, off, n, v)
-        elif n == 1:
-            struct.pack_into("<" + kind, buf, off, v)
-        else:
-            for k, x in enumerate(v):
-                struct.pack_into("<" + kind, buf, off + k * struct.calcsize(kind), x)
-    for off, hexbytes in values.get("bytes", []):
-        b = bytes.fromhex(hexbytes)
-        buf[off:off + len(b)] = b
-    return bytes(buf)
+from dos_folder import BENEF_MONTH, CODCASE, banks_and_pay_day, put_months, record, start
 
 SECTIE = {"code": (0, "t", 5), "denumire": (5, "t", 30), "kind": (35, "b", 1)}
 PERSONAL = {"section": (0, "t", 5), "marca": (5, "h", 1), "functia": (38, "t", 30), "b14": (68, "B", 1),
@@ -51,38 +25,19 @@ FF1 = {"nume": (0, "t", 16), "prenume": (16, "t", 16), "cnp": (32, "d", 1), "ser
        "key": (148, "i", 1), "codpostal": (170, "t", 36), "handicap": (1272, "B", 1)}
 INTRETIN = {"cnp": (8, "d", 1), "nume": (16, "t", 16), "prenume": (32, "t", 16), "tip": (48, "B", 1),
             "care": (61, "f", 12), "key": (113, "i", 1), "faracass": (117, "B", 1)}
-CODCASE = {"abreviere": (0, "t", 3), "denumire": (3, "t", 30), "oras": (33, "t", 30), "strada": (63, "t", 50),
-           "nr": (113, "t", 10), "judet": (123, "t", 10), "telefon": (133, "t", 11), "fax": (144, "t", 11),
-           "reprezentant": (155, "t", 52), "executiv": (207, "t", 30), "juridic": (237, "t", 30)}
 FIRMA = {"numefirma": (0, "t", 90), "cui": (90, "t", 14), "localitate": (104, "t", 16), "judet": (120, "t", 16),
          "strada": (136, "t", 16), "nr": (152, "t", 13), "bloc": (165, "t", 6), "scara": (171, "t", 6),
          "etaj": (177, "B", 1), "apartament": (178, "B", 1), "registrucomertului": (180, "t", 15),
          "telefon": (195, "t", 10), "email": (205, "t", 45)}
-BENEF = {"anul": (170, "h", 1), "luna": (174, "h", 1)}
-BANCI = [("b1", 0, 17), ("f1", 17, 17), ("c1", 34, 36), ("b2", 70, 17), ("f2", 87, 17), ("c2", 104, 36),
-         ("b3", 140, 17), ("f3", 157, 17), ("c3", 174, 36)]
-
 def ff1(values):
     rec = bytearray(record(1346, FF1, values))
     # month m: venitnet +0, deducere +4, venitdebaza +12, impozit +16, tb +24 of the block at 128 + 78 m
-    for m, e in enumerate(values.get("months", []), start=1):
-        base = 128 + 78 * m
-        for off, v in zip((0, 4, 12, 16, 24), e):
-            struct.pack_into("<i", rec, base + off, v)
+    put_months(rec, values.get("months", []), 206, 78, (0, 4, 12, 16, 24))
     return bytes(rec)
 
 def main():
-    spec = json.load(open(sys.argv[1], encoding="utf-8"))
-    out = sys.argv[2]
-    os.makedirs(out, exist_ok=True)
-    def write(name, data):
-        if name in spec.get("omit", []):
-            return
-        cut = spec.get("cut", {}).get(name, 0)
-        if cut:
-            data = data[:-cut]
-        open(os.path.join(out, name), "wb").write(data)
-    write("benef.sta", record(200, BENEF, spec["benef"])[:spec.get("benefLength", 200)])
+    spec, write = start()
+    write("benef.sta", record(200, BENEF_MONTH, spec["benef"])[:spec.get("benefLength", 200)])
     write("firma.dat", record(250, FIRMA, spec.get("firma", {})))
     write("sectie.dat", b"".join(record(36, SECTIE, s) for s in spec.get("sections", [])))
     write("personal.dat", b"".join(record(963, PERSONAL, p) for p in spec.get("persons", [])))
@@ -92,15 +47,6 @@ def main():
     write("codcase.dat", b"".join(record(267, CODCASE, h) for h in spec.get("codcase", [])))
     for month, records in spec.get("archives", {}).items():
         write("arhiva%02d.dat" % int(month), b"".join(record(963, PERSONAL, r) for r in records))
-    if "banci" in spec:
-        buf = bytearray(210)
-        for name, off, size in BANCI:
-            text(buf, off, size, spec["banci"].get(name, ""))
-        write("banci.dat", bytes(buf))
-    if "cnpa" in spec:
-        buf = bytearray(14)
-        struct.pack_into("<h", buf, 10, spec["cnpa"].get("ziua", 0))
-        struct.pack_into("<h", buf, 12, spec["cnpa"].get("luna", 0))
-        write("cnpa.dat", bytes(buf))
+    banks_and_pay_day(spec, write, "banci.dat", "cnpa.dat", None, None)
 
 main()

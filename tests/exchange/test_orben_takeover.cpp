@@ -3,7 +3,7 @@
 // record layouts), the takeover on the real server as a program administrator through the
 // takeovers menu, and the refusals and failures that leave the company as it was.
 
-#include "support/WindowTesting.h"
+#include "DosTakeoverTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/CompanyWorkLock.h"
@@ -30,19 +30,9 @@ namespace {
 
 [[maybe_unused]] const bool kAsAdministrator = rr::test::UseCompanyAs(rr::test::UserKind::Administrator);
 
-// Writes a folder from its JSON description.
 std::string MakeFolder(const QTemporaryDir& dir, const std::string& json, const std::string& name = "fir01")
 {
-    const std::string spec = dir.filePath(QString::fromStdString(name + ".json")).toStdString();
-    std::ofstream(spec) << json;
-    const std::string folder = dir.filePath(QString::fromStdString(name)).toStdString();
-    fs::remove_all(folder);
-    const QString script = QString::fromStdString((fs::path(__FILE__).parent_path() / "orben_folder.py").string());
-    QProcess p;
-    p.start("python3", {script, QString::fromStdString(spec), QString::fromStdString(folder)});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return folder;
+    return rr::test::MakeDosFolder(dir, "orben_folder.py", json, name);
 }
 
 // A company of three sections (kinds 4, 5, 6, 0 and 7 among them), namesakes with dependants,
@@ -100,58 +90,18 @@ std::string FullCompany(int luna = 4)
 })";
 }
 
-class OrbenTakeoverTest : public rr::test::CompanyWindowTest {
+class OrbenTakeoverTest : public rr::test::DosTakeoverTest {
 protected:
-    void SetUp() override
-    {
-        CompanyWindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        luna0 = dm().lunaCurenta;
-        anul0 = dm().anulCurent;
-        co().setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2, numefirma = 'VECHE' where nume = $3",
-                                  {luna0, anul0, dm().numeSchema});
-        // A company that has staff: one section, two people and a dependant.
-        const long long s = co().addSection("VECHE");
-        const auto people = co().addEmployees(s, 2);
-        co().exec("insert into :schema.coasigurati (nume, idpers) values ('DEP', " + std::to_string(people[0]) + ")");
-        dm().tPersonal.refresh();
-    }
-    void TearDown() override
-    {
-        dm().setWorkingMonth(luna0, anul0);
-        CompanyWindowTest::TearDown();
-    }
-
-    // Every table the takeover writes, and the company row, as one text.
-    std::string digest()
-    {
-        std::string out;
-        for (const char* t : {"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
-                              "judete", "localitati", "parametri"})
-            out += t + (":" + co().scalar("select md5(coalesce(string_agg(x::text, ',' order by x::text), '')) from " +
-                                          co().prefix() + t + " x"));
-        out += co().scalar("select s::text from public.scheme_salarii s where nume = $1", {dm().numeSchema});
-        return out + std::to_string(dm().lunaCurenta) + "/" + std::to_string(dm().anulCurent);
-    }
+    OrbenTakeoverTest()
+        : DosTakeoverTest({"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
+                           "judete", "localitati", "parametri"},
+                          "") {}
 
     // Runs button 1 of the takeovers form on the folder; true when the program was ended.
     bool runTakeover(const std::string& folder, std::initializer_list<bool> answers)
     {
-        TfModulPreluari form(dm());
-        form.askFolder = [folder](const std::string&) { return folder; };
-        bool ended = false;
-        form.endProgram = [&] { ended = true; };
-        dialogs.answer(answers);
-        rr::test::runModal(form, [&] {
-            QTest::keyClick(&form, Qt::Key_1);
-            rr::test::settle();
-            QTest::keyClick(&form, Qt::Key_Escape);
-        });
-        return ended;
+        return run(Qt::Key_1, folder, answers);
     }
-
-    QTemporaryDir dir;
-    int luna0 = 0, anul0 = 0;
 };
 
 TEST(OrbenFiles, FieldsAsTheRecordsHoldThem)

@@ -4,7 +4,7 @@
 // (schools_folder.py, its own transcription of the record layouts); refusals and failures that
 // leave every table as it was.
 
-#include "support/WindowTesting.h"
+#include "DosTakeoverTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
@@ -36,30 +36,11 @@ namespace {
 
 std::string MakeFolder(const QTemporaryDir& dir, const std::string& json, const std::string& name = "scoli")
 {
-    const std::string spec = dir.filePath(QString::fromStdString(name + ".json")).toStdString();
-    std::ofstream(spec) << json;
-    const std::string folder = dir.filePath(QString::fromStdString(name)).toStdString();
-    fs::remove_all(folder);
-    const QString script = QString::fromStdString((fs::path(__FILE__).parent_path() / "schools_folder.py").string());
-    QProcess p;
-    p.start("python3", {script, QString::fromStdString(spec), QString::fromStdString(folder)});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return folder;
+    return rr::test::MakeDosFolder(dir, "schools_folder.py", json, name);
 }
 
-std::string With(const std::string& json, const std::string& member)
-{
-    return json.substr(0, json.rfind('}')) + ", " + member + "}";
-}
-
-std::string Replaced(std::string json, const std::string& what, const std::string& by)
-{
-    const size_t at = json.find(what);
-    EXPECT_NE(at, std::string::npos) << what;
-    if (at != std::string::npos) json.replace(at, what.size(), by);
-    return json;
-}
+using rr::test::Replaced;
+using rr::test::With;
 
 // Four sections (kinds 0, 3, 7, 1), six employee records (one of a code in other letter case),
 // the archives of months 1, 2 and 4 (month 3 missing), dependants, houses, banks; month M.
@@ -126,18 +107,17 @@ std::string Joined(const std::vector<std::string>& lines)
     return out;
 }
 
-class SchoolsTest : public rr::test::CompanyWindowTest {
+class SchoolsTest : public rr::test::DosTakeoverTest {
 protected:
-    void SetUp() override
+    SchoolsTest()
+        : DosTakeoverTest({"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
+                           "judete", "localitati", "parametri", "sporuri", "bazesporuri", "bazelasporuri", "retineri",
+                           "persoanesporuri", "persoaneretineri", "banci", "conturilabanci"},
+                          ", b3 = 'B3 VECHE'") {}
+
+    // A company of the education sector with its scheme, and staff of its own.
+    void beforeStaff() override
     {
-        CompanyWindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        luna0 = dm().lunaCurenta;
-        anul0 = dm().anulCurent;
-        co().setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2, numefirma = 'VECHE', "
-                                  "b3 = 'B3 VECHE' where nume = $3",
-                                  {luna0, anul0, dm().numeSchema});
-        // A company of the education sector with its scheme, and staff of its own.
         co().exec("delete from :schema.bazelasporuri; delete from :schema.bazesporuri; delete from :schema.sporuri; "
                   "delete from :schema.retineri;");
         co().setupDb().execParams("insert into " + co().prefix() + "parametri (luna, anul) select $1, $2 where not exists "
@@ -146,52 +126,11 @@ protected:
         co().setupDb().execParams("update " + co().prefix() + "parametri set tipsalarizare = 1 where luna = $1 and anul = $2",
                                   {luna0, anul0});
         LoadBonusScheme(dm(), BonusScheme::Education);
-        const long long s = co().addSection("VECHE");
-        const auto people = co().addEmployees(s, 2);
-        co().exec("insert into :schema.coasigurati (nume, idpers) values ('DEP', " + std::to_string(people[0]) + ")");
+    }
+    void afterStaff() override
+    {
         co().exec("delete from :schema.banci; insert into :schema.banci (denumire, tip_raportare) values ('b.c.r.', 99)");
-        dm().tPersonal.refresh();
     }
-    void TearDown() override
-    {
-        dm().setWorkingMonth(luna0, anul0);
-        CompanyWindowTest::TearDown();
-    }
-
-    std::string digest()
-    {
-        std::string out;
-        for (const char* t : {"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
-                              "judete", "localitati", "parametri", "sporuri", "bazesporuri", "bazelasporuri", "retineri",
-                              "persoanesporuri", "persoaneretineri", "banci", "conturilabanci"})
-            out += t + (":" + co().scalar("select md5(coalesce(string_agg(x::text, ',' order by x::text), '')) from " +
-                                          co().prefix() + t + " x"));
-        out += co().scalar("select s::text from public.scheme_salarii s where nume = $1", {dm().numeSchema});
-        return out + std::to_string(dm().lunaCurenta) + "/" + std::to_string(dm().anulCurent);
-    }
-
-    // Runs a key of the takeovers form; true when the program was ended.
-    bool run(Qt::Key k, const std::string& folder, std::initializer_list<bool> answers,
-             std::function<std::optional<int>()> month = {})
-    {
-        TfModulPreluari form(dm());
-        form.askFolder = [folder](const std::string&) { return folder; };
-        if (month) form.askMonth = month;
-        bool ended = false;
-        form.endProgram = [&] { ended = true; };
-        dialogs.answer(answers);
-        rr::test::runModal(form, [&] {
-            QTest::keyClick(&form, k);
-            rr::test::settle();
-            QTest::keyClick(&form, Qt::Key_Escape);
-        });
-        return ended;
-    }
-
-    std::string q(const std::string& sql) { return co().scalar(sql); }
-
-    QTemporaryDir dir;
-    int luna0 = 0, anul0 = 0;
 };
 
 TEST(SchoolsFiles, FieldsAsTheRecordsHoldThem)

@@ -3,7 +3,7 @@
 // record layouts), the takeover on the real server as a program administrator through the
 // takeovers menu, and the refusals and failures that leave the company as it was.
 
-#include "support/WindowTesting.h"
+#include "DosTakeoverTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
@@ -28,31 +28,11 @@ namespace {
 
 std::string MakeFolder(const QTemporaryDir& dir, const std::string& json, const std::string& name = "salarii")
 {
-    const std::string spec = dir.filePath(QString::fromStdString(name + ".json")).toStdString();
-    std::ofstream(spec) << json;
-    const std::string folder = dir.filePath(QString::fromStdString(name)).toStdString();
-    fs::remove_all(folder);
-    const QString script = QString::fromStdString((fs::path(__FILE__).parent_path() / "timpra_folder.py").string());
-    QProcess p;
-    p.start("python3", {script, QString::fromStdString(spec), QString::fromStdString(folder)});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return folder;
+    return rr::test::MakeDosFolder(dir, "timpra_folder.py", json, name);
 }
 
-// The description with one more top-level member.
-std::string With(const std::string& json, const std::string& member)
-{
-    return json.substr(0, json.rfind('}')) + ", " + member + "}";
-}
-
-std::string Replaced(std::string json, const std::string& what, const std::string& by)
-{
-    const size_t at = json.find(what);
-    EXPECT_NE(at, std::string::npos) << what;
-    if (at != std::string::npos) json.replace(at, what.size(), by);
-    return json;
-}
+using rr::test::Replaced;
+using rr::test::With;
 
 // Two sections of employees (kinds 0 and 5), a convention section of three, a person of no
 // section; functions, counties, localities, houses, dates, banks and bonuses of every shape;
@@ -127,71 +107,41 @@ std::string Company(int luna = 3)
 })";
 }
 
-class TimpraTakeoverTest : public rr::test::CompanyWindowTest {
+class TimpraTakeoverTest : public rr::test::DosTakeoverTest {
 protected:
-    void SetUp() override
+    TimpraTakeoverTest()
+        : DosTakeoverTest({"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
+                           "judete", "localitati", "parametri", "dda", "sdda", "sporuri", "bazelasporuri",
+                           "persoanesporuri", "banci", "conturilabanci"},
+                          ", b3 = 'B3 VECHE'") {}
+
+    void beforeStaff() override
     {
-        CompanyWindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        luna0 = dm().lunaCurenta;
-        anul0 = dm().anulCurent;
-        co().setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2, numefirma = 'VECHE', "
-                                  "b3 = 'B3 VECHE' where nume = $3",
-                                  {luna0, anul0, dm().numeSchema});
         co().setupDb().exec("delete from public.caen where caen = 'Q551'; insert into public.caen (caen, descriere, "
                             "tarif) values ('Q551', 'test', 0.5)");
-        // A company that has staff: one section, two people with a dependant, a bonus kind
-        // with its base link, a beneficiary with its month, a bank written in small letters.
-        const long long s = co().addSection("VECHE");
-        const auto people = co().addEmployees(s, 2);
-        co().exec("insert into :schema.coasigurati (nume, idpers) values ('DEP', " + std::to_string(people[0]) + ")");
+    }
+    // Besides: a bonus kind with its base link, a beneficiary with its month, a bank written in
+    // small letters.
+    void afterStaff() override
+    {
         co().exec("insert into :schema.sporuri (denumire) values ('VECHI'); insert into :schema.bazesporuri (denumire) "
                   "values ('BAZA'); insert into :schema.bazelasporuri (idbaza, idspor) select max(b.id), max(s.id) from "
                   ":schema.bazesporuri b, :schema.sporuri s");
         co().exec("insert into :schema.dda (nume, tip) values ('VECHI', 1); insert into :schema.sdda (idpers, luna, anul) "
                   "select max(id), 1, 2019 from :schema.dda");
         co().exec("delete from :schema.banci; insert into :schema.banci (denumire, tip_raportare) values ('b.c.r.', 99)");
-        dm().tPersonal.refresh();
     }
     void TearDown() override
     {
-        dm().setWorkingMonth(luna0, anul0);
         co().setupDb().exec("delete from public.caen where caen = 'Q551'");
-        CompanyWindowTest::TearDown();
-    }
-
-    std::string digest()
-    {
-        std::string out;
-        for (const char* t : {"personal", "salarizare", "coasigurati", "bazacalcul", "sectii", "casesanatate", "functii",
-                              "judete", "localitati", "parametri", "dda", "sdda", "sporuri", "bazelasporuri",
-                              "persoanesporuri", "banci", "conturilabanci"})
-            out += t + (":" + co().scalar("select md5(coalesce(string_agg(x::text, ',' order by x::text), '')) from " +
-                                          co().prefix() + t + " x"));
-        out += co().scalar("select s::text from public.scheme_salarii s where nume = $1", {dm().numeSchema});
-        return out + std::to_string(dm().lunaCurenta) + "/" + std::to_string(dm().anulCurent);
+        DosTakeoverTest::TearDown();
     }
 
     // Runs button 2 of the takeovers form on the folder; true when the program was ended.
     bool runTakeover(const std::string& folder, std::initializer_list<bool> answers)
     {
-        TfModulPreluari form(dm());
-        form.askFolder = [folder](const std::string&) { return folder; };
-        bool ended = false;
-        form.endProgram = [&] { ended = true; };
-        dialogs.answer(answers);
-        rr::test::runModal(form, [&] {
-            QTest::keyClick(&form, Qt::Key_2);
-            rr::test::settle();
-            QTest::keyClick(&form, Qt::Key_Escape);
-        });
-        return ended;
+        return run(Qt::Key_2, folder, answers);
     }
-
-    std::string q(const std::string& sql) { return co().scalar(sql); }
-
-    QTemporaryDir dir;
-    int luna0 = 0, anul0 = 0;
 };
 
 TEST(TimpraFiles, FieldsAsTheRecordsHoldThem)

@@ -3,33 +3,7 @@
 description (argv[1]) into a folder (argv[2]). The offsets are those of the record layouts,
 written out here on their own; texts are encoded in cp852. A value "raw:<hex>" gives a field's
 bytes as they are; "bytes": [[offset, hex], ...] puts bytes anywhere in a record."""
-import json, os, struct, sys
-
-def text(buf, off, size, value):
-    if isinstance(value, str) and value.startswith("raw:"):
-        b = bytes.fromhex(value[4:])
-    else:
-        b = value.encode("cp852")
-    b = b[:size]
-    buf[off:off + len(b)] = b
-
-def record(size, spec, values):
-    buf = bytearray(size)
-    for name, (off, kind, n) in spec.items():
-        if name not in values:
-            continue
-        v = values[name]
-        if kind == "t":
-            text(buf, off, n, v)
-        elif n == 1:
-            struct.pack_into("<" + kind, buf, off, v)
-        else:
-            for k, x in enumerate(v):
-                struct.pack_into("<" + kind, buf, off + k * struct.calcsize(kind), x)
-    for off, hexbytes in values.get("bytes", []):
-        b = bytes.fromhex(hexbytes)
-        buf[off:off + len(b)] = b
-    return bytes(buf)
+from dos_folder import BENEF_MONTH, CODCASE, banks_and_pay_day, put_months, record, start
 
 SECTIE = {"code": (0, "h", 1), "denumire": (2, "t", 34), "kind": (36, "b", 1)}
 PERSONAL = {"section": (0, "h", 1), "marca": (2, "i", 1), "functia": (37, "t", 21), "tarifar": (58, "i", 1),
@@ -55,37 +29,18 @@ INTRETIN = {"nume": (8, "t", 36), "prenume": (44, "t", 36), "cnp": (80, "d", 1),
             "key": (387, "i", 1), "codpostal": (393, "t", 23), "tip": (416, "B", 1), "care": (418, "f", 12)}
 PERSSPOR = {"key": (0, "i", 1), "procent": (77, "f", 20), "suma": (157, "i", 20)}
 SPORURI = {"denumire": (2, "t", 21), "permanent": (23, "B", 1)}
-CODCASE = {"abreviere": (0, "t", 3), "denumire": (3, "t", 30), "oras": (33, "t", 30), "strada": (63, "t", 50),
-           "nr": (113, "t", 10), "judet": (123, "t", 10), "telefon": (133, "t", 11), "fax": (144, "t", 11),
-           "reprezentant": (155, "t", 52), "executiv": (207, "t", 30), "juridic": (237, "t", 30)}
 FIRMA = {"numefirma": (0, "t", 90), "cui": (90, "t", 14), "localitate": (104, "t", 16), "judet": (120, "t", 16),
          "strada": (136, "t", 16), "nr": (152, "t", 13), "bloc": (165, "t", 6), "scara": (171, "t", 6),
          "etaj": (177, "B", 1), "apartament": (178, "B", 1), "registrucomertului": (180, "t", 15),
          "telefon": (195, "t", 35), "email": (230, "t", 50), "caen": (280, "t", 70)}
-BENEF = {"anul": (170, "h", 1), "luna": (174, "h", 1)}
-BANCI = [("b1", 0, 17), ("f1", 17, 17), ("c1", 34, 36), ("b2", 70, 17), ("f2", 87, 17), ("c2", 104, 36),
-         ("b3", 140, 17), ("f3", 157, 17), ("c3", 174, 36)]
-
 def ff1(values):
     rec = bytearray(record(907, FF1, values))
-    for m, e in enumerate(values.get("months", []), start=1):
-        base = 381 + 32 * m
-        for off, v in zip((0, 4, 8, 16, 20, 24), e):
-            struct.pack_into("<i", rec, base + off, v)
+    put_months(rec, values.get("months", []), 413, 32, (0, 4, 8, 16, 20, 24))
     return bytes(rec)
 
 def main():
-    spec = json.load(open(sys.argv[1], encoding="utf-8"))
-    out = sys.argv[2]
-    os.makedirs(out, exist_ok=True)
-    def write(name, data):
-        if name in spec.get("omit", []):
-            return
-        cut = spec.get("cut", {}).get(name, 0)
-        if cut:
-            data = data[:-cut]
-        open(os.path.join(out, name), "wb").write(data)
-    write("benef.sta", record(200, BENEF, spec["benef"])[:spec.get("benefLength", 200)])
+    spec, write = start()
+    write("benef.sta", record(200, BENEF_MONTH, spec["benef"])[:spec.get("benefLength", 200)])
     write("firma.sat", record(350, FIRMA, spec.get("firma", {})))
     write("sectie.sat", b"".join(record(77, SECTIE, s) for s in spec.get("sections", [])))
     write("personal.sat", b"".join(record(640, PERSONAL, p) for p in spec.get("persons", [])))
@@ -97,15 +52,6 @@ def main():
         write("sporuri.sat", b"".join(record(40, SPORURI, s) for s in spec["sporuri"]))
     if "persspor" in spec:
         write("persspor.sat", b"".join(record(337, PERSSPOR, s) for s in spec["persspor"]))
-    if "banci" in spec:
-        buf = bytearray(210)
-        for name, off, size in BANCI:
-            text(buf, off, size, spec["banci"].get(name, ""))
-        write("banci.sat", bytes(buf[:spec.get("banciLength", 210)]))
-    if "cnpa" in spec:
-        buf = bytearray(14)
-        struct.pack_into("<h", buf, 10, spec["cnpa"].get("ziua", 0))
-        struct.pack_into("<h", buf, 12, spec["cnpa"].get("luna", 0))
-        write("cnpa.sat", bytes(buf[:spec.get("cnpaLength", 14)]))
+    banks_and_pay_day(spec, write, "banci.sat", "cnpa.sat")
 
 main()
