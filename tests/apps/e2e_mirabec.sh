@@ -54,13 +54,15 @@ sed -e "s|<gazda valoare=\"[^\"]*\"|<gazda valoare=\"$host\"|" \
 printf '# pg_hba of the workstation\nhost all all 127.0.0.1/32 trust\n' > "$work/pg_hba.conf"
 printf '[Configurari]\r\npg_hba=%s\r\n' "$work/pg_hba.conf" > "$home/app.ini"
 
-display=":$(( 90 + $$ % 800 ))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# The virtual server picks a free display itself and writes its number once it accepts
+# connections: a number chosen here could be another run's, on a machine running several.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=$display
 # A loaded machine may take seconds to bring the virtual server up.
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server does not answer on $DISPLAY"; cat "$work/xvfb.log"; exit 1; }
 
 RIRADUR_HOME="$home" QT_QPA_PLATFORM=xcb "$dist/mirabec" > "$work/mirabec.log" 2>&1 &
 app=$!
