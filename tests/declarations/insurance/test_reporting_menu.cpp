@@ -4,6 +4,7 @@
 // window photographed.
 
 #include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfPersRec.h"
 #include "declarations/insurance/ui/TfRaportari.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 

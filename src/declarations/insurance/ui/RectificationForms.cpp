@@ -7,11 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,15 +30,16 @@ QTableWidget* grid(const QStringList& titles)
     g->setStyleSheet("QTableWidget { background: #ffffe1; }");   // info-tip background
     return g;
 }
-QTableWidgetItem* cell(const std::string& text, bool editable = false)
-{
-    auto* i = new QTableWidgetItem(QString::fromStdString(text));
-    if (!editable) i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    return i;
-}
 const char* const kKinds[][2] = {{"M", "M - modificare"}, {"A", "A - adaugare"}, {"S", "S - stergere"},
                                  {"C", "C - modificare CNP (pentru somaj)"}};
 } // namespace
+
+QTableWidgetItem* ReadOnlyCell(const std::string& text)
+{
+    auto* i = new QTableWidgetItem(QString::fromStdString(text));
+    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+    return i;
+}
 
 // ---------------------------------------------------------------- TfConcediiRectificate
 
@@ -68,8 +67,8 @@ void TfConcediiRectificate::load(long long idpers)
     const bool visitor = rr::data::IsVisitor(dm_);
     JvDBGrid1->setRowCount(int(leaves_.size()));
     for (int i = 0; i < int(leaves_.size()); ++i) {
-        JvDBGrid1->setItem(i, 0, cell(leaves_[i].serie));
-        JvDBGrid1->setItem(i, 1, cell(leaves_[i].numar));
+        JvDBGrid1->setItem(i, 0, ReadOnlyCell(leaves_[i].serie));
+        JvDBGrid1->setItem(i, 1, ReadOnlyCell(leaves_[i].numar));
         auto* tick = new QCheckBox;
         tick->setChecked(leaves_[i].rectificare);
         tick->setEnabled(!visitor);
@@ -196,123 +195,6 @@ void TfRectificativa::JvXPButton2Click()
     if (!leaves_) return;
     if (!Guard([this] { leaves_->load(row_.idpers); })) return;
     ShowFormModal(*leaves_);
-}
-
-// ---------------------------------------------------------------- TfPersRec
-
-TfPersRec::TfPersRec(rr::data::Tdm& dm, TfRectificativa* record, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), record_(record)
-{
-    setObjectName("fPersRec");
-    setWindowTitle("Persoane de rectificat");
-    auto* l = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Persoane existente"));
-    DBLookupListBox1 = grid({"Nume", "Prenume"});
-    left->addWidget(DBLookupListBox1);
-    l->addLayout(left, 1);
-    auto* middle = new QVBoxLayout;
-    b1 = new QPushButton("&>>");
-    JvXPButton1 = new QPushButton("&<<");
-    j4 = new QPushButton("Inchide");
-    middle->addStretch();
-    for (QPushButton* b : {b1, JvXPButton1}) {
-        b->setAutoDefault(false);
-        middle->addWidget(b);
-    }
-    middle->addStretch();
-    j4->setAutoDefault(false);
-    middle->addWidget(j4);
-    l->addLayout(middle);
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel("Persoane de rectificat"));
-    DBLookupListBox2 = grid({"Nume"});
-    right->addWidget(DBLookupListBox2);
-    l->addLayout(right, 1);
-    DBLookupListBox1->installEventFilter(this);
-    DBLookupListBox2->installEventFilter(this);
-    connect(b1, &QPushButton::clicked, this, [this] { b1Click(); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { reject(); });
-    resize(620, 420);
-}
-
-void TfPersRec::reload()
-{
-    employees_.clear();
-    rr::data::Dataset& p = dm_.tPersonal;
-    if (p.active()) {
-        const int keep = p.recNo();
-        for (p.first(); !p.eof(); p.next())
-            employees_.push_back({p.field("id").asLargeInt(), p.field("nume").asString() + " " + p.field("prenume").asString()});
-        if (keep > 0 && keep <= p.recordCount()) p.setRecNo(keep);
-    }
-    DBLookupListBox1->setRowCount(int(employees_.size()));
-    int i = 0;
-    if (p.active())
-        for (p.first(); !p.eof(); p.next(), ++i) {
-            DBLookupListBox1->setItem(i, 0, cell(p.field("nume").asString()));
-            DBLookupListBox1->setItem(i, 1, cell(p.field("prenume").asString()));
-        }
-    rows_ = ReadRectifications(dm_);
-    DBLookupListBox2->setRowCount(int(rows_.size()));
-    for (int k = 0; k < int(rows_.size()); ++k) DBLookupListBox2->setItem(k, 0, cell(rows_[k].nume));
-    if (DBLookupListBox1->rowCount() && DBLookupListBox1->currentRow() < 0) DBLookupListBox1->selectRow(0);
-    if (DBLookupListBox2->rowCount() && DBLookupListBox2->currentRow() < 0) DBLookupListBox2->selectRow(0);
-    const bool visitor = rr::data::IsVisitor(dm_);
-    b1->setEnabled(!visitor || !rows_.empty());
-    JvXPButton1->setEnabled(!visitor);
-}
-
-void TfPersRec::showEvent(QShowEvent* event)
-{
-    BaseDialog::showEvent(event);
-    Guard([this] { reload(); });
-    DBLookupListBox1->setFocus();
-}
-
-void TfPersRec::b1Click()
-{
-    const int at = DBLookupListBox1->currentRow();
-    if (at < 0 || at >= int(employees_.size()) || !record_) return;
-    const auto& [id, name] = employees_[std::size_t(at)];
-    Rectification r;
-    Guard([&] {
-        if (auto found = FindRectification(dm_, id)) r = *found;
-    });
-    r.idpers = id;
-    r.nume = name;
-    record_->edit(r);
-    ShowFormModal(*record_);
-    Guard([this] { reload(); });
-}
-
-void TfPersRec::JvXPButton1Click()
-{
-    if (rows_.empty()) return;
-    if (rr::data::RefusedToVisitor(dm_)) return;
-    const int at = DBLookupListBox2->currentRow();
-    if (at < 0 || at >= int(rows_.size())) return;
-    const long long id = rows_[std::size_t(at)].idpers;
-    Guard([&] { RemoveRectification(dm_, id); });
-    Guard([this] { reload(); });
-}
-
-bool TfPersRec::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == DBLookupListBox1) b1Click();
-            else if (watched == DBLookupListBox2) JvXPButton1Click();
-            return true;
-        }
-    }
-    return BaseDialog::eventFilter(watched, event);
 }
 
 } // namespace rr::declarations::insurance

@@ -1,24 +1,28 @@
 #pragma once
-// The corrections of filed declarations: the picker "Persoane de rectificat" (the chosen
-// section's employees on the left, every person to rectify on the right), the record dialog
-// "Rectificare" of one person, and the choice "Selectare concedii de rectificat" of the
-// person's medical leaves of the working month. A visitor sees them and changes nothing.
+// The corrections of filed declarations: the record dialog "Rectificare" of one person (opened
+// from the picker TfPersRec), and the choice "Selectare concedii de rectificat" of the person's
+// medical leaves of the working month. A visitor sees them and changes nothing.
 
 #include "declarations/insurance/Rectifications.h"
 
 #include "shell/ui/BaseDialog.h"
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace rr::data { class Tdm; }
 
 namespace rr::declarations::insurance {
+
+// A grid cell showing text the user cannot edit.
+QTableWidgetItem* ReadOnlyCell(const std::string& text);
 
 class TfConcediiRectificate : public rr::BaseDialog {
     Q_OBJECT
@@ -60,29 +64,6 @@ private:
     rr::data::Tdm& dm_;
     TfConcediiRectificate* leaves_;
     Rectification row_;
-};
-
-class TfPersRec : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    TfPersRec(rr::data::Tdm& dm, TfRectificativa* record, QWidget* parent = nullptr);
-    void b1Click();            // "&>>"
-    void JvXPButton1Click();   // "&<<"
-    void reload();
-
-    QTableWidget* DBLookupListBox1 = nullptr;   // the section's employees (tPersonal)
-    QTableWidget* DBLookupListBox2 = nullptr;   // the persons to rectify
-    QPushButton *b1 = nullptr, *JvXPButton1 = nullptr, *j4 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    rr::data::Tdm& dm_;
-    TfRectificativa* record_;
-    std::vector<std::pair<long long, std::string>> employees_;   // id, "nume prenume"
-    std::vector<Rectification> rows_;
 };
 
 } // namespace rr::declarations::insurance
