@@ -5,6 +5,7 @@
 
 #include "declarations/insurance/ui/RectificationForms.h"
 #include "declarations/insurance/ui/TfPersRec.h"
+#include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 

@@ -2,6 +2,7 @@
 
 #include "declarations/insurance/ui/RectificationForms.h"
 #include "declarations/insurance/ui/TfPersRec.h"
+#include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 #include "declarations/d112/ui/DeclarationForms.h"

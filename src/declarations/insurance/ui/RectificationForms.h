@@ -1,7 +1,7 @@
 #pragma once
-// The corrections of filed declarations: the record dialog "Rectificare" of one person (opened
-// from the picker TfPersRec), and the choice "Selectare concedii de rectificat" of the person's
-// medical leaves of the working month. A visitor sees them and changes nothing.
+// The corrections of filed declarations: the choice "Selectare concedii de rectificat" of the
+// person's medical leaves of the working month (opened from the record TfRectificativa, itself
+// opened from the picker TfPersRec). A visitor sees them and changes nothing.
 
 #include "declarations/insurance/Rectifications.h"
 
@@ -10,9 +10,6 @@
 #include <functional>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -38,32 +35,6 @@ public:
 private:
     rr::data::Tdm& dm_;
     std::vector<LeaveMark> leaves_;
-};
-
-class TfRectificativa : public rr::BaseDialog {
-    Q_OBJECT
-public:
-    TfRectificativa(rr::data::Tdm& dm, TfConcediiRectificate* leaves, QWidget* parent = nullptr);
-    // The row edited (its person's current name set by the caller).
-    void edit(const Rectification& r);
-    const Rectification& row() const { return row_; }
-    void JvXPButton1Click();   // "De &acord"
-    void JvXPButton2Click();   // "Alege &concedii"
-
-    QLineEdit *DBEdit1 = nullptr, *DBEdit3 = nullptr, *DBEdit2 = nullptr;
-    QComboBox* JvDBComboBox1 = nullptr;
-    QCheckBox *DBCheckBox1 = nullptr, *DBCheckBox2 = nullptr, *DBCheckBox3 = nullptr, *DBCheckBox4 = nullptr,
-              *DBCheckBox5 = nullptr;
-    QPushButton *JvXPButton2 = nullptr, *JvXPButton1 = nullptr, *b1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void takeControls();
-    rr::data::Tdm& dm_;
-    TfConcediiRectificate* leaves_;
-    Rectification row_;
 };
 
 } // namespace rr::declarations::insurance

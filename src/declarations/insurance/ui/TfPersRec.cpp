@@ -5,6 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfRectificativa.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QEvent>
