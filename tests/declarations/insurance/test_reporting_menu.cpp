@@ -3,7 +3,7 @@
 // form's subsidies stored in the month's row, its save into a chosen folder read back, each
 // window photographed.
 
-#include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfConcediiRectificate.h"
 #include "declarations/insurance/ui/TfPersRec.h"
 #include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"

@@ -1,6 +1,6 @@
 #include "declarations/insurance/ui/InsuranceForms.h"
 
-#include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfConcediiRectificate.h"
 #include "declarations/insurance/ui/TfPersRec.h"
 #include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"

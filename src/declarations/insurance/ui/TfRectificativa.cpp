@@ -4,7 +4,7 @@
 
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "declarations/insurance/ui/RectificationForms.h"
+#include "declarations/insurance/ui/TfConcediiRectificate.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
