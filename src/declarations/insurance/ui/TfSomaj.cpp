@@ -1,5 +1,7 @@
 #include "declarations/insurance/ui/TfSomaj.h"
 
+#include "ui_TfSomaj.h"
+
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/insurance/UnemploymentAnnexes.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
@@ -11,109 +13,42 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rr::declarations::insurance {
 
 namespace {
 const char* const kHeading = " Subventii si reduceri ";
-struct SubsidyRow {
-    const char* label;
-    const char* rec;
-    const char* res;
-};
-const SubsidyRow kLeft[] = {{"Art. 80", "sub80rec", "sub80res"},         {"Art. 85", "sub85rec", "sub85res"},
-                            {"Art. 58", "sub58rec", "sub58res"},         {"Art. 116", "sub116rec", "sub116res"},
-                            {"Art.. 93, 94", "red9394rec", "red9394res"}, {"Art. 17a", "sub17arec", "sub17ares"},
-                            {"Art. 17b", "sub17brec", "sub17bres"},      {"L.72/2007", "sub172rec", "sub172res"}};
-const SubsidyRow kRight[] = {{"Art. 80", "sc80144rec", "sc80144res"}, {"Art. 85", "sc85144rec", "sc85144res"}};
+// The edits of the month's `cap2` row, each named by its column.
+const char* const kColumns[] = {"sub80rec",   "sub80res",   "sub85rec",   "sub85res",  "sub58rec",  "sub58res",
+                                "sub116rec",  "sub116res",  "red9394rec", "red9394res", "sub17arec", "sub17ares",
+                                "sub17brec",  "sub17bres",  "sub172rec",  "sub172res",  "sc80144rec", "sc80144res",
+                                "sc85144rec", "sc85144res"};
 } // namespace
 
-TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), dm_(dm)
+TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent)
+    : BaseDialog(parent), ui_(std::make_unique<Ui::TfSomaj>()), dm_(dm)
 {
+    ui_->setupUi(this);   // "Rectific automat salariatii cu somaj tehnic" stays disabled: no computation reads it
     setObjectName("fSomaj");
-    setWindowTitle("Declaratie A.J.O.F.M.");
-    auto* top = new QVBoxLayout(this);
-    auto* header = new QLabel("Raportare agentia de ocupare a fortei de munca (somaj)");
-    header->setObjectName("jvt");
-    header->setStyleSheet("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #000080, stop:1 #5f9ea0);"
-                          " color: white; font: bold 11pt 'Arial'; padding: 6px; }");
-    top->addWidget(header);
-    auto* boxes = new QHBoxLayout;
-    top->addLayout(boxes);
-
-    QWidget* previous = nullptr;
-    auto chain = [&previous, this](QWidget* w) {
-        if (previous) setTabOrder(previous, w);
-        previous = w;
-    };
-    auto makeBox = [&](const QString& title, const SubsidyRow* rows, int n, bool left) {
-        auto* box = new QGroupBox;
-        auto* g = new QGridLayout(box);
-        auto* heading = new QLabel(title);
-        heading->setStyleSheet("font-weight: bold");
-        if (left) Label1 = heading;
-        g->addWidget(heading, 0, 0, 1, 3);
-        g->addWidget(new QLabel("recuperate din CAD"), 1, 1);
-        g->addWidget(new QLabel("de restituit"), 1, 2);
-        for (int i = 0; i < n; ++i) {
-            g->addWidget(new QLabel(rows[i].label), i + 2, 0);
-            for (int k = 0; k < 2; ++k) {
-                auto* e = new QLineEdit;
-                const char* column = k ? rows[i].res : rows[i].rec;
-                e->setObjectName(column);
-                e->setAlignment(Qt::AlignRight);
-                e->setMaximumWidth(110);
-                g->addWidget(e, i + 2, k + 1);
-                edits[column] = e;
-                chain(e);
-            }
-        }
-        g->setRowStretch(n + 2, 1);
-        boxes->addWidget(box);
-    };
-    makeBox(kHeading, kLeft, int(std::size(kLeft)), true);
-    makeBox(" Scutire de la plata ", kRight, int(std::size(kRight)), false);
-
-    cb = new QCheckBox("Declaratie rectificativa");
-    cb->setObjectName("cb");
-    top->addWidget(cb);
-    auto* buttons = new QHBoxLayout;
-    JvXPButton1 = new QPushButton("Listare anexa &1");
-    JvXPButton2 = new QPushButton("Listare anexa &2");
-    JvXPButton3 = new QPushButton("&Salvare declaratie");
-    JvgButton1 = new QPushButton("Inchide");
-    JvXPButton1->setObjectName("JvXPButton1");
-    JvXPButton2->setObjectName("JvXPButton2");
-    JvXPButton3->setObjectName("JvXPButton3");
-    JvgButton1->setObjectName("JvgButton1");
-    for (QPushButton* b : {JvXPButton1, JvXPButton2, JvXPButton3, JvgButton1}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    top->addLayout(buttons);
-    cbsomajtehnic = new QCheckBox("Rectific automat salariatii cu somaj tehnic");
-    cbsomajtehnic->setObjectName("cbsomajtehnic");
-    cbsomajtehnic->setEnabled(false);   // no computation reads it
-    top->addWidget(cbsomajtehnic);
-    chain(cb);
-    chain(JvXPButton1);
-    chain(JvXPButton2);
-    chain(JvXPButton3);
-    chain(cbsomajtehnic);
+    cb = ui_->cb;
+    cbsomajtehnic = ui_->cbsomajtehnic;
+    Label1 = ui_->Label1;
+    JvXPButton1 = ui_->JvXPButton1;
+    JvXPButton2 = ui_->JvXPButton2;
+    JvXPButton3 = ui_->JvXPButton3;
+    JvgButton1 = ui_->JvgButton1;
+    for (const char* column : kColumns) edits[column] = findChild<QLineEdit*>(QString::fromLatin1(column));
 
     connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
     connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
     connect(JvgButton1, &QPushButton::clicked, this, [this] { reject(); });
-    resize(624, 331);
 }
+
+TfSomaj::~TfSomaj() = default;
 
 void TfSomaj::showEvent(QShowEvent* event)
 {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui { class TfSomaj; }
 
 namespace rr::data { class Tdm; }
 namespace rr::preview { class Report; }
@@ -27,6 +30,7 @@ class TfSomaj : public rr::BaseDialog {
     Q_OBJECT
 public:
     TfSomaj(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    ~TfSomaj() override;
 
     // The folder of the save (nothing: cancelled); the data folder holding the templates.
     std::function<std::optional<std::string>()> askFolder;
@@ -34,6 +38,9 @@ public:
     // The preview of a printed annex.
     std::function<void(rr::preview::Report&)> preview;
 
+    Ui::TfSomaj* ui() const { return ui_.get(); }
+
+    // The form's controls (set from its layout).
     QCheckBox* cb = nullptr;
     QCheckBox* cbsomajtehnic = nullptr;
     QLabel* Label1 = nullptr;
@@ -58,6 +65,7 @@ private:
     void setBusy(bool busy);
     void printAnnex(int annex);
 
+    std::unique_ptr<Ui::TfSomaj> ui_;
     rr::data::Tdm& dm_;
     bool busy_ = false;
 };
