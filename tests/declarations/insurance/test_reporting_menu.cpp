@@ -31,6 +31,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include <filesystem>
 
 using namespace rr::declarations::insurance;
@@ -297,4 +300,42 @@ TEST_F(ReportingWindows, DeclarationFormKeysAndTheTechnicalUnemploymentBox)
         QTest::keyClick(form.edits.at("sc80144rec"), Qt::Key_Escape);
     });
     EXPECT_EQ(co().scalar("select sc80144rec::text from :schema.cap2 where ld = 1 and ad = 2021"), "33");
+}
+
+namespace {
+// The given controls in the order Tab reaches them in their window.
+std::vector<QWidget*> InTabOrder(QWidget& window, const std::vector<QWidget*>& controls)
+{
+    std::vector<QWidget*> order;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (std::find(controls.begin(), controls.end(), w) != controls.end()) order.push_back(w);
+    return order;
+}
+} // namespace
+
+TEST_F(ReportingWindows, TabOrderOfTheDeclarationAndRectificationForms)
+{
+    TfSomaj form(dm());
+    std::vector<QWidget*> somaj;
+    for (const char* column : {"sub80rec", "sub80res", "sub85rec", "sub85res", "sub58rec", "sub58res", "sub116rec", "sub116res",
+                               "red9394rec", "red9394res", "sub17arec", "sub17ares", "sub17brec", "sub17bres", "sub172rec",
+                               "sub172res", "sc80144rec", "sc80144res", "sc85144rec", "sc85144res"})
+        somaj.push_back(form.edits.at(column));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.cb, form.JvXPButton1, form.JvXPButton2, form.JvXPButton3,
+                                                      form.cbsomajtehnic, form.JvgButton1})
+        somaj.push_back(w);
+    EXPECT_EQ(InTabOrder(form, somaj), somaj);
+
+    TfConcediiRectificate leaves(dm());
+    const std::vector<QWidget*> leavesOrder{leaves.JvDBGrid1, leaves.JvXPButton1};
+    EXPECT_EQ(InTabOrder(leaves, leavesOrder), leavesOrder);
+    TfRectificativa record(dm(), &leaves);
+    const std::vector<QWidget*> recordOrder{record.DBEdit1,      record.DBEdit3,      record.DBEdit2,      record.JvDBComboBox1,
+                                            record.DBCheckBox1,  record.DBCheckBox2,  record.DBCheckBox3,  record.DBCheckBox4,
+                                            record.DBCheckBox5,  record.JvXPButton2,  record.JvXPButton1,  record.b1};
+    EXPECT_EQ(InTabOrder(record, recordOrder), recordOrder);
+    TfPersRec picker(dm(), &record);
+    const std::vector<QWidget*> pickerOrder{picker.DBLookupListBox1, picker.b1, picker.JvXPButton1, picker.j4,
+                                            picker.DBLookupListBox2};
+    EXPECT_EQ(InTabOrder(picker, pickerOrder), pickerOrder);
 }
