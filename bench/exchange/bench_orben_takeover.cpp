@@ -4,6 +4,7 @@
 // with the time per employee. Against the test server (RIRADUR_TEST_PGPORT). Target: within 6x
 // of the plain statements, under 60 s, per employee at 10,000 within 1.3x of that at 1,000.
 
+#include "DosTakeoverBench.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "exchange/OrbenFiles.h"
@@ -18,19 +19,17 @@
 #include <fstream>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace {
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using rr::bench::Clock;
+using rr::bench::PlainEmployee;
+using rr::bench::Put;
+using rr::bench::Seconds;
+using rr::bench::Text;
 
-template <class T>
-void Put(std::string& rec, size_t at, T v)
-{
-    std::memcpy(rec.data() + at, &v, sizeof v);   // little-endian host
-}
-void Text(std::string& rec, size_t at, const std::string& t) { std::memcpy(rec.data() + at, t.data(), t.size()); }
+
 
 void WriteFolder(const std::string& folder, int people)
 {
@@ -98,16 +97,9 @@ double PlainStatements(rr::data::Tdm& dm, const rr::exchange::OrbenFolder& f, lo
     db.exec("set local riradur.istoric = 'on'");
     for (const auto& x : f.persons) {
         const auto& id = f.identities[f.identityByKey.at(x.key)];
-        const std::string pid = db.execParams("insert into " + p + "personal (idsectie, nume, prenume, marca, cnp) values ($1, $2, $3, $4, $5) returning id",
-                                              {section, id.nume, id.prenume, std::to_string(x.marca + 100000000), id.cnp})
-                                    .scalar()
-                                    .value();
-        for (int m = 12; m >= 1; --m)
-            db.execParams("insert into " + p + "salarizare (idpers, luna, anul, tarifar) values ($1, $2, 2024, $3)",
-                          {std::stoll(pid), m, x.tarifar});
-        db.execParams("insert into " + p + "bazacalcul (idpers, bazacm1) values ($1, 0)", {std::stoll(pid)});
+        const long long who = PlainEmployee(db, p, section, id.nume, id.prenume, std::to_string(x.marca + 100000000), id.cnp, x.tarifar);
         if (x.key % 3 == 0)
-            db.execParams("insert into " + p + "coasigurati (idpers, nume) values ($1, 'COPIL')", {std::stoll(pid)});
+            db.execParams("insert into " + p + "coasigurati (idpers, nume) values ($1, 'COPIL')", {who});
     }
     db.exec("rollback");
     return Seconds(t0, Clock::now());

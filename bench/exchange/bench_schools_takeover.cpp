@@ -5,6 +5,7 @@
 // run, with the time per employee. Against the test server (RIRADUR_TEST_PGPORT). Target: within
 // 6x of the plain statements, under 60 s, per employee at 10,000 within 1.3x of that at 1,000.
 
+#include "DosTakeoverBench.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "exchange/BonusSchemes.h"
@@ -13,7 +14,6 @@
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
 
-#include "BenchClock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-void Put(std::string& rec, size_t at, T v)
-{
-    std::memcpy(rec.data() + at, &v, sizeof v);   // little-endian host
-}
-void Text(std::string& rec, size_t at, const std::string& t) { std::memcpy(rec.data() + at, t.data(), t.size()); }
+using rr::bench::Clock;
+using rr::bench::PlainEmployee;
+using rr::bench::Put;
+using rr::bench::Seconds;
+using rr::bench::Text;
+
 
 std::string Person(int i)
 {
@@ -114,20 +114,12 @@ double PlainStatements(rr::data::Tdm& dm, const rr::exchange::SchoolsFolder& f, 
 {
     auto& db = dm.db;
     const std::string p = dm.prefixSchema;
-    const auto t0 = rr::bench::Clock::now();
+    const auto t0 = Clock::now();
     db.exec("begin");
     db.exec("set local riradur.istoric = 'on'");
     for (const auto& x : f.persons) {
         const auto& id = f.identities[f.identityByKey.at(x.key)];
-        const std::string pid = db.execParams("insert into " + p + "personal (idsectie, nume, prenume, marca, cnp) values ($1, $2, $3, $4, $5) returning id",
-                                              {section, id.nume, id.prenume, std::to_string(x.key + 100000000), id.cnp})
-                                    .scalar()
-                                    .value();
-        const long long who = std::stoll(pid);
-        for (int m = 12; m >= 1; --m)
-            db.execParams("insert into " + p + "salarizare (idpers, luna, anul, tarifar) values ($1, $2, 2024, $3)",
-                          {who, m, x.tarifar});
-        db.execParams("insert into " + p + "bazacalcul (idpers, bazacm1) values ($1, 0)", {who});
+        const long long who = PlainEmployee(db, p, section, id.nume, id.prenume, std::to_string(x.key + 100000000), id.cnp, x.tarifar);
         for (const auto& s : x.bonuses)
             db.execParams("insert into " + p + "persoanesporuri (idpers, idspor, procent, luna, anul) values ($1, $2, $3, 12, 2024)",
                           {who, s.id, s.procent});
@@ -138,7 +130,7 @@ double PlainStatements(rr::data::Tdm& dm, const rr::exchange::SchoolsFolder& f, 
         }
     }
     db.exec("rollback");
-    return rr::bench::ms(t0, rr::bench::Clock::now()) / 1000.0;
+    return Seconds(t0, Clock::now());
 }
 
 } // namespace
@@ -160,12 +152,12 @@ int main()
     for (int people : {1000, 10000}) {
         const std::string folder = co.folder() + "/scoli" + std::to_string(people);
         WriteFolder(folder, people);
-        const auto t0 = rr::bench::Clock::now();
+        const auto t0 = Clock::now();
         const auto f = rr::exchange::ReadSchoolsFolder(folder);
-        const auto t1 = rr::bench::Clock::now();
+        const auto t1 = Clock::now();
         const auto r = rr::exchange::TakeOverSchools(dm, f);
-        const auto t2 = rr::bench::Clock::now();
-        const double readSeconds = rr::bench::ms(t0, t1) / 1000.0, took = rr::bench::ms(t1, t2) / 1000.0;
+        const auto t2 = Clock::now();
+        const double readSeconds = Seconds(t0, t1), took = Seconds(t1, t2);
         const double plain = PlainStatements(dm, f, std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii")));
         perEmployee[idx++] = took / people;
         std::printf("%d employees: read %.2f s, takeover %.2f s (%d persons, %d dependants), plain statements %.2f s, "
