@@ -10,6 +10,23 @@
 
 namespace rr::data {
 
+const char* const Textra_dm::kCalculCumulatSql =
+    "select c.* from (select s.platestecas, s.zile_st, s.ajutorunitate, s.stimulente, s.suma_cml, s.tichete_cadou, "
+    "s.tichete_cadou_salariati, s.grupamunca, s.idsectie, s.tipcadru, s.orenemotivate, s.orepezi, s.oreinvoire, s.zilecfs, "
+    "s.zilenel, s.zile_crestere_copil, s.zilecmneplatit, s.idpers, s.nume, s.prenume, s.cnp, s.pensionar, s.orenorma, s.indcs, "
+    "sum(s.salbrut) over w as salbrut, sum(s.suma_cma) over w as suma_cma, sum(s.suma_cmr) over w as suma_cmr, "
+    "sum(s.participarelaprofit) over w as participarelaprofit, sum(s.somaj) over w as somaj, "
+    "sum(s.ajutordeces) over w as ajutordeces, sum(s.cas) over w as cas, sum(s.zilecmu) over w as zilecmu, "
+    "sum(s.zilecmbfunass) over w as zilecmbfunass, sum(s.zilecmfambp) over w as zilecmfambp, "
+    "sum(s.zilecmriscu) over w as zilecmriscu, sum(s.suma_cmu) over w as suma_cmu, sum(s.suma_cmru) over w as suma_cmru, "
+    "sum(s.plusbazacas) over w as plusbazacas, "
+    "row_number() over (partition by coalesce(nullif(btrim(s.cnp), ''), '#' || cast(s.idpers as text)) "
+    "order by s.orepezi desc nulls last, s.idpers) as linia "
+    "from :schema.calcul_stat(0,:luna_curenta,:anul_curent,0,0,0) as s where s.platestecas "
+    "window w as (partition by coalesce(nullif(btrim(s.cnp), ''), '#' || cast(s.idpers as text)))) as c "
+    "where c.linia = 1 order by c.nume, c.prenume, c.idpers";
+
+
 namespace {
 #include "data/ExtraDmTexts.inc"
 }

@@ -20,6 +20,12 @@ public:
     // Group A: queries over stored functions (Tag 1).
     Query& qCalcul = query("qCalcul", "select * from :schema.calcul_stat(:idsectie,:luna_curenta,:anul_curent,0,:ordonare,1)", 1);
     Query& qCalculSeparat = query("qCalculSeparat", "select * from :schema.calcul_stat(:idsectie,:luna_curenta,:anul_curent,0,:ordonare,0)", 1);
+    // The whole company's pay of the month, one row per personal numeric code among the lines
+    // that pay CAS, ordered by name: the amounts summed over the person's lines, the other
+    // columns from the line with the most hours a day (a person without a code is a row of
+    // its own). One call of calcul_stat.
+    static const char* const kCalculCumulatSql;
+    Query& qCalculCumulat = query("qCalculCumulat", kCalculCumulatSql, 1);
     Query& qCalculPersoana = query("qCalculPersoana", "select * from :schema.calcul_stat(-1,:luna_curenta,:anul_curent,:idpers,0,1)", 1);
     Query& qCalcul_mediecocm = query("qCalcul_mediecocm", "select * from :schema.calcul_mediecocm(:idpers,:luna_curenta,:anul_curent);", 1);
     Query& qSporuri = query("qSporuri", "select * from :schema.calcul_sporuri(:idpers,:luna_curenta,:anul_curent,:orelucrate,:orepezi,:tarifar,:tipcadru,:sumaacord);", 1);

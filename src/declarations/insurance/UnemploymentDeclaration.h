@@ -18,6 +18,7 @@
 // renamed into place only when both are whole.
 
 #include "data/Value.h"
+#include "declarations/insurance/DeclarationFiles.h"
 
 #include <functional>
 #include <map>
@@ -71,8 +72,6 @@ struct UnemploymentInputs {
     std::function<void(const std::string&)> progress;   // the person's name as each is listed
 };
 
-// A row of a table by lower-case column name (absent or null: not written).
-using Row = std::map<std::string, rr::data::Value>;
 
 struct UnemploymentFigures {
     std::vector<Row> cap1;   // in the declaration's order
@@ -97,9 +96,9 @@ struct UnemploymentRun {
 UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
                                         const std::function<void(const std::string&)>& progress = {});
 
-// The telephone as the file's number: its digits read as one number, empty when there are
-// none or more than 9.
-std::optional<long long> TelephoneNumber(const std::string& telefon);
+// The telephone as the file's number: its digits read as one number (leading zeros dropped),
+// empty when there are none or more than maxDigits.
+std::optional<long long> TelephoneNumber(const std::string& telefon, std::size_t maxDigits = 9);
 
 // Writes cap1.dbf and cap2.dbf into the folder from the templates of the data folder; throws
 // DbError when a file cannot be made, leaving the folder's old files in place.
