@@ -1,6 +1,8 @@
 #include "declarations/insurance/ui/InsuranceForms.h"
 
 #include "declarations/insurance/ui/TfConcediiRectificate.h"
+#include "declarations/insurance/ui/TfDecItm.h"
+#include "declarations/insurance/ui/TfPensii.h"
 #include "declarations/insurance/ui/TfPersRec.h"
 #include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"
@@ -27,6 +29,8 @@ namespace rr::declarations::insurance {
 
 TfRaportari* fRaportari = nullptr;
 TfSomaj* fSomaj = nullptr;
+TfPensii* fPensii = nullptr;
+TfDecItm* fDecItm = nullptr;
 TfPersRec* fPersRec = nullptr;
 TfRectificativa* fRectificativa = nullptr;
 TfConcediiRectificate* fConcediiRectificate = nullptr;
@@ -56,6 +60,27 @@ void RegisterInsuranceForms()
         form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
         fSomaj = form;
     });
+    RegisterForm(4672, "TfPensii", [](QWidget* main) {
+        auto* form = new TfPensii(rr::program().dm(), main);
+        form->templateFolder = rr::installationFile("data");
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        fPensii = form;
+    });
+    RegisterForm(4673, "TfDecItm", [](QWidget* main) {
+        auto* form = new TfDecItm(rr::program().dm(), main);
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        fDecItm = form;
+    });
     RegisterForm(4661, "TfConcediiRectificate", [](QWidget* main) {
         fConcediiRectificate = new TfConcediiRectificate(rr::program().dm(), main);
     });
@@ -67,6 +92,8 @@ void RegisterInsuranceForms()
     RegisterForm(4690, "TfRaportari", [](QWidget* main) {
         TfRaportari::Openers o;
         if (fSomaj) o.somaj = [] { if (fSomaj) ShowFormModal(*fSomaj); };
+        if (fPensii) o.pensii = [] { if (fPensii) ShowFormModal(*fPensii); };
+        if (fDecItm) o.itm = [] { if (fDecItm) ShowFormModal(*fDecItm); };
         if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
         if (rr::declarations::d112::fDeclUnica)
             o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };

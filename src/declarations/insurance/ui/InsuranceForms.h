@@ -8,6 +8,10 @@ class TfRaportari;
 extern TfRaportari* fRaportari;
 class TfSomaj;
 extern TfSomaj* fSomaj;
+class TfPensii;
+extern TfPensii* fPensii;
+class TfDecItm;
+extern TfDecItm* fDecItm;
 
 class TfPersRec;
 extern TfPersRec* fPersRec;

@@ -1,0 +1,178 @@
+#include "declarations/insurance/ui/TfPensii.h"
+
+#include "ui_TfPensii.h"
+
+#include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/PensionAnnexes.h"
+#include "declarations/insurance/PensionDeclaration.h"
+
+#include "data/Connection.h"
+#include "data/DataRoutines.h"
+#include "data/Tdm.h"
+#include "shell/Dialogs.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace rr::declarations::insurance {
+
+namespace {
+// The edits of the month's `a12` row, named as the form names them, each with its column.
+const std::pair<const char*, const char*> kEdits[] = {
+    {"DBEdit9", "nrcazit"},  {"DBEdit2", "nrppit"},  {"DBEdit3", "sumait"},  {"DBEdit4", "tsumait"},
+    {"DBEdit5", "nrcaztt"},  {"DBEdit6", "nrpptt"},  {"DBEdit7", "sumatt"},  {"DBEdit8", "tsumatt"},
+    {"DBEdit1", "nrcazrt"},  {"DBEdit10", "nrpprt"}, {"DBEdit11", "sumart"}, {"DBEdit12", "tsumart"},
+    {"DBEdit13", "nrcazcc"}, {"DBEdit14", "nrppcc"}, {"DBEdit15", "sumacc"}, {"DBEdit16", "tsumacc"}};
+} // namespace
+
+TfPensii::TfPensii(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), ui_(std::make_unique<Ui::TfPensii>()), dm_(dm)
+{
+    ui_->setupUi(this);
+    setObjectName("fPensii");
+    rg1[0] = ui_->rb0;
+    rg1[1] = ui_->rb1;
+    rg1[2] = ui_->rb2;
+    cb = ui_->cb;
+    Label1 = ui_->Label1;
+    JvXPButton1 = ui_->JvXPButton1;
+    JvXPButton2 = ui_->JvXPButton2;
+    JvXPButton3 = ui_->JvXPButton3;
+    JvgButton1 = ui_->JvgButton1;
+    for (const auto& [name, column] : kEdits) edits[column] = findChild<QLineEdit*>(QString::fromLatin1(name));
+    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
+    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(JvgButton1, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+TfPensii::~TfPensii() = default;
+
+int TfPensii::declarationType() const { return rg1[2]->isChecked() ? 2 : rg1[1]->isChecked() ? 1 : 0; }
+
+void TfPensii::showEvent(QShowEvent* event)
+{
+    BaseDialog::showEvent(event);
+    Guard([this] { FormShow(); });
+}
+
+void TfPensii::FormShow()
+{
+    const int luna = dm_.lunaCurenta, anul = dm_.anulCurent;
+    const bool visitor = rr::data::IsVisitor(dm_);
+    if (!visitor) rr::declarations::d112::EnsureDeclarationMonthRows(dm_, luna, anul);
+    const rr::data::Result r = dm_.db.execParams(
+        "select * from " + dm_.prefixSchema + "a12 where ln = $1 and an = $2 order by id limit 1", {luna, anul});
+    for (auto& [column, edit] : edits) {
+        const int c = r.columnIndex(column);
+        const std::string t = r.empty() || c < 0 || r.isNull(0, c) ? std::string("0") : r.text(0, c);
+        edit->setText(QString::fromStdString(t));
+        edit->setReadOnly(visitor);
+    }
+    Label1->clear();
+    if (QLineEdit* first = edits["nrcazit"]) first->setFocus();
+}
+
+bool TfPensii::storeRow()
+{
+    if (rr::data::IsVisitor(dm_)) return true;
+    std::string set;
+    std::vector<rr::data::Value> params;
+    params.reserve(edits.size() + 2);
+    params.emplace_back(dm_.lunaCurenta);
+    params.emplace_back(dm_.anulCurent);
+    for (auto& [column, edit] : edits) {
+        const QString t = edit->text().trimmed();
+        bool ok = true;
+        const long long v = t.isEmpty() ? 0 : t.toLongLong(&ok);
+        if (!ok) {
+            rr::dialogs().error("Introduceti doar valori intregi !!!");
+            edit->setFocus();
+            return false;
+        }
+        params.emplace_back(v);
+        set += (set.empty() ? "" : ", ") + column + " = $" + std::to_string(params.size());
+    }
+    dm_.db.execParams("update " + dm_.prefixSchema + "a12 set " + set + " where ln = $1 and an = $2", params);
+    return true;
+}
+
+void TfPensii::setBusy(bool busy)
+{
+    busy_ = busy;
+    for (QPushButton* b : {JvXPButton1, JvXPButton2, JvXPButton3, JvgButton1}) b->setEnabled(!busy);
+}
+
+PensionRun TfPensii::compute()
+{
+    const auto progress = [this](const std::string& name) {
+        Label1->setText(QString::fromStdString(name));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    PensionRun run = declarationType() == 2 ? FillPensionAnnexesOtherIncome(dm_, progress)
+                                            : FillPensionAnnexes(dm_, cb->isChecked(), declarationType() == 1, progress);
+    Label1->clear();
+    return run;
+}
+
+void TfPensii::JvXPButton1Click()
+{
+    if (busy_) return;
+    setBusy(true);
+    Guard([this] {
+        if (!storeRow()) return;
+        const PensionRun run = compute();
+        TqrAnexa11 report(run, cb->isChecked());
+        if (preview) preview(report);
+    });
+    Label1->clear();
+    setBusy(false);
+}
+
+void TfPensii::JvXPButton2Click()
+{
+    if (busy_) return;
+    setBusy(true);
+    Guard([this] {
+        if (!storeRow()) return;
+        const PensionRun run = compute();
+        TqrAnexa12 report(run, cb->isChecked(), ReadSignatory(dm_));
+        if (preview) preview(report);
+    });
+    Label1->clear();
+    setBusy(false);
+}
+
+void TfPensii::JvXPButton3Click()
+{
+    if (busy_) return;
+    if (rr::data::RefusedToVisitor(dm_)) return;
+    setBusy(true);
+    Guard([this] {
+        if (!storeRow()) return;
+        const PensionRun run = compute();
+        const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;
+        if (!folder) return;
+        try {
+            SavePensionFiles(run, templateFolder, *folder);
+        } catch (const std::exception&) {
+            rr::dialogs().error("Eroare la salvarea declaratiei !!!", "Eroare");
+            return;
+        }
+        rr::dialogs().information("Salvare incheiata cu succes!");
+    });
+    Label1->clear();
+    setBusy(false);
+}
+
+void TfPensii::done(int result)
+{
+    if (busy_) return;
+    Guard([this] { storeRow(); });
+    BaseDialog::done(result);
+}
+
+} // namespace rr::declarations::insurance
