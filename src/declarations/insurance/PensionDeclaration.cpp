@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace rr::declarations::insurance {
@@ -427,7 +428,25 @@ const char* const kA11Columns[] = {"an",   "ln",    "cf",     "rj",     "rn",   
                                    "ss",   "pp",    "pps",    "ppd",    "ppbass",   "ppfaambp", "ppcas", "nrz_cfp", "tv",
                                    "tvn",  "tvd",   "tvs",    "casat",  "castot",   "bass",  "faambp", "tipd", "tipr",
                                    "numeant", "cnpant"};
-bool isTextColumn(std::string_view c) { return c == "rj" || c == "nume" || c == "tipd" || c == "tipr" || c == "numeant"; }
+// A JSON string of the text.
+void appendJsonText(std::string& out, const std::string& t)
+{
+    out += '"';
+    for (const char ch : t) {
+        const unsigned char c = (unsigned char)ch;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
 
 // Reads what both types read: the month's parameters, the company, its county. Refuses a
 // fiscal code that is not a number.
@@ -494,25 +513,29 @@ PensionRun writeRun(rr::data::Tdm& dm, const PensionInputs& in, PensionFigures& 
             if (!month.isNull(0, c)) a12[rr::data::lowerAscii(month.columnName(c))] = month.text(0, c);
     if (!visitor) {
         dm.db.exec("delete from " + p + "a11");
-        const std::size_t per = 400, width = std::size(kA11Columns);
+        // every row as one JSON document, bound as one value: the server reads it column by
+        // column through the table's own types
         std::string columns;
         for (const char* c : kA11Columns) columns += std::string(columns.empty() ? "" : ", ") + c;
-        for (std::size_t from = 0; from < f.a11.size(); from += per) {
-            const std::size_t to = std::min(f.a11.size(), from + per);
-            std::string sql = "insert into " + p + "a11 (" + columns + ") values ";
-            std::vector<Value> params;
-            params.reserve((to - from) * width);
-            for (std::size_t i = from; i < to; ++i) {
-                sql += i == from ? "(" : ", (";
-                for (std::size_t k = 0; k < width; ++k) {
-                    const auto it = f.a11[i].find(kA11Columns[k]);
-                    params.push_back(it == f.a11[i].end() ? Value() : it->second);
-                    sql += (k ? ", $" : "$") + std::to_string(params.size()) + (isTextColumn(kA11Columns[k]) ? "::text" : "::numeric");
-                }
-                sql += ")";
+        std::string json = "[";
+        json.reserve(f.a11.size() * 400);
+        for (std::size_t i = 0; i < f.a11.size(); ++i) {
+            json += i ? ",{" : "{";
+            bool first = true;
+            for (const auto& [name, value] : f.a11[i]) {
+                if (value.isNull()) continue;
+                json += first ? "\"" : ",\"";
+                first = false;
+                json += name;
+                json += "\":";
+                appendJsonText(json, DeclarationValueText(value));
             }
-            dm.db.execParams(sql, params);
+            json += "}";
         }
+        json += "]";
+        dm.db.execParams("insert into " + p + "a11 (" + columns + ") select " + columns +
+                             " from json_populate_recordset(null::" + p + "a11, $1::json)",
+                         {json});
         std::string set;
         std::vector<Value> params;
         params.reserve(f.a12.size() + 2);
