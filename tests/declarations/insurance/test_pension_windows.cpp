@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -218,4 +219,46 @@ TEST_F(PensionWindows, MainWindowMenuOpensBothForms)
     program.clickMenuButton(4);
     EXPECT_TRUE(pensii);
     EXPECT_TRUE(itm);
+}
+
+namespace {
+// The given controls in the order Tab reaches them in their window.
+std::vector<QWidget*> InTabOrder(QWidget& window, const std::vector<QWidget*>& controls)
+{
+    std::vector<QWidget*> order;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (std::find(controls.begin(), controls.end(), w) != controls.end()) order.push_back(w);
+    return order;
+}
+} // namespace
+
+TEST_F(PensionWindows, TabOrderAndAnAmountKeptOnEsc)
+{
+    TfPensii form(dm());
+    std::vector<QWidget*> order;
+    for (const char* c : {"nrcazit", "nrppit", "sumait", "tsumait", "nrcaztt", "nrpptt", "sumatt", "tsumatt", "nrcazrt", "nrpprt",
+                          "sumart", "tsumart", "nrcazcc", "nrppcc", "sumacc", "tsumacc"})
+        order.push_back(form.edits.at(c));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.JvXPButton1, form.JvXPButton2, form.JvXPButton3, form.cb})
+        order.push_back(w);
+    EXPECT_EQ(InTabOrder(form, order), order);
+    TfDecItm itm(dm());
+    const std::vector<QWidget*> itmOrder{itm.m1, itm.m2, itm.m3, itm.m4, itm.cb, itm.JvXPButton1, itm.JvXPButton2};
+    EXPECT_EQ(InTabOrder(itm, itmOrder), itmOrder);
+    // an amount typed and the form closed with Esc: stored in the month's row
+    runModal(form, [&] {
+        form.edits.at("tsumacc")->setText("77");
+        QTest::keyClick(form.edits.at("tsumacc"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().scalar("select tsumacc::text from :schema.a12 where ln = $1 and an = $2", {dm().lunaCurenta, dm().anulCurent}),
+              "77");
+    // a text that is not a whole number is refused and the form stays
+    runModal(form, [&] {
+        form.edits.at("nrppcc")->setText("1a");
+        form.JvXPButton1Click();
+        EXPECT_TRUE(form.isVisible());
+        form.edits.at("nrppcc")->setText("0");
+        form.reject();
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Introduceti doar valori intregi !!!"});
 }
