@@ -104,17 +104,25 @@ TEST_F(PensionWindows, TheFormSavesEachTypeAndPrintsTheAnnexes)
         types.push_back(ReadDbfFile(out / "a12.dbf").records.at(0).at("RJ"));
         EXPECT_EQ(ReadDbfFile(out / "a11.dbf").records.size(),
                   std::size_t(std::stoll(co().scalar("select count(*) from " + co().prefix() + "calcul_stat_dda(1, 2021) where cas > 0"))));
+        // the normal type again, corrective: the persons to rectify only, "R" on the employer's record
+        co().exec("insert into :schema.rectificari (idpers, tipm, rectpensii) select min(id), 'M', true from :schema.personal;");
+        form.rg1[0]->setChecked(true);
+        form.cb->setChecked(true);
+        form.JvXPButton3Click();
+        EXPECT_EQ(ReadDbfFile(out / "a11.dbf").records.size(), 1u);
+        EXPECT_EQ(ReadDbfFile(out / "a11.dbf").records.at(0).at("TIPR"), "M");
+        EXPECT_EQ(ReadDbfFile(out / "a12.dbf").records.at(0).at("TIPD"), "R");
+        form.cb->setChecked(false);
         QTest::keyClick(&form, Qt::Key_Escape);
     });
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Salvare incheiata cu succes!", "Salvare incheiata cu succes!",
-                                                         "Salvare incheiata cu succes!"}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(4, "Salvare incheiata cu succes!"));
     EXPECT_EQ(previewed, (std::vector<std::string>{"qrAnexa11", "qrAnexa12"}));
     EXPECT_EQ(types, (std::vector<std::string>{"J12", "*12", "$12"}));
     EXPECT_NE(annex12.find("ANEXA 1.2 / FATA"), std::string::npos);
     EXPECT_NE(annex12.find("J12/345/2010"), std::string::npos);
     EXPECT_EQ(co().scalar("select nrcazit::text || '/' || sumait::text from :schema.a12 where ln = 1 and an = 2021"), "1/200");
-    // the conventions' type leaves the employer's amounts at 0; the typed ones stay
-    EXPECT_EQ(co().scalar("select contr_cm::text from :schema.a12 where ln = 1 and an = 2021"), "0");
+    // the last run, normal: the contribution on the typed FAAMBP amount, 200 x 0.85 %
+    EXPECT_EQ(co().scalar("select contr_cm::text from :schema.a12 where ln = 1 and an = 2021"), "2");
     EXPECT_EQ(ReadDbfFile(out / "a12.dbf").records.at(0).at("SUMAIT"), "200");
 }
 
