@@ -2,9 +2,9 @@
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
-#include "data/DbfTable.h"
 #include "data/Tdm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/DeclarationFiles.h"
 #include "preview/ReportTexts.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
-
-#include <unistd.h>
 
 namespace rr::declarations::insurance {
 
@@ -459,108 +457,26 @@ UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
 
 // ---------------------------------------------------------------- the files
 
-namespace {
-
-std::string valueText(const Value& v)
-{
-    if (v.isNull()) return {};
-    if (const auto* d = std::get_if<double>(&v.storage())) return std::to_string(std::llround(*d));
-    return v.toParamText().value_or(std::string());
-}
-
-// Fills a copy of the template beside the target with the rows, each field from the column
-// of the same name; returns the new file's path.
-std::string fillBeside(const std::string& templatePath, const std::string& folder, const std::string& name,
-                       const std::vector<Row>& rows, const std::function<void(Row&)>& adjust)
-{
-    if (!fs::exists(templatePath)) throw DbError("Lipseste sablonul " + templatePath);
-    const std::string work = "~" + name + "_" + std::to_string(::getpid()) + ".dbf";
-    const fs::path workPath = fs::path(folder) / work;
-    std::error_code ec;
-    fs::remove(workPath, ec);
-    fs::copy_file(templatePath, workPath, ec);
-    if (ec) throw DbError("Eroare la salvarea declaratiei: " + ec.message());
-    try {
-        rr::data::DbfTable t("t" + name, work, folder);
-        t.open();
-        t.emptyTable();
-        t.beginBatch();
-        for (Row row : rows) {
-            adjust(row);
-            t.append();
-            for (const rr::data::DbfField& field : t.structure()) {
-                const auto it = row.find(rr::data::lowerAscii(field.name));
-                if (it == row.end() || it->second.isNull()) continue;
-                t.field(field.name).setValue(valueText(it->second));
-            }
-            t.post();
-        }
-        t.endBatch();
-        t.close();
-    } catch (...) {
-        fs::remove(workPath, ec);
-        throw;
-    }
-    return workPath.string();
-}
-
-} // namespace
-
 void SaveUnemploymentFiles(const UnemploymentRun& run, const std::string& templateFolder, const std::string& folder)
 {
     const bool personal = run.cui.size() >= 13;
-    const std::string one = fillBeside((fs::path(templateFolder) / "cap1.dbf").string(), folder, "cap1", run.cap1,
-                                       [&](Row& r) {
-                                           if (personal) {
-                                               r["cf"] = std::string("0");
-                                               r["cnpa"] = run.cui;
-                                           } else {
-                                               r["cnpa"] = std::string("0");
-                                           }
-                                       });
-    std::string two;
-    try {
-        two = fillBeside((fs::path(templateFolder) / "cap2.dbf").string(), folder, "cap2", {run.cap2}, [](Row& r) {
-            const auto tel = r.find("tel");
-            if (tel != r.end()) {
-                const std::optional<long long> n = TelephoneNumber(valueText(tel->second));
-                if (n) tel->second = *n;
-                else r.erase(tel);
-            }
-        });
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(one, ec);
-        throw;
-    }
-    // The old declaration goes aside until both new files are in place, and comes back when
-    // either cannot be put there.
-    const fs::path target[2] = {fs::path(folder) / "cap1.dbf", fs::path(folder) / "cap2.dbf"};
-    const fs::path made[2] = {one, two};
-    fs::path aside[2];
-    bool moved[2] = {false, false}, placed[2] = {false, false};
-    std::error_code ec;
-    for (int i = 0; i < 2 && !ec; ++i) {
-        if (!fs::exists(target[i])) continue;
-        aside[i] = fs::path(folder) / ("~" + target[i].stem().string() + "_old_" + std::to_string(::getpid()) + ".dbf");
-        fs::rename(target[i], aside[i], ec);
-        moved[i] = !ec;
-    }
-    for (int i = 0; i < 2 && !ec; ++i) {
-        fs::rename(made[i], target[i], ec);
-        placed[i] = !ec;
-    }
-    std::error_code ignored;
-    if (ec) {
-        for (int i = 0; i < 2; ++i) {
-            if (placed[i]) fs::remove(target[i], ignored);
-            fs::remove(made[i], ignored);
-            if (moved[i]) fs::rename(aside[i], target[i], ignored);
-        }
-        throw DbError("Eroare la salvarea declaratiei: " + ec.message());
-    }
-    for (int i = 0; i < 2; ++i)
-        if (moved[i]) fs::remove(aside[i], ignored);
+    DeclarationFile one{(fs::path(templateFolder) / "cap1.dbf").string(), "cap1.dbf", run.cap1, [&](Row& r) {
+                            if (personal) {
+                                r["cf"] = std::string("0");
+                                r["cnpa"] = run.cui;
+                            } else {
+                                r["cnpa"] = std::string("0");
+                            }
+                        }, {}};
+    DeclarationFile two{(fs::path(templateFolder) / "cap2.dbf").string(), "cap2.dbf", {run.cap2}, [](Row& r) {
+                            const auto tel = r.find("tel");
+                            if (tel != r.end()) {
+                                const std::optional<long long> n = TelephoneNumber(DeclarationValueText(tel->second));
+                                if (n) tel->second = *n;
+                                else r.erase(tel);
+                            }
+                        }, {}};
+    WriteDeclarationFiles({one, two}, folder);
 }
 
 } // namespace rr::declarations::insurance

@@ -18,6 +18,7 @@
 // renamed into place only when both are whole.
 
 #include "data/Value.h"
+#include "declarations/insurance/DeclarationFiles.h"
 
 #include <functional>
 #include <map>
@@ -70,9 +71,6 @@ struct UnemploymentInputs {
     std::map<std::string, long long> subsidies;
     std::function<void(const std::string&)> progress;   // the person's name as each is listed
 };
-
-// A row of a table by lower-case column name (absent or null: not written).
-using Row = std::map<std::string, rr::data::Value>;
 
 struct UnemploymentFigures {
     std::vector<Row> cap1;   // in the declaration's order

@@ -1,0 +1,38 @@
+#pragma once
+// The dBASE files of the insurance declarations. Each file is a copy of its template of the
+// data folder, filled beside its target (a work file in the chosen folder), every file field
+// from the row's column of the same name, without regard to case, the header dated with the
+// save date. The targets are replaced together only when every file of the set is whole: a
+// failure removes the work files and leaves the folder's old declaration. The installed
+// templates are never written.
+
+#include "data/Value.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rr::declarations::insurance {
+
+// A row of a table by lower-case column name (absent or null: not written).
+using Row = std::map<std::string, rr::data::Value>;
+
+struct DeclarationFile {
+    std::string templatePath;   // the installed template
+    std::string target;         // the file's name in the chosen folder
+    std::vector<Row> rows;
+    std::function<void(Row&)> adjust;   // applied to a copy of each row before it is written
+    // When set, a value that its field cannot take (a number too wide for its column, a date
+    // that is no date) stops the save with this message, before any file is replaced.
+    std::function<std::string(const Row& row, const std::string& field)> refusal;
+};
+
+// Writes every file into the folder; throws DbError when one cannot be made, leaving the
+// folder's old files in place.
+void WriteDeclarationFiles(const std::vector<DeclarationFile>& files, const std::string& folder);
+
+// The text a value takes in a file (a floating value as its nearest whole number).
+std::string DeclarationValueText(const rr::data::Value& v);
+
+} // namespace rr::declarations::insurance
