@@ -387,7 +387,11 @@ HealthRun FillHealthAnnexes(rr::data::Tdm& dm, bool corrective, bool recomputeHo
         if (!isNull(ops, i, "valop")) o["valop"] = exact(ops, i, "valop");
         run.orders.push_back(std::move(o));
     }
-    if (!visitor) tx.commit();
+    if (!visitor) {
+        tx.commit();
+        // the houses' dataset shows the sums just written
+        if (recomputeHouseTotals && dm.tCaseAsigurari.state() == rr::data::DatasetState::Browse) dm.tCaseAsigurari.refresh();
+    }
     return run;
 }
 

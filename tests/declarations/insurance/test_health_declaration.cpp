@@ -959,3 +959,25 @@ TEST_F(HealthRunTest, SavedFilesOfAHouseReadBack)
     EXPECT_EQ(pl.records[2].at("CUI"), "123");
     co().exec("delete from :schema.opsanatate;");
 }
+
+TEST_F(HealthRunTest, BeneficiariesOfSocialAidFromTheirStatement)
+{
+    const std::string cj = house("CJ");
+    co().exec("insert into :schema.ajutor_social (nume, prenume, cnp, suma, plateste_sanatate, procent_impozit, "
+              "idcasaasigurari, date_angajarii) values ('PLATITOR', 'A', '1700101000011', 500, true, 10, " + cj +
+              ", '2020-05-01'), ('SCUTIT', 'B', '1700101000012', 500, false, 10, " + cj + ", null);"
+              "insert into :schema.stat_social (idpers, luna, anul, suma_calc, incalzire, diferente) select id, 1, 2021, "
+              "500, 0, 0 from :schema.ajutor_social;"
+              "insert into :schema.coasigurati_sociali (idpers, tip, nume, prenume, cnp) select id, 2, 'COPIL', 'C', "
+              "'5100101000011' from :schema.ajutor_social where nume = 'PLATITOR';");
+    const HealthRun run = FillHealthAnnexes(co().dm(), false, true, 0);
+    co().exec("delete from :schema.coasigurati_sociali; delete from :schema.stat_social; delete from :schema.ajutor_social;");
+    // the one who owes nothing is not declared
+    EXPECT_EQ(co().scalar("select string_agg(nume || '/' || sdl || '/' || svl || '/' || ang, ',') from :schema.a3a "
+                          "where cat = 'TAS'"),
+              "PLATITOR/50/50/2020-05-01");
+    EXPECT_EQ(co().scalar("select numec || '/' || tipc || '/' || cnp || '/' || cnpc from :schema.a3b where numec = 'COPIL'"),
+              "COPIL/P/1700101000011/5100101000011");
+    EXPECT_EQ(co().dm().db.exec("select count(*) from tabela_an2 where numec = 'COPIL'").text(0, 0), "0");
+    EXPECT_EQ(run.figures.a3a.back().at("cat").toParamText().value_or(""), "TAS");
+}
