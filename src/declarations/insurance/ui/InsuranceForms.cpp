@@ -65,7 +65,7 @@ void RegisterInsuranceForms()
         fRectificativa = new TfRectificativa(rr::program().dm(), fConcediiRectificate, main);
     });
     RegisterForm(4663, "TfPersRec", [](QWidget* main) { fPersRec = new TfPersRec(rr::program().dm(), fRectificativa, main); });
-    RegisterForm(4664, "TfSanatate", [](QWidget* main) {
+    RegisterForm(4670, "TfSanatate", [](QWidget* main) {
         auto* form = new TfSanatate(rr::program().dm(), main);
         form->templateFolder = rr::installationFile("data");
         form->askFolder = [form]() -> std::optional<std::string> {
