@@ -150,8 +150,25 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         form.j2Click();
         EXPECT_FALSE(form.Pcas1->isEnabled());
         EXPECT_EQ(form.dbg_case->currentRow(), 0);   // the grid back at its first row
+        // a house made after the computation has no line in annex 3c: its sums are kept, the
+        // annex is left as it is
+        const std::string annex = co().scalar("select string_agg(row(x.*)::text, ',' order by id) from :schema.a3c x");
+        co().exec("insert into :schema.casesanatate (denumire, abreviere, casigvirat) values ('AAA CASA NOUA', 'NOU', true);");
+        form.b1Click();
+        form.j2Click();   // the list read again: the new house first
+        ASSERT_EQ(form.dbg_case->item(0, 1)->text(), "NOU");
+        form.b1Click();
+        form.DBEdit5->setText("77");
+        form.j2Click();
+        EXPECT_EQ(co().scalar("select sdla from :schema.casesanatate where abreviere = 'NOU'"), "77");
+        EXPECT_EQ(co().scalar("select string_agg(row(x.*)::text, ',' order by id) from :schema.a3c x"), annex);
+        // Enter in the house list goes to the lower band
+        form.dbl1->setFocus();
+        QTest::keyClick(form.dbl1, Qt::Key_Return);
+        EXPECT_TRUE(form.j13->hasFocus());
         form.reject();
     });
+    co().exec("delete from :schema.casesanatate where abreviere = 'NOU';");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Introduceti doar valori intregi !!!"});
     EXPECT_EQ(co().scalar("select sdta || '/' || sdla || '/' || svta || '/' || svla || '/' || casigvirat from "
                           ":schema.casesanatate where abreviere = 'CJ'"),
@@ -226,9 +243,16 @@ TEST_F(HealthForm, AmountToRecoverCorrectiveBoxAndTheFiles)
     co().exec("insert into :schema.opsanatate (tippl, nrop, dataop, valop) values ('CU', '7', '2021-02-10', 10);");
     TfSanatate form(dm());
     form.templateFolder = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string();
-    form.askFolder = [&]() -> std::optional<std::string> { return out.string(); };
+    bool cancel = true;
+    form.askFolder = [&]() -> std::optional<std::string> {
+        if (cancel) return std::nullopt;
+        return out.string();
+    };
     runModal(form, [&] {
         EXPECT_EQ(co().scalar("select tot_anter || '/' || tipd from :schema.cm1"), "40/0");
+        form.j13Click();   // the folder not chosen: nothing written, nothing said
+        EXPECT_TRUE(fs::is_empty(out));
+        cancel = false;
         form.Edit1->setText("12a");
         form.Edit1Exit();
         EXPECT_EQ(form.Edit1->text(), "0");
