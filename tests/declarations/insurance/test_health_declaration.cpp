@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace rr::declarations::insurance;
 using rr::data::Date;
@@ -900,6 +901,21 @@ TEST_F(HealthRunTest, TwoWorkstationsCountTheSumsOnce)
     FillHealthAnnexes(co().dm(), false, true, 0);
     EXPECT_EQ(co().scalar("select string_agg(sdla || '/' || sdl_asig, ',' order by id) from :schema.casesanatate"), once);
     EXPECT_NE(once.find_first_of("123456789"), std::string::npos);
+    // both at once: the lock lets one run after the other, each writing the sums it computed
+    std::exception_ptr failed;
+    std::thread second([&] {
+        try {
+            FillHealthAnnexes(other.dm(), false, true, 0);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    const HealthRun mine = FillHealthAnnexes(co().dm(), false, true, 0);
+    second.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(co().scalar("select string_agg(sdla || '/' || sdl_asig, ',' order by id) from :schema.casesanatate"), once);
+    EXPECT_EQ(co().count("cm1"), 1);
+    EXPECT_EQ(co().count("a3a"), (long long)mine.figures.a3a.size());   // one run's rows, never both
     co().exec("update :schema.parametri set procentcassangajator = 0 where luna = 1 and anul = 2021;");
 }
 
