@@ -1,8 +1,8 @@
 #include "declarations/insurance/DeclarationFiles.h"
 
-#include "data/DataRoutines.h"
-#include "data/DbError.h"
+#include "data/Connection.h"
 #include "data/DbfTable.h"
+#include "shell/Decimal.h"
 
 #include <cmath>
 #include <filesystem>
@@ -24,16 +24,31 @@ std::string DeclarationValueText(const Value& v)
 
 namespace {
 
-// Fills a copy of the template beside the target with the rows; returns the new file's path.
-std::string fillBeside(const std::string& templatePath, const std::string& folder, const DeclarationFile& file)
+// Whether the field can take the text as the file writes it.
+bool Fits(const rr::data::DbfField& f, const std::string& text)
 {
-    if (!fs::exists(templatePath)) throw DbError("Lipseste sablonul " + templatePath);
-    const std::string stem = fs::path(file.name).stem().string();
+    if (text.empty()) return true;
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        const std::optional<rr::Decimal> d = rr::Decimal::parse(text);
+        return d && d->toString(f.decimals).size() <= std::size_t(f.width);
+    }
+    case 'D': return rr::data::parseDate(text).has_value();
+    default: return true;
+    }
+}
+
+// Fills a copy of the template beside the target; returns the work file's path.
+fs::path FillBeside(const DeclarationFile& file, const std::string& folder)
+{
+    if (!fs::exists(file.templatePath)) throw DbError("Lipseste sablonul " + file.templatePath);
+    const std::string stem = fs::path(file.target).stem().string();
     const std::string work = "~" + stem + "_" + std::to_string(::getpid()) + ".dbf";
     const fs::path workPath = fs::path(folder) / work;
     std::error_code ec;
     fs::remove(workPath, ec);
-    fs::copy_file(templatePath, workPath, ec);
+    fs::copy_file(file.templatePath, workPath, ec);
     if (ec) throw DbError("Eroare la salvarea declaratiei: " + ec.message());
     try {
         rr::data::DbfTable t("t" + stem, work, folder);
@@ -46,7 +61,9 @@ std::string fillBeside(const std::string& templatePath, const std::string& folde
             for (const rr::data::DbfField& field : t.structure()) {
                 const auto it = row.find(rr::data::lowerAscii(field.name));
                 if (it == row.end() || it->second.isNull()) continue;
-                t.field(field.name).setValue(DeclarationValueText(it->second));
+                const std::string text = DeclarationValueText(it->second);
+                if (file.refusal && !Fits(field, text)) throw DbError(file.refusal(row, field.name));
+                t.field(field.name).setValue(text);
             }
             t.post();
         }
@@ -56,30 +73,29 @@ std::string fillBeside(const std::string& templatePath, const std::string& folde
         fs::remove(workPath, ec);
         throw;
     }
-    return workPath.string();
+    return workPath;
 }
 
 } // namespace
 
-void SaveDeclarationFiles(const std::vector<DeclarationFile>& files, const std::string& templateFolder,
-                          const std::string& folder)
+void WriteDeclarationFiles(const std::vector<DeclarationFile>& files, const std::string& folder)
 {
+    const std::size_t n = files.size();
     std::vector<fs::path> made;
-    std::error_code ignored;
+    made.reserve(n);
     try {
-        for (const DeclarationFile& f : files)
-            made.emplace_back(fillBeside((fs::path(templateFolder) / f.name).string(), folder, f));
+        for (const DeclarationFile& f : files) made.push_back(FillBeside(f, folder));
     } catch (...) {
-        for (const fs::path& m : made) fs::remove(m, ignored);
+        std::error_code ec;
+        for (const fs::path& m : made) fs::remove(m, ec);
         throw;
     }
     // The old declaration goes aside until every new file is in place, and comes back when
     // one cannot be put there.
-    const std::size_t n = files.size();
     std::vector<fs::path> target(n), aside(n);
     std::vector<char> moved(n, 0), placed(n, 0);
     std::error_code ec;
-    for (std::size_t i = 0; i < n; ++i) target[i] = fs::path(folder) / files[i].name;
+    for (std::size_t i = 0; i < n; ++i) target[i] = fs::path(folder) / files[i].target;
     for (std::size_t i = 0; i < n && !ec; ++i) {
         if (!fs::exists(target[i])) continue;
         aside[i] = fs::path(folder) / ("~" + target[i].stem().string() + "_old_" + std::to_string(::getpid()) + ".dbf");
@@ -90,6 +106,7 @@ void SaveDeclarationFiles(const std::vector<DeclarationFile>& files, const std::
         fs::rename(made[i], target[i], ec);
         placed[i] = !ec;
     }
+    std::error_code ignored;
     if (ec) {
         for (std::size_t i = 0; i < n; ++i) {
             if (placed[i]) fs::remove(target[i], ignored);

@@ -1,10 +1,10 @@
 #pragma once
-// The dBASE files of the declarations, filled from a run's rows: each file is a copy of its
-// template from the data folder, made beside the target, filled through rr::data::DbfTable
-// (every file field from the row's column of the same name, without regard to case; the
-// header dated with the save date) and renamed into place only when every file of the
-// declaration is whole. A failure removes the work files and leaves the folder's old
-// declaration as it was; the templates themselves are never written.
+// The dBASE files of the insurance declarations. Each file is a copy of its template of the
+// data folder, filled beside its target (a work file in the chosen folder), every file field
+// from the row's column of the same name, without regard to case, the header dated with the
+// save date. The targets are replaced together only when every file of the set is whole: a
+// failure removes the work files and leaves the folder's old declaration. The installed
+// templates are never written.
 
 #include "data/Value.h"
 
@@ -18,19 +18,21 @@ namespace rr::declarations::insurance {
 // A row of a table by lower-case column name (absent or null: not written).
 using Row = std::map<std::string, rr::data::Value>;
 
-// One file of a declaration: its name ("cap1.dbf"), in the template folder and the target.
 struct DeclarationFile {
-    std::string name;
+    std::string templatePath;   // the installed template
+    std::string target;         // the file's name in the chosen folder
     std::vector<Row> rows;
-    std::function<void(Row&)> adjust;   // applied to each row before it is written (may be empty)
+    std::function<void(Row&)> adjust;   // applied to a copy of each row before it is written
+    // When set, a value that its field cannot take (a number too wide for its column, a date
+    // that is no date) stops the save with this message, before any file is replaced.
+    std::function<std::string(const Row& row, const std::string& field)> refusal;
 };
 
-// The text a file field receives for a value ("" for null; a binary fraction rounded whole).
-std::string DeclarationValueText(const rr::data::Value& v);
-
-// Writes the files into the folder; throws DbError when one cannot be made, leaving the
+// Writes every file into the folder; throws DbError when one cannot be made, leaving the
 // folder's old files in place.
-void SaveDeclarationFiles(const std::vector<DeclarationFile>& files, const std::string& templateFolder,
-                          const std::string& folder);
+void WriteDeclarationFiles(const std::vector<DeclarationFile>& files, const std::string& folder);
+
+// The text a value takes in a file (a floating value as its nearest whole number).
+std::string DeclarationValueText(const rr::data::Value& v);
 
 } // namespace rr::declarations::insurance

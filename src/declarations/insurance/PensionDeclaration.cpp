@@ -13,12 +13,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace rr::declarations::insurance {
 
 using rr::Decimal;
 using rr::data::DbError;
 using rr::data::Value;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -679,20 +681,20 @@ PensionRun FillPensionAnnexesOtherIncome(rr::data::Tdm& dm, const std::function<
 void SavePensionFiles(const PensionRun& run, const std::string& templateFolder, const std::string& folder)
 {
     const bool personal = run.cui.size() >= 13;
-    std::vector<DeclarationFile> files{{"a11.dbf", run.a11, [&](Row& r) {
-                                            if (personal) {
-                                                r["cf"] = 0;
-                                                r["cnpa"] = run.cui;
-                                            } else {
-                                                r["cnpa"] = 0;
-                                            }
-                                        }},
-                                       {"a12.dbf", {run.a12}, [](Row& r) {
-                                            // the first two columns of the table are none of the file's
-                                            r.erase("id");
-                                            r.erase("actualizat");
-                                        }}};
-    SaveDeclarationFiles(files, templateFolder, folder);
+    DeclarationFile one{(fs::path(templateFolder) / "a11.dbf").string(), "a11.dbf", run.a11, [&](Row& r) {
+                            if (personal) {
+                                r["cf"] = 0;
+                                r["cnpa"] = run.cui;
+                            } else {
+                                r["cnpa"] = 0;
+                            }
+                        }, {}};
+    DeclarationFile two{(fs::path(templateFolder) / "a12.dbf").string(), "a12.dbf", {run.a12}, [](Row& r) {
+                            // the first two columns of the table are none of the file's
+                            r.erase("id");
+                            r.erase("actualizat");
+                        }, {}};
+    WriteDeclarationFiles({one, two}, folder);
 }
 
 } // namespace rr::declarations::insurance

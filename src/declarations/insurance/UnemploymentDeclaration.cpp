@@ -1,20 +1,21 @@
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
-#include "declarations/insurance/DeclarationFiles.h"
-
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/DeclarationFiles.h"
 #include "preview/ReportTexts.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace rr::declarations::insurance {
 
+namespace fs = std::filesystem;
 using rr::data::DbError;
 using rr::data::Value;
 
@@ -459,23 +460,23 @@ UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
 void SaveUnemploymentFiles(const UnemploymentRun& run, const std::string& templateFolder, const std::string& folder)
 {
     const bool personal = run.cui.size() >= 13;
-    std::vector<DeclarationFile> files{{"cap1.dbf", run.cap1, [&](Row& r) {
-                                            if (personal) {
-                                                r["cf"] = std::string("0");
-                                                r["cnpa"] = run.cui;
-                                            } else {
-                                                r["cnpa"] = std::string("0");
-                                            }
-                                        }},
-                                       {"cap2.dbf", {run.cap2}, [](Row& r) {
-                                            const auto tel = r.find("tel");
-                                            if (tel != r.end()) {
-                                                const std::optional<long long> n = TelephoneNumber(DeclarationValueText(tel->second));
-                                                if (n) tel->second = *n;
-                                                else r.erase(tel);
-                                            }
-                                        }}};
-    SaveDeclarationFiles(files, templateFolder, folder);
+    DeclarationFile one{(fs::path(templateFolder) / "cap1.dbf").string(), "cap1.dbf", run.cap1, [&](Row& r) {
+                            if (personal) {
+                                r["cf"] = std::string("0");
+                                r["cnpa"] = run.cui;
+                            } else {
+                                r["cnpa"] = std::string("0");
+                            }
+                        }, {}};
+    DeclarationFile two{(fs::path(templateFolder) / "cap2.dbf").string(), "cap2.dbf", {run.cap2}, [](Row& r) {
+                            const auto tel = r.find("tel");
+                            if (tel != r.end()) {
+                                const std::optional<long long> n = TelephoneNumber(DeclarationValueText(tel->second));
+                                if (n) tel->second = *n;
+                                else r.erase(tel);
+                            }
+                        }, {}};
+    WriteDeclarationFiles({one, two}, folder);
 }
 
 } // namespace rr::declarations::insurance

@@ -72,7 +72,6 @@ struct UnemploymentInputs {
     std::function<void(const std::string&)> progress;   // the person's name as each is listed
 };
 
-
 struct UnemploymentFigures {
     std::vector<Row> cap1;   // in the declaration's order
     Row cap2;                // the computed columns of the month's row
@@ -96,8 +95,8 @@ struct UnemploymentRun {
 UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
                                         const std::function<void(const std::string&)>& progress = {});
 
-// The telephone as the file's number: its digits read as one number (leading zeros dropped),
-// empty when there are none or more than maxDigits.
+// The telephone as the file's number: its digits read as one number, empty when there are
+// none or more than 9.
 std::optional<long long> TelephoneNumber(const std::string& telefon, std::size_t maxDigits = 9);
 
 // Writes cap1.dbf and cap2.dbf into the folder from the templates of the data folder; throws

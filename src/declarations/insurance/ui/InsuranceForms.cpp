@@ -6,6 +6,7 @@
 #include "declarations/insurance/ui/TfPersRec.h"
 #include "declarations/insurance/ui/TfRectificativa.h"
 #include "declarations/insurance/ui/TfRaportari.h"
+#include "declarations/insurance/ui/TfSanatate.h"
 #include "declarations/insurance/ui/TfSomaj.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
@@ -34,6 +35,7 @@ TfDecItm* fDecItm = nullptr;
 TfPersRec* fPersRec = nullptr;
 TfRectificativa* fRectificativa = nullptr;
 TfConcediiRectificate* fConcediiRectificate = nullptr;
+TfSanatate* fSanatate = nullptr;
 
 void OpenRectifications()
 {
@@ -88,12 +90,23 @@ void RegisterInsuranceForms()
         fRectificativa = new TfRectificativa(rr::program().dm(), fConcediiRectificate, main);
     });
     RegisterForm(4663, "TfPersRec", [](QWidget* main) { fPersRec = new TfPersRec(rr::program().dm(), fRectificativa, main); });
+    RegisterForm(4670, "TfSanatate", [](QWidget* main) {
+        auto* form = new TfSanatate(rr::program().dm(), main);
+        form->templateFolder = rr::installationFile("data");
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        fSanatate = form;
+    });
     // after the forms its buttons open
     RegisterForm(4690, "TfRaportari", [](QWidget* main) {
         TfRaportari::Openers o;
         if (fSomaj) o.somaj = [] { if (fSomaj) ShowFormModal(*fSomaj); };
         if (fPensii) o.pensii = [] { if (fPensii) ShowFormModal(*fPensii); };
         if (fDecItm) o.itm = [] { if (fDecItm) ShowFormModal(*fDecItm); };
+        if (fSanatate) o.sanatate = [] { ShowFormModal(*fSanatate); };
         if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
         if (rr::declarations::d112::fDeclUnica)
             o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };

@@ -19,6 +19,8 @@ class TfRectificativa;
 extern TfRectificativa* fRectificativa;
 class TfConcediiRectificate;
 extern TfConcediiRectificate* fConcediiRectificate;
+class TfSanatate;
+extern TfSanatate* fSanatate;
 
 // "Rectificari": the section chooser, then the picker over that section's employees (the
 // employees dataset filtered while it is open, unfiltered after in every case).
