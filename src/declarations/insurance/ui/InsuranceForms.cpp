@@ -7,6 +7,8 @@
 #include "declarations/insurance/ui/TfSomaj.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/taxcards/ui/TaxCardForms.h"
+#include "declarations/taxcards/ui/TfFiseFiscale.h"
 
 #include "data/DataModules.h"
 #include "payroll/RunSupport.h"
@@ -68,6 +70,7 @@ void RegisterInsuranceForms()
         TfRaportari::Openers o;
         if (fSomaj) o.somaj = [] { if (fSomaj) ShowFormModal(*fSomaj); };
         if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
+        if (taxcards::fFiseFiscale) o.fiseFiscale = [] { ShowFormModal(*taxcards::fFiseFiscale); };
         if (rr::declarations::d112::fDeclUnica)
             o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };
         auto& pf = rr::personnel::personnelForms();
