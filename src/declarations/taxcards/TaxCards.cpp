@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,11 +59,6 @@ std::string firstCharacters(const std::string& s, std::size_t n)
 }
 
 std::string cell(const rr::data::Result& r, int row, int col) { return r.isNull(row, col) ? std::string() : r.text(row, col); }
-std::optional<std::string> maybe(const rr::data::Result& r, int row, int col)
-{
-    if (r.isNull(row, col)) return std::nullopt;
-    return r.text(row, col);
-}
 long long whole(const std::string& t) { return t.empty() ? 0 : std::stoll(t); }
 
 std::string dateText(const std::optional<Date>& d)
@@ -155,6 +151,38 @@ auto step(const char* what, F&& f) -> decltype(f())
 }
 
 } // namespace
+
+long long WholeLei(const std::string& numeric)
+{
+    const std::string t = trimBlanks(numeric);
+    if (t.empty()) return 0;
+    std::size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (negative || t[0] == '+') ++i;
+    long long whole = 0;
+    bool digits = false;
+    for (; i < t.size() && std::isdigit((unsigned char)t[i]); ++i) {
+        whole = whole * 10 + (t[i] - '0');
+        digits = true;
+    }
+    bool up = false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (i < t.size() && std::isdigit((unsigned char)t[i])) {
+            up = t[i] >= '5';
+            digits = true;
+            while (i < t.size() && std::isdigit((unsigned char)t[i])) ++i;
+        }
+    }
+    if (!digits || i != t.size()) {
+        // anything else (an exponent...) goes through the exact decimal type
+        const std::optional<rr::Decimal> d = rr::Decimal::parse(t);
+        if (!d) throw DbError("Suma '" + numeric + "' nu este un numar");
+        return d->round(0).raw() / rr::Decimal::kOne;
+    }
+    if (up) ++whole;
+    return negative ? -whole : whole;
+}
 
 std::optional<Date> ParseDate(const std::string& iso)
 {
@@ -329,18 +357,20 @@ std::vector<TaxCardInputs> LoadTaxCardInputs(rr::data::Connection& db, const std
         withYear.emplace_back(year);
         const std::string y = "$" + std::to_string(withYear.size());
         const rr::data::Result r = db.execParams(
-            "select s.idpers, s.luna, round(coalesce(s.tb, 0))::bigint, round(coalesce(s.deducere, 0))::bigint, "
-            "round(coalesce(s.altededuceri, 0))::bigint, round(coalesce(s.venitdebaza, 0))::bigint, "
-            "round(coalesce(s.impozit, 0))::bigint from " + p + "salarizare s where s.anul = " + y +
-                " and s.luna between 1 and 12 and s.idpers in (" + filing + ") order by s.idpers, s.luna, s.id",
+            "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
+                "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
             withYear);
+        std::vector<long long> firstId(out.size() * 12, 0);
         for (int i = 0; i < r.rows(); ++i) {
             const auto it = index.find(whole(cell(r, i, 0)));
             if (it == index.end()) continue;
-            auto& slot = out[it->second].months[std::size_t(whole(cell(r, i, 1)) - 1)];
-            if (slot) continue;   // the first line of a month
-            slot = MonthAmounts{whole(cell(r, i, 2)), whole(cell(r, i, 3)), whole(cell(r, i, 4)), whole(cell(r, i, 5)),
-                                whole(cell(r, i, 6))};
+            const std::size_t m = std::size_t(whole(cell(r, i, 1)) - 1);
+            const long long id = whole(cell(r, i, 2));
+            long long& first = firstId[it->second * 12 + m];
+            if (first != 0 && first < id) continue;   // the first line of a month
+            first = id;
+            out[it->second].months[m] = MonthAmounts{WholeLei(cell(r, i, 3)), WholeLei(cell(r, i, 4)), WholeLei(cell(r, i, 5)),
+                                                     WholeLei(cell(r, i, 6)), WholeLei(cell(r, i, 7))};
         }
     }
     {
@@ -463,13 +493,9 @@ std::string TrimCode(const std::string& s) { return trimBlanks(s); }
 
 std::string BareAmount(const std::string& serverText)
 {
-    const std::string t = trimBlanks(serverText);
-    if (t.empty()) return {};
-    const std::optional<rr::Decimal> d = rr::Decimal::parse(t);
-    if (!d) throw DbError("Suma '" + serverText + "' nu este un numar");
-    const rr::Decimal r = d->round(0);
-    if (r.raw() <= 0) return {};
-    return std::to_string(r.raw() / rr::Decimal::kOne);
+    if (trimBlanks(serverText).empty()) return {};
+    const long long v = WholeLei(serverText);
+    return v > 0 ? std::to_string(v) : std::string();
 }
 
 std::string DateField(const std::string& serverText)
@@ -493,31 +519,59 @@ std::string blanked(const std::string& value, bool bare)
 
 std::string EnclosedText(const std::string& value) { return "#" + blanked(value, false) + "#"; }
 
+namespace {
+// Appends a text field, enclosed, its "#" and line breaks blanked.
+void appendEnclosed(std::string& r, const std::string& v)
+{
+    r += '#';
+    for (char c : v) r += (c == '#' || c == '\r' || c == '\n') ? ' ' : c;
+    r += '#';
+}
+// Appends a bare amount; a plain whole number (the usual case) without converting it.
+void appendAmount(std::string& r, const std::string& v)
+{
+    const bool plain = !v.empty() && v.size() < 18 && v[0] >= '1' && v[0] <= '9' &&
+                       std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (plain) r += v;
+    else r += BareAmount(v);
+}
+} // namespace
+
 std::string TaxCardRecord(const std::vector<std::optional<std::string>>& row)
 {
     if (row.size() != 184) throw DbError("Un rand al fiselor fiscale are " + std::to_string(row.size()) + " coloane in loc de 184");
-    auto text = [&](std::size_t i) { return row[i].value_or(std::string()); };
+    static const std::string none;
+    auto text = [&](std::size_t i) -> const std::string& { return row[i] ? *row[i] : none; };
     std::string r;
-    r.reserve(600);
-    auto add = [&r](const std::string& f) {
-        r += ',';
-        r += f;
-    };
+    r.reserve(800);
     // tip: a decimal integer
     {
         const std::string t = trimBlanks(text(0));
-        r = t.empty() ? std::string() : std::to_string(std::stoll(t));
+        if (!t.empty()) r += std::to_string(std::stoll(t));
     }
-    add(blanked(trimBlanks(text(1)), true));
-    for (std::size_t i = 2; i <= 12; ++i) add(EnclosedText(text(i)));
-    add(DateField(text(13)));
-    add(DateField(text(14)));
+    r += ',';
+    r += blanked(trimBlanks(text(1)), true);
+    for (std::size_t i = 2; i <= 12; ++i) {
+        r += ',';
+        appendEnclosed(r, text(i));
+    }
+    r += ',';
+    r += DateField(text(13));
+    r += ',';
+    r += DateField(text(14));
     for (std::size_t j = 0; j < 8; ++j) {
         const std::size_t at = 15 + 13 * j;
-        add(blanked(text(at), true));
-        for (std::size_t m = 1; m <= 12; ++m) add(EnclosedText(text(at + m)));
+        r += ',';
+        r += blanked(text(at), true);
+        for (std::size_t m = 1; m <= 12; ++m) {
+            r += ',';
+            appendEnclosed(r, text(at + m));
+        }
     }
-    for (std::size_t i = 119; i < 184; ++i) add(BareAmount(text(i)));
+    for (std::size_t i = 119; i < 184; ++i) {
+        r += ',';
+        appendAmount(r, text(i));
+    }
     return r;
 }
 
@@ -582,21 +636,24 @@ TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>&
         return 0;
     });
     step("scrierea fiselor in tabela ff", [&] {
-        copyCards(db, p + "ff", cards);
+        // in the order the cards were added to dec210 (a new table, filled by one COPY)
+        const std::string columns = columnList();
+        db.exec("insert into " + p + "ff (" + columns + ") select " + columns + " from pg_temp.dec210 order by ctid");
         return 0;
     });
-    step("citirea tabelei ff", [&] {
-        std::string cols;
-        for (const std::string& n : TaxCardColumns()) cols += (cols.empty() ? "" : ", ") + n + "::text";
-        const rr::data::Result r = db.exec("select " + cols + " from " + p + "ff order by id");
-        save.records.reserve(std::size_t(r.rows()));
+    // The records of the rows written: the employer's, then each card's values as sent.
+    {
         std::vector<std::optional<std::string>> row(184);
-        for (int i = 0; i < r.rows(); ++i) {
-            for (int k = 0; k < 184; ++k) row[std::size_t(k)] = maybe(r, i, k);
-            save.records.push_back(TaxCardRecord(row));
-        }
-        return 0;
-    });
+        row[0] = "0";
+        row[1] = cui;
+        row[2] = employer.numefirma;
+        row[3] = employer.adresa;
+        row[4] = std::string(rectif ? "X" : "");
+        for (std::size_t k = 5; k <= 12; ++k) row[k] = std::string();
+        save.records.reserve(cards.size() + 1);
+        save.records.push_back(TaxCardRecord(row));
+        for (const TaxCard& card : cards) save.records.push_back(TaxCardRecord(cardValues(card)));
+    }
     step("confirmarea tranzactiei", [&] {
         tx.commit();
         return 0;

@@ -142,6 +142,9 @@ bool RectifyingTaxCard(rr::data::Connection& db, const std::string& prefixSchema
 
 // ---------------------------------------------------------------- the file
 
+// An amount of the server's numeric text in whole lei, an exact half away from zero (the
+// program's one rounding); the empty text is 0. Throws DbError for a text that is no number.
+long long WholeLei(const std::string& numeric);
 // A bare amount: the whole number when above 0, else the empty text.
 std::string BareAmount(const std::string& serverText);
 // A date field: "dd/mm/yyyy", or the empty text for none.

@@ -176,6 +176,14 @@ TEST(TaxCardFile, Fields)
     } amounts[] = {{"", ""}, {"0", ""}, {"-5", ""}, {"-0.5", ""}, {"0.4", ""}, {"0.5", "1"}, {"2.5", "3"},
                    {"3.5", "4"}, {"1234", "1234"}, {"1234.49", "1234"}, {"9999999999", "9999999999"}};
     for (const Amount& a : amounts) EXPECT_EQ(BareAmount(a.server), a.field) << a.server;
+    // The pay lines' amounts in whole lei: halves away from zero.
+    struct Whole {
+        const char* server;
+        long long lei;
+    } wholes[] = {{"", 0},        {"7", 7},          {"2.5", 3},     {"-2.5", -3},  {"-0.4", 0},  {"1234.4999", 1234},
+                  {"3000.50", 3001}, {"0.0001", 0}, {"-120.4", -120}, {"1.5e1", 15}, {"+4.5", 5}};
+    for (const Whole& w : wholes) EXPECT_EQ(WholeLei(w.server), w.lei) << w.server;
+    EXPECT_THROW(WholeLei("abc"), rr::data::DbError);
     EXPECT_EQ(DateField("2021-03-05"), "05/03/2021");
     EXPECT_EQ(DateField("1899-12-30"), "");
     EXPECT_EQ(DateField(""), "");
@@ -359,6 +367,18 @@ TEST_F(TaxCardSaveTest, GoldenFileReadBackAndTheTable)
     EXPECT_EQ(co().scalar("select vbrut_3 || '/' || venit_3 || '/' || impozit_3 || '/' || coalesce(vbrut_6::text, 'none') "
                           "|| '/' || vbrut_5 || '/' || vbrut_13 from :schema.ff where cod = '1800101123451'"),
               "3001/2465/247/none/-120/14885");
+    // The file's records are those of the rows of ff, read back.
+    {
+        std::string cols;
+        for (const std::string& c : TaxCardColumns()) cols += (cols.empty() ? "" : ", ") + c + "::text";
+        const rr::data::Result r = co().setupDb().exec("select " + cols + " from " + co().prefix() + "ff order by id");
+        ASSERT_EQ(std::size_t(r.rows()), save.records.size());
+        for (int i = 0; i < r.rows(); ++i) {
+            std::vector<std::optional<std::string>> row;
+            for (int k = 0; k < 184; ++k) row.push_back(r.isNull(i, k) ? std::nullopt : std::optional<std::string>(r.text(i, k)));
+            EXPECT_EQ(TaxCardRecord(row), save.records[std::size_t(i)]) << i;
+        }
+    }
     // dec210 stays with the cards.
     EXPECT_EQ(co().dm().db.exec("select count(*) from dec210").text(0, 0), "3");
 }
