@@ -381,6 +381,18 @@ TEST_F(TaxCardSaveTest, GoldenFileReadBackAndTheTable)
     }
     // dec210 stays with the cards.
     EXPECT_EQ(co().dm().db.exec("select count(*) from dec210").text(0, 0), "3");
+
+    // The listing's card of one person is the save's row.
+    const long long pop = std::stoll(co().scalar("select id from :schema.personal where nume = 'POPESCU'"));
+    const std::vector<TaxCardInputs> one = LoadTaxCardInputs(co().dm().db, co().prefix(), 2021, pop);
+    ASSERT_EQ(one.size(), 1u);
+    CreateDec210(co().dm().db);
+    AddToDec210(co().dm().db, {BuildTaxCard(2021, one[0])});
+    std::string cols;
+    for (const std::string& c : TaxCardColumns()) cols += (cols.empty() ? "" : " || '|' || ") + ("coalesce(" + c + "::text, '-')");
+    EXPECT_EQ(co().dm().db.exec("select " + cols + " from dec210").text(0, 0),
+              co().dm().db.exec("select " + cols + " from " + co().prefix() + "ff where cod = '1800101123451'").text(0, 0));
+    DropDec210(co().dm().db);
 }
 
 TEST_F(TaxCardSaveTest, NobodyFilesGivesTheEmployerRecordAlone)
