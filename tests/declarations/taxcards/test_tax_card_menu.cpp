@@ -182,9 +182,16 @@ TEST_F(TaxCardMenu, SaveIntoTheChosenFolder)
     const fs::path out = fs::path(co().folder()) / "fise";
     fs::remove_all(out);
     fs::create_directories(out);
-    menu.askFolder = [&]() -> std::optional<std::string> { return out.string(); };
+    bool stayed = false;
+    menu.askFolder = [&]() -> std::optional<std::string> {
+        // Esc while the command runs leaves the menu open
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        stayed = menu.isVisible();
+        return out.string();
+    };
     runModal(menu, [&] {
         QTest::keyClick(&menu, Qt::Key_4);
+        EXPECT_TRUE(stayed);
         QTest::keyClick(&menu, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvare incheiata cu succes!"});

@@ -13,6 +13,7 @@
 #include "shell/Dialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
 
 namespace rr::declarations::taxcards {
@@ -121,6 +122,15 @@ void TfFiseFiscale::resizeEvent(QResizeEvent* event)
 {
     MenuForm::resizeEvent(event);
     place();
+}
+
+void TfFiseFiscale::keyPressEvent(QKeyEvent* event)
+{
+    if (busy_) {
+        event->accept();
+        return;
+    }
+    MenuForm::keyPressEvent(event);
 }
 
 void TfFiseFiscale::place()

@@ -48,6 +48,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Esc does not close the form while a command runs (its progress lets keys through).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void place();
