@@ -356,6 +356,13 @@ std::vector<TaxCardInputs> LoadTaxCardInputs(rr::data::Connection& db, const std
         std::vector<Value> withYear = params;
         withYear.emplace_back(year);
         const std::string y = "$" + std::to_string(withYear.size());
+        // The year's pay lines are a scan of the widest table, its amounts at the end of the row:
+        // the server may share the scan among its workers, whose few narrow columns cost little
+        // to gather (the planner's default prices them far above that). The settings hold only
+        // for this read: its transaction is rolled back at the end of the block, which also
+        // undoes them inside a caller's transaction.
+        rr::data::Transaction readOnly(db);
+        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0");
         const rr::data::Result r = db.execParams(
             "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
                 "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
@@ -410,7 +417,7 @@ void DropDec210(rr::data::Connection& db) { db.exec("drop table if exists pg_tem
 void CreateDec210(rr::data::Connection& db)
 {
     DropDec210(db);
-    std::string sql = "create temporary table dec210 (id int2, tip int2, cod numeric(13,0), denumire varchar(70), "
+    std::string sql = "create temporary table dec210 (id integer, tip int2, cod numeric(13,0), denumire varchar(70), "
                       "adresa varchar(100), rectif varchar(1), misdipl varchar(1)";
     for (int t = 1; t <= 7; ++t) sql += ", tv" + std::to_string(t) + " varchar(1)";
     sql += ", data_angaj date, data_incet date";
@@ -428,14 +435,14 @@ namespace {
 void copyCards(rr::data::Connection& db, const std::string& table, const std::vector<TaxCard>& cards)
 {
     if (cards.empty()) return;
-    db.copyIn("copy " + table + " (" + columnList() + ") from stdin");
+    db.copyIn("copy " + table + " (id, " + columnList() + ") from stdin");
     try {
         std::string chunk;
+        long long number = 0;   // the cards' order, 1 first
         for (const TaxCard& c : cards) {
-            bool firstValue = true;
+            chunk += std::to_string(++number);
             for (const auto& v : cardValues(c)) {
-                if (!firstValue) chunk += '\t';
-                firstValue = false;
+                chunk += '\t';
                 copyValue(chunk, v);
             }
             chunk += '\n';
@@ -636,9 +643,31 @@ TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>&
         return 0;
     });
     step("scrierea fiselor in tabela ff", [&] {
-        // in the order the cards were added to dec210 (a new table, filled by one COPY)
+        // The cards keep their order in ff's ids with no sort of the wide rows: the sequence
+        // gives as many values as there are cards, in one statement, and the card numbered k in
+        // dec210 gets the k-th. Nothing else writes ff while the save holds its lock, so the
+        // values come as one unbroken run and the k-th is the first plus k - 1; should another
+        // caller of the sequence have broken the run, the cards take fresh values in the order
+        // of a numbered series instead.
+        if (cards.empty()) return 0;
+        const long long n = static_cast<long long>(cards.size());
+        const std::string sequence = db.execParams("select pg_get_serial_sequence($1, 'id')", {p + "ff"}).text(0, 0);
+        const rr::data::Result run = db.execParams(
+            "select min(v), max(v) from (select nextval($1::regclass) as v from generate_series(1, $2::integer)) as q",
+            {sequence, n});
+        const long long first = std::stoll(run.text(0, 0));
         const std::string columns = columnList();
-        db.exec("insert into " + p + "ff (" + columns + ") select " + columns + " from pg_temp.dec210 order by ctid");
+        std::string values;
+        for (const std::string& c : TaxCardColumns()) values += ", d." + c;
+        if (std::stoll(run.text(0, 1)) - first == n - 1)
+            db.execParams("insert into " + p + "ff (id, " + columns + ") select $1::bigint + d.id - 1" + values +
+                              " from pg_temp.dec210 as d",
+                          {first});
+        else
+            db.execParams("insert into " + p + "ff (id, " + columns + ") select i.v" + values +
+                              " from pg_temp.dec210 as d join (select nextval($1::regclass) as v, k from generate_series(1, "
+                              "$2::integer) as k) as i on i.k = d.id",
+                          {sequence, n});
         return 0;
     });
     // The records of the rows written: the employer's, then each card's values as sent.

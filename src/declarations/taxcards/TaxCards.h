@@ -120,7 +120,7 @@ std::optional<TaxCardPerson> LoadTaxCardPerson(rr::data::Connection& db, const s
 // `dec210`: dropped when there and created empty.
 void CreateDec210(rr::data::Connection& db);
 void DropDec210(rr::data::Connection& db);
-// Appends the cards to `dec210` (one COPY).
+// Appends the cards to `dec210` (one COPY), numbered from 1 in `id` in their order.
 void AddToDec210(rr::data::Connection& db, const std::vector<TaxCard>& cards);
 // The 184 columns of a card row of `dec210` and `ff` in the file's order (all but `id`).
 const std::vector<std::string>& TaxCardColumns();
