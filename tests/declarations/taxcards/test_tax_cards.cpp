@@ -382,6 +382,13 @@ TEST_F(TaxCardSaveTest, GoldenFileReadBackAndTheTable)
     // dec210 stays with the cards.
     EXPECT_EQ(co().dm().db.exec("select count(*) from dec210").text(0, 0), "3");
 
+    // A sequence whose values do not come one after another still gives ff the cards' order.
+    co().setupDb().exec("alter sequence " + co().prefix() + "ff_id_seq increment by 3");
+    SaveTaxCards(co().dm());
+    EXPECT_EQ(co().scalar("select string_agg(tip || ':' || cod, ',' order by id) || '/' || count(distinct id) from :schema.ff"),
+              "0:RO1234567,1:2800101123454,2:2800101123452,1:1800101123451/4");
+    co().setupDb().exec("alter sequence " + co().prefix() + "ff_id_seq increment by 1");
+
     // The listing's card of one person is the save's row.
     const long long pop = std::stoll(co().scalar("select id from :schema.personal where nume = 'POPESCU'"));
     const std::vector<TaxCardInputs> one = LoadTaxCardInputs(co().dm().db, co().prefix(), 2021, pop);
