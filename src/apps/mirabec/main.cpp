@@ -27,6 +27,7 @@
 #include "contributions/ContributionsForms.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
+#include "declarations/taxcards/ui/TaxCardForms.h"
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
 #include "payschemes/Sal13Forms.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();
+    rr::declarations::taxcards::RegisterTaxCardForms();
     rr::declarations::insurance::RegisterInsuranceForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };

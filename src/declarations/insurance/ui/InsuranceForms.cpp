@@ -10,6 +10,8 @@
 #include "declarations/insurance/ui/TfSomaj.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/taxcards/ui/TaxCardForms.h"
+#include "declarations/taxcards/ui/TfFiseFiscale.h"
 
 #include "data/DataModules.h"
 #include "payroll/RunSupport.h"
@@ -108,6 +110,7 @@ void RegisterInsuranceForms()
         if (fDecItm) o.itm = [] { if (fDecItm) ShowFormModal(*fDecItm); };
         if (fSanatate) o.sanatate = [] { ShowFormModal(*fSanatate); };
         if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
+        if (taxcards::fFiseFiscale) o.fiseFiscale = [] { ShowFormModal(*taxcards::fFiseFiscale); };
         if (rr::declarations::d112::fDeclUnica)
             o.declUnica = [] { ShowFormModal(*rr::declarations::d112::fDeclUnica); };
         auto& pf = rr::personnel::personnelForms();

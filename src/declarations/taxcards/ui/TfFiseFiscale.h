@@ -1,0 +1,65 @@
+#pragma once
+// The tax-card menu "fFiseFiscale": ten commands at their places on the form (each keeps its
+// distance to the edges it is anchored to as the form is maximised), hot keys 1 to 9 and A; Esc
+// closes. Built so far: "Listare fisa fiscala" (1), the fiscal sheet of each chosen employee of
+// the working year, one preview per card, and "Salvare fise fiscale" (4), the year's cards kept
+// in the company table ff and written as the tax authority's file into a chosen folder. The
+// other commands come in a later version and are shown disabled. While a command runs the
+// buttons are disabled.
+
+#include "shell/ui/MenuForm.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QProgressBar;
+
+namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::preview { class Report; }
+namespace rr::reference { class TfCereSectii; class TfCereSalariat; class TfSelSectie; }
+
+namespace rr::declarations::taxcards {
+
+class TfFiseFiscale : public rr::MenuForm {
+    Q_OBJECT
+public:
+    struct Choosers {
+        rr::reference::TfCereSectii* sections = nullptr;
+        rr::reference::TfCereSalariat* people = nullptr;
+        rr::reference::TfSelSectie* section = nullptr;   // its KeepPosition is reset at every show
+    };
+
+    TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choosers choosers, QWidget* parent = nullptr);
+
+    // The folder of the tax-card file (none: the user gave up), and the preview of a sheet.
+    std::function<std::optional<std::string>()> askFolder;
+    std::function<void(rr::preview::Report&)> preview;
+
+    // "Listare fisa fiscala": the sections, then (one section) the persons, then a sheet each.
+    void VeskoButton8Click();
+    // "Salvare fise fiscale".
+    void VeskoButton3Click();
+    // The sheet of one employee (the message when the employee files no tax card).
+    void PrintTaxCard(long long idpers);
+
+    QProgressBar* pb = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Esc does not close the form while a command runs (its progress lets keys through).
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void place();
+    // Runs a command with the buttons disabled.
+    void running(const std::function<void()>& command);
+
+    rr::data::Tdm& dm_;
+    rr::data::Textra_dm& extra_;
+    Choosers choosers_;
+    bool busy_ = false;
+};
+
+} // namespace rr::declarations::taxcards
