@@ -93,6 +93,8 @@ std::vector<long long> TaxShareMenu::choosePersons()
     std::string filter;
     for (long long id : sections) filter += (filter.empty() ? "" : " or ") + std::string(" idsectie = '") + std::to_string(id) + "' ";
     PersonFilter off{dm_};
+    // the persons as they stand now: another workstation may have hired or moved some
+    dm_.tPersonal.active() ? dm_.tPersonal.refresh() : dm_.tPersonal.open();
     dm_.tPersonal.setFilter(filter);
     dm_.tPersonal.setFiltered(true);
     forms_.persons->DeclarationMode = false;
