@@ -109,6 +109,8 @@ struct RunState {
     std::string currentPerson;
     // the time the persons' stage spent on the income sections: their reads and their writing
     std::chrono::nanoseconds incomeSectionsTime{};
+    // the time the persons' stage spent on the redirected share: the allocations' reads and E4
+    std::chrono::nanoseconds taxShareTime{};
 
     DeclarationDocument document;
     pugi::xml_node root, employer;
