@@ -303,4 +303,76 @@ TEST_F(D112Beneficiaries, March2021DeclaresKind16WithItsWorkPointTax)
     golden("d112_outside_2021_03");
 }
 
+TEST_F(D112Beneficiaries, TheKindsOf2018AndAMonthWithoutPayLines)
+{
+    struct Case {
+        int m, y;
+        std::vector<std::string> declared;   // the codes declared, kind descending
+    };
+    const Case cases[] = {
+        {12, 2017, {"1750101000008", "1750101000002", "1750101000001"}},
+        {1, 2018, {}},
+        {2, 2018, {}},
+        {3, 2018, {"1750101000008", "1750101000002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+        month(c.m, c.y, 0);
+        for (int kind : {1, 2, 8}) outside(kind, "175010100000" + std::to_string(kind), "TIP" + std::to_string(kind), c.m, c.y, 2000);
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        std::vector<std::string> codes;
+        for (pugi::xml_node a : saved.document_element().children("asigurat")) codes.push_back(a.attribute("cnpAsig").value());
+        EXPECT_EQ(codes, c.declared);
+    }
+    // kind 16 in a month without pay lines: its tax to no work point
+    owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+    month(3, 2021, 0);
+    outside(16, "1750101000055", "OUG", 3, 2021, 3000, 0, 3);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
+    EXPECT_EQ(sectionsOf("1750101000055", "asiguratC").size(), 1u);
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 1"), "0");
+}
+
+TEST_F(D112Beneficiaries, AListedCompanysAllocationsTakeTheirAmountsButItsWorkPointsNothing)
+{
+    static std::unique_ptr<OpenCompany> listed = owner().addSecondCompany("d112benef2");
+    listed->reset();
+    const std::vector<long long> ids = month(6, 2020, 1);
+    setMonth(*listed, 6, 2020, 21, "caen = '6201'");
+    listed->exec("select :schema.parametri_implicite(6, 2020, '{}'::jsonb);");
+    listed->dm().setWorkingMonth(6, 2020);
+    listed->dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2019 where id = $1", {listed->dm().idFirma});
+    const long long t = listed->addSection("SECTIA X");
+    listed->exec("insert into :schema.punctelucru (id, denumire, codfiscal, deducere_impozit_e4) values (1, 'SEDIU 2', '111', 5);"
+                 "update :schema.sectii set id_punctlucru = 1;");
+    const long long other = listed->addEmployees(t, 1).front();
+    listed->exec("delete from :schema.casesanatate where id = 903;"
+                 "insert into :schema.casesanatate (id, denumire, abreviere) values (903, 'CAS SALAJ', 'CASSJ');"
+                 "update :schema.personal set cnp = '1800101000301', orepezi = 8, dataangajarii = '2018-02-01', tip_asigurat = 1, "
+                 "idcasaasigurari = 903, "
+                 "arefunctiedebaza = true where id = " + std::to_string(other) + ";"
+                 "update :schema.salarizare set tarifar = 3000, orelucrate = 168;");
+    const std::string e4 = listed->scalar("insert into :schema.asigurat_e4 (identificator, este_ctr, cota, den, cui) values "
+                                          "('ALT', false, 3.5, 'ASOCIATIA ALT', 'RO7') returning id");
+    listed->exec("insert into :schema.asigurat_e4_leg (cnppers, ide4, luna, anul, suma) values ('1800101000301', " + e4 +
+                 ", 6, 2020, 99);");
+    std::string schema = listed->prefix();
+    schema.pop_back();
+    owner().dm().db.execParams("insert into " + owner().prefix() + "directoare (denumire1, denumire) values ($1, 'C:\\dec')", {schema});
+    struct Folders {
+        ~Folders() { owner().exec("delete from :schema.directoare;"); }
+    } folders;
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    const std::int64_t tax = std::stoll(attr(person("1800101000301"), "Timp_E3"));
+    const std::int64_t amount = TaxShareAmount(tax, *rr::Decimal::parse("3.5"));
+    ASSERT_GT(amount, 0);
+    EXPECT_EQ(attr(sectionsOf("1800101000301", "asiguratE4").at(0), "suma"), std::to_string(amount));
+    EXPECT_EQ(totals.redirectedShareTotal, amount);
+    EXPECT_EQ(listed->scalar("select suma from :schema.asigurat_e4_leg"), std::to_string(amount));
+    EXPECT_EQ(listed->scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), "5") << "its own table";
+    EXPECT_EQ(owner().scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), "0");
+    (void)ids;
+}
+
 } // namespace
