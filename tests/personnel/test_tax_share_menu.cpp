@@ -6,16 +6,21 @@
 // PDF, read back with pdftotext. Every dialog is answered as the clerk answers it.
 
 #include "support/PdfReadBack.h"
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
+#include "exchange/ExchangeForms.h"
 #include "exchange/TfModule.h"
+#include "personnel/PersonnelForms.h"
 #include "personnel/TaxShareAllocations.h"
 #include "personnel/TaxShareMenu.h"
 #include "personnel/TfE4.h"
 #include "preview/ReportRunner.h"
+#include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
+#include "reference/ReferenceForms.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "ui_TfCereSalariat.h"
@@ -355,6 +360,56 @@ TEST_F(TaxShareMenuTest, BothListsToPdf)
     }
     EXPECT_EQ(co().count("log", "acces = 'lista_e4_v20200714'"), 2);
     EXPECT_FALSE(dm().qManevra.active());
+}
+
+void RegisterForms()
+{
+    rr::preview::RegisterPreviewForms();
+    rr::reference::RegisterReferenceForms();
+    rr::exchange::RegisterExchangeForms();
+    rr::personnel::RegisterPersonnelForms();
+}
+
+// As the program registers it: the main window's "Module", its "Beneficiari sume din impozit".
+TEST_F(TaxShareMenuTest, TheProgramsModulesMenuOpensIt)
+{
+    rr::test::RunningProgram program(co(), RegisterForms);
+    auto inTheModules = [&](const std::function<void(rr::exchange::TfModule&)>& steps) {
+        bool reached = false;
+        whenShown<rr::exchange::TfModule>([&](rr::exchange::TfModule& m) {
+            reached = true;
+            steps(m);
+            m.reject();
+        });
+        program.clickMenuButton(9);
+        EXPECT_TRUE(reached);
+    };
+    working(5, 2020);
+    inTheModules([](rr::exchange::TfModule& m) {
+        EXPECT_TRUE(m.button("4")->isEnabled());
+        EXPECT_EQ(m.button("4")->caption(), "Beneficiari sume din impozit");
+        rr::test::screenshot(m, "TfModule-beneficiari");
+        m.button("4")->ActionExecute();
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kTaxShareFromJune2020});
+    // June 2020: "Beneficiari" opens the editor
+    working(6, 2020);
+    dialogs.clear();
+    bool edited = false;
+    inTheModules([&](rr::exchange::TfModule& m) {
+        whenShown<rr::preview::TfAltaIntrebare>([&](rr::preview::TfAltaIntrebare& q) {
+            EXPECT_EQ(q.items().size(), 5);
+            q.setItemIndex(1);
+            whenShown<TfE4>([&](TfE4& e) {
+                edited = true;
+                e.done(0);
+            });
+            q.j1Click();
+        });
+        m.button("4")->ActionExecute();
+    });
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
 } // namespace
