@@ -338,6 +338,7 @@ TEST_F(D112Beneficiaries, AListedCompanysAllocationsTakeTheirAmountsButItsWorkPo
 {
     static std::unique_ptr<OpenCompany> listed = owner().addSecondCompany("d112benef2");
     listed->reset();
+    listed->exec("drop trigger if exists rrt_fault on :schema.asigurat_e4_leg; drop function if exists :schema.rrt_fault();");
     const std::vector<long long> ids = month(6, 2020, 1);
     setMonth(*listed, 6, 2020, 21, "caen = '6201'");
     listed->exec("select :schema.parametri_implicite(6, 2020, '{}'::jsonb);");
@@ -363,6 +364,18 @@ TEST_F(D112Beneficiaries, AListedCompanysAllocationsTakeTheirAmountsButItsWorkPo
     struct Folders {
         ~Folders() { owner().exec("delete from :schema.directoare;"); }
     } folders;
+    // a fault in the listed company's write: the save writes nothing anywhere
+    owner().exec("update :schema.punctelucru set impozit = 11, deducere_impozit_e4 = 9 where id = 1;");
+    listed->exec("create function :schema.rrt_fault() returns trigger language plpgsql as $$ begin "
+                 "raise exception 'fault injected'; end $$; create trigger rrt_fault before update on :schema.asigurat_e4_leg "
+                 "for each row execute function :schema.rrt_fault();");
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Failed);
+    EXPECT_NE(last.message.find("fault injected"), std::string::npos) << last.message;
+    EXPECT_EQ(owner().scalar("select impozit || ',' || deducere_impozit_e4 from :schema.punctelucru where id = 1"), "11,9");
+    EXPECT_EQ(listed->scalar("select suma from :schema.asigurat_e4_leg"), "99");
+    EXPECT_FALSE(fs::exists(out / "d112_1234567_2020_06.xml"));
+    listed->exec("drop trigger rrt_fault on :schema.asigurat_e4_leg; drop function :schema.rrt_fault();");
+    dialogs.clear();
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
     const std::int64_t tax = std::stoll(attr(person("1800101000301"), "Timp_E3"));
     const std::int64_t amount = TaxShareAmount(tax, *rr::Decimal::parse("3.5"));
