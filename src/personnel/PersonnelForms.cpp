@@ -29,7 +29,9 @@
 #include "personnel/TfProgramDeLucru.h"
 #include "personnel/TfSchimbaSectia.h"
 #include "personnel/TfSelPersoane.h"
+#include "personnel/TaxShareMenu.h"
 #include "personnel/Tfdetasati.h"
+#include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareBanciForm.h"
 #include "reference/TfActualizareLocalitati.h"
@@ -44,6 +46,7 @@
 #include "shell/ui/ShowForm.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace rr::personnel {
 
@@ -254,11 +257,16 @@ void RegisterPersonnelForms()
         f.fEPersonal->openersChanged();
     });
     // The beneficiaries of the redirected tax, kept from the modules menu (created before them).
-    RegisterForm(4650, "TfE4", [&f](QWidget* main) {
-        f.fE4 = new TfE4(dm(), main);
-        if (auto* menu = rr::exchange::fModule()) menu->setBeneficiariOpener([&f] { ShowFormModal(*f.fE4); });
+    RegisterForm(4650, "TfE4", [&f](QWidget* main) { f.fE4 = new TfE4(dm(), main); });
+    // with the picker the modules menu's "Beneficiari sume din impozit" has all it opens
+    RegisterForm(4651, "TfSelE4", [&f, &r](QWidget* main) {
+        f.fSelE4 = new TfSelE4(dm(), main);
+        if (auto* menu = rr::exchange::fModule()) {
+            auto taxShare = std::make_shared<TaxShareMenu>(
+                dm(), TaxShareMenu::Forms{rr::preview::fAltaIntrebare, f.fSelE4, f.fE4, r.fCereSectii, r.fCereSalariat});
+            menu->setBeneficiariOpener([taxShare] { taxShare->run(); });
+        }
     });
-    RegisterForm(4651, "TfSelE4", [&f](QWidget* main) { f.fSelE4 = new TfSelE4(dm(), main); });
     // What the other menus open of these forms.
     r.openSalariati = OpenEmployeesOfSection;
     r.openDrepturiBanesti = OpenMoneyRightsOfSection;

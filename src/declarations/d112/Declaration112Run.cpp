@@ -2,6 +2,7 @@
 
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/InsuredSections.h"
+#include "declarations/d112/OutsideIncome.h"
 #include "declarations/d112/PersonLoop.h"
 
 #include "data/Connection.h"
@@ -16,6 +17,7 @@
 #include "shell/Installation.h"
 #include "shell/JsonText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +47,22 @@ int whole(const rr::data::Result& r, const char* column)
     return int(Rounded(rr::Decimal::parse(r.text(0, c)).value_or(rr::Decimal())));
 }
 
+// A PostgreSQL array literal of texts, every element quoted.
+std::string ArrayLiteral(const std::vector<std::string>& items)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char ch : items[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + '}';
+}
+
 } // namespace
 
 std::string DeclarationFileName(const std::string& cui, const Period& period)
@@ -69,11 +87,9 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         {"Angajatorul", "", at(&Declaration112Run::employerHeader)},
         {"Contoare", "", at(&Declaration112Run::counters)},
         {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
-        {"Asigurati",
-         "la toti asiguratii: sectiunea de venit E4",
-         at(&Declaration112Run::persons)},
-        {"Zilieri si alti beneficiari", "zilierii si beneficiarii altor venituri", {}},
-        {"Verificarea finala a asiguratilor", "numarul asiguratilor si indicatorii din verificarea finala", {}},
+        {"Asigurati", "", at(&Declaration112Run::persons)},
+        {"Zilieri si alti beneficiari", "", at(&Declaration112Run::outsideIncome)},
+        {"Verificarea finala a asiguratilor", "", at(&Declaration112Run::finalPass)},
         {"Contributiile angajatorului si obligatiile", "obligatiile de plata (d100) si contributiile angajatorului", {}},
         {"Sectiunile angajatorului", "sectiunile angajatorului (A, B, C1-C7, D, E1, F1, F2, G)", {}},
     };
@@ -302,6 +318,30 @@ void Declaration112Run::counters(RunState& s) { s.nextIdAsig = 1; }
 
 void Declaration112Run::persons(RunState& s) { ReadPersons(dm_.db, s, options_.corrective); }
 
+void Declaration112Run::outsideIncome(RunState& s)
+{
+    const std::string& p = dm_.prefixSchema;
+    const std::vector<OutsideIncomeRow> rows = ReadOutsideIncome(dm_.db, p, s.period);
+    std::unordered_map<long long, std::string> houses;
+    const rr::data::Result h = dm_.db.exec("select id, abreviere from " + p + "casesanatate where abreviere is not null");
+    for (int i = 0; i < h.rows(); ++i) houses.emplace(std::stoll(h.text(i, 0)), h.text(i, 1));
+    InsuredRun run{s.document,     s.period,  s.pay,   options_.corrective, s.constructionRegime, s.nextIdAsig, s.totals,
+                   s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().information(m); },
+                   s.omitCasBaseInB4_3, s.prevStMonths, s.prevStSecondOnly, nullptr};
+    OutsideIncomeFacts facts;
+    facts.houses = &houses;
+    facts.workPointId = s.lastOpenWorkPointId;
+    const OutsideIncomeWritten written = WriteOutsideIncome(run, rows, facts);
+    if (written.workPointTax != 0)
+        if (const auto wp = s.workPoints.find(s.lastOpenWorkPointId); wp != s.workPoints.end()) wp->second.impozit += written.workPointTax;
+    // the distinct codes of the persons insured for unemployment
+    std::vector<std::string> codes = s.unemploymentCodes;
+    std::sort(codes.begin(), codes.end());
+    s.counts.insuredPersonCount = std::int64_t(std::unique(codes.begin(), codes.end()) - codes.begin());
+}
+
+void Declaration112Run::finalPass(RunState& s) { s.counts = CountInsured(s.document, s.period, s.counts.insuredPersonCount); }
+
 void Declaration112Run::lookBack(RunState& s)
 {
     if (s.period.before(2020, 4)) return;
@@ -351,6 +391,23 @@ void Declaration112Run::applyWrites(RunState& s)
         dm_.db.execParams("update " + p + "punctelucru set impozit = $1, scutire_impozit_constructii = $2, "
                                           "scutire_impozit_div = $3, deducere_impozit_e4 = $4 where id = $5",
                           {sums.impozit, sums.scutireImpozitConstructii, sums.scutireImpozitDiv, sums.deducereImpozitE4, id});
+    }
+    // the month's redirected-share allocations of every schema read: 0, then the amounts
+    for (std::size_t k = 0; k < s.schemaPrefixes.size(); ++k) {
+        const std::string& q = s.schemaPrefixes[k];
+        dm_.db.execParams("update " + q + "asigurat_e4_leg set suma = 0 where luna = $1 and anul = $2 and suma is distinct from 0",
+                          {s.period.month, s.period.year});
+        if (k >= s.taxShareAmounts.size() || s.taxShareAmounts[k].empty()) continue;
+        std::vector<std::string> codes, ids, amounts;
+        for (const auto& [key, amount] : s.taxShareAmounts[k]) {
+            codes.push_back(key.first);
+            ids.push_back(std::to_string(key.second));
+            amounts.push_back(std::to_string(amount));
+        }
+        dm_.db.execParams("update " + q + "asigurat_e4_leg as leg set suma = v.suma from unnest($3::text[], $4::int[], $5::int[]) "
+                                          "as v(cnp, ide4, suma) where leg.luna = $1 and leg.anul = $2 and leg.cnppers = v.cnp "
+                                          "and leg.ide4 = v.ide4",
+                          {s.period.month, s.period.year, ArrayLiteral(codes), ArrayLiteral(ids), ArrayLiteral(amounts)});
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/DeclarationPeriod.h"
+#include "declarations/d112/FinalPass.h"
 #include "declarations/d112/LineValues.h"
 
 #include "shell/Decimal.h"
@@ -93,13 +94,23 @@ struct RunState {
     // the `asigurat` of every trimmed code, the work point of the last pay line, the lines read
     std::unordered_map<std::string, pugi::xml_node> insuredByCode;
     std::int64_t lastWorkPointId = 0;
+    // the work point of the open company's last pay line (0 when it had none)
+    std::int64_t lastOpenWorkPointId = 0;
     int payLines = 0;
+    // the amounts of the month's redirected-share allocations, by schema (in the order of
+    // schemaPrefixes): the employee's code as stored and the beneficiary's id, the amount; the
+    // save sets every allocation of the month of each schema to 0 and then these
+    std::vector<std::map<std::pair<std::string, long long>, std::int64_t>> taxShareAmounts;
+    // the final pass over the insured elements
+    FinalCounts counts;
     // the run's writes: the sums of every work point of the company, applied at the end
     std::map<long long, WorkPointSums> workPoints;
     // the person the stage is at, for the message of an error ("" outside the persons)
     std::string currentPerson;
     // the time the persons' stage spent on the income sections: their reads and their writing
     std::chrono::nanoseconds incomeSectionsTime{};
+    // the time the persons' stage spent on the redirected share: the allocations' reads and E4
+    std::chrono::nanoseconds taxShareTime{};
 
     DeclarationDocument document;
     pugi::xml_node root, employer;
@@ -156,6 +167,8 @@ private:
     void counters(RunState& s);
     void lookBack(RunState& s);
     void persons(RunState& s);
+    void outsideIncome(RunState& s);
+    void finalPass(RunState& s);
     // the save: the folder, the files, the writes; nothing (after a message) when not saved
     RunResult save(RunState& s);
     void applyWrites(RunState& s);

@@ -90,6 +90,10 @@ void writeIdentity(InsuredRun& run, pugi::xml_node a, const PayLine& l, const Sp
     if (motiv == 7 || (p.from(2017, 10) && !l.flag("platesteimpozit"))) D::set(a, "asigScu", std::optional<std::int64_t>(motiv));
     if (l.whole("exceptie_4") >= 1 && p.from(2018, 4) && p.before(2020, 1)) D::set(a, "asigExc", 1);
     if (p.from(2019, 4)) D::set(a, "Timp_E3", 0);
+    if (p.from(2020, 6) && !f.beneficiaries.empty()) {
+        D::set(a, "Tcota_E4", std::optional<rr::Decimal>(ShareTotal(f.beneficiaries)));
+        D::set(a, "Tsuma_E4", 0);
+    }
 
     if (unemployment) {
         run.totals.individualUnemploymentTotal += l.whole("somaj");

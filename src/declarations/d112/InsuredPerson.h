@@ -15,6 +15,7 @@
 #include "declarations/d112/DeclarationPeriod.h"
 #include "declarations/d112/LineValues.h"
 #include "declarations/d112/PayLine.h"
+#include "declarations/d112/RedirectedShare.h"
 
 #include <array>
 #include <chrono>
@@ -103,6 +104,8 @@ struct PersonFacts {
     std::optional<std::int64_t> bonus43, bonus69;
     // the deduction brackets of the line's schema in force for the month, by `dela`
     std::shared_ptr<const std::vector<DeductionBracket>> brackets;
+    // the beneficiaries of the redirected tax share allocated to the line's code for the month
+    std::vector<TaxShareBeneficiary> beneficiaries;
 };
 
 // What a line leaves for the sections that follow it.

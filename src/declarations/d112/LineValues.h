@@ -71,6 +71,15 @@ struct RunTotals {
     // written by the income sections: the income tax exempted by the construction regime and
     // by the other exemption reasons
     std::int64_t exemptTaxTotal = 0;
+    // the redirected income-tax share of the month: the persons' E4 totals
+    std::int64_t redirectedShareTotal = 0;
+    // the persons paid outside the payroll: by income kind (1 to 16) the pension and health
+    // contributions and the income tax kept for the obligations; before July 2012 only the
+    // income tax, of kind 1 and of the other kinds together; the day labourers' income tax, the
+    // beneficiaries' unemployment and pension contributions and their pension base
+    std::array<std::int64_t, 17> otherIncomeCas{}, otherIncomeCass{}, otherIncomeTax{};
+    std::int64_t otherIncomeTaxKind1Before2012 = 0, otherIncomeTaxOtherBefore2012 = 0, dayLabourerTaxTotal = 0,
+                 otherIncomeUnemploymentTotal = 0, otherIncomeCasTotal = 0, otherIncomePensionBaseTotal = 0;
     friend bool operator==(const RunTotals&, const RunTotals&) = default;
 };
 

@@ -79,6 +79,9 @@ struct SchemaFacts {
     std::unordered_map<std::string, std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>> bonuses;
     std::shared_ptr<const std::vector<DeductionBracket>> brackets;
     std::chrono::nanoseconds incomeReadTime{};
+    // the month's beneficiaries of the redirected tax share by the employee's code as stored
+    std::unordered_map<std::string, std::vector<TaxShareBeneficiary>> beneficiaries;
+    std::chrono::nanoseconds taxShareReadTime{};
 };
 
 SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective,
@@ -184,6 +187,9 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
         f.brackets = std::move(brackets);
     }
     f.incomeReadTime = std::chrono::steady_clock::now() - incomeStart;
+    const auto taxShareStart = std::chrono::steady_clock::now();
+    f.beneficiaries = ReadTaxShareAllocations(db, q, period);
+    f.taxShareReadTime = std::chrono::steady_clock::now() - taxShareStart;
     {
         const Result r = db.exec("select id, cnp from " + q + "personal where idsectie not in (select id from " + q +
                                  "sectii where tip = 0)");
@@ -370,7 +376,11 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
     InsuredRun run{s.document,     s.period,  s.pay,   corrective, s.constructionRegime, s.nextIdAsig, s.totals,
                    s.unemploymentCodes, s.insuredByCode, [](const std::string& m) { rr::dialogs().warning(m); },
                    s.omitCasBaseInB4_3, s.prevStMonths, s.prevStSecondOnly, &s.incomeSectionsTime};
-    for (const SchemaFacts& f : facts) s.incomeSectionsTime += f.incomeReadTime;
+    for (const SchemaFacts& f : facts) {
+        s.incomeSectionsTime += f.incomeReadTime;
+        s.taxShareTime += f.taxShareReadTime;
+    }
+    s.taxShareAmounts.assign(prefixes.size(), {});
     for (std::size_t k = 0; k < prefixes.size(); ++k) {
         const Result& r = lines[k];
         const SchemaFacts& f = facts[k];
@@ -403,6 +413,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             if (s.period.from(2020, 4) && line.jsonWhole("incasat_st") != 0) s.stCollectedInMonth = true;
             const WorkingValues v = ComputeLineValues(line, s.pay, s.period, c, special, s.totals);
             s.lastWorkPointId = c.workPointId;
+            if (k == 0) s.lastOpenWorkPointId = c.workPointId;
             // the open company's work points; a listed company's table is its own
             if (k == 0 && c.workPointId >= 1)
                 if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) wp->second.impozit += v.workPointTax;
@@ -435,7 +446,23 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
                 pf.bonus69 = at->second.second;
             }
             pf.brackets = f.brackets;
+            // the beneficiaries of the redirected tax share allocated to the line's code
+            if (const auto at = f.beneficiaries.find(line.cnp()); at != f.beneficiaries.end()) {
+                pf.beneficiaries = at->second;
+                if (ShareTotal(pf.beneficiaries) > kMaxTaxShareTotal) rr::dialogs().warning(ShareTotalMessage(line.personName()));
+            }
             const LineSections written = WriteInsuredLine(run, line, v, special, pf);
+            // the sections E4, last: the amounts from the tax reported so far
+            if (!pf.beneficiaries.empty()) {
+                const auto e4Start = std::chrono::steady_clock::now();
+                const TaxShareWritten e4 = WriteSectionsE4(s.document, written.insured, pf.beneficiaries);
+                s.totals.redirectedShareTotal += e4.change;
+                for (const auto& [beneficiary, amount] : e4.amounts) s.taxShareAmounts[k][{line.cnp(), beneficiary}] = amount;
+                if (k == 0 && c.workPointId >= 1)
+                    if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end())
+                        wp->second.deducereImpozitE4 += e4.change;
+                s.taxShareTime += std::chrono::steady_clock::now() - e4Start;
+            }
             // the tax exempted goes to the open company's work point; a listed company's table is
             // its own
             if (k == 0 && c.workPointId >= 1)

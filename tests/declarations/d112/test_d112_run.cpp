@@ -454,9 +454,12 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     const auto texts = dialogs.texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
-    EXPECT_NE(texts[0].find("asiguratii"), std::string::npos);
-    // the B sections, the regimes, E1, E2 and E3 are written: the warning names only E4
-    EXPECT_NE(texts[0].find("sectiunea de venit E4"), std::string::npos) << texts[0];
+    // every person's section is written, the day labourers and the final pass too: the warning
+    // names only the employer's part
+    EXPECT_EQ(texts[0].find("asiguratii"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("E4"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("zilierii"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("obligatiile de plata"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("E3"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
     EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";

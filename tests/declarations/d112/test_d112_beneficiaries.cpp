@@ -1,0 +1,391 @@
+// The run of the month's declaration on the real server, by a payroll clerk's workstation, with
+// the redirected tax share's beneficiaries and the persons paid outside the payroll: the E4
+// sections of both kinds with their amounts (the run total, the work point and the allocations'
+// amounts, the same after a second run), the message of shares above 3.5 once per pay line,
+// one set of E4 sections for two contracts; the day labourers and the beneficiaries of `dda`
+// merged with the employee of the same code; three whole declarations compared byte for byte
+// and checked by xmllint against the tests' schema.
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/RedirectedShare.h"
+
+#include "D112Testing.h"
+
+#include "data/Textra_dm.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+
+using namespace rr::declarations::d112;
+using namespace rr::test::d112;
+using rr::test::OpenCompany;
+
+namespace {
+
+OpenCompany& owner()
+{
+    static OpenCompany company("d112benef");
+    return company;
+}
+
+Workstation& clerk()
+{
+    static Workstation w(owner(), "salarizare");
+    return w;
+}
+
+struct Host : RunHost {
+    std::string folder;
+    std::optional<int> choose(const std::vector<std::string>&) override { return 0; }
+    std::optional<std::string> chooseFolder(const std::string&) override { return folder; }
+};
+
+std::string attr(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
+
+class D112Beneficiaries : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clerk();
+        guard_ = std::make_unique<rr::DialogServiceGuard>(&dialogs);
+        owner().reset();
+        out = clerk().folder() / "iesire";
+        fs::remove_all(out);
+        host.folder = out.string();
+        owner().exec("update :schema.casesanatate set sediu = false;"
+                     "delete from :schema.casesanatate where abreviere in ('CASMB', 'CASCJ');"
+                     "insert into :schema.casesanatate (id, denumire, abreviere, sediu) values (901, 'CAS MUNICIPIUL BUCURESTI', "
+                     "'CASMB', true), (902, 'CAS CLUJ', 'CASCJ', false);"
+                     "insert into :schema.punctelucru (id, denumire, codfiscal) values (1, 'SEDIU', '123456');");
+        owner().dm().db.execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'ALFA SRL', registrucomertului = "
+                                   "'J40/1/2010', localitate = 'BUCURESTI', strada = 'LUNGA', nr = '5', judet = 'ILFOV', "
+                                   "prefix = 1, sufix = 1 where id = $1",
+                                   {owner().dm().idFirma});
+        dm().responsabilDeclaratie = "{}";
+        // the company works in a month before those declared, so their rows may be written
+        owner().dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2019 where id = $1", {owner().dm().idFirma});
+    }
+    void TearDown() override { guard_.reset(); }
+    rr::data::Tdm& dm() { return clerk().dm(); }
+
+    // The month, its rates, a section on work point 1 and employees paid 4000 a month.
+    std::vector<long long> month(int m, int y, int employees)
+    {
+        setMonth(owner(), m, y, 21, "caen = '6201'");
+        owner().exec("select :schema.parametri_implicite(" + std::to_string(m) + ", " + std::to_string(y) + ", '{}'::jsonb);");
+        owner().dm().setWorkingMonth(m, y);
+        dm().setWorkingMonth(m, y);
+        const long long s = owner().addSection("SECTIA A");
+        owner().exec("update :schema.sectii set id_punctlucru = 1 where id = " + std::to_string(s));
+        const std::vector<long long> ids = owner().addEmployees(s, employees);
+        owner().exec("update :schema.personal set dataangajarii = '2015-01-01', arefunctiedebaza = true, orepezi = 8, tip_asigurat = 1, "
+                     "idcasaasigurari = 901;"
+                     "update :schema.salarizare set tarifar = 4000, orelucrate = " + std::to_string(21 * 8) + ";");
+        section = s;
+        return ids;
+    }
+    std::string cnpOf(long long id) { return owner().scalar("select cnp from :schema.personal where id = " + std::to_string(id)); }
+    long long beneficiary(const std::string& ident, bool contract, const std::string& share)
+    {
+        return std::stoll(owner().scalar(
+            "insert into :schema.asigurat_e4 (identificator, este_ctr, cota, cnp_ctr, nr_ctr, data_ctr, den, cui) values ($1, $2, $3::numeric, "
+            "$4, $5, $6::date, $7, $8) returning id",
+            {ident, contract, share, contract ? rr::data::Value("1800101221144") : rr::data::Value(),
+             contract ? rr::data::Value("BC-7") : rr::data::Value(), contract ? rr::data::Value("2020-05-04") : rr::data::Value(),
+             contract ? rr::data::Value() : rr::data::Value("ASOCIATIA " + ident), contract ? rr::data::Value() : rr::data::Value("RO99")}));
+    }
+    void allocate(const std::string& cnp, long long beneficiary, int m, int y)
+    {
+        owner().dm().db.execParams("insert into " + owner().prefix() + "asigurat_e4_leg (cnppers, ide4, luna, anul, suma) values ($1, $2, $3, $4, 77)",
+                                   {cnp, beneficiary, m, y});
+    }
+    // A person paid outside the payroll with the month's payment.
+    long long outside(int kind, const std::string& cnp, const std::string& name, int m, int y, long long income, int days = 0,
+                      int lunaVenit = 0, const std::string& extra = {})
+    {
+        const std::string id = owner().scalar(
+            "insert into :schema.dda (tip, nume, prenume, cnp, idcasaasigurari, platestesomaj, platestepensie, platestesanatate, "
+            "plafon_pensie, suma_plafon_pensie, deducere, procentimpozit, tip_plata, idsectie, dataangajarii) values ($1, $2, 'X', $3, 902, "
+            "false, true, true, 0, 0, 0, 10, 1, 0, '2019-01-10') returning id",
+            {kind, name, cnp});
+        if (!extra.empty()) owner().exec("update :schema.dda set " + extra + " where id = " + id);
+        owner().dm().db.execParams("insert into " + owner().prefix() +
+                                       "sdda (idpers, luna, anul, zile, venit, suma_card, luna_venit) values ($1, $2, $3, $4, $5, 0, $6)",
+                                   {std::stoll(id), m, y, days, income, lunaVenit});
+        return std::stoll(id);
+    }
+    RunResult run()
+    {
+        Declaration112Run r(dm(), clerk().modules().extra_dm(), host);
+        RunOptions o;
+        o.outputFolder = out.string();
+        last = r.run(o);
+        totals = r.state().totals;
+        counts = r.state().counts;
+        if (last.outcome == RunResult::Outcome::Saved) {
+            saved.load_file(last.file.c_str());
+            EXPECT_EQ(xmllint(last.file, schemaFor(saved.document_element().attribute("xmlns").value(), clerk().folder())), "");
+        }
+        return last;
+    }
+    pugi::xml_node person(const std::string& cnp)
+    {
+        for (pugi::xml_node a : saved.document_element().children("asigurat"))
+            if (cnp == a.attribute("cnpAsig").value()) return a;
+        return {};
+    }
+    std::vector<pugi::xml_node> sectionsOf(const std::string& cnp, const char* name)
+    {
+        std::vector<pugi::xml_node> v;
+        for (pugi::xml_node s : person(cnp).children(name)) v.push_back(s);
+        return v;
+    }
+    void golden(const std::string& name)
+    {
+        const std::string path = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + name + ".xml";
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(path, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(path)) << name;
+    }
+    std::vector<std::string> told(const std::string& start) const
+    {
+        std::vector<std::string> v;
+        for (const std::string& t : dialogs.texts())
+            if (t.rfind(start, 0) == 0) v.push_back(t);
+        return v;
+    }
+
+    rr::ScriptedDialogs dialogs;
+    Host host;
+    fs::path out;
+    RunResult last;
+    RunTotals totals;
+    FinalCounts counts;
+    pugi::xml_document saved;
+    long long section = 0;
+
+private:
+    std::unique_ptr<rr::DialogServiceGuard> guard_;
+};
+
+TEST_F(D112Beneficiaries, TheE4SectionsCarryTheirAmountsInTheFileTheTotalsAndTheAllocations)
+{
+    const std::vector<long long> ids = month(6, 2020, 3);
+    const std::string a = cnpOf(ids[0]), b = cnpOf(ids[1]), c = cnpOf(ids[2]);
+    // b has a second contract in the section: two pay lines
+    const std::string extra = owner().scalar(
+        "insert into :schema.personal (nume, prenume, marca, idsectie, cnp, idcompartiment, idformatie, arefunctiedebaza, "
+        "dataangajarii, orepezi, idcasaasigurari) values ('NUME2', 'PRENUME2', '99', " + std::to_string(section) + ", '" + b +
+        "', -1, -1, false, '2019-05-05', 4, 901) returning id");
+    owner().exec("insert into :schema.salarizare (idpers, luna, anul, tarifar, orelucrate) values (" + extra + ", 6, 2020, 2000, 84);");
+    const long long bursa = beneficiary("BURSA 1", true, "2"), asociatia = beneficiary("ASOC 1", false, "1.5"),
+                    doi = beneficiary("ASOC 2", false, "2"), trei = beneficiary("ASOC 3", false, "2"),
+                    mic = beneficiary("MIC", false, "0.01");
+    allocate(a, bursa, 6, 2020);
+    allocate(a, asociatia, 6, 2020);
+    allocate(b, doi, 6, 2020);
+    allocate(b, trei, 6, 2020);
+    allocate(c, mic, 6, 2020);
+    allocate(c, bursa, 5, 2020);   // another month: left as it is
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    // 2 % + 1.5 % raises nothing; 2 % + 2 % once for each of b's two pay lines
+    const std::vector<std::string> shares = told("Pentru salariatul");
+    ASSERT_EQ(shares.size(), 2u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(shares[0], "Pentru salariatul NUME2 PRENUME2 nu trebuie sa depaseasca cota de 3.5 pentru E4!");
+    // a: a contract and an entity with their own attributes
+    const std::int64_t taxA = std::stoll(attr(person(a), "Timp_E3"));
+    ASSERT_GT(taxA, 0);
+    const auto e4a = sectionsOf(a, "asiguratE4");
+    ASSERT_EQ(e4a.size(), 2u);
+    EXPECT_EQ(attr(e4a[0], "cnp_ctr"), "1800101221144");
+    EXPECT_EQ(attr(e4a[0], "nr_ctr"), "BC-7");
+    EXPECT_EQ(attr(e4a[0], "data_ctr"), "04.05.2020");
+    EXPECT_EQ(attr(e4a[0], "cota_ctr"), "2");
+    EXPECT_EQ(attr(e4a[0], "suma_ctr"), std::to_string(TaxShareAmount(taxA, *rr::Decimal::parse("2"))));
+    EXPECT_EQ(attr(e4a[0], "den"), "");
+    EXPECT_EQ(attr(e4a[1], "den"), "ASOCIATIA ASOC 1");
+    EXPECT_EQ(attr(e4a[1], "cui"), "RO99");
+    EXPECT_EQ(attr(e4a[1], "cota"), "1.5");
+    EXPECT_EQ(attr(e4a[1], "suma"), std::to_string(TaxShareAmount(taxA, *rr::Decimal::parse("1.5"))));
+    EXPECT_EQ(attr(person(a), "Tcota_E4"), "3.5");
+    const std::int64_t sumA = TaxShareAmount(taxA, *rr::Decimal::parse("2")) + TaxShareAmount(taxA, *rr::Decimal::parse("1.5"));
+    EXPECT_EQ(attr(person(a), "Tsuma_E4"), std::to_string(sumA));
+    // b: one set of sections after two pay lines, from the tax of both
+    const std::int64_t taxB = std::stoll(attr(person(b), "Timp_E3"));
+    const auto e4b = sectionsOf(b, "asiguratE4");
+    ASSERT_EQ(e4b.size(), 2u);
+    const std::int64_t sumB = 2 * TaxShareAmount(taxB, *rr::Decimal::parse("2"));
+    EXPECT_EQ(attr(person(b), "Tsuma_E4"), std::to_string(sumB));
+    EXPECT_EQ(attr(person(b), "Tcota_E4"), "4");
+    // c: 0.01 % gives 0 and updates no row
+    EXPECT_EQ(attr(sectionsOf(c, "asiguratE4").at(0), "suma"), "0");
+    // the run total, the work point and the allocations hold the amounts
+    EXPECT_EQ(totals.redirectedShareTotal, sumA + sumB);
+    auto check = [&] {
+        EXPECT_EQ(owner().scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), std::to_string(sumA + sumB));
+        EXPECT_EQ(owner().scalar("select string_agg(cnppers || ':' || ide4 || '=' || coalesce(suma::text, '-'), ',' order by id) from "
+                                 ":schema.asigurat_e4_leg where luna = 6 and anul = 2020"),
+                  a + ":" + std::to_string(bursa) + "=" + attr(e4a[0], "suma_ctr") + "," + a + ":" + std::to_string(asociatia) +
+                      "=" + attr(e4a[1], "suma") + "," + b + ":" + std::to_string(doi) + "=" + std::to_string(sumB / 2) + "," +
+                      b + ":" + std::to_string(trei) + "=" + std::to_string(sumB / 2) + "," + c + ":" + std::to_string(mic) + "=0");
+        EXPECT_EQ(owner().scalar("select suma from :schema.asigurat_e4_leg where luna = 5"), "77");
+    };
+    check();
+    golden("d112_e4_2020_06");
+    // a second run: the same
+    dialogs = rr::ScriptedDialogs();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
+    EXPECT_EQ(totals.redirectedShareTotal, sumA + sumB);
+    check();
+    // the allocations of a person no longer allocated go back to 0 with the next run
+    owner().exec("delete from :schema.asigurat_e4_leg where cnppers = '" + b + "'");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
+    EXPECT_EQ(owner().scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), std::to_string(sumA));
+    EXPECT_EQ(sectionsOf(b, "asiguratE4").size(), 0u);
+}
+
+TEST_F(D112Beneficiaries, DayLabourersAndBeneficiariesOfMay2019AreDeclaredOnceMergedWithTheEmployee)
+{
+    const std::vector<long long> ids = month(5, 2019, 2);
+    const std::string employee = cnpOf(ids[0]);
+    // the employee is a day labourer too; a sportsman with the ceiling of an explicit amount; an
+    // author; a convention (kind 1: never from March 2018)
+    outside(14, employee, "NUME1", 5, 2019, 600, 3);
+    outside(15, "1750101000015", "SPORTIV", 5, 2019, 5000, 0, 0, "plafon_pensie = 3, suma_plafon_pensie = 3000");
+    outside(2, "1750101000022", "AUTOR", 5, 2019, 2000);
+    outside(1, "1750101000033", "CONVENTIE", 5, 2019, 2000);
+    outside(14, "1750101000044", "ZILIER", 5, 2019, 400, 2);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(told("                           Atentie !").size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    std::vector<std::string> codes;
+    for (pugi::xml_node a : saved.document_element().children("asigurat")) codes.push_back(a.attribute("cnpAsig").value());
+    EXPECT_EQ(codes, (std::vector<std::string>{employee, cnpOf(ids[1]), "1750101000015", "1750101000044", "1750101000022"}))
+        << "kind descending after the employees; each code once; no convention";
+    // the employee: his A turned into two B1, B2 and B4; the labourer's E3 "B"
+    EXPECT_EQ(sectionsOf(employee, "asiguratA").size(), 0u);
+    EXPECT_EQ(sectionsOf(employee, "asiguratB1").size(), 2u);
+    EXPECT_EQ(attr(sectionsOf(employee, "asiguratB1")[1], "B1_15"), "3");
+    EXPECT_EQ(attr(sectionsOf(employee, "asiguratE3").back(), "E3_1"), "B");
+    // the new labourer's fixed A, the sportsman's C with the ceiling
+    EXPECT_EQ(attr(sectionsOf("1750101000044", "asiguratA").at(0), "A_8"), "2");
+    EXPECT_EQ(attr(person("1750101000044"), "casaSn"), "CASCJ");
+    const auto c = sectionsOf("1750101000015", "asiguratC");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(attr(c[0], "C_1"), "30");
+    EXPECT_EQ(attr(c[0], "C_10"), "3000");
+    EXPECT_EQ(attr(c[0], "C_19"), "3000");
+    EXPECT_EQ(attr(sectionsOf("1750101000022", "asiguratC").at(0), "C_1"), "17");
+    EXPECT_EQ(attr(person("1750101000022"), "idAsig"), "5");
+    // the day labourers' tax against calcul_stat_dda
+    EXPECT_EQ(std::to_string(totals.dayLabourerTaxTotal),
+              owner().scalar("select coalesce(sum(round(impozit)), 0)::bigint from :schema.calcul_stat_dda(5, 2019) where tip = 14"));
+    // the final counts: the two employees, the labourer turned employee counted from his B1
+    EXPECT_EQ(counts.employeeCount, 2);
+    golden("d112_outside_2019_05");
+}
+
+TEST_F(D112Beneficiaries, March2021DeclaresKind16WithItsWorkPointTax)
+{
+    const std::vector<long long> ids = month(3, 2021, 1);
+    outside(16, "1750101000055", "OUG", 3, 2021, 3000, 0, 2);
+    outside(16, "1750101000055", "OUG", 3, 2021, 1000, 0, 3);
+    const std::string before = owner().scalar("select coalesce(sum(round(impozit)), 0)::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0)");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    const auto c = sectionsOf("1750101000055", "asiguratC");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(attr(c[0], "C_1"), "33");
+    EXPECT_EQ(sectionsOf("1750101000055", "asiguratE3").size(), 2u);
+    const std::string kindTax = owner().scalar("select coalesce(sum(round(impozit)), 0)::bigint from :schema.calcul_stat_dda(3, 2021) where tip = 16");
+    ASSERT_NE(kindTax, "0");
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 1"), std::to_string(std::stoll(before) + std::stoll(kindTax)))
+        << "the kind-16 tax at the work point of the open company's last pay line";
+    EXPECT_EQ(totals.otherIncomeTax[16], std::stoll(kindTax));
+    golden("d112_outside_2021_03");
+}
+
+TEST_F(D112Beneficiaries, TheKindsOf2018AndAMonthWithoutPayLines)
+{
+    struct Case {
+        int m, y;
+        std::vector<std::string> declared;   // the codes declared, kind descending
+    };
+    const Case cases[] = {
+        {12, 2017, {"1750101000008", "1750101000002", "1750101000001"}},
+        {1, 2018, {}},
+        {2, 2018, {}},
+        {3, 2018, {"1750101000008", "1750101000002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+        month(c.m, c.y, 0);
+        for (int kind : {1, 2, 8}) outside(kind, "175010100000" + std::to_string(kind), "TIP" + std::to_string(kind), c.m, c.y, 2000);
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        std::vector<std::string> codes;
+        for (pugi::xml_node a : saved.document_element().children("asigurat")) codes.push_back(a.attribute("cnpAsig").value());
+        EXPECT_EQ(codes, c.declared);
+    }
+    // kind 16 in a month without pay lines: its tax to no work point
+    owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+    month(3, 2021, 0);
+    outside(16, "1750101000055", "OUG", 3, 2021, 3000, 0, 3);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
+    EXPECT_EQ(sectionsOf("1750101000055", "asiguratC").size(), 1u);
+    EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 1"), "0");
+}
+
+TEST_F(D112Beneficiaries, AListedCompanysAllocationsTakeTheirAmountsButItsWorkPointsNothing)
+{
+    static std::unique_ptr<OpenCompany> listed = owner().addSecondCompany("d112benef2");
+    listed->reset();
+    listed->exec("drop trigger if exists rrt_fault on :schema.asigurat_e4_leg; drop function if exists :schema.rrt_fault();");
+    const std::vector<long long> ids = month(6, 2020, 1);
+    setMonth(*listed, 6, 2020, 21, "caen = '6201'");
+    listed->exec("select :schema.parametri_implicite(6, 2020, '{}'::jsonb);");
+    listed->dm().setWorkingMonth(6, 2020);
+    listed->dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2019 where id = $1", {listed->dm().idFirma});
+    const long long t = listed->addSection("SECTIA X");
+    listed->exec("insert into :schema.punctelucru (id, denumire, codfiscal, deducere_impozit_e4) values (1, 'SEDIU 2', '111', 5);"
+                 "update :schema.sectii set id_punctlucru = 1;");
+    const long long other = listed->addEmployees(t, 1).front();
+    listed->exec("delete from :schema.casesanatate where id = 903;"
+                 "insert into :schema.casesanatate (id, denumire, abreviere) values (903, 'CAS SALAJ', 'CASSJ');"
+                 "update :schema.personal set cnp = '1800101000301', orepezi = 8, dataangajarii = '2018-02-01', tip_asigurat = 1, "
+                 "idcasaasigurari = 903, "
+                 "arefunctiedebaza = true where id = " + std::to_string(other) + ";"
+                 "update :schema.salarizare set tarifar = 3000, orelucrate = 168;");
+    const std::string e4 = listed->scalar("insert into :schema.asigurat_e4 (identificator, este_ctr, cota, den, cui) values "
+                                          "('ALT', false, 3.5, 'ASOCIATIA ALT', 'RO7') returning id");
+    listed->exec("insert into :schema.asigurat_e4_leg (cnppers, ide4, luna, anul, suma) values ('1800101000301', " + e4 +
+                 ", 6, 2020, 99);");
+    std::string schema = listed->prefix();
+    schema.pop_back();
+    owner().dm().db.execParams("insert into " + owner().prefix() + "directoare (denumire1, denumire) values ($1, 'C:\\dec')", {schema});
+    struct Folders {
+        ~Folders() { owner().exec("delete from :schema.directoare;"); }
+    } folders;
+    // a fault in the listed company's write: the save writes nothing anywhere
+    owner().exec("update :schema.punctelucru set impozit = 11, deducere_impozit_e4 = 9 where id = 1;");
+    listed->exec("create function :schema.rrt_fault() returns trigger language plpgsql as $$ begin "
+                 "raise exception 'fault injected'; end $$; create trigger rrt_fault before update on :schema.asigurat_e4_leg "
+                 "for each row execute function :schema.rrt_fault();");
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Failed);
+    EXPECT_NE(last.message.find("fault injected"), std::string::npos) << last.message;
+    EXPECT_EQ(owner().scalar("select impozit || ',' || deducere_impozit_e4 from :schema.punctelucru where id = 1"), "11,9");
+    EXPECT_EQ(listed->scalar("select suma from :schema.asigurat_e4_leg"), "99");
+    EXPECT_FALSE(fs::exists(out / "d112_1234567_2020_06.xml"));
+    listed->exec("drop trigger rrt_fault on :schema.asigurat_e4_leg; drop function :schema.rrt_fault();");
+    dialogs.clear();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+    const std::int64_t tax = std::stoll(attr(person("1800101000301"), "Timp_E3"));
+    const std::int64_t amount = TaxShareAmount(tax, *rr::Decimal::parse("3.5"));
+    ASSERT_GT(amount, 0);
+    EXPECT_EQ(attr(sectionsOf("1800101000301", "asiguratE4").at(0), "suma"), std::to_string(amount));
+    EXPECT_EQ(totals.redirectedShareTotal, amount);
+    EXPECT_EQ(listed->scalar("select suma from :schema.asigurat_e4_leg"), std::to_string(amount));
+    EXPECT_EQ(listed->scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), "5") << "its own table";
+    EXPECT_EQ(owner().scalar("select deducere_impozit_e4 from :schema.punctelucru where id = 1"), "0");
+    (void)ids;
+}
+
+} // namespace
