@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace rr::exchange {
@@ -39,63 +40,66 @@ std::vector<OutsideCause> ReadOutsideCauses(const std::string& path)
     return out;
 }
 
-AccessTable ReadCauseSlots(const std::string& path)
+namespace {
+
+// The columns of `risultati` that the listing reads, in the order of the enum above.
+std::vector<std::string> CauseSlotColumns()
 {
     std::vector<std::string> names{"codicemecca", "data", "sedeappa"};
     for (int k = 0; k < 10; ++k) {
         names.push_back("causale_" + std::to_string(k));
         names.push_back("risultato_" + std::to_string(k));
     }
-    return ReadAccessTable(path, "risultati", names);
+    return names;
 }
+
+// One row of `risultati` (its values given by at(column)): when it is a record of the month, the
+// site and the cause, it is given to take(badge, day, amount) (the amount's text, "0" for an
+// empty one); a record of the cause whose date or amount cannot be read is counted in
+// `skipped`. The site and the slots' causes are looked at first, so that the other values of
+// the rows of other sites and causes need not be read.
+template <class At, class Take>
+void ChooseRecord(At&& at, int year, int month, const std::string& site, const std::string& cause, int& skipped,
+                  Take&& take)
+{
+    if (at(iSite) != site) return;
+    std::size_t k = 0;
+    while (k < 10 && at(iSlots + 2 * k) != cause) ++k;
+    if (k == 10) return;
+    // yyyy-mm-dd, perhaps with a time after it
+    const std::string_view d = at(iDate);
+    int y = 0, m = 0, day = 0;
+    if (d.size() < 10 || d[4] != '-' || d[7] != '-' || !Whole(d.substr(0, 4), y) || !Whole(d.substr(5, 2), m) ||
+        !Whole(d.substr(8, 2), day)) {
+        ++skipped;
+        return;
+    }
+    if (y != year || m != month) return;
+    const std::string a(at(iSlots + 2 * k + 1));
+    if (!a.empty()) {
+        char* end = nullptr;
+        const double v = std::strtod(a.c_str(), &end);
+        if (end != a.c_str() + a.size() || !std::isfinite(v)) {
+            ++skipped;
+            return;
+        }
+    }
+    take(at(iBadge), day, a.empty() ? std::string_view("0") : std::string_view(a));
+}
+
+} // namespace
+
+AccessTable ReadCauseSlots(const std::string& path) { return ReadAccessTable(path, "risultati", CauseSlotColumns()); }
 
 namespace {
-
-// The records of the month, the site and the cause among the rows of `risultati`, each given to
-// take(badge, day, amount) (the amount's text, "0" for an empty one). Returns how many could not
-// be read.
-template <class Take>
-int ForEachCauseRecord(const AccessTable& risultati, int year, int month, const std::string& site,
-                       const std::string& cause, Take&& take)
-{
-    int skipped = 0;
-    static const std::string kZero = "0";
-    for (std::size_t r = 0; r < risultati.rows(); ++r) {
-        auto at = [&](std::size_t i) { return risultati.at(r, i); };
-        if (at(iSite) != site) continue;
-        std::size_t k = 0;
-        while (k < 10 && at(iSlots + 2 * k) != cause) ++k;
-        if (k == 10) continue;
-        // yyyy-mm-dd, perhaps with a time after it
-        const std::string_view d = at(iDate);
-        int y = 0, m = 0, day = 0;
-        if (d.size() < 10 || d[4] != '-' || d[7] != '-' || !Whole(d.substr(0, 4), y) || !Whole(d.substr(5, 2), m) ||
-            !Whole(d.substr(8, 2), day)) {
-            ++skipped;
-            continue;
-        }
-        if (y != year || m != month) continue;
-        const std::string a(at(iSlots + 2 * k + 1));
-        if (!a.empty()) {
-            char* end = nullptr;
-            const double v = std::strtod(a.c_str(), &end);
-            if (end != a.c_str() + a.size() || !std::isfinite(v)) {
-                ++skipped;
-                continue;
-            }
-        }
-        take(std::string(at(iBadge)), day, a.empty() ? kZero : a);
-    }
-    return skipped;
-}
 
 // The records' COPY into `arhiva`, in the listing's transaction: arhiva emptied first, the COPY
 // begun with the first record. The COPY text is built in one buffer, sent every 64 KiB: the
 // month's "yyyy-m-" once, the day's digits written in place.
 class ArhivaCopy {
 public:
-    explicit ArhivaCopy(rr::data::Tdm& dm)
-        : dm_(dm), month_(std::to_string(dm.anulCurent) + "-" + std::to_string(dm.lunaCurenta) + "-")
+    ArhivaCopy(rr::data::Tdm& dm, int year, int month)
+        : dm_(dm), month_(std::to_string(year) + "-" + std::to_string(month) + "-")
     {
         // Emptied with TRUNCATE by the schema's function (the clerks hold no TRUNCATE right;
         // it checks theirs to write arhiva): arhiva is held to the end of the transaction, so
@@ -155,31 +159,37 @@ std::vector<CauseAmount> ChooseCauseRecords(const AccessTable& risultati, int ye
                                             const std::string& cause, int* passedOver)
 {
     std::vector<CauseAmount> out;
-    const int skipped = ForEachCauseRecord(risultati, year, month, site, cause,
-                                           [&](const std::string& badge, int day, const std::string& amount) {
-                                               out.push_back({badge, day, amount});
-                                           });
+    int skipped = 0;
+    for (std::size_t r = 0; r < risultati.rows(); ++r)
+        ChooseRecord([&](std::size_t i) { return risultati.at(r, i); }, year, month, site, cause, skipped,
+                     [&](std::string_view badge, int day, std::string_view amount) {
+                         out.push_back({std::string(badge), day, std::string(amount)});
+                     });
     if (passedOver) *passedOver = skipped;
     return out;
 }
 
-void ListCauseRecords(rr::data::Tdm& dm, const AccessTable& risultati, int year, int month, const std::string& site,
+void ListCauseRecords(rr::data::Tdm& dm, const std::string& path, int year, int month, const std::string& site,
                       const std::string& cause, rr::data::Query& rows, int* passedOver,
                       const std::function<void(int, int)>& progress)
 {
+    // The file opened and its table's columns found before arhiva is touched; a row that cannot
+    // be read later (a file cut short) throws, and the transaction, emptying included, is
+    // rolled back.
+    AccessRows risultati(path, "risultati", CauseSlotColumns());
     // The bar follows the rows of the table gone through.
-    const int total = int(risultati.rows());
+    const int total = int(std::min<std::size_t>(risultati.announced(), std::size_t(std::numeric_limits<int>::max())));
     if (progress) progress(0, total);
     rows.close();
     rr::data::Transaction tx(dm.db);
-    ArhivaCopy copy(dm);
-    int records = 0;
-    const int skipped = ForEachCauseRecord(risultati, year, month, site, cause,
-                                           [&](const std::string& badge, int day, const std::string& amount) {
-                                               copy.add(badge, day, amount);
-                                               if (progress && ++records % 1000 == 0)
-                                                   progress(std::min(total, records), total);
-                                           });
+    ArhivaCopy copy(dm, year, month);
+    int skipped = 0, gone = 0;
+    auto at = [&](std::size_t i) { return risultati.at(i); };
+    auto take = [&](std::string_view badge, int day, std::string_view amount) { copy.add(badge, day, amount); };
+    while (risultati.next()) {
+        ChooseRecord(at, year, month, site, cause, skipped, take);
+        if (progress && ++gone % 4096 == 0) progress(std::min(total, gone), total);
+    }
     copy.finish();
     if (progress) progress(total, total);
     OpenListing(dm, rows);

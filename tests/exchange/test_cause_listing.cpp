@@ -213,7 +213,7 @@ protected:
     std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
     {
         auto& q = dm().qManevra;
-        ListCauseRecords(dm(), ReadCauseSlots(mdb), 2024, 6, site, cause, q);
+        ListCauseRecords(dm(), mdb, 2024, 6, site, cause, q);
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) {
             std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
@@ -248,6 +248,39 @@ TEST_F(CauseListingTest, TheFunctionListsEachPersonsHoursByDay)
     EXPECT_TRUE(listing("NIMIC").empty());
     EXPECT_EQ(co().count("arhiva"), 0);
     EXPECT_EQ(listing("C3", "B2"), std::vector<std::string>{"NUME3 PRENUME3|3|5=10.00 "});
+}
+
+TEST_F(CauseListingTest, AFileCutShortRollsTheListingBackWhole)
+{
+    const auto before = listing("C3");
+    ASSERT_EQ(co().count("arhiva"), 4);
+    // Records of the cause over many pages, the file then cut short by its last two pages: the
+    // rows read before the cut were already sent into arhiva when the missing pages are found.
+    std::vector<Row> rows;
+    for (int i = 0; i < 3000; ++i) {
+        char badge[16];
+        std::snprintf(badge, sizeof badge, "001%06d", 100 + i);
+        rows.push_back({badge, "2024-06-1" + std::to_string(i % 10), "A1", {{"C3", 30}}});
+    }
+    WriteDatabase(mdb, {RisultatiTable(rows)});   // its pages last in the file
+    std::filesystem::resize_file(mdb, std::filesystem::file_size(mdb) - 2 * 4096);
+    auto& q = dm().qManevra;
+    try {
+        ListCauseRecords(dm(), mdb, 2024, 6, "A1", "C3", q);
+        FAIL() << "a file cut short was listed";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string(kAccessNotOpened) + "\nTabela risultati are 3000 randuri", 0), 0u)
+            << e.what();
+    }
+    EXPECT_FALSE(q.active());
+    // arhiva as the earlier listing left it, and the connection takes the next listing.
+    EXPECT_EQ(co().count("arhiva"), 4);
+    EXPECT_EQ(co().count("arhiva", "marca = '001000100'"), 0);
+    rows.resize(10);
+    writeDatabase({{"C3", "CONCEDIU"}}, rows);
+    EXPECT_EQ(listing("C3").size(), 10u);
+    EXPECT_EQ(co().count("arhiva"), 10);
+    EXPECT_FALSE(before.empty());
 }
 
 TEST_F(CauseListingTest, CodesThatNameNoNumberAreListedUnderThemselves)
