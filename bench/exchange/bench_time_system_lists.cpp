@@ -1,9 +1,10 @@
 // The time system's lists over 10,000 employees: the check of min.dbf (10,000 rows, written
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
-// records of 10,000 people (read from an Access file through mdbtools' library, chosen and
-// copied into arhiva as they are gone through, arranged by prezenta_pe_causale()). Each is printed
-// against a plain select of the same rows in the same run. Against the test server
-// (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
+// records of 10,000 people (read row by row from an Access file through mdbtools' library, each
+// record chosen and sent into arhiva as it is read, arranged by prezenta_pe_causale()). Each is
+// printed against a plain select of the same rows in the same run, the listing's rows also as
+// digests (of arhiva and of the function's rows in the listing's order) to compare versions by.
+// Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
 #include "attendance/CorvelaChecks.h"
 #include "data/Connection.h"
@@ -18,15 +19,16 @@
 
 #include <shapefil.h>
 
-#include <chrono>
+#include "BenchClock.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-using Clock = std::chrono::steady_clock;
+using rr::bench::Clock;
 
 namespace {
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) { return rr::bench::ms(a, b) / 1000; }
 } // namespace
 
 int main()
@@ -113,10 +115,12 @@ int main()
         rr::test::WriteJetDatabase(mdb, {table});
     }
     for (int run = 0; run < 3; ++run) {
+        // The file's table read alone, whole, as the import reads it (not in the listing's figure).
+        auto r0 = Clock::now();
+        const std::size_t read = rr::exchange::ReadCauseSlots(mdb).rows();
+        auto r1 = Clock::now();
         auto t0 = Clock::now();
-        const auto table = rr::exchange::ReadCauseSlots(mdb);
-        auto t1 = Clock::now();
-        rr::exchange::ListCauseRecords(dm, table, 2022, 5, "S1", "7", q);
+        rr::exchange::ListCauseRecords(dm, mdb, 2022, 5, "S1", "7", q);
         const int people = q.recordCount();
         q.close();
         auto t2 = Clock::now();
@@ -131,10 +135,17 @@ int main()
         const int rows = q.recordCount();
         q.close();
         auto t4 = Clock::now();
-        std::printf("by cause: %lld records, %d people: read %.3f s, chosen, copied and listed %.3f s, in all %.3f s; "
-                    "plain select of the %d records: %.3f s (%.1fx); the stored function alone %.3f s (%.1fx)\n",
-                    records, people, seconds(t0, t1), seconds(t1, t2), seconds(t0, t2), rows,
-                    seconds(t3, t4), seconds(t0, t2) / seconds(t3, t4), seconds(t2, t3), seconds(t2, t3) / seconds(t3, t4));
+        std::printf("by cause: %lld records, %d people: read, chosen, copied and listed %.3f s; "
+                    "plain select of the %d records: %.3f s (%.1fx); the stored function alone %.3f s (%.1fx); "
+                    "the table read alone, whole (%zu rows): %.3f s\n",
+                    records, people, seconds(t0, t2), rows, seconds(t3, t4), seconds(t0, t2) / seconds(t3, t4),
+                    seconds(t2, t3), seconds(t2, t3) / seconds(t3, t4), read, seconds(r0, r1));
     }
+    std::printf("digests: arhiva %s, the listing %s\n",
+                co.scalar("select md5(string_agg(concat_ws('/', marca, data, minute), ' ' order by marca, data, minute)) "
+                          "from :schema.arhiva")
+                    .c_str(),
+                co.scalar("select md5(string_agg(p::text, ' ' order by p.nume, p.marca)) from :schema.prezenta_pe_causale() p")
+                    .c_str());
     return 0;
 }

@@ -52,12 +52,17 @@ RETURNS TABLE (nume text, marca text,
 LANGUAGE sql STABLE SET work_mem = '32MB' AS
 $$
 WITH angajati AS (
-    -- the first employee of each whole personnel number
-    SELECT DISTINCT ON (btrim(p.marca)::bigint) btrim(p.marca)::bigint AS numar, p.marca,
-           coalesce(p.nume, '') || ' ' || coalesce(p.prenume, '') AS nume
-    FROM :schema.personal p
-    WHERE btrim(p.marca) ~ '^[0-9]{1,18}$'
-    ORDER BY btrim(p.marca)::bigint, p.id
+    -- the first employee of each whole personnel number (of 1 to 18 digits, blanks around it
+    -- trimmed); the digits are told by trimming them away, cheaper than a pattern, and the
+    -- number is read only from such a text
+    SELECT DISTINCT ON (n.numar) n.numar, n.marca, n.nume
+    FROM (SELECT CASE WHEN length(btrim(p.marca)) BETWEEN 1 AND 18 AND ltrim(btrim(p.marca), '0123456789') = ''
+                      THEN btrim(p.marca)::bigint END AS numar,
+                 p.marca, coalesce(p.nume, '') || ' ' || coalesce(p.prenume, '') AS nume, p.id
+          FROM :schema.personal p
+          OFFSET 0) n
+    WHERE n.numar IS NOT NULL
+    ORDER BY n.numar, n.id
 ),
 coduri AS (
     -- each code's minutes of each day; OFFSET 0 keeps the records' subquery whole, so that the
@@ -111,7 +116,9 @@ SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
        round(c.z25 / 60.0, 2), round(c.z26 / 60.0, 2), round(c.z27 / 60.0, 2), round(c.z28 / 60.0, 2),
        round(c.z29 / 60.0, 2), round(c.z30 / 60.0, 2), round(c.z31 / 60.0, 2)
 FROM coduri c
--- the number is read only from a code of that form, whatever order the join's plan takes its
--- conditions in (another code's digits would not read as a number)
-LEFT JOIN angajati e ON e.numar = CASE WHEN c.cod ~ '^001[0-9]{6}$' THEN substr(c.cod, 4)::bigint END
+-- the number is read only from a code of that form ("001" and six digits), whatever order the
+-- join's plan takes its conditions in (another code's digits would not read as a number)
+LEFT JOIN angajati e
+       ON e.numar = CASE WHEN length(c.cod) = 9 AND left(c.cod, 3) = '001' AND ltrim(substr(c.cod, 4), '0123456789') = ''
+                         THEN substr(c.cod, 4)::bigint END
 $$;

@@ -33,8 +33,6 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         if (!cause) return;
         const std::string site = CurrentSheetUnit(dm).name;
         int unreadable = 0;
-        // The table is read whole before arhiva is touched: a failure leaves it as it was.
-        const rr::exchange::AccessTable risultati = rr::exchange::ReadCauseSlots(path);
         auto step = [progress](int done, int total) {
             if (!progress) return;
             progress->setRange(0, total);
@@ -47,7 +45,9 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
             rr::data::Query& q;
             ~Closer() { q.close(); }
         } closer{rows};
-        rr::exchange::ListCauseRecords(dm, risultati, dm.anulCurent, dm.lunaCurenta, site, cause->codice, rows, &unreadable,
+        // The table is opened before arhiva is touched, and a row that cannot be read rolls the
+        // listing back: a failure leaves arhiva as it was.
+        rr::exchange::ListCauseRecords(dm, path, dm.anulCurent, dm.lunaCurenta, site, cause->codice, rows, &unreadable,
                                        step);
         TqrListaCausala report(&rows);
         report.fillFrom(dm, cause->codice + " - " + cause->descrizione, site);

@@ -48,12 +48,15 @@ std::vector<CauseAmount> ChooseCauseRecords(const AccessTable& risultati, int ye
                                             const std::string& cause, int* passedOver = nullptr);
 
 // The listing's rows into `rows` (the rows of prezenta_pe_causale() ordered by nume, the query
-// left open), from the rows of `risultati`: `arhiva` emptied and filled with the records that
-// ChooseCauseRecords would choose, and read back, in one transaction under a hold of `arhiva`.
-// The records are sent to the server as they are chosen, so the server writes them while the
-// rest is chosen. `passedOver` as for ChooseCauseRecords; `progress(done, total)` is told as the
-// records are written.
-void ListCauseRecords(rr::data::Tdm& dm, const AccessTable& risultati, int year, int month, const std::string& site,
+// left open), from the table `risultati` of the Access file at `path`: `arhiva` emptied and
+// filled with the records that ChooseCauseRecords would choose, and read back, in one
+// transaction under a hold of `arhiva`. The file is opened and the table's columns found before
+// `arhiva` is touched (refused as ReadCauseSlots refuses); the rows are then read one by one,
+// each record sent to the server as it is chosen, so that the server writes the records while
+// the file is still being read. A row that cannot be read rolls the whole listing back.
+// `passedOver` as for ChooseCauseRecords; `progress(done, total)` is told as the table's rows are
+// gone through.
+void ListCauseRecords(rr::data::Tdm& dm, const std::string& path, int year, int month, const std::string& site,
                       const std::string& cause, rr::data::Query& rows, int* passedOver = nullptr,
                       const std::function<void(int, int)>& progress = {});
 

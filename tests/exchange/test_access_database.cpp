@@ -73,6 +73,43 @@ TEST_F(AccessDatabaseTest, EveryKindOfColumnReadsAsItsText)
         for (std::size_t c = 0; c < 5; ++c) EXPECT_EQ(t.at(r, c), expected[r][c]) << r << "," << c;
 }
 
+TEST_F(AccessDatabaseTest, CompressedTextReadsAsItsLetters)
+{
+    // Text as Access writes it with compression, beside the same text uncompressed: letters of
+    // ASCII, letters of one byte beyond it, letters of two bytes (the form switches and back).
+    rr::test::JetTable t{"Tabela", {{"Scurt", T::Text, 40, true}, {"Lung", T::Text, 40}}, {}};
+    const std::vector<std::string> texts = {"001000123", "S1", "café", "Ștefan Țară", "a\"b,c", "", "x"};
+    for (const auto& text : texts) t.rows.push_back({text, text});
+    t.rows.push_back({std::nullopt, std::nullopt});
+    rr::test::WriteJetDatabase(path, {t});
+    const auto exported = rr::test::MdbExport(path, "Tabela");
+    ASSERT_EQ(exported.status, 0) << exported.text;
+    EXPECT_EQ(exported.text, "Scurt,Lung\n\"001000123\",\"001000123\"\n\"S1\",\"S1\"\n\"café\",\"café\"\n"
+                             "\"Ștefan Țară\",\"Ștefan Țară\"\n\"a\"\"b,c\",\"a\"\"b,c\"\n,\n\"x\",\"x\"\n,\n");
+    const AccessTable read = ReadAccessTable(path, "Tabela", {"Scurt", "Lung"});
+    ASSERT_EQ(read.rows(), texts.size() + 1);
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        EXPECT_EQ(read.at(r, 0), texts[r]) << r;
+        EXPECT_EQ(read.at(r, 1), texts[r]) << r;
+    }
+    EXPECT_EQ(read.at(texts.size(), 0), "");
+    // Row by row, a value asked for twice or not at all.
+    AccessRows rows(path, "Tabela", {"Lung", "Scurt"});
+    EXPECT_EQ(rows.announced(), texts.size() + 1);
+    std::size_t r = 0;
+    while (rows.next()) {
+        const std::string expected = r < texts.size() ? texts[r] : "";
+        if (r % 2 == 0) {
+            EXPECT_EQ(rows.at(1), expected) << r;
+        }
+        EXPECT_EQ(rows.at(0), expected) << r;
+        EXPECT_EQ(rows.at(0), expected) << r;
+        ++r;
+    }
+    EXPECT_EQ(r, texts.size() + 1);
+    EXPECT_FALSE(rows.next());
+}
+
 TEST_F(AccessDatabaseTest, ATableOverManyPagesIsReadWholeInItsOrder)
 {
     rr::test::JetTable big{"risultati", {{"CODICEMECCA", T::Text, 20}, {"DATA", T::Date}, {"risultato_0", T::Long}}, {}};

@@ -62,7 +62,7 @@ rr::test::JetTable RisultatiTable(const std::vector<Row>& rows, bool textual = f
                          {}};
     for (int k = 0; k < 10; ++k) {
         t.columns.push_back({"causale_" + std::to_string(k), T::Text, 10});
-        t.columns.push_back({"risultato_" + std::to_string(k), textual ? T::Text : T::Long, 10});
+        t.columns.push_back({"risultato_" + std::to_string(k), textual ? T::Text : T::Long, 30});
     }
     for (const Row& r : rows) {
         std::vector<rr::test::JetCell> cells{r.badge, r.date, std::string("100"), r.site};
@@ -139,11 +139,16 @@ TEST(CauseRecords, TheSlotOfTheCauseGivesItsAmount)
     // A record of the cause whose date or amount cannot be read is counted, not listed.
     const AccessTable bad = Risultati({{"001000001", "2024-06-03", "A1", {{"C3", 1}}},
                                        {"001000002", "03.06.2024", "A1", {{"C3", 1}}},
-                                       {"001000003", "2024-06-04", "A1", {{"C3", 0}}, "abc"}},
+                                       {"001000003", "2024-06-04", "A1", {{"C3", 0}}, "abc"},
+                                       {"001000004", "2024-06-31", "A1", {{"C3", 1}}},   // a day June has not
+                                       {"001000005", "2024-06-00", "A1", {{"C3", 1}}},
+                                       {"001000006", "2024-13-01", "A1", {{"C3", 1}}},
+                                       {"001000007", "2023-02-29", "A1", {{"C3", 1}}},
+                                       {"001000008", "2024-02-29", "A1", {{"C3", 1}}}},  // another month
                                       true);
     int unreadable = -1;
     EXPECT_EQ(Summary(ChooseCauseRecords(bad, 2024, 6, "A1", "C3", &unreadable)), "001000001/3/1");
-    EXPECT_EQ(unreadable, 2);
+    EXPECT_EQ(unreadable, 6);
 }
 
 TEST(CauseRecords, TheMonthRunsFromItsFirstToItsLastDay)
@@ -213,7 +218,7 @@ protected:
     std::vector<std::string> listing(const std::string& cause, const std::string& site = "A1")
     {
         auto& q = dm().qManevra;
-        ListCauseRecords(dm(), ReadCauseSlots(mdb), 2024, 6, site, cause, q);
+        ListCauseRecords(dm(), mdb, 2024, 6, site, cause, q);
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) {
             std::string line = q.field("nume").asString() + "|" + q.field("marca").asString() + "|";
@@ -248,6 +253,80 @@ TEST_F(CauseListingTest, TheFunctionListsEachPersonsHoursByDay)
     EXPECT_TRUE(listing("NIMIC").empty());
     EXPECT_EQ(co().count("arhiva"), 0);
     EXPECT_EQ(listing("C3", "B2"), std::vector<std::string>{"NUME3 PRENUME3|3|5=10.00 "});
+}
+
+TEST_F(CauseListingTest, AFileCutShortRollsTheListingBackWhole)
+{
+    const auto before = listing("C3");
+    ASSERT_EQ(co().count("arhiva"), 4);
+    // Records of the cause over many pages, the file then cut short by its last two pages: the
+    // rows read before the cut were already sent into arhiva when the missing pages are found.
+    std::vector<Row> rows;
+    for (int i = 0; i < 3000; ++i) {
+        char badge[16];
+        std::snprintf(badge, sizeof badge, "001%06d", 100 + i);
+        rows.push_back({badge, "2024-06-1" + std::to_string(i % 10), "A1", {{"C3", 30}}});
+    }
+    WriteDatabase(mdb, {RisultatiTable(rows)});   // its pages last in the file
+    std::filesystem::resize_file(mdb, std::filesystem::file_size(mdb) - 2 * 4096);
+    auto& q = dm().qManevra;
+    try {
+        ListCauseRecords(dm(), mdb, 2024, 6, "A1", "C3", q);
+        FAIL() << "a file cut short was listed";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string(kAccessNotOpened) + "\nTabela risultati are 3000 randuri", 0), 0u)
+            << e.what();
+    }
+    EXPECT_FALSE(q.active());
+    // arhiva as the earlier listing left it, and the connection takes the next listing.
+    EXPECT_EQ(co().count("arhiva"), 4);
+    EXPECT_EQ(co().count("arhiva", "marca = '001000100'"), 0);
+    rows.resize(10);
+    writeDatabase({{"C3", "CONCEDIU"}}, rows);
+    EXPECT_EQ(listing("C3").size(), 10u);
+    EXPECT_EQ(co().count("arhiva"), 10);
+    EXPECT_FALSE(before.empty());
+}
+
+TEST_F(CauseListingTest, TheRecordsAreWrittenAsTheServerReadsTheirText)
+{
+    // Dates and amounts in text columns, each written into arhiva as the server itself reads
+    // the same text: plain numbers, signs, points, zeros, many digits; then amounts with blanks
+    // or an exponent, after which the rest of the records go as text.
+    const std::vector<std::pair<std::string, std::string>> plain = {
+        {"2024-06-01", "45"},  {"2024-06-02", "-7"},     {"2024-06-03", "+3"},         {"2024-06-04", "0"},
+        {"2024-06-05", "-0"},  {"2024-06-06", "1.50"},   {"2024-06-07", ".5"},         {"2024-06-08", "5."},
+        {"2024-06-09", "0.0005"}, {"2024-06-10", "00012.3400"}, {"2024-06-11", "123456789012.123456789"},
+        {"2024-06-12", "-0.000"}, {"2024-06-13", "10000"}, {"2024-06-30", "99990.0001"}, {"2024-06-14", ""}};
+    auto run = [&](const std::vector<std::pair<std::string, std::string>>& records) {
+        std::vector<Row> rows;
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            char badge[16];
+            std::snprintf(badge, sizeof badge, "001%06zu", 100 + i);
+            rows.push_back({badge, records[i].first, "A1", {{"C3", 0}}, records[i].second.c_str()});
+        }
+        WriteDatabase(mdb, {RisultatiTable(rows, true)});
+        auto& q = dm().qManevra;
+        int unreadable = -1;
+        ListCauseRecords(dm(), mdb, 2024, 6, "A1", "C3", q, &unreadable);
+        q.close();
+        EXPECT_EQ(unreadable, 0);
+        ASSERT_EQ(co().count("arhiva"), long(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string badge = rows[i].badge;
+            const std::string amount = records[i].second.empty() ? "0" : records[i].second;
+            EXPECT_EQ(co().scalar("select data::text || ' ' || minute::text from :schema.arhiva where marca = $1", {Value(badge)}),
+                      co().scalar("select $1::date::text || ' ' || $2::numeric::text", {Value(records[i].first), Value(amount)}))
+                << records[i].first << " " << records[i].second;
+        }
+    };
+    run(plain);
+    auto mixed = plain;
+    mixed.insert(mixed.begin() + 3, {"2024-06-15", " 8"});
+    mixed.insert(mixed.begin() + 5, {"2024-06-16", "2e1"});
+    mixed.push_back({"2024-06-17", "1.5E-2"});
+    run(mixed);
 }
 
 TEST_F(CauseListingTest, CodesThatNameNoNumberAreListedUnderThemselves)

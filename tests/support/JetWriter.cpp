@@ -53,6 +53,24 @@ Bytes Utf16(const std::string& s)
     return out;
 }
 
+// UTF-16LE text in the compressed form.
+Bytes Compressed(const Bytes& utf16)
+{
+    if (utf16.empty()) return utf16;
+    Bytes out("\xff\xfe", 2);
+    bool single = true;
+    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
+        const bool fits = utf16[i + 1] == '\0' && utf16[i] != '\0';
+        if (fits != single) {
+            out += '\0';
+            single = fits;
+        }
+        out += utf16[i];
+        if (!single) out += utf16[i + 1];
+    }
+    return out;
+}
+
 // The stream cipher that hides part of the header page: its key stream over `n` bytes.
 void Rc4(const unsigned char* key, std::size_t keyLen, unsigned char* data, std::size_t n)
 {
@@ -220,7 +238,7 @@ Bytes EncodeRow(const JetTable& t, const TableLayout& l, const std::vector<JetCe
         varStart.push_back(std::uint32_t(row.size()));
         if (cells[i]) {
             if (t.columns[i].type == JetColumn::Type::Ole) throw std::runtime_error("long values are not written");
-            const Bytes v = Utf16(*cells[i]);
+            const Bytes v = t.columns[i].compressed ? Compressed(Utf16(*cells[i])) : Utf16(*cells[i]);
             if (int(v.size()) > l.columns[i].size) throw std::runtime_error("text too long for " + t.columns[i].name);
             row += v;
         }

@@ -15,6 +15,9 @@ struct JetColumn {
     std::string name;
     Type type = Type::Text;
     int chars = 50;   // a text column's length in characters
+    // Text written in JET 4's compressed form, as Access writes it: 0xff 0xfe, then a byte for
+    // each character below 0x100, a zero byte switching to two bytes a character and back.
+    bool compressed = false;
 };
 
 // One cell: its text ("yyyy-mm-dd" for a date, digits for a number), or no value (NULL).
