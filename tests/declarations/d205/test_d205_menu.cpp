@@ -9,6 +9,14 @@
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
 #include "declarations/d112/ValidationTool.h"
+#include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/d112/ui/TfErori.h"
+#include "declarations/d205/ui/D205Forms.h"
+#include "declarations/insurance/ui/InsuranceForms.h"
+#include "declarations/insurance/ui/TfRaportari.h"
+#include "declarations/taxcards/ui/TaxCardForms.h"
+#include "reference/ReferenceForms.h"
+#include "support/RunningProgram.h"
 
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
@@ -19,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -284,4 +293,56 @@ TEST_F(D205Menu, InformativeListReadBack)
     // totals without the person not paid: 4100 and 378
     EXPECT_NE(text.find("4100"), std::string::npos);
     EXPECT_NE(text.find("378"), std::string::npos);
+}
+
+TEST_F(D205Menu, ThroughTheReportingMenuIntoTheErrorWindow)
+{
+    RunningProgram program(co(), [] {
+        rr::reference::RegisterReferenceForms();
+        rr::declarations::d112::RegisterDeclarationForms();
+        rr::declarations::d205::RegisterD205Forms();
+        RegisterTaxCardForms();
+        rr::declarations::insurance::RegisterInsuranceForms();
+    });
+    dm().installationFolder = install.string();
+    ASSERT_NE(fFiseFiscale, nullptr);
+    ASSERT_NE(rr::declarations::d205::fDecl205, nullptr);
+    ASSERT_NE(rr::declarations::d112::fErori, nullptr);
+    EXPECT_EQ(fFiseFiscale->decl205, rr::declarations::d205::fDecl205);
+    verdict("E: benef (1) cnp gresit\n");
+    rr::declarations::d205::fDecl205->askFolder = [this](const std::string&) -> std::optional<std::string> {
+        return (install / "prin meniu").string();
+    };
+    auto* reporting = rr::declarations::insurance::fRaportari;
+    bool menuShown = false, declShown = false, errorsShown = false;
+    QStringList errorLines;
+    QString errorCaption;
+    QTimer::singleShot(50, [&] {
+    auto menuWatch = whenModal([](QWidget* w) { return w == fFiseFiscale; }, [&](QWidget*) {
+        menuShown = true;
+        auto declWatch = whenModal(isDecl, [&](QWidget* w) {
+            declShown = true;
+            QTest::mouseClick(static_cast<TfDecl205*>(w)->b1, Qt::LeftButton);
+        });
+        auto errorWatch = whenModal([](QWidget* w) { return w == rr::declarations::d112::fErori; }, [&](QWidget* w) {
+            errorsShown = true;
+            auto* e = rr::declarations::d112::fErori;
+            errorCaption = e->windowTitle();
+            for (int i = 0; i < e->erori()->count(); ++i) errorLines << e->erori()->item(i)->text();
+            screenshot(*w, "TfErori-d205");
+            QTest::keyClick(e->erori(), Qt::Key_Escape);
+        });
+        QTest::keyClick(fFiseFiscale, Qt::Key_9);
+        QTest::keyClick(fFiseFiscale, Qt::Key_Escape);
+    });
+    QTest::keyClick(reporting, Qt::Key_6);
+    QTest::keyClick(reporting, Qt::Key_Escape);
+    });
+    program.clickMenuButton(4);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(declShown);
+    EXPECT_TRUE(errorsShown);
+    EXPECT_EQ(errorCaption, "Erori declaratia 205");
+    EXPECT_EQ(errorLines, QStringList{"Eroare la DIVIDEND ANA  benef (1) cnp gresit"});
+    EXPECT_TRUE(fs::exists(install / "prin meniu" / "d205_RO1234567_2016.xml"));
 }
