@@ -485,7 +485,9 @@ TEST_F(D205Tools, OkGivesTheMessageThePropertiesAndThePdfTool)
     verdict("ok\n");
     const fs::path file = saved("out");
     Host host;
+    const fs::path here = fs::current_path();
     const YearlyValidationOutcome r = ValidateReturn(tools, file.string(), host);
+    EXPECT_EQ(fs::current_path(), here);   // the program's own folder never changes
     EXPECT_EQ(r.verdict, rr::declarations::d112::Verdict::Valid);
     EXPECT_TRUE(r.pdfToolRan);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{rr::declarations::d112::kValidOk});
