@@ -256,6 +256,13 @@ protected:
         const long long k10 = person(10, "PREMIANT", "IOANA", "2700101123461", 2);
         const long long k13 = person(13, "BURSIER", "VLAD", "1700101123462", 2);
         person(11, "DOBANDA", "FARA", "1700101123463", 1);   // a kind without payments
+        const long long k2 = person(2, "AUTOR", "ION", "1700101123466", 1);
+        const long long k3 = person(3, "EXPERT", "DAN", "1700101123467", 2);
+        person(3, "EXPERT", "FARA PLATI", "1700101123468", 2);
+        const long long k4 = person(4, "AGRICOL", "VASILE", "1700101123469", 2);
+        const long long k5 = person(5, "ASOCIERE", "PJ", "1700101123470", 2);
+        const long long k7 = person(7, "DESEURI", "RECICLARE", "1700101123471", 2);
+        const long long k8 = person(8, "ARENDA", "TEREN", "1700101123472", 2);
         person(15, "SPORTIV", "X", "1700101123464", 2);      // never in the return
         person(16, "OUG", "Y", "1700101123465", 2);          // never in the return
         for (int y : {2012, 2015, 2016, 2018}) {
@@ -266,6 +273,11 @@ protected:
             payment(k9, y, 8, 5000, "5000", "250");
             payment(k10, y, 9, 800, "800", "80");
             payment(k13, y, 10, 900, "900", "90");
+            int month = 0;
+            for (long long k : {k2, k3, k4, k5, k7, k8}) {
+                ++month;
+                payment(k, y, month, 100 * month, std::to_string(100 * month), "10");
+            }
         }
         payment(k1, 2011, 5, 9999, "9999", "999");   // another year counts nowhere
     }
@@ -315,8 +327,8 @@ TEST_F(D205Company, TheYearsAttributesAndSums)
         bool idInreg, salAB, rezid, cif1, divid;
         const char* codes;   // the sections' codes in order
     } cases[] = {
-        {2012, 8, 11, false, false, false, true, false, "07,02,16,08,12,09,16,12"},
-        {2015, 8, 11, true, true, false, true, false, "07,02,16,08,12,09,16,12"},
+        {2012, 14, 18, false, false, false, true, false, "07,02,01,03,14,04,16,17,15,08,12,09,16,12"},
+        {2015, 14, 18, true, true, false, true, false, "07,02,01,03,14,04,16,17,15,08,12,09,16,12"},
         {2016, 4, 5, true, false, true, false, false, "08,12,09,16"},
         {2018, 4, 5, true, false, true, false, true, "08,12,09,16"},
     };
@@ -388,6 +400,17 @@ TEST_F(D205Company, EdgesOfTheYear)
         EXPECT_FALSE(root.child("benef"));
         EXPECT_STREQ(root.attribute("totalPlata_A").value(), "0");
     }
+    // A large payer: the control total beyond 32 bits.
+    const long long big = person(9, "MARE", "PLATITOR", "1700101123499", 2);
+    payment(big, 2016, 12, 1, "3000000000.4", "150000000");
+    {
+        const GeneratedReturn large = GenerateReturn(co().dm(), {"A", "B", "C"}, false, out("large").string());
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(large.file.c_str()));
+        EXPECT_STREQ(doc.document_element().attribute("totalPlata_A").value(), "3150000001");
+        EXPECT_STREQ(doc.document_element().child("sect_II").attribute("Tbaza").value(), "3000000000");
+    }
+    co().exec("delete from :schema.sdda; delete from :schema.dda");
     // A template that keeps an attribute of its own and one the program sets (in its place).
     const fs::path t = fs::path(co().folder()) / "data" / "decl205t2016.xml";
     writeFile(t, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<declaratie205 xmlns=\"mfp:anaf:dgti:d205:declaratie:v2\" "
