@@ -217,6 +217,7 @@ TEST_F(D205Menu, AnotherMonthAndInchideWriteNothing)
         QTest::keyClick(&menu, Qt::Key_9);
         EXPECT_FALSE(shown);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Declaratia se genereaza doar din luna a 12-a!!!"});
+        delete t1.data();   // the first watch ends unused
         dm().setWorkingMonth(12, 2016);
         dialogs.clear();
         // "Inchide" on the dialog
@@ -242,9 +243,17 @@ TEST_F(D205Menu, TheDeclarantFromTheCompanySetting)
         EXPECT_EQ(decl.Edit1->text(), "IONESCU");
         EXPECT_EQ(decl.Edit2->text(), "MARIA");
         EXPECT_EQ(decl.Edit3->text(), "CONTABIL");
+        // Enter moves on from the edits and from "Salveaza"
+        decl.Edit1->setFocus();
+        QTest::keyClick(decl.Edit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), decl.Edit2);
+        decl.b1->setFocus();
+        QTest::keyClick(decl.b1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), decl.b2);
+        EXPECT_TRUE(decl.isVisible());
         QTest::keyClick(&decl, Qt::Key_Escape);
     });
-    EXPECT_NE(result, QDialog::Accepted);
+    EXPECT_NE(result, QDialog::Accepted) << result;
     EXPECT_TRUE(seen);
 }
 

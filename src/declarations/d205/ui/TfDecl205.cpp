@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,15 @@ void TfDecl205::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     b1->setFocus();
     QTimer::singleShot(0, this, [this] { b1->setFocus(); });
+}
+
+void TfDecl205::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == b1) {
+        focusNextChild();
+        return;
+    }
+    BaseDialog::keyPressEvent(event);
 }
 
 void TfDecl205::FormShow()

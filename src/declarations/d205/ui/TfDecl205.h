@@ -46,6 +46,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter on "Salveaza" moves on, as in the edits.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormShow();
