@@ -535,6 +535,20 @@ TEST_F(D205Tools, PropertiesWithoutATypeLineStayAsTheyWere)
     EXPECT_FALSE(recorded("gen_du.sh", "args").empty());
 }
 
+TEST_F(D205Tools, AMissingPropertiesFileIsToldAndThePdfToolStillRuns)
+{
+    verdict("ok");
+    fs::remove(install / "dist" / "config" / "config.properties");
+    Host host;
+    const YearlyValidationOutcome r = ValidateReturn(tools, saved("out").string(), host);
+    EXPECT_TRUE(r.pdfToolRan);
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_EQ(dialogs.texts()[0], rr::declarations::d112::kValidOk);
+    EXPECT_NE(dialogs.texts()[1].find("config.properties"), std::string::npos);
+    EXPECT_FALSE(fs::exists(install / "dist" / "config" / "config.properties"));
+    EXPECT_FALSE(recorded("gen_du.sh", "args").empty());
+}
+
 TEST_F(D205Tools, ErrorsNameTheBeneficiary)
 {
     verdict("E: benef (2) cnp invalid\nE: benef (9) dincolo\nalta linie\n");
