@@ -27,6 +27,7 @@
 #include "contributions/ContributionsForms.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
+#include "declarations/d205/ui/D205Forms.h"
 #include "declarations/taxcards/ui/TaxCardForms.h"
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     rr::bank::RegisterBankForms();
     rr::contributions::RegisterContributionsForms();
     rr::declarations::d112::RegisterDeclarationForms();
+    rr::declarations::d205::RegisterD205Forms();
     rr::declarations::taxcards::RegisterTaxCardForms();
     rr::declarations::insurance::RegisterInsuranceForms();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };

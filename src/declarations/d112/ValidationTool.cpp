@@ -94,6 +94,8 @@ ToolSettings ReadToolSettings(const std::string& installationFolder)
     t.installationFolder = installationFolder;
     const rr::data::IniFile ini((fs::path(installationFolder) / "app.ini").string());
     t.validator = absoluteIn(installationFolder, ini.readString("Configurari", kValidatorKey, kValidatorDefault), kValidatorDefault);
+    t.yearlyValidator = absoluteIn(installationFolder, ini.readString("Configurari", kYearlyValidatorKey, kYearlyValidatorDefault),
+                                   kYearlyValidatorDefault);
     t.pdfTool = absoluteIn(installationFolder, ini.readString("Configurari", kPdfToolKey, kPdfToolDefault), kPdfToolDefault);
     t.runtimeVersion = ini.readString("Configurari", "Versiune Java", "1.6");
     return t;

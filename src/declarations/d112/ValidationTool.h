@@ -26,21 +26,26 @@ namespace rr::declarations::d112 {
 // from the installation folder.
 inline constexpr const char* kValidatorKey = "Comanda validare D112";
 inline constexpr const char* kPdfToolKey = "Comanda PDF D112";
+// The yearly return's validator (the PDF tool is the same).
+inline constexpr const char* kYearlyValidatorKey = "Comanda validare D205";
 #ifdef _WIN32
 inline constexpr const char* kValidatorDefault = "ver_du.bat";
+inline constexpr const char* kYearlyValidatorDefault = "ver_duf.bat";
 inline constexpr const char* kPdfToolDefault = "gen_du.bat";
 #else
 inline constexpr const char* kValidatorDefault = "ver_du.sh";
+inline constexpr const char* kYearlyValidatorDefault = "ver_duf.sh";
 inline constexpr const char* kPdfToolDefault = "gen_du.sh";
 #endif
 
 struct ToolSettings {
     std::string installationFolder;   // the children's folder, where "dist" and "data" lie
     std::string validator, pdfTool;   // absolute paths
+    std::string yearlyValidator;      // the yearly return's, absolute
     std::string runtimeVersion = "1.6";
 };
 
-// The commands and "Versiune Java" ("1.6" when absent) from the app.ini of the folder.
+// The commands (the yearly validator's too) and "Versiune Java" ("1.6" when absent) from the app.ini of the folder.
 ToolSettings ReadToolSettings(const std::string& installationFolder);
 
 // ------------------------------------------------------------------------------ verdict

@@ -119,8 +119,8 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
                     {"6", "VeskoButton5", "Verificare impozit", false},
                     {"7", "VeskoButton6", "Completare venit brut!", false},
                     {"8", "VeskoButton7", "Eliminare sume in afara intervalului de activitate", false},
-                    {"9", "VeskoButton9", "Generare declaratia 205", false},
-                    {"A", "VeskoButton10", "Listare formular 205", false}};
+                    {"9", "VeskoButton9", "Generare declaratia 205", true},
+                    {"A", "VeskoButton10", "Listare formular 205", true}};
     ASSERT_EQ(menu.buttons().size(), 10u);
     for (const B& e : expected) {
         rr::TVeskoButton* x = menu.button(e.key);
@@ -161,7 +161,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         QTest::mouseClick(menu.button("4"), Qt::LeftButton);
         EXPECT_EQ(folders, 2);
         front();
-        for (auto k : {Qt::Key_2, Qt::Key_3, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_A})
+        for (auto k : {Qt::Key_2, Qt::Key_3, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8})
             QTest::keyClick(&menu, k);
         EXPECT_FALSE(menu.pb->isVisible());
         QTest::keyClick(&menu, Qt::Key_Escape);

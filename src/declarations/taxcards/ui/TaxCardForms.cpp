@@ -2,11 +2,17 @@
 
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
+#include "declarations/d112/ui/DeclarationForms.h"
+#include "declarations/d112/ui/TfErori.h"
+#include "declarations/d205/ui/D205Forms.h"
+
 #include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/FileDialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
+#include "shell/ui/ShowForm.h"
 
 namespace rr::declarations::taxcards {
 
@@ -25,6 +31,17 @@ void RegisterTaxCardForms()
             return folder.toStdString();
         };
         form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        form->decl205 = rr::declarations::d205::fDecl205;
+        form->showErrors = [](const std::string& caption, const std::vector<std::string>& lines) {
+            if (auto* w = rr::declarations::d112::fErori) {
+                w->fill(caption, lines);
+                rr::ShowFormModal(*w);
+            }
+        };
+        form->waitWindow = [](bool shown) {
+            rr::preview::TfAsteptati& w = rr::preview::WaitWindowForm();
+            if (shown) w.showNow(); else w.close();
+        };
         fFiseFiscale = form;
     });
 }

@@ -90,6 +90,8 @@ TfFiseFiscale::TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choo
         std::function<void()> action;
         if (std::string_view(d.hotKey) == "1") action = [this] { running([this] { VeskoButton8Click(); }); };
         if (std::string_view(d.hotKey) == "4") action = [this] { running([this] { VeskoButton3Click(); }); };
+        if (std::string_view(d.hotKey) == "9") action = [this] { running([this] { VeskoButton9Click(); }); };
+        if (std::string_view(d.hotKey) == "A") action = [this] { running([this] { VeskoButton10Click(); }); };
         rr::TVeskoButton* b = addButton(d.hotKey, d.caption, std::move(action));
         b->setObjectName(d.name);
         b->resize(d.width, d.height);

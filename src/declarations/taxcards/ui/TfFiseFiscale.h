@@ -3,8 +3,9 @@
 // distance to the edges it is anchored to as the form is maximised), hot keys 1 to 9 and A; Esc
 // closes. Built so far: "Listare fisa fiscala" (1), the fiscal sheet of each chosen employee of
 // the working year, one preview per card, and "Salvare fise fiscale" (4), the year's cards kept
-// in the company table ff and written as the tax authority's file into a chosen folder. The
-// other commands come in a later version and are shown disabled. While a command runs the
+// in the company table ff and written as the tax authority's file into a chosen folder,
+// "Generare declaratia 205" (9), the yearly return with its validation, and "Listare formular
+// 205" (A), its informative list. The other commands come in a later version and are shown disabled. While a command runs the
 // buttons are disabled.
 
 #include "shell/ui/MenuForm.h"
@@ -12,12 +13,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QProgressBar;
 
 namespace rr::data { class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
 namespace rr::reference { class TfCereSectii; class TfCereSalariat; class TfSelSectie; }
+namespace rr::declarations::d205 { class TfDecl205; }
 
 namespace rr::declarations::taxcards {
 
@@ -42,6 +45,14 @@ public:
     void VeskoButton3Click();
     // The sheet of one employee (the message when the employee files no tax card).
     void PrintTaxCard(long long idpers);
+
+    // "Generare declaratia 205" and "Listare formular 205" (TfFiseFiscaleD205.cpp): the
+    // declarant dialog, the validator's error window and the wait window they use.
+    void VeskoButton9Click();
+    void VeskoButton10Click();
+    rr::declarations::d205::TfDecl205* decl205 = nullptr;
+    std::function<void(const std::string& caption, const std::vector<std::string>& lines)> showErrors;
+    std::function<void(bool shown)> waitWindow;
 
     QProgressBar* pb = nullptr;
 
