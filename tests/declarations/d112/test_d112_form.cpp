@@ -76,7 +76,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_TRUE(clerk().modules().extra_dm().tCap2.isEditing());
         EXPECT_EQ(ui->e_nrcazit->text(), "0");
         EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
-        for (QPushButton* later : {ui->Button2, ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
+        EXPECT_TRUE(ui->Button2->isEnabled());
+        for (QPushButton* later : {ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
                                    ui->JvXPButton3, ui->JvXPButton7})   // the CD until a PDF is made
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
@@ -131,7 +132,8 @@ TEST_F(DeclUnicaWindow, TheSharesAreComputedWhenTheConstructionTurnoverIsLeft)
 
 TEST_F(DeclUnicaWindow, EscInTheAmountOwedLeavesTheEditAndKeepsTheAmount)
 {
-    co().exec("insert into :schema.d100 (rand, denumire, val_nul, suma_datorata, suma_deductibila) values "
+    co().exec("delete from :schema.d100;"
+              "insert into :schema.d100 (rand, denumire, val_nul, suma_datorata, suma_deductibila) values "
               "('01', 'Impozit pe venituri din salarii', false, 10, 0), ('02', 'CAS', false, 20, 0);");
     auto* ui = form->ui();
     runModal(*form, [&] {
@@ -162,6 +164,26 @@ TEST_F(DeclUnicaWindow, EscInTheAmountOwedLeavesTheEditAndKeepsTheAmount)
         EXPECT_EQ(co().scalar("select suma_deductibila from :schema.d100 where rand = '01'"), "7");
         rr::test::key(Qt::Key_Escape);
     });
+}
+
+// "&Initializare" puts the rows of the working month's period in place of those there were.
+TEST_F(DeclUnicaWindow, TheInitialisationPutsThePeriodsRowsInTheGrid)
+{
+    co().exec("delete from :schema.d100;"
+              "insert into :schema.d100 (rand, cod, denumire, val_nul, suma_datorata) values ('27', '20470101XX-607', 'PENSII', true, 5);");
+    auto* ui = form->ui();
+    runModal(*form, [&] {
+        ui->Button2->click();
+        auto& t = dm().td100;
+        EXPECT_EQ(t.recordCount(), 17);
+        EXPECT_EQ(t.field("rand").asString(), "01") << "the grid on the first row in rand order";
+        rr::test::screenshot(*form, "TfDeclUnica-initializare");
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("d100", "true"), 17);
+    EXPECT_EQ(co().count("d100", "rand = '27'"), 0);
+    EXPECT_EQ(co().count("d100", "suma_datorata <> 0 or suma_deductibila <> 0 or suma_plata <> 0 or suma_recuperat <> 0"), 0);
+    EXPECT_EQ(co().scalar("select cod from :schema.d100 where rand = '55'"), "20A470600X-484");
 }
 
 TEST_F(DeclUnicaWindow, TheTurnoverWarningsFollowThePeriod)

@@ -13,8 +13,9 @@
 // error window "Erori declaratia 112" and, when the clerk asks, to the PDF tool all the same; the
 // tools run with the window drawn and its controls off. "Inscriptioneaza CD" is enabled only
 // once the PDF tool has made the PDF in this showing of the form, and burns it with the per-user
-// burner. The obligations' initialisation, the annex views, the archive and the death-aid
-// breakdown stay visibly disabled: they come with their own windows.
+// burner. "&Initializare" replaces the obligation rows with the period's (one transaction). The
+// annex views, the archive and the death-aid breakdown stay visibly disabled: they come with
+// their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -64,6 +65,7 @@ public:
 
     void JvXPButton1Click();             // "Genereaza Declaratie 112"
     void JvXPButton6Click();             // "Salveaza"
+    void Button2Click();                 // "&Initializare": the period's obligation rows, amounts 0
     void SetObligationEditMode(bool editing);
     void cbClick();
     void cdClick();                      // "Inscriptioneaza CD"
