@@ -7,6 +7,7 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 
 #include "D112Testing.h"
@@ -19,6 +20,7 @@
 #include "support/WindowTesting.h"
 
 #include "ui_TfConfigurari.h"
+#include "ui_TfDecedati.h"
 #include "ui_TfDeclUnica.h"
 #include "ui_TfDirectoareCumul.h"
 #include "ui_TfViramente.h"
@@ -77,7 +79,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_EQ(ui->e_nrcazit->text(), "0");
         EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
         EXPECT_TRUE(ui->Button2->isEnabled());
-        for (QPushButton* later : {ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
+        EXPECT_TRUE(ui->Button3->isEnabled());
+        for (QPushButton* later : {ui->Button1, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
                                    ui->JvXPButton3, ui->JvXPButton7})   // the CD until a PDF is made
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
@@ -254,6 +257,90 @@ TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
     const std::string saved = readFile((chosen / DeclarationFileName(co().scalar("select cui from public.scheme_salarii"), {3, 2021})).string());
     EXPECT_NE(saved.find("d_rec=\"1\" tip_rec=\"1\""), std::string::npos) << saved;
     co().exec("delete from :schema.casesanatate where abreviere = 'CASB';");
+}
+
+// "Defalcare ajutor deces": the month's deceased persons, added, changed and deleted.
+TEST_F(DeclUnicaWindow, TheDeceasedPersonsOfTheMonthFromDefalcareAjutorDeces)
+{
+    co().exec("delete from :schema.decedati;");
+    auto& t = clerk().modules().extra_dm().tDecedati;
+    auto* ui = form->ui();
+    bool seen = false;
+    runModal(*form, [&] {
+        EXPECT_TRUE(ui->Button3->isEnabled());
+        rr::test::whenShown<TfDecedati>([&](TfDecedati& d) {
+            seen = true;
+            auto* u = d.ui();
+            EXPECT_EQ(d.windowTitle(), "Decedati");
+            EXPECT_FALSE(u->Panel2->isEnabled());
+            // "Modifica" and "Sterge" on an empty list do nothing
+            u->jxbf2->click();
+            u->jxbf3->click();
+            EXPECT_FALSE(d.editing());
+            EXPECT_TRUE(dialogs.texts().empty());
+            // Insert in the list adds a row; Esc in a field drops it
+            u->dbg_decedati->setFocus();
+            rr::test::key(Qt::Key_Insert);
+            ASSERT_TRUE(d.editing());
+            EXPECT_EQ(QApplication::focusWidget(), u->DBEdit1);
+            rr::test::type("PROBA");
+            rr::test::key(Qt::Key_Escape);
+            EXPECT_FALSE(d.editing());
+            EXPECT_EQ(t.recordCount(), 0);
+            // "Adauga", the fields with Enter between them, "De acord"
+            u->jxbf1->click();
+            rr::test::type("POPESCU ION");
+            rr::test::key(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), u->DBEdit2);
+            rr::test::type("1500101000011");
+            u->DBEdit4->setFocus();
+            rr::test::type("05.03.2021");
+            u->DBEdit7->setFocus();
+            rr::test::type("1500");
+            rr::test::screenshot(d, "TfDecedati");
+            u->jb1->click();
+            EXPECT_FALSE(d.editing());
+            EXPECT_EQ(t.recordCount(), 1);
+            // Delete in the list asks; No keeps the row
+            dialogs.answer({false});
+            u->dbg_decedati->setFocus();
+            rr::test::key(Qt::Key_Delete);
+            EXPECT_EQ(dialogs.texts().back(), "Stergeti ?");
+            EXPECT_EQ(t.recordCount(), 1);
+            // Enter changes it
+            rr::test::key(Qt::Key_Return);
+            ASSERT_TRUE(d.editing());
+            u->DBEdit7->setFocus();
+            u->DBEdit7->selectAll();
+            rr::test::type("1600");
+            u->jb1->click();
+            rr::test::key(Qt::Key_Escape);
+        });
+        ui->Button3->click();
+        ui->j4->click();   // "Iesire"
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(co().scalar("select luna || ',' || anul || ',' || nume || ',' || cnp || ',' || to_char(data_deces, 'YYYY-MM-DD') || ',' || "
+                          "cuantum from :schema.decedati"),
+              "3,2021,POPESCU ION,1500101000011,2021-03-05,1600");
+    EXPECT_FALSE(t.filtered()) << "no filter is left on the dataset";
+    EXPECT_EQ(t.filter(), "");
+    // another month lists none of it; deleting with Yes takes the row away
+    dm().setWorkingMonth(4, 2021);
+    TfDecedati d(dm(), clerk().modules().extra_dm());
+    runModal(d, [&] {
+        EXPECT_EQ(t.recordCount(), 0);
+        rr::test::key(Qt::Key_Escape);
+    });
+    dm().setWorkingMonth(3, 2021);
+    runModal(d, [&] {
+        EXPECT_EQ(t.recordCount(), 1);
+        dialogs.answer({true});
+        d.ui()->jxbf3->click();
+        EXPECT_EQ(t.recordCount(), 0);
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("decedati", "true"), 0);
 }
 
 TEST_F(DeclUnicaWindow, AVisitorSeesTheFiguresAndIsRefusedTheRun)
