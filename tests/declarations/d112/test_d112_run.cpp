@@ -1554,3 +1554,69 @@ TEST_F(D112Persons, TheDeceasedPersonsOfAMonthWithADeathAid)
     EXPECT_EQ(std::string(g.attribute("data_d").value()), "05.03.2021");
     EXPECT_EQ(std::string(g.attribute("cuantum_d").value()), "1500");
 }
+
+// The employer's part of four months, compared byte for byte with its golden declaration: the
+// last month before the work-group pension rows, the first after, the first month of the
+// construction rows and exemptions in A, and the month of the leave categories 1.1 and 2.1.
+TEST_F(D112Persons, TheEmployerSectionsOfFourMonthsMatchTheGoldenDeclarations)
+{
+    folders({});
+    const std::string was = owner().scalar("select luna || ',' || anul from public.scheme_salarii where id = $1", {owner().dm().idFirma});
+    struct Back {
+        std::string was;
+        ~Back()
+        {
+            const auto comma = was.find(',');
+            owner().dm().db.execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+                                       {std::stoi(was.substr(0, comma)), std::stoi(was.substr(comma + 1)), owner().dm().idFirma});
+            owner().exec("delete from :schema.decedati;");
+        }
+    } back{was};
+    owner().dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2017 where id = $1", {owner().dm().idFirma});
+    // the seat's work point carries the company's code, the other its own
+    owner().exec("update :schema.punctelucru set codfiscal = ' 1234567', deducere_impozit_sportivi = 5 where id = 1;");
+    const std::pair<Period, const char*> cases[] = {{{12, 2017}, "d112_employer_2017_12"},
+                                                    {{1, 2018}, "d112_employer_2018_01"},
+                                                    {{1, 2019}, "d112_employer_2019_01"},
+                                                    {{10, 2020}, "d112_employer_2020_10"}};
+    for (const auto& [p, name] : cases) {
+        SCOPED_TRACE(name);
+        const std::string m = std::to_string(p.month), y = std::to_string(p.year);
+        month(p.month, p.year);
+        owner().dm().setWorkingMonth(p.month, p.year);
+        owner().exec("select :schema.parametri_implicite(" + m + ", " + y + ", '{}'::jsonb);"
+                     "delete from :schema.salarizare where not (luna = 3 and anul = 2021);"
+                     "insert into :schema.salarizare (idpers, luna, anul, tarifar, orelucrate) select idpers, " + m + ", " + y +
+                     ", tarifar, orelucrate from :schema.salarizare where luna = 3 and anul = 2021;"
+                     "delete from :schema.decedati;"
+                     "insert into :schema.decedati (luna, anul, cnp, nume, certificat, data_deces, cnp_beneficiar, beneficiar, cuantum) "
+                     "values (" + m + ", " + y + ", '1500101000011', 'POPESCU ION', 'DX 12', '" + y + "-" + m +
+                     "-05', '2800101000012', 'POPESCU ANA', 1500);");
+        EnsureDeclarationMonthRows(owner().dm(), p.month, p.year);
+        owner().exec("update :schema.a12 set ajutordeces = 1500, nrcazit = 1, nrppit = 3, sumait = 300, tsumait = 500 where ln = " + m +
+                     " and an = " + y + ";"
+                     "update :schema.cap2 set sub80rec = 70, sub80res = 10, sub172rec = 100 where ld = " + m + " and ad = " + y + ";");
+        host = ScriptedHost();
+        host.folder = out.string();
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        pugi::xml_node e = savedRoot().child("angajator");
+        ASSERT_TRUE(e.child("angajatorG")) << "the month's death aid";
+        EXPECT_EQ(std::string(e.child("angajatorG").attribute("data_d").value()), std::string("05.") + (p.month < 10 ? "0" : "") + m + "." + y);
+        // the income tax declared is the work points'
+        std::int64_t due602 = 0, scut = 0, f = e.child("angajatorF1").attribute("F1_suma").as_llong();
+        for (pugi::xml_node a : e.children("angajatorA"))
+            if (std::string(a.attribute("A_codOblig").value()) == "602") {
+                due602 = a.attribute("A_datorat").as_llong();
+                scut = a.attribute("A_scutit").as_llong();
+            }
+        for (pugi::xml_node w : e.children("angajatorF2")) f += w.attribute("F2_suma").as_llong();
+        if (p.fromYear(2019)) {
+            EXPECT_EQ(due602, f);
+        }
+        EXPECT_EQ(scut, 0);
+        EXPECT_EQ(lint(), "");
+        const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + name + ".xml";
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(golden));
+    }
+}
