@@ -5,11 +5,14 @@
 
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/EmployerSections.h"
+#include "declarations/d112/InsuredBSections.h"
+#include "declarations/d112/InsuredPerson.h"
 #include "declarations/d112/Obligations.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -514,5 +517,52 @@ TEST(D112EmployerSections, SectionsDToG)
         Declaration early;
         WriteEmployerSectionsDToG(early.doc, {9, 2017}, t, c, {}, "123", {x});
         EXPECT_EQ(names(early), "") << "before October 2017";
+    }
+}
+
+// The certificates of a person as the person's sections count them, declared in C2.
+TEST(D112EmployerSections, TheCertificatesOfTheMonthInC2)
+{
+    struct Case {
+        const char* name;
+        const char* cod;
+        std::int64_t days;
+        DeclarationDate issued;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        {"code 7", "07", 5, {5, 10, 2020}, {{"C2_21", "1"}, {"C2_22", "5"}, {"C2_211", "1"}, {"C2_212", "5"}, {"C2_11", "0"}}},
+        {"code 10 of 5 days", "10", 5, {5, 10, 2020}, {{"C2_21", "1"}, {"C2_22", "0"}, {"C2_24", "0"}, {"C2_26", "100"}, {"C2_211", "0"}}},
+        {"code 51 issued on 29 October 2020", "51", 3, {29, 10, 2020}, {{"C2_11", "1"}, {"C2_111", "0"}}},
+        {"code 51 issued on 30 October 2020", "51", 3, {30, 10, 2020}, {{"C2_11", "1"}, {"C2_111", "1"}, {"C2_112", "3"}}},
+        {"code 02 is not counted", "02", 3, {5, 10, 2020}, {{"C2_11", "0"}, {"C2_T6", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Declaration d;
+        MonthParameters month;
+        RunTotals totals;
+        int next = 1;
+        std::vector<std::string> codes;
+        std::unordered_map<std::string, pugi::xml_node> byCode;
+        InsuredRun run{d.doc, {10, 2020}, month, false, false, next, totals, codes, byCode, [](const std::string&) {}};
+        LeaveCertificate cert;
+        cert.cod = c.cod;
+        cert.serie = "CD";
+        cert.numar = "1";
+        cert.data_acord = c.issued;
+        cert.dela = c.issued;
+        cert.panala = c.issued;
+        cert.nrzile = c.days;
+        cert.zilecma = c.days;
+        cert.sumacma = 100;
+        pugi::xml_node insured = d.doc.append(d.doc.root(), "asigurat");
+        const PayLine line(std::map<std::string, std::string>{{"cnp", "1800101000001"}, {"nume", "POP"}, {"prenume", "ION"}});
+        WriteLeaveCertificates(run, insured, line, {cert});
+        const EmployerContributions k = ComputeEmployerContributions({10, 2020}, totals, FinalCounts{}, ContributionParameters{},
+                                                                     EmployerFormFields{});
+        WriteEmployerSectionsC(d.doc, {10, 2020}, totals, k, EmployerFormFields{}, 0);
+        pugi::xml_node c2 = d.employer().child("angajatorC2");
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(attr(c2, name), value) << name;
     }
 }

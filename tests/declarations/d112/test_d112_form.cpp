@@ -358,6 +358,21 @@ TEST_F(DeclUnicaWindow, AVisitorSeesTheFiguresAndIsRefusedTheRun)
         rr::test::key(Qt::Key_Escape);
     });
     EXPECT_TRUE(foldersAsked.empty());
+    // the deceased persons: listed, never changed
+    co().exec("delete from :schema.decedati; insert into :schema.decedati (luna, anul, nume) values (3, 2021, 'VAZUT');");
+    TfDecedati deceased(visitor.dm(), visitor.modules().extra_dm());
+    runModal(deceased, [&] {
+        EXPECT_EQ(visitor.modules().extra_dm().tDecedati.recordCount(), 1);
+        for (QPushButton* b : {deceased.ui()->jxbf1, deceased.ui()->jxbf2, deceased.ui()->jxbf3}) {
+            dialogs.clear();
+            b->click();
+            EXPECT_FALSE(deceased.editing());
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+        }
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("decedati", "nume = 'VAZUT'"), 1);
+    co().exec("delete from :schema.decedati;");
 }
 
 TEST_F(DeclUnicaWindow, TheContributionsFormOpensItThroughItsButton)
