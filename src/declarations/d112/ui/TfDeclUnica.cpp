@@ -308,9 +308,11 @@ void TfDeclUnica::JvXPButton1Click()
             ui_->cd->setEnabled(validation_->pdfMade);
         }
     }
-    // The month's rows stay in edit while the form is open.
+    // The month's rows stay in edit while the form is open; the grid shows the obligations as
+    // the run left them.
     try {
         holdMonthRows();
+        if (dm_.td100.active()) dm_.td100.refresh();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
