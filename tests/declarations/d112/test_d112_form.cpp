@@ -470,8 +470,9 @@ TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
 {
     rr::contributions::RegisterContributionsForms();
     RegisterDeclarationForms();
-    int contributions = 0, declaration = 0, errors = 0;
+    int contributions = 0, declaration = 0, errors = 0, deceased = 0;
     for (const auto& entry : rr::RegisteredForms()) {
+        if (entry.className == "TfDecedati") deceased = entry.order;
         if (entry.className == "TfViramente") contributions = entry.order;
         if (entry.className == "TfDeclUnica") declaration = entry.order;
         if (entry.className == "TfErori") errors = entry.order;
@@ -479,6 +480,8 @@ TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
     EXPECT_GT(declaration, contributions);
     EXPECT_GT(errors, 0);
     EXPECT_LT(errors, declaration) << "the error window exists when the form is given it";
+    EXPECT_GT(deceased, 0);
+    EXPECT_LT(deceased, declaration) << "the deceased persons' form exists when the form is given it";
 }
 
 } // namespace
