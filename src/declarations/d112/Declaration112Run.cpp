@@ -1,6 +1,7 @@
 #include "declarations/d112/Declaration112Run.h"
 
 #include "declarations/d112/EmployerHeader.h"
+#include "declarations/d112/EmployerSections.h"
 #include "declarations/d112/InsuredSections.h"
 #include "declarations/d112/OutsideIncome.h"
 #include "declarations/d112/PersonLoop.h"
@@ -79,28 +80,20 @@ Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& ext
         return [this, stage](RunState& s) { (this->*stage)(s); };
     };
     stages_ = {
-        {"Parametrii lunii", "", at(&Declaration112Run::monthParameters)},
-        {"Setarile statiei de lucru", "", at(&Declaration112Run::workstation)},
-        {"Contributii plafonate", "", at(&Declaration112Run::cappedContributions)},
-        {"Sablonul perioadei", "", at(&Declaration112Run::loadTemplate)},
-        {"Radacina declaratiei", "", at(&Declaration112Run::rootAttributes)},
-        {"Angajatorul", "", at(&Declaration112Run::employerHeader)},
-        {"Contoare", "", at(&Declaration112Run::counters)},
-        {"Somaj tehnic luni precedente", "", at(&Declaration112Run::lookBack)},
-        {"Asigurati", "", at(&Declaration112Run::persons)},
-        {"Zilieri si alti beneficiari", "", at(&Declaration112Run::outsideIncome)},
-        {"Verificarea finala a asiguratilor", "", at(&Declaration112Run::finalPass)},
-        {"Contributiile angajatorului si obligatiile", "obligatiile de plata (d100) si contributiile angajatorului", {}},
-        {"Sectiunile angajatorului", "sectiunile angajatorului (A, B, C1-C7, D, E1, F1, F2, G)", {}},
+        {"Parametrii lunii", at(&Declaration112Run::monthParameters)},
+        {"Setarile statiei de lucru", at(&Declaration112Run::workstation)},
+        {"Contributii plafonate", at(&Declaration112Run::cappedContributions)},
+        {"Sablonul perioadei", at(&Declaration112Run::loadTemplate)},
+        {"Radacina declaratiei", at(&Declaration112Run::rootAttributes)},
+        {"Angajatorul", at(&Declaration112Run::employerHeader)},
+        {"Contoare", at(&Declaration112Run::counters)},
+        {"Somaj tehnic luni precedente", at(&Declaration112Run::lookBack)},
+        {"Asigurati", at(&Declaration112Run::persons)},
+        {"Zilieri si alti beneficiari", at(&Declaration112Run::outsideIncome)},
+        {"Verificarea finala a asiguratilor", at(&Declaration112Run::finalPass)},
+        {"Contributiile angajatorului si obligatiile", at(&Declaration112Run::employerAmounts)},
+        {"Sectiunile angajatorului", at(&Declaration112Run::employerSections)},
     };
-}
-
-std::vector<std::string> Declaration112Run::missingSections() const
-{
-    std::vector<std::string> out;
-    for (const Stage& s : stages_)
-        if (!s.missing.empty()) out.push_back(s.missing);
-    return out;
 }
 
 RunResult Declaration112Run::fail(RunResult::Outcome outcome, const std::string& message, bool error)
@@ -267,6 +260,7 @@ void Declaration112Run::cappedContributions(RunState& s)
     const rr::data::Result r = dm_.db.execParams(
         "select valoare from " + dm_.prefixSchema + "alteconfigurari where nume = $1 order by id limit 1", {"askCappedContributions"});
     if (r.rows() == 0 || trimmed(r.text(0, 0)) != "1") return;
+    s.askCappedContributions = true;
     if (rr::dialogs().askYesNo(kCappedQuestion, "ATENTIE!")) s.uncappedContributions = false;
 }
 
@@ -342,6 +336,106 @@ void Declaration112Run::outsideIncome(RunState& s)
 
 void Declaration112Run::finalPass(RunState& s) { s.counts = CountInsured(s.document, s.period, s.counts.insuredPersonCount); }
 
+void Declaration112Run::employerAmounts(RunState& s)
+{
+    const std::string& p = dm_.prefixSchema;
+    // the form's figures of the month (posted before the run)
+    EmployerFormFields& f = s.form;
+    const rr::data::Result a = dm_.db.execParams(
+        "select impozitzilieri, deducere_impozit_sportivi, ajutordeces, nrcazit, nrppit, sumait, tsumait, nrcaztt, nrpptt, "
+        "sumatt, tsumatt, nrcazrt, nrpprt, sumart, tsumart, nrcazcc, nrppcc, sumacc, tsumacc from " + p +
+            "a12 where ln = $1 and an = $2 order by id limit 1",
+        {s.period.month, s.period.year});
+    f.impozitzilieri = whole(a, "impozitzilieri");
+    f.deducere_impozit_sportivi = whole(a, "deducere_impozit_sportivi");
+    f.ajutordeces = whole(a, "ajutordeces");
+    const char* const kinds[] = {"it", "tt", "rt", "cc"};
+    const char* const columns[] = {"nrcaz", "nrpp", "suma", "tsuma"};
+    for (int line = 0; line < 4; ++line)
+        for (int k = 0; k < 4; ++k) f.accidentLines[std::size_t(line)][std::size_t(k)] = whole(a, (std::string(columns[k]) + kinds[line]).c_str());
+    const rr::data::Result c = dm_.db.execParams("select * from " + p + "cap2 where ld = $1 and ad = $2 order by id limit 1",
+                                                 {s.period.month, s.period.year});
+    const auto& pairs = SubsidyPairs();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        f.subsidies[i][0] = whole(c, pairs[i].reclaimed);
+        f.subsidies[i][1] = whole(c, pairs[i].returned);
+    }
+    // the employer's contributions, then the obligation rows
+    ContributionParameters m;
+    m.zilelucratoare = s.zilelucratoare;
+    m.salminim = s.salminim;
+    m.salmediu = s.salmediu;
+    m.procentcam = s.procentcam;
+    m.procentsomajangajator = s.procentsomajangajator;
+    m.procentcassangajator = s.procentcassangajator;
+    m.procentcassangajat = s.procentcassangajat;
+    m.procentfambp = s.procentfambp;
+    m.debit_fambp = s.debit_fambp;
+    m.procentcci = s.procentcci;
+    m.procentgarantare = s.procentgarantare;
+    m.procentcasangajator = s.procentcasangajator;
+    m.procentcasgrupa1 = s.procentcasgrupa1;
+    m.procentcasgrupa2 = s.procentcasgrupa2;
+    m.contributiiLaDiurna = s.pay.contributii_la_diurna;
+    m.camConstr225 = s.CamConstr225;
+    m.constructionRegime = s.constructionRegime;
+    m.uncappedApril2016 = s.period.exactly(2016, 4) && s.askCappedContributions && s.uncappedContributions;
+    s.employerContributions = ComputeEmployerContributions(s.period, s.totals, s.counts, m, f);
+    s.obligations = ReadObligationRows(dm_.db, p);
+    const std::vector<std::string> missing = FillObligationRows(s.obligations, s.period, s.totals, s.employerContributions, f);
+    if (!missing.empty()) throw RunRefused(MissingObligationsMessage(missing));
+}
+
+void Declaration112Run::employerSections(RunState& s)
+{
+    const std::string& p = dm_.prefixSchema;
+    const Period& period = s.period;
+    WriteEmployerSectionA(s.document, period, s.obligations, s.totals);
+    WriteEmployerSectionB(s.document, period, s.counts, s.totals, s.employerContributions, s.form);
+    const bool deceasedMonths = period.from(2017, 10);
+    std::vector<DeceasedPerson> deceased;
+    if (deceasedMonths) {
+        const rr::data::Result d = dm_.db.execParams(
+            "select coalesce(cnp, ''), coalesce(nume, ''), coalesce(certificat, ''), extract(day from data_deces)::int, "
+            "extract(month from data_deces)::int, extract(year from data_deces)::int, coalesce(cnp_beneficiar, ''), "
+            "coalesce(beneficiar, ''), round(coalesce(cuantum, 0))::bigint from " + p +
+                "decedati where luna = $1 and anul = $2 order by id",
+            {period.month, period.year});
+        for (int i = 0; i < d.rows(); ++i) {
+            DeceasedPerson x;
+            x.cnp = d.text(i, 0);
+            x.nume = d.text(i, 1);
+            x.certificat = d.text(i, 2);
+            if (!d.isNull(i, 3)) x.dataDeces = DeclarationDate{std::stoi(d.text(i, 3)), std::stoi(d.text(i, 4)), std::stoi(d.text(i, 5))};
+            x.cnpBeneficiar = d.text(i, 6);
+            x.beneficiar = d.text(i, 7);
+            x.cuantum = std::stoll(d.text(i, 8));
+            deceased.push_back(std::move(x));
+        }
+    }
+    WriteEmployerSectionsC(s.document, period, s.totals, s.employerContributions, s.form, std::int64_t(deceased.size()));
+    // the work points: the run's sums with the clerk's figures of the table
+    std::vector<WorkPointTax> points;
+    const rr::data::Result w = dm_.db.exec("select id, codfiscal, coalesce(impozitzilieri, 0), coalesce(deducere_impozit_sportivi, 0) from " +
+                                           p + "punctelucru order by id");
+    for (int i = 0; i < w.rows(); ++i) {
+        WorkPointTax x;
+        if (!w.isNull(i, 1)) x.codfiscal = w.text(i, 1);
+        x.impozitzilieri = std::stoll(w.text(i, 2));
+        x.deducereImpozitSportivi = std::stoll(w.text(i, 3));
+        if (const auto at = s.workPoints.find(std::stoll(w.text(i, 0))); at != s.workPoints.end()) {
+            x.impozit = at->second.impozit;
+            x.scutireImpozitConstructii = at->second.scutireImpozitConstructii;
+            x.scutireImpozitDiv = at->second.scutireImpozitDiv;
+            x.deducereImpozitE4 = at->second.deducereImpozitE4;
+        }
+        points.push_back(std::move(x));
+    }
+    const rr::data::Result cui = dm_.db.execParams("select coalesce(cui, '') from public.scheme_salarii where id = $1", {dm_.idFirma});
+    WriteEmployerSectionsDToG(s.document, period, s.totals, s.employerContributions, points, cui.rows() ? cui.text(0, 0) : std::string(),
+                              deceased);
+}
+
 void Declaration112Run::lookBack(RunState& s)
 {
     if (s.period.before(2020, 4)) return;
@@ -383,6 +477,7 @@ void Declaration112Run::lookBack(RunState& s)
 void Declaration112Run::applyWrites(RunState& s)
 {
     const std::string& p = dm_.prefixSchema;
+    ApplyObligationRows(dm_.db, p, s.obligations);
     dm_.db.exec("update " + p + "punctelucru set impozit = 0, scutire_impozit_constructii = 0, scutire_impozit_div = 0, "
                                 "deducere_impozit_e4 = 0");
     for (const auto& [id, sums] : s.workPoints) {
@@ -416,12 +511,6 @@ RunResult Declaration112Run::save(RunState& s)
     // 1. The folder, with its parents; a failure shows in the dialog or at the write.
     std::error_code ec;
     fs::create_directories(fs::path(options_.outputFolder), ec);
-    // Before the folder is asked: what the file does not carry yet.
-    if (const std::vector<std::string> missing = missingSections(); !missing.empty()) {
-        std::string m = "Fisierul declaratiei nu contine inca:";
-        for (const std::string& item : missing) m += "\n - " + item;
-        rr::dialogs().warning(m, "ATENTIE!");
-    }
     // 2. The folder dialog.
     const std::optional<std::string> folder = host_.chooseFolder(options_.outputFolder);
     if (!folder) return fail(RunResult::Outcome::Cancelled, {}, false);

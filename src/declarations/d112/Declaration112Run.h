@@ -1,13 +1,12 @@
 #pragma once
 // The generation of the working month's single declaration (`BuildDeclaration112`): one run
 // through a fixed list of named stages, each reading and adding to the run state, the last
-// saving the file. The stages that later work adds (the persons, the day labourers, the
-// final pass, the obligations and the employer sections) stand in the list as named slots
-// without a body: the run names them to the clerk before the folder is asked.
+// saving the file.
 //
 // The run writes nothing to the database while it builds: what it would write (the tax sums
 // of the work points) is kept in the run state, where later stages read it, and applied in
-// one transaction once both files are written under temporary names; the files take their
+// one transaction once both files are written under temporary names (the tax sums of the work
+// points, the redirected-share amounts and the cells of the obligation rows); the files take their
 // names only after the commit. A cancel, an error in a stage or a failed save leaves every
 // row and both files as they were, and the clerk is told the stage, the person when there is
 // one, and the server's message.
@@ -19,6 +18,7 @@
 #include "declarations/d112/DeclarationPeriod.h"
 #include "declarations/d112/FinalPass.h"
 #include "declarations/d112/LineValues.h"
+#include "declarations/d112/Obligations.h"
 
 #include "shell/Decimal.h"
 
@@ -74,6 +74,8 @@ struct RunState {
     std::string runtimeVersion = "1.6";
     bool CamConstr225 = false;
     bool uncappedContributions = true;
+    // the company asks whether April 2016 is declared with the caps
+    bool askCappedContributions = false;
     // the company setting: a whole month of work-accident leave keeps its base out of B4_3
     bool omitCasBaseInB4_3 = false;
     Period previousPeriod;
@@ -103,6 +105,11 @@ struct RunState {
     std::vector<std::map<std::pair<std::string, long long>, std::int64_t>> taxShareAmounts;
     // the final pass over the insured elements
     FinalCounts counts;
+    // the employer's part: what the clerk typed on the form, the employer's contributions and
+    // the obligation rows with the cells the run sets (applied with the saved file)
+    EmployerFormFields form;
+    EmployerContributions employerContributions;
+    std::vector<ObligationRow> obligations;
     // the run's writes: the sums of every work point of the company, applied at the end
     std::map<long long, WorkPointSums> workPoints;
     // the person the stage is at, for the message of an error ("" outside the persons)
@@ -130,13 +137,9 @@ public:
 
     struct Stage {
         std::string name;
-        // what the file lacks while the stage has no body, or what its body does not write yet
-        std::string missing;
         std::function<void(RunState&)> body;
     };
     const std::vector<Stage>& stages() const { return stages_; }
-    // The sections the file does not carry yet, in the order of the stages.
-    std::vector<std::string> missingSections() const;
 
     RunResult run(const RunOptions& options);
 
@@ -169,6 +172,8 @@ private:
     void persons(RunState& s);
     void outsideIncome(RunState& s);
     void finalPass(RunState& s);
+    void employerAmounts(RunState& s);
+    void employerSections(RunState& s);
     // the save: the folder, the files, the writes; nothing (after a message) when not saved
     RunResult save(RunState& s);
     void applyWrites(RunState& s);

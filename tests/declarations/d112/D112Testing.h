@@ -5,6 +5,8 @@
 // holding the shipped declaration templates; the company's data the employer header reads;
 // and the check of a saved file against the schema transcribed from the format's tables.
 
+#include "declarations/d112/Obligations.h"
+
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "data/Tdm.h"
@@ -108,9 +110,11 @@ private:
     std::unique_ptr<rr::shell::CompanyMonitor> monitor_;
 };
 
-// The month's parameters row (made or changed) as the owner.
+// The month's parameters row (made or changed) as the owner, and the obligation rows of the
+// month's period as "&Initializare" leaves them.
 inline void setMonth(OpenCompany& owner, int month, int year, int workingDays = 21, const std::string& extra = {})
 {
+    rr::declarations::d112::InitialiseObligations(owner.dm().db, owner.dm().prefixSchema, {month, year});
     owner.exec("insert into :schema.parametri (luna, anul) select " + std::to_string(month) + ", " + std::to_string(year) +
                " where not exists (select 1 from :schema.parametri where luna = " + std::to_string(month) +
                " and anul = " + std::to_string(year) + ");");

@@ -7,6 +7,7 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 
 #include "D112Testing.h"
@@ -19,6 +20,7 @@
 #include "support/WindowTesting.h"
 
 #include "ui_TfConfigurari.h"
+#include "ui_TfDecedati.h"
 #include "ui_TfDeclUnica.h"
 #include "ui_TfDirectoareCumul.h"
 #include "ui_TfViramente.h"
@@ -76,7 +78,9 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_TRUE(clerk().modules().extra_dm().tCap2.isEditing());
         EXPECT_EQ(ui->e_nrcazit->text(), "0");
         EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
-        for (QPushButton* later : {ui->Button2, ui->Button1, ui->Button3, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
+        EXPECT_TRUE(ui->Button2->isEnabled());
+        EXPECT_TRUE(ui->Button3->isEnabled());
+        for (QPushButton* later : {ui->Button1, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
                                    ui->JvXPButton3, ui->JvXPButton7})   // the CD until a PDF is made
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
@@ -131,7 +135,8 @@ TEST_F(DeclUnicaWindow, TheSharesAreComputedWhenTheConstructionTurnoverIsLeft)
 
 TEST_F(DeclUnicaWindow, EscInTheAmountOwedLeavesTheEditAndKeepsTheAmount)
 {
-    co().exec("insert into :schema.d100 (rand, denumire, val_nul, suma_datorata, suma_deductibila) values "
+    co().exec("delete from :schema.d100;"
+              "insert into :schema.d100 (rand, denumire, val_nul, suma_datorata, suma_deductibila) values "
               "('01', 'Impozit pe venituri din salarii', false, 10, 0), ('02', 'CAS', false, 20, 0);");
     auto* ui = form->ui();
     runModal(*form, [&] {
@@ -162,6 +167,26 @@ TEST_F(DeclUnicaWindow, EscInTheAmountOwedLeavesTheEditAndKeepsTheAmount)
         EXPECT_EQ(co().scalar("select suma_deductibila from :schema.d100 where rand = '01'"), "7");
         rr::test::key(Qt::Key_Escape);
     });
+}
+
+// "&Initializare" puts the rows of the working month's period in place of those there were.
+TEST_F(DeclUnicaWindow, TheInitialisationPutsThePeriodsRowsInTheGrid)
+{
+    co().exec("delete from :schema.d100;"
+              "insert into :schema.d100 (rand, cod, denumire, val_nul, suma_datorata) values ('27', '20470101XX-607', 'PENSII', true, 5);");
+    auto* ui = form->ui();
+    runModal(*form, [&] {
+        ui->Button2->click();
+        auto& t = dm().td100;
+        EXPECT_EQ(t.recordCount(), 17);
+        EXPECT_EQ(t.field("rand").asString(), "01") << "the grid on the first row in rand order";
+        rr::test::screenshot(*form, "TfDeclUnica-initializare");
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("d100", "true"), 17);
+    EXPECT_EQ(co().count("d100", "rand = '27'"), 0);
+    EXPECT_EQ(co().count("d100", "suma_datorata <> 0 or suma_deductibila <> 0 or suma_plata <> 0 or suma_recuperat <> 0"), 0);
+    EXPECT_EQ(co().scalar("select cod from :schema.d100 where rand = '55'"), "20A470600X-484");
 }
 
 TEST_F(DeclUnicaWindow, TheTurnoverWarningsFollowThePeriod)
@@ -234,6 +259,90 @@ TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
     co().exec("delete from :schema.casesanatate where abreviere = 'CASB';");
 }
 
+// "Defalcare ajutor deces": the month's deceased persons, added, changed and deleted.
+TEST_F(DeclUnicaWindow, TheDeceasedPersonsOfTheMonthFromDefalcareAjutorDeces)
+{
+    co().exec("delete from :schema.decedati;");
+    auto& t = clerk().modules().extra_dm().tDecedati;
+    auto* ui = form->ui();
+    bool seen = false;
+    runModal(*form, [&] {
+        EXPECT_TRUE(ui->Button3->isEnabled());
+        rr::test::whenShown<TfDecedati>([&](TfDecedati& d) {
+            seen = true;
+            auto* u = d.ui();
+            EXPECT_EQ(d.windowTitle(), "Decedati");
+            EXPECT_FALSE(u->Panel2->isEnabled());
+            // "Modifica" and "Sterge" on an empty list do nothing
+            u->jxbf2->click();
+            u->jxbf3->click();
+            EXPECT_FALSE(d.editing());
+            EXPECT_TRUE(dialogs.texts().empty());
+            // Insert in the list adds a row; Esc in a field drops it
+            u->dbg_decedati->setFocus();
+            rr::test::key(Qt::Key_Insert);
+            ASSERT_TRUE(d.editing());
+            EXPECT_EQ(QApplication::focusWidget(), u->DBEdit1);
+            rr::test::type("PROBA");
+            rr::test::key(Qt::Key_Escape);
+            EXPECT_FALSE(d.editing());
+            EXPECT_EQ(t.recordCount(), 0);
+            // "Adauga", the fields with Enter between them, "De acord"
+            u->jxbf1->click();
+            rr::test::type("POPESCU ION");
+            rr::test::key(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), u->DBEdit2);
+            rr::test::type("1500101000011");
+            u->DBEdit4->setFocus();
+            rr::test::type("05.03.2021");
+            u->DBEdit7->setFocus();
+            rr::test::type("1500");
+            rr::test::screenshot(d, "TfDecedati");
+            u->jb1->click();
+            EXPECT_FALSE(d.editing());
+            EXPECT_EQ(t.recordCount(), 1);
+            // Delete in the list asks; No keeps the row
+            dialogs.answer({false});
+            u->dbg_decedati->setFocus();
+            rr::test::key(Qt::Key_Delete);
+            EXPECT_EQ(dialogs.texts().back(), "Stergeti ?");
+            EXPECT_EQ(t.recordCount(), 1);
+            // Enter changes it
+            rr::test::key(Qt::Key_Return);
+            ASSERT_TRUE(d.editing());
+            u->DBEdit7->setFocus();
+            u->DBEdit7->selectAll();
+            rr::test::type("1600");
+            u->jb1->click();
+            rr::test::key(Qt::Key_Escape);
+        });
+        ui->Button3->click();
+        ui->j4->click();   // "Iesire"
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(co().scalar("select luna || ',' || anul || ',' || nume || ',' || cnp || ',' || to_char(data_deces, 'YYYY-MM-DD') || ',' || "
+                          "cuantum from :schema.decedati"),
+              "3,2021,POPESCU ION,1500101000011,2021-03-05,1600");
+    EXPECT_FALSE(t.filtered()) << "no filter is left on the dataset";
+    EXPECT_EQ(t.filter(), "");
+    // another month lists none of it; deleting with Yes takes the row away
+    dm().setWorkingMonth(4, 2021);
+    TfDecedati d(dm(), clerk().modules().extra_dm());
+    runModal(d, [&] {
+        EXPECT_EQ(t.recordCount(), 0);
+        rr::test::key(Qt::Key_Escape);
+    });
+    dm().setWorkingMonth(3, 2021);
+    runModal(d, [&] {
+        EXPECT_EQ(t.recordCount(), 1);
+        dialogs.answer({true});
+        d.ui()->jxbf3->click();
+        EXPECT_EQ(t.recordCount(), 0);
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("decedati", "true"), 0);
+}
+
 TEST_F(DeclUnicaWindow, AVisitorSeesTheFiguresAndIsRefusedTheRun)
 {
     Workstation visitor(co(), "vizitator");
@@ -249,6 +358,21 @@ TEST_F(DeclUnicaWindow, AVisitorSeesTheFiguresAndIsRefusedTheRun)
         rr::test::key(Qt::Key_Escape);
     });
     EXPECT_TRUE(foldersAsked.empty());
+    // the deceased persons: listed, never changed
+    co().exec("delete from :schema.decedati; insert into :schema.decedati (luna, anul, nume) values (3, 2021, 'VAZUT');");
+    TfDecedati deceased(visitor.dm(), visitor.modules().extra_dm());
+    runModal(deceased, [&] {
+        EXPECT_EQ(visitor.modules().extra_dm().tDecedati.recordCount(), 1);
+        for (QPushButton* b : {deceased.ui()->jxbf1, deceased.ui()->jxbf2, deceased.ui()->jxbf3}) {
+            dialogs.clear();
+            b->click();
+            EXPECT_FALSE(deceased.editing());
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+        }
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(co().count("decedati", "nume = 'VAZUT'"), 1);
+    co().exec("delete from :schema.decedati;");
 }
 
 TEST_F(DeclUnicaWindow, TheContributionsFormOpensItThroughItsButton)
@@ -346,8 +470,9 @@ TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
 {
     rr::contributions::RegisterContributionsForms();
     RegisterDeclarationForms();
-    int contributions = 0, declaration = 0, errors = 0;
+    int contributions = 0, declaration = 0, errors = 0, deceased = 0;
     for (const auto& entry : rr::RegisteredForms()) {
+        if (entry.className == "TfDecedati") deceased = entry.order;
         if (entry.className == "TfViramente") contributions = entry.order;
         if (entry.className == "TfDeclUnica") declaration = entry.order;
         if (entry.className == "TfErori") errors = entry.order;
@@ -355,6 +480,8 @@ TEST(DeclUnicaWiring, TheFormIsCreatedAfterTheContributionsForm)
     EXPECT_GT(declaration, contributions);
     EXPECT_GT(errors, 0);
     EXPECT_LT(errors, declaration) << "the error window exists when the form is given it";
+    EXPECT_GT(deceased, 0);
+    EXPECT_LT(deceased, declaration) << "the deceased persons' form exists when the form is given it";
 }
 
 } // namespace

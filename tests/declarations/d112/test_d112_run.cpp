@@ -7,7 +7,9 @@
 
 #include "contributions/Contributions.h"
 #include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/DeclarationPeriod.h"
+#include "declarations/d112/Obligations.h"
 
 #include "D112Testing.h"
 
@@ -450,20 +452,9 @@ TEST_F(D112Run, TheSaveSetsTheWorkPointsAndWritesBothFilesOnlyAtTheEnd)
     EXPECT_FALSE(std::filesystem::exists(dm().installationFolder + "/lucru/DecUnica.xml"));
     EXPECT_EQ(readFile(last.workingCopy), state->built);
     EXPECT_EQ(host.foldersAsked.back(), out.string());
-    // the clerk is told what the file lacks before the folder, and where it went
+    // the file is complete: the clerk is told only where it went
     const auto texts = dialogs.texts();
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("Fisierul declaratiei nu contine inca:", 0), 0u) << texts[0];
-    // every person's section is written, the day labourers and the final pass too: the warning
-    // names only the employer's part
-    EXPECT_EQ(texts[0].find("asiguratii"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("E4"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("zilierii"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("obligatiile de plata"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("E3"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("regimuri"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("E1"), texts[0].find("E1, F1")) << "only the employer's E1";
-    for (const char* written : {"B2", "B3", "B11", " D;", "si D"}) EXPECT_EQ(texts[0].find(written), std::string::npos) << written;
+    ASSERT_EQ(texts.size(), 1u) << said();
     EXPECT_EQ(texts.back(), "Declaratia a fost salvata:\n" + last.file);
     // a folder that does not exist is made with its parents
     const fs::path deep = out / "a" / "b";
@@ -1439,5 +1430,193 @@ TEST_F(D112Persons, TheTaxExemptedOutsideTheOpenCompanysWorkPointsCountsOnlyInTh
         EXPECT_EQ(std::string(salary.attribute(code == "1800101000009" ? "E3_26" : "E3_30").value()),
                   code == "1800101000009" ? "50" : "100")
             << code;
+    }
+}
+
+// "&Initializare" as the clerk: the period's rows in the order listed, amounts 0; a fault on
+// the tenth row leaves the rows of before.
+TEST_F(D112Run, TheInitialisationWritesThePeriodsRowsInOneTransaction)
+{
+    auto stored = [&] {
+        const rr::data::Result r = dm().db.exec("select rand, cod, denumire, val_nul, perioada, suma_datorata, suma_deductibila, "
+                                                "suma_plata, suma_recuperat from " + dm().prefixSchema + "d100 order by id");
+        std::vector<std::string> out;
+        for (int i = 0; i < r.rows(); ++i) {
+            std::string row;
+            for (int c = 0; c < r.columns(); ++c) row += r.text(i, c) + "|";
+            out.push_back(row);
+        }
+        return out;
+    };
+    auto expected = [](const Period& p) {
+        std::vector<std::string> out;
+        for (const ObligationRow& r : ObligationList(p))
+            out.push_back(r.rand + "|" + r.cod + "|" + r.denumire + "|" + (r.valNul ? "t" : "f") + "|0|0|0|0|0|");
+        return out;
+    };
+    const std::pair<Period, const char*> cases[] = {
+        {{6, 2012}, "B"}, {{7, 2012}, "A"}, {{6, 2018}, "C, January to June"}, {{7, 2018}, "C, from July"}, {{1, 2019}, "C and D"}};
+    for (const auto& [p, list] : cases) {
+        SCOPED_TRACE(list);
+        owner().exec("update :schema.d100 set suma_datorata = 5;");
+        InitialiseObligations(dm().db, dm().prefixSchema, p);
+        EXPECT_EQ(stored(), expected(p));
+    }
+    EXPECT_EQ(stored().front().substr(0, 3), "04|");
+    // a fault on the tenth row
+    owner().exec("create or replace function :schema.d100_tenth() returns trigger language plpgsql as $$ begin "
+                 "if (select count(*) from " + owner().prefix() + "d100) >= 9 then raise exception 'the tenth row'; end if; "
+                 "return new; end $$;"
+                 "create trigger d100_tenth before insert on :schema.d100 for each row execute function :schema.d100_tenth();");
+    struct Drop {
+        ~Drop() { owner().exec("drop trigger if exists d100_tenth on :schema.d100; drop function if exists :schema.d100_tenth();"); }
+    } drop;
+    EXPECT_THROW(InitialiseObligations(dm().db, dm().prefixSchema, {7, 2012}), std::exception);
+    EXPECT_EQ(stored(), expected({1, 2019}));
+}
+
+// The run fills the obligation rows it computes, with the saved file only; a row it needs and
+// the table lacks stops it before the folder is asked.
+TEST_F(D112Persons, TheObligationsAddUpToTheMonthsContributionsAndTaxes)
+{
+    folders({});
+    // a row of no computed obligation, kept from before
+    owner().exec("update :schema.d100 set suma_datorata = 7, suma_deductibila = 3 where rand = '01';"
+                 "insert into :schema.d100 (rand, cod, denumire, val_nul, perioada, suma_datorata, suma_deductibila) "
+                 "values ('27', '5503XXXXXX-607', 'Impozit pe veniturile din pensii', false, '0', 7, 3);");
+    // the folder cancelled: the rows as the clerk left them
+    host.folder.reset();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Cancelled) << said();
+    auto cells = [&](const char* rand) {
+        return owner().scalar("select suma_datorata || ',' || suma_deductibila from :schema.d100 where rand = $1", {rand});
+    };
+    EXPECT_EQ(cells("01"), "7,3");
+    host.folder = out.string();
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node e = savedRoot().child("angajator");
+    // every section of the employer in its order
+    std::vector<std::string> names;
+    for (pugi::xml_node c : e.children())
+        if (names.empty() || names.back() != c.name()) names.push_back(c.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"angajatorA", "angajatorB", "angajatorC1", "angajatorC2", "angajatorC3", "angajatorC4",
+                                               "angajatorC5", "angajatorF1", "angajatorF2"}));
+    // the tax of row 01 is the month's wage tax; its payment what the work points declare
+    const std::int64_t wageTax = state->totals.wageTaxTotal;
+    EXPECT_GT(wageTax, 0);
+    EXPECT_EQ(cells("01"), std::to_string(wageTax) + ",0");
+    EXPECT_EQ(cells("27"), "7,3") << "a row the run does not compute keeps the clerk's amounts";
+    std::int64_t due602 = -1, f = 0, total = 0;
+    for (pugi::xml_node a : e.children("angajatorA")) {
+        if (std::string(a.attribute("A_codOblig").value()) == "602") due602 = a.attribute("A_datorat").as_llong();
+        total += a.attribute("A_plata").as_llong();
+    }
+    f += e.child("angajatorF1").attribute("F1_suma").as_llong();
+    for (pugi::xml_node w : e.children("angajatorF2")) f += w.attribute("F2_suma").as_llong();
+    EXPECT_EQ(due602, f);
+    EXPECT_EQ(e.attribute("totalPlata_A").as_llong(), total);
+    // both work points have codes of their own, not the company's
+    std::vector<std::string> cifs;
+    for (pugi::xml_node w : e.children("angajatorF2")) cifs.push_back(w.attribute("F2_cif").value());
+    EXPECT_EQ(cifs, (std::vector<std::string>{"123456", "7654321"}));
+    EXPECT_EQ(e.child("angajatorF1").attribute("F1_suma").as_llong(), 0);
+    // row 04 missing, row 02 of another period: named, nothing asked, nothing written
+    owner().exec("delete from :schema.d100 where rand = '04'; update :schema.d100 set cod = '5502XXXXXX-412' where rand = '02';"
+                 "update :schema.d100 set suma_datorata = 9 where rand = '01';");
+    host.foldersAsked.clear();
+    dialogs.clear();
+    EXPECT_EQ(run().outcome, RunResult::Outcome::Refused);
+    EXPECT_EQ(dialogs.texts().back(),
+              "Obligatiile nu sunt initializate pentru perioada lunii (lipsesc randurile: 02, 04). Apasati Initializare!");
+    EXPECT_TRUE(host.foldersAsked.empty());
+    EXPECT_EQ(cells("01"), "9,0");
+}
+
+// The deceased persons of the month are declared when the month has a death aid.
+TEST_F(D112Persons, TheDeceasedPersonsOfAMonthWithADeathAid)
+{
+    folders({});
+    owner().exec("delete from :schema.decedati;"
+                 "insert into :schema.decedati (luna, anul, cnp, nume, certificat, data_deces, cnp_beneficiar, beneficiar, cuantum) "
+                 "values (3, 2021, '1500101000011', 'POPESCU ION', 'DX 12', '2021-03-05', '2800101000012', 'POPESCU ANA', 1500),"
+                 " (2, 2021, '1500101000013', 'ALT LUNA', 'DX 13', '2021-02-05', '', '', 100);");
+    struct Clean {
+        ~Clean() { owner().exec("delete from :schema.decedati; update :schema.a12 set ajutordeces = 0;"); }
+    } clean;
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_FALSE(savedRoot().child("angajator").child("angajatorG")) << "no death aid in the month";
+    EnsureDeclarationMonthRows(owner().dm(), 3, 2021);
+    owner().exec("update :schema.a12 set ajutordeces = 1500 where ln = 3 and an = 2021;");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    pugi::xml_node e = savedRoot().child("angajator");
+    ASSERT_EQ(std::distance(e.children("angajatorG").begin(), e.children("angajatorG").end()), 1);
+    pugi::xml_node g = e.child("angajatorG");
+    EXPECT_EQ(std::string(g.attribute("den_d").value()), "POPESCU ION");
+    EXPECT_EQ(std::string(g.attribute("data_d").value()), "05.03.2021");
+    EXPECT_EQ(std::string(g.attribute("cuantum_d").value()), "1500");
+}
+
+// The employer's part of four months, compared byte for byte with its golden declaration: the
+// last month before the work-group pension rows, the first after, the first month of the
+// construction rows and exemptions in A, and the month of the leave categories 1.1 and 2.1.
+TEST_F(D112Persons, TheEmployerSectionsOfFourMonthsMatchTheGoldenDeclarations)
+{
+    folders({});
+    const std::string was = owner().scalar("select luna || ',' || anul from public.scheme_salarii where id = $1", {owner().dm().idFirma});
+    struct Back {
+        std::string was;
+        ~Back()
+        {
+            const auto comma = was.find(',');
+            owner().dm().db.execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+                                       {std::stoi(was.substr(0, comma)), std::stoi(was.substr(comma + 1)), owner().dm().idFirma});
+            owner().exec("delete from :schema.decedati;");
+        }
+    } back{was};
+    owner().dm().db.execParams("update public.scheme_salarii set luna = 1, anul = 2017 where id = $1", {owner().dm().idFirma});
+    // the seat's work point carries the company's code, the other its own
+    owner().exec("update :schema.punctelucru set codfiscal = ' 1234567', deducere_impozit_sportivi = 5 where id = 1;");
+    const std::pair<Period, const char*> cases[] = {{{12, 2017}, "d112_employer_2017_12"},
+                                                    {{1, 2018}, "d112_employer_2018_01"},
+                                                    {{1, 2019}, "d112_employer_2019_01"},
+                                                    {{10, 2020}, "d112_employer_2020_10"}};
+    for (const auto& [p, name] : cases) {
+        SCOPED_TRACE(name);
+        const std::string m = std::to_string(p.month), y = std::to_string(p.year);
+        month(p.month, p.year);
+        owner().dm().setWorkingMonth(p.month, p.year);
+        owner().exec("select :schema.parametri_implicite(" + m + ", " + y + ", '{}'::jsonb);"
+                     "delete from :schema.salarizare where not (luna = 3 and anul = 2021);"
+                     "insert into :schema.salarizare (idpers, luna, anul, tarifar, orelucrate) select idpers, " + m + ", " + y +
+                     ", tarifar, orelucrate from :schema.salarizare where luna = 3 and anul = 2021;"
+                     "delete from :schema.decedati;"
+                     "insert into :schema.decedati (luna, anul, cnp, nume, certificat, data_deces, cnp_beneficiar, beneficiar, cuantum) "
+                     "values (" + m + ", " + y + ", '1500101000011', 'POPESCU ION', 'DX 12', '" + y + "-" + m +
+                     "-05', '2800101000012', 'POPESCU ANA', 1500);");
+        EnsureDeclarationMonthRows(owner().dm(), p.month, p.year);
+        owner().exec("update :schema.a12 set ajutordeces = 1500, nrcazit = 1, nrppit = 3, sumait = 300, tsumait = 500 where ln = " + m +
+                     " and an = " + y + ";"
+                     "update :schema.cap2 set sub80rec = 70, sub80res = 10, sub172rec = 100 where ld = " + m + " and ad = " + y + ";");
+        host = ScriptedHost();
+        host.folder = out.string();
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+        pugi::xml_node e = savedRoot().child("angajator");
+        ASSERT_TRUE(e.child("angajatorG")) << "the month's death aid";
+        EXPECT_EQ(std::string(e.child("angajatorG").attribute("data_d").value()), std::string("05.") + (p.month < 10 ? "0" : "") + m + "." + y);
+        // the income tax declared is the work points'
+        std::int64_t due602 = 0, scut = 0, f = e.child("angajatorF1").attribute("F1_suma").as_llong();
+        for (pugi::xml_node a : e.children("angajatorA"))
+            if (std::string(a.attribute("A_codOblig").value()) == "602") {
+                due602 = a.attribute("A_datorat").as_llong();
+                scut = a.attribute("A_scutit").as_llong();
+            }
+        for (pugi::xml_node w : e.children("angajatorF2")) f += w.attribute("F2_suma").as_llong();
+        if (p.fromYear(2019)) {
+            EXPECT_EQ(due602, f);
+        }
+        EXPECT_EQ(scut, 0);
+        EXPECT_EQ(lint(), "");
+        const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/" + name + ".xml";
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
+        EXPECT_EQ(readFile(last.file), readFile(golden));
     }
 }

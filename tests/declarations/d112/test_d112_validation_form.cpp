@@ -174,10 +174,17 @@ TEST_F(ValidationWindow, AValidDeclarationBecomesItsPdfAndIsBurntToCd)
     rr::test::d112::writeFile((install / "fake-burn").string(), "0");
     burnerSetting = burner.string();
     const fs::path here = fs::current_path();
+    co().exec("update :schema.d100 set suma_datorata = 55 where rand = '01';");
     throughMenus([&](TfDeclUnica& f) {
         EXPECT_FALSE(f.ui()->cd->isEnabled()) << "disabled at the showing";
+        ASSERT_TRUE(dm().td100.locate("rand", {"01"}));
+        EXPECT_EQ(dm().td100.field("suma_datorata").asString(), "55");
         generate(f);
         ASSERT_EQ(f.lastRun()->outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        // the grid shows the obligation as the run left it
+        ASSERT_TRUE(dm().td100.locate("rand", {"01"}));
+        EXPECT_EQ(dm().td100.field("suma_datorata").asString(), co().scalar("select suma_datorata from :schema.d100 where rand = '01'"));
+        EXPECT_NE(dm().td100.field("suma_datorata").asString(), "55");
         EXPECT_EQ(afterSave(), std::vector<std::string>{kValidOk}) << ::testing::PrintToString(dialogs.texts());
         EXPECT_TRUE(f.ui()->cd->isEnabled());
         EXPECT_TRUE(f.ui()->JvXPButton1->isEnabled());

@@ -1,6 +1,7 @@
 #include "declarations/d112/ui/DeclarationForms.h"
 
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 #include "declarations/d112/ui/TfErori.h"
 
@@ -27,6 +28,7 @@ namespace rr::declarations::d112 {
 TfDeclUnica* fDeclUnica = nullptr;
 TfDirectoareCumul* fDirectoareCumul = nullptr;
 TfErori* fErori = nullptr;
+TfDecedati* fDecedati = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -37,10 +39,15 @@ void RegisterDeclarationForms()
 {
     // the validator's error window, which the declaration form fills
     RegisterForm(4639, "TfErori", [](QWidget* main) { fErori = new TfErori(main); });
+    // the deceased persons of the month, which the declaration form's "Defalcare ajutor deces" opens
+    RegisterForm(4638, "TfDecedati", [](QWidget* main) {
+        fDecedati = new TfDecedati(rr::program().dm(), rr::program().modules->extra_dm(), main);
+    });
     // after the contributions form, whose button opens it
     RegisterForm(4640, "TfDeclUnica", [](QWidget* main) {
         auto* form = new TfDeclUnica(rr::program().dm(), rr::program().modules->extra_dm(), main);
         form->errorWindow = fErori;
+        form->deceasedWindow = fDecedati;
         form->chooseOption = [](const std::vector<std::string>& options) -> std::optional<int> {
             auto* question = rr::preview::fAltaIntrebare;
             if (!question) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // The form of the monthly declaration, created once at start-up and opened from the
 // contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu),
-// the validator's error window it fills, and the cumulation folders editor opened from the
+// the validator's error window it fills, the deceased persons' form it opens, and the cumulation folders editor opened from the
 // settings form's "Directoare Cumul".
 
 namespace rr::declarations::d112 {
@@ -12,6 +12,8 @@ class TfDirectoareCumul;
 extern TfDirectoareCumul* fDirectoareCumul;
 class TfErori;
 extern TfErori* fErori;
+class TfDecedati;
+extern TfDecedati* fDecedati;
 
 void RegisterDeclarationForms();
 

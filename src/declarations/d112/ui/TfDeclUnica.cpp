@@ -4,6 +4,8 @@
 
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
+#include "declarations/d112/Obligations.h"
+#include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
 #include "controls/UserSettings.h"
 #include "data/Connection.h"
@@ -69,13 +71,14 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton6, &QPushButton::clicked, this, [this] { JvXPButton6Click(); });
     connect(ui_->cb, &QCheckBox::clicked, this, [this] { cbClick(); });
     connect(ui_->cd, &QPushButton::clicked, this, [this] { cdClick(); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with their own windows: the obligations' initialisation, the archive, the annex
-    // views and the death-aid breakdown.
-    for (QPushButton* later : {ui_->Button2, ui_->Button1, ui_->Button3, ui_->JvXPButton2, ui_->JvXPButton4,
+    // Built with their own windows: the archive and the annex views.
+    for (QPushButton* later : {ui_->Button1, ui_->JvXPButton2, ui_->JvXPButton4,
                                ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
@@ -157,6 +160,37 @@ void TfDeclUnica::SetObligationEditMode(bool editing)
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
+}
+
+void TfDeclUnica::Button2Click()
+{
+    if (running_ || editingRow_ || rr::data::RefusedToVisitor(dm_)) return;
+    try {
+        if (dm_.td100.active() && dm_.td100.isEditing()) dm_.td100.cancel();
+        InitialiseObligations(dm_.db, dm_.prefixSchema, {dm_.lunaCurenta, dm_.anulCurent});
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    try {
+        if (dm_.td100.active())
+            dm_.td100.refresh();
+        else
+            dm_.td100.open();
+        dm_.td100.first();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::Button3Click()
+{
+    if (running_ || editingRow_) return;
+    TfDecedati* w = deceasedWindow;
+    if (!w) {
+        if (!ownDeceased_) ownDeceased_ = new TfDecedati(dm_, extra_, this);
+        w = ownDeceased_;
+    }
+    ShowFormModal(*w);
 }
 
 void TfDeclUnica::JvXPButton6Click()
@@ -274,9 +308,11 @@ void TfDeclUnica::JvXPButton1Click()
             ui_->cd->setEnabled(validation_->pdfMade);
         }
     }
-    // The month's rows stay in edit while the form is open.
+    // The month's rows stay in edit while the form is open; the grid shows the obligations as
+    // the run left them.
     try {
         holdMonthRows();
+        if (dm_.td100.active()) dm_.td100.refresh();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

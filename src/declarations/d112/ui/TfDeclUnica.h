@@ -13,8 +13,9 @@
 // error window "Erori declaratia 112" and, when the clerk asks, to the PDF tool all the same; the
 // tools run with the window drawn and its controls off. "Inscriptioneaza CD" is enabled only
 // once the PDF tool has made the PDF in this showing of the form, and burns it with the per-user
-// burner. The obligations' initialisation, the annex views, the archive and the death-aid
-// breakdown stay visibly disabled: they come with their own windows.
+// burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
+// "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). The annex views and
+// the archive stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -33,6 +34,7 @@ namespace Ui { class TfDeclUnica; }
 namespace rr::declarations::d112 {
 
 class TfErori;
+class TfDecedati;
 
 class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
@@ -52,6 +54,8 @@ public:
 
     // The error window (the program's long-lived one; a window of the form's own when unset).
     TfErori* errorWindow = nullptr;
+    // The deceased persons' form of "Defalcare ajutor deces" (a form of the form's own when unset).
+    TfDecedati* deceasedWindow = nullptr;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
     std::function<std::string()> burnerFolder;
 
@@ -64,9 +68,11 @@ public:
 
     void JvXPButton1Click();             // "Genereaza Declaratie 112"
     void JvXPButton6Click();             // "Salveaza"
+    void Button2Click();                 // "&Initializare": the period's obligation rows, amounts 0
     void SetObligationEditMode(bool editing);
     void cbClick();
     void cdClick();                      // "Inscriptioneaza CD"
+    void Button3Click();                 // "Defalcare ajutor deces"
 
     static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
     static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
@@ -102,6 +108,7 @@ private:
     std::optional<ValidationOutcome> validation_;
     std::string pdf_;   // the PDF the CD burns
     TfErori* ownErrors_ = nullptr;
+    TfDecedati* ownDeceased_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
 };
