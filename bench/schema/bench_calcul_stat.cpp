@@ -5,7 +5,8 @@
 // many times section by section as the pay register does, every call's rows fetched whole to
 // the client; the first call and the steady state (the median of calls 11 on) are printed
 // beside a plain select of the same rows (personal joined with salarizare) fetched whole, the
-// anchor. Every call must give the rows of the first. Needs the test server
+// anchor. Every call must give the rows of the first: the digest that compares them is taken
+// after the clock stops, as the anchor's rows are only fetched. Needs the test server
 // (scripts/test.sh, or RIRADUR_TEST_PG*); RR_BENCH_PAUSE=seconds prints the database's name
 // and waits that long before the calls, to look at the plans with psql. Targets: steady state within 1.2x of the first call;
 // at 100 000 employees within 4x of the plain select.
@@ -108,12 +109,12 @@ int main(int argc, char** argv)
     std::string first, wrong;
     int rowsWhole = 0;
     for (int i = 0; i < calls; ++i) {
-        std::string d;
+        rr::data::Result r;
         tWhole.push_back(seconds([&] {
-            rr::data::Result r = db.exec("select * from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)");
+            r = db.exec("select * from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)");
             rowsWhole = r.rows();
-            d = digest(r);
         }));
+        const std::string d = digest(r);
         if (i == 0) first = d;
         else if (d != first) wrong = "whole company, call " + std::to_string(i + 1);
     }
@@ -122,16 +123,19 @@ int main(int argc, char** argv)
     std::vector<std::string> firstSection(kSections + 1);
     int rowsSections = 0;
     for (int i = 0; i < calls; ++i) {
-        tSections.push_back(seconds([&] {
-            rowsSections = 0;
-            for (int s = 1; s <= kSections; ++s) {
-                rr::data::Result r = db.exec("select * from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)");
+        double round = 0;
+        rowsSections = 0;
+        for (int s = 1; s <= kSections; ++s) {
+            rr::data::Result r;
+            round += seconds([&] {
+                r = db.exec("select * from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)");
                 rowsSections += r.rows();
-                const std::string d = digest(r);
-                if (i == 0) firstSection[s] = d;
-                else if (d != firstSection[s]) wrong = "section " + std::to_string(s) + ", call " + std::to_string(i + 1);
-            }
-        }));
+            });
+            const std::string d = digest(r);
+            if (i == 0) firstSection[s] = d;
+            else if (d != firstSection[s]) wrong = "section " + std::to_string(s) + ", call " + std::to_string(i + 1);
+        }
+        tSections.push_back(round);
     }
 
     const double bestBare = *std::min_element(tBare.begin(), tBare.end());

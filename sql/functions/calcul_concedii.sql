@@ -159,9 +159,12 @@ SELECT d.idpers, d.idconcediu, d.cod, d.zilecmneplatit, d.zilecmu, z.su, d.zilec
 FROM :schema.concedii_lunii_zile(p_luna, p_anul) d
 JOIN :schema.concediimedicale c ON c.id = d.idconcediu
 JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
+-- the days of the episode as calcul_zile_cm counts them, its query put inline (a call of
+-- calcul_zile_cm runs its own queries once per certificate)
+CROSS JOIN LATERAL :schema.zile_cm_episod(c.serie, c.numar) e
 CROSS JOIN LATERAL (
     SELECT CASE WHEN c.serie IS NULL OR c.numar IS NULL OR c.dela IS NULL THEN coalesce(c.panala - c.dela + 1, 0)
-                ELSE :schema.calcul_zile_cm(c.serie, c.numar) END AS episod
+                ELSE e.zile END AS episod
 ) k
 LEFT JOIN LATERAL (
     SELECT CASE WHEN c.cu80 AND ci.procent_cu80 IS NOT NULL THEN ci.procent_cu80 ELSE ci.procent END / 100 AS rata

@@ -96,14 +96,17 @@ sporuri_p AS (
     JOIN :schema.persoanesporuri ps ON ps.idpers = o.idpers AND ps.luna = p_luna AND ps.anul = p_anul
     JOIN :schema.sporuri s ON s.id = ps.idspor
     CROSS JOIN LATERAL (
-        SELECT :schema.baza_calcul_spor(s.idbazacalcul, s.modcalcul, ps.idpers, p_luna, p_anul, o.tarifar) AS baza
-        -- the base once per bonus row (a base of its own is a query), not once per amount
+        SELECT :schema.baza_calcul_spor(s.idbazacalcul, s.modcalcul, ps.idpers, p_luna, p_anul, o.tarifar) AS baza,
+               p.zilelucratoare * o.orepezi AS norma, coalesce(s.idbazacalcul, 0) = 0 AS pe_salariu
+        -- the base once per bonus row (a base of its own is a query), not once per amount; the
+        -- norm and the switch as columns too: with arguments that are plain columns the rounding
+        -- inside suma_spor goes inline (an argument of more than a few operators used twice
+        -- in rotunjire_lei keeps it a function call, one executor run per bonus row)
         OFFSET 0
     ) b
     CROSS JOIN LATERAL (
         SELECT :schema.suma_spor(s.modcalcul, ps.procent, ps.suma, ps.nrore, b.baza, o.ore_sporuri,
-                                 p.zilelucratoare * o.orepezi, o.sumaacord,
-                                 coalesce(s.idbazacalcul, 0) = 0, rot) AS suma,
+                                 b.norma, o.sumaacord, b.pe_salariu, rot) AS suma,
                :schema.suma_spor_lunara(s.modcalcul, ps.procent, ps.suma, b.baza, rot) AS lunar
     ) x
     GROUP BY ps.idpers
@@ -210,15 +213,18 @@ calc AS (
                -- the holiday pay typed on the pay line stands; without it, the days of leave
                -- and the days of leave not taken that are paid out (Codul muncii art. 146
                -- alin. 2) at the higher daily rate
-               CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE
-               :schema.rotunjire_lei((n.zileco + coalesce(sa.zileconeefectuat, 0)) * greatest(
-                   coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
-                            / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
-                   coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)), rot) END AS sumaco,
+               CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE :schema.rotunjire_lei(w.co, rot) END AS sumaco,
                least(coalesce(sa.numartichete, 0), n.zile_lucrate) AS numartichete,
                least(coalesce(sa.numartichete, 0), n.zile_lucrate)
                  * least(coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0),
                          coalesce(p.plafon_tichet, coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0))) AS valoare_tichete
+        -- the holiday pay before rounding, fenced: rounded as a column, rotunjire_lei goes
+        -- inline instead of running as a function call per row
+        FROM (SELECT (n.zileco + coalesce(sa.zileconeefectuat, 0)) * greatest(
+                         coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
+                                  / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
+                         coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)) AS co
+              OFFSET 0) w
         OFFSET 0
     ) b
     -- piece work: the output minutes at the minute's value, the overhead and break minutes
@@ -541,9 +547,10 @@ CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna intege
                                                p_idpers integer, p_ordonare integer,
                                                p_flag integer DEFAULT 1)
 RETURNS SETOF :schema.calcul_stat_rand LANGUAGE plpgsql STABLE
--- compiling the one large query would cost more than running it, and its rows are sorted
--- in memory
-SET jit = off SET work_mem = '64MB' SET plan_cache_mode = force_generic_plan SET random_page_cost = 1.1 AS
+-- compiling the one large query would cost more than running it; its rows are sorted, and
+-- kept for the caller, in memory (at 100,000 employees each takes about 70 MB: on disk both
+-- were written and read again)
+SET jit = off SET work_mem = '256MB' SET plan_cache_mode = force_generic_plan SET random_page_cost = 1.1 AS
 $$
 DECLARE
     p :schema.parametri%ROWTYPE;

@@ -1,8 +1,10 @@
 -- The calendar days of a chain of medical-leave certificates up to the certificate (serie,
 -- numar): the initial certificate and its continuations (which name it in seriei/numari) that
 -- start no later than this one.
-CREATE OR REPLACE FUNCTION :schema.calcul_zile_cm(p_serie text, p_numar text)
-RETURNS integer LANGUAGE sql STABLE AS
+-- zile_cm_episod is the query, as a one-row set the planner can put inline into a caller's
+-- FROM (concedii_lunii); calcul_zile_cm gives its value.
+CREATE OR REPLACE FUNCTION :schema.zile_cm_episod(p_serie text, p_numar text)
+RETURNS TABLE (zile integer) LANGUAGE sql STABLE AS
 $$
 WITH acesta AS (
     SELECT c.dela,
@@ -23,4 +25,10 @@ CROSS JOIN LATERAL (
     WHERE u.seriei = a.serie0 AND u.numari = a.numar0 AND NOT coalesce(u.initial, true)
 ) c
 WHERE c.dela <= a.dela AND c.dela IS NOT NULL AND c.panala IS NOT NULL
+$$;
+
+CREATE OR REPLACE FUNCTION :schema.calcul_zile_cm(p_serie text, p_numar text)
+RETURNS integer LANGUAGE sql STABLE AS
+$$
+SELECT e.zile FROM :schema.zile_cm_episod(p_serie, p_numar) e
 $$;
