@@ -140,6 +140,7 @@ void Connection::open()
     }
     conn_ = c;
     txDepth_ = 0;
+    pending_.clear();
     tables_.clear();
     // Notices (NOTICE: ... does not exist, skipping) are not the user's business.
     warnings_.clear();
@@ -173,6 +174,7 @@ void Connection::close()
         conn_ = nullptr;
     }
     txDepth_ = 0;
+    pending_.clear();
     inCopy_ = false;
 }
 
@@ -217,7 +219,28 @@ Result Connection::check(PGresult* r)
 Result Connection::exec(const std::string& sql)
 {
     if (!conn_) throw DbError("not connected to the database server", "08003");
+    // Sent on their own: a script that does not parse must not take its savepoint with it.
+    flushPending();
     return check(PQexec(conn_, sql.c_str()));
+}
+
+std::string Connection::savepointSql(const PendingSavepoint& p)
+{
+    return std::string(p.release ? "RELEASE SAVEPOINT" : "SAVEPOINT") + " rr_sp_" + std::to_string(p.level);
+}
+
+void Connection::flushPending()
+{
+    if (pending_.empty()) return;
+    std::string sql;
+    for (const auto& p : pending_) sql += (sql.empty() ? "" : "; ") + savepointSql(p);
+    pending_.clear();
+    check(PQexec(conn_, sql.c_str()));
+}
+
+bool Connection::transactionInGoodOrder() const
+{
+    return conn_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
 }
 
 Result Connection::execParams(const std::string& sql, const std::vector<Value>& values)
@@ -234,13 +257,72 @@ Result Connection::execParams(const std::string& sql, const std::vector<Value>& 
     std::vector<const char*> ptrs;
     ptrs.reserve(values.size());
     for (const auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
-    return check(
-        PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+    if (pending_.empty() || PQenterPipelineMode(conn_) != 1) {
+        flushPending();
+        return check(
+            PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+    }
+    // The savepoint statements not sent yet and this statement, in one round trip. The server
+    // runs them in order and skips those after one that fails, up to the sync.
+    std::vector<PendingSavepoint> sent;
+    sent.swap(pending_);
+    int queued = 0;
+    bool sendFailed = false;
+    for (const auto& p : sent) {
+        if (PQsendQueryParams(conn_, savepointSql(p).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+            sendFailed = true;
+            break;
+        }
+        ++queued;
+    }
+    if (!sendFailed) {
+        if (PQsendQueryParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0) == 1)
+            ++queued;
+        else
+            sendFailed = true;
+    }
+    std::string sendError = sendFailed ? std::string(PQerrorMessage(conn_)) : std::string();
+    const bool synced = PQpipelineSync(conn_) == 1;
+    PGresult* failed = nullptr;   // the first statement that failed
+    PGresult* last = nullptr;     // this statement's result
+    for (int i = 0; i < queued && synced; ++i) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) break;
+        const auto st = PQresultStatus(r);
+        if (st == PGRES_FATAL_ERROR && !failed) {
+            failed = r;
+        } else if (i == queued - 1 && !sendFailed && st != PGRES_PIPELINE_ABORTED && !failed) {
+            last = r;
+        } else {
+            PQclear(r);
+        }
+        while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    }
+    if (synced)
+        while (PGresult* r = PQgetResult(conn_)) {
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync) break;
+        }
+    // Back to one statement at a time (whatever the server still sends is dropped).
+    for (int tries = 0; PQexitPipelineMode(conn_) != 1 && tries < 100; ++tries)
+        if (PGresult* r = PQgetResult(conn_)) PQclear(r);
+    if (failed) {
+        if (last) PQclear(last);
+        throwError(failed, "statement failed");
+    }
+    if (sendFailed || !synced || !last) {
+        if (last) PQclear(last);
+        if (sendError.empty()) sendError = PQerrorMessage(conn_);
+        throw DbError(sendError.empty() ? std::string("statement failed") : sendError);
+    }
+    return check(last);
 }
 
 void Connection::copyIn(const std::string& sql)
 {
     if (!conn_) throw DbError("not connected to the database server", "08003");
+    flushPending();
     PGresult* r = PQexec(conn_, sql.c_str());
     if (r && PQresultStatus(r) == PGRES_COPY_IN) {
         PQclear(r);
@@ -317,6 +399,8 @@ void Connection::begin()
 {
     if (txDepth_ == 0 && !inTransaction())
         exec("BEGIN");
+    else if (transactionInGoodOrder())
+        pending_.push_back({false, txDepth_});
     else
         exec("SAVEPOINT rr_sp_" + std::to_string(txDepth_));
     ++txDepth_;
@@ -326,10 +410,17 @@ void Connection::commit()
 {
     if (txDepth_ <= 0) throw DbError("commit without a transaction");
     --txDepth_;
-    if (txDepth_ == 0)
+    if (txDepth_ == 0) {
+        // The commit releases every savepoint.
+        pending_.clear();
         exec("COMMIT");
-    else
+    } else if (!pending_.empty() && !pending_.back().release && pending_.back().level == txDepth_) {
+        pending_.pop_back();   // nothing ran in it
+    } else if (transactionInGoodOrder()) {
+        pending_.push_back({true, txDepth_});
+    } else {
         exec("RELEASE SAVEPOINT rr_sp_" + std::to_string(txDepth_));
+    }
 }
 
 void Connection::rollback()
@@ -339,14 +430,24 @@ void Connection::rollback()
     abortCopy("rolled back");
     --txDepth_;
     if (txDepth_ == 0) {
+        pending_.clear();
         exec("ROLLBACK");
-    } else {
-        // Rolled back and let go: a savepoint rolled back to stays defined, and a loop of
-        // rolled-back steps would pile them up inside the one transaction.
-        const std::string name = "rr_sp_" + std::to_string(txDepth_);
-        exec("ROLLBACK TO SAVEPOINT " + name);
-        exec("RELEASE SAVEPOINT " + name);
+        return;
     }
+    const int level = txDepth_;
+    auto notSent = std::find_if(pending_.rbegin(), pending_.rend(),
+                                [level](const PendingSavepoint& p) { return !p.release && p.level == level; });
+    if (notSent != pending_.rend()) {
+        // Never sent: nothing ran in it, and what is queued after it was inside it.
+        pending_.erase(std::prev(notSent.base()), pending_.end());
+        return;
+    }
+    // The savepoints released inside it go with it.
+    std::erase_if(pending_, [level](const PendingSavepoint& p) { return p.level > level; });
+    // Rolled back and let go: a savepoint rolled back to stays defined, and a loop of
+    // rolled-back steps would pile them up inside the one transaction.
+    const std::string name = "rr_sp_" + std::to_string(level);
+    exec("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
 }
 
 bool Connection::inTransaction() const

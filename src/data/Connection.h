@@ -115,7 +115,9 @@ public:
     bool inCopy() const { return inCopy_; }
 
     // Transactions. Nested begin() calls become savepoints, so a step that writes several
-    // rows can run inside a larger one.
+    // rows can run inside a larger one. A savepoint, and its release, inside a transaction in
+    // good order go to the server with the next statement, in the same round trip; one that
+    // nothing ran in is never sent.
     void begin();
     void commit();
     void rollback();
@@ -145,6 +147,17 @@ public:
 private:
     [[noreturn]] void throwError(PGresult* r, const std::string& what) const;
     Result check(PGresult* r);
+    // The savepoint statements not sent yet, sent on their own.
+    void flushPending();
+    // Whether the transaction is open and in good order (a savepoint cannot fail in it).
+    bool transactionInGoodOrder() const;
+
+    struct PendingSavepoint {
+        bool release;   // RELEASE SAVEPOINT, else SAVEPOINT
+        int level;      // rr_sp_{level}
+    };
+    static std::string savepointSql(const PendingSavepoint& p);
+    std::vector<PendingSavepoint> pending_;
 
     PGconn* conn_ = nullptr;
     int txDepth_ = 0;

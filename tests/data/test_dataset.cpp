@@ -151,6 +151,86 @@ TEST_F(DatasetTest, RolledBackStepsLeaveNoSavepointBehind)
     EXPECT_THROW(db.exec("rollback to savepoint rr_sp_1"), DbError);
 }
 
+TEST_F(DatasetTest, SavepointsSentWithTheNextStatementUndoAndKeepAsSentAtOnce)
+{
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2)";
+    auto count = [&] { return db.execParams("select count(*) from salarii0001.personal", {}).scalar().value(); };
+    {
+        Transaction tx(db);
+        // A step kept, one refused by the server inside the same round trip as its savepoint,
+        // and the transaction goes on.
+        {
+            Transaction step(db);
+            db.execParams(insert, {Value("A"), Value(10)});
+            step.commit();
+        }
+        {
+            Transaction step(db);
+            try {
+                db.execParams(insert, {Value("B"), Value(-1)});
+                FAIL() << "no error";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.sqlState(), "23514") << e.what();
+            }
+        }
+        EXPECT_EQ(count(), "5");
+        // A script that does not parse, inside a step: its savepoint was sent before it.
+        {
+            Transaction step(db);
+            EXPECT_THROW(db.exec("selec 1"), DbError);
+        }
+        EXPECT_EQ(count(), "5");
+        // Steps in which nothing ran, kept and given up.
+        {
+            Transaction step(db);
+            step.commit();
+        }
+        {
+            Transaction step(db);
+        }
+        // An inner step kept, then its outer step given up: both rows go.
+        {
+            Transaction outer(db);
+            db.execParams(insert, {Value("C"), Value(11)});
+            {
+                Transaction inner(db);
+                db.execParams(insert, {Value("D"), Value(12)});
+                inner.commit();
+            }
+            EXPECT_EQ(count(), "7");
+        }
+        EXPECT_EQ(count(), "5");
+        // An inner step given up before anything ran in it, inside a step kept.
+        {
+            Transaction outer(db);
+            {
+                Transaction inner(db);
+            }
+            db.execParams(insert, {Value("E"), Value(13)});
+            outer.commit();
+        }
+        // The savepoint of a step is on the server once a statement ran in it.
+        db.begin();
+        db.execParams("update salarii0001.personal set prenume = 'x' where marca = $1", {Value(13)});
+        db.exec("rollback to savepoint rr_sp_1");
+        db.commit();
+        EXPECT_EQ(db.execParams("select prenume from salarii0001.personal where marca = $1", {Value(13)}).scalar(),
+                  std::nullopt);
+        EXPECT_EQ(db.transactionDepth(), 1);
+        tx.commit();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), "6");
+    EXPECT_EQ(db.exec("select string_agg(nume, ',' order by marca) from salarii0001.personal where marca >= 10").scalar(),
+              "A,E");
+    // A failed transaction: a step begun in it is refused at once, as before.
+    db.begin();
+    EXPECT_THROW(db.exec("select 1/0"), DbError);
+    EXPECT_THROW(db.begin(), DbError);
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST_F(DatasetTest, TableRoundTrip)
 {
     Table t(&db, "tPersonal", "salarii0001.personal", "nume");

@@ -186,9 +186,24 @@ void Tdm::abandonRowTransaction(Dataset& ds, bool reread)
 
 void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans)
 {
-    const Oid oid = db.tableOid(prefixSchema + table);
-    std::string sets, nulls;
     const auto& defs = columnsOf.fieldDefs();
+    // The table's oid from the dataset's own columns (their catalogue entries are read once a
+    // connection); asked of the server only when no column comes from it by that plain name.
+    Oid oid = 0;
+    const std::string schema = prefixSchema.empty() ? std::string() : prefixSchema.substr(0, prefixSchema.size() - 1);
+    const auto plainLower = [](const std::string& n) { return isPlainSqlName(n) && lowerAscii(n) == n; };
+    if (!schema.empty() && plainLower(schema) && plainLower(table))
+        for (size_t i = 1; i < defs.size() && !oid; ++i) {
+            if (!defs[i].table) continue;
+            try {
+                const TableInfo& info = db.tableInfo(defs[i].table);
+                if (info.schema == schema && info.name == table) oid = defs[i].table;
+            } catch (const DbError&) {
+                break;   // a table gone since the dataset was opened: the server is asked
+            }
+        }
+    if (!oid) oid = db.tableOid(prefixSchema + table);
+    std::string sets, nulls;
     for (size_t i = 1; i < defs.size(); ++i) {
         const FieldDef& f = defs[i];
         if ((oid && f.table != oid) || rules::nameContainsId(f.name) || !isPlainSqlName(f.name)) continue;
