@@ -246,26 +246,58 @@ bool Connection::transactionInGoodOrder() const
 Result Connection::execParams(const std::string& sql, const std::vector<Value>& values)
 {
     if (!conn_) throw DbError("not connected to the database server", "08003");
+    if (!pending_.empty()) {
+        std::vector<Result> r = sendTogether({{sql, values}});
+        return std::move(r.back());
+    }
     std::vector<std::optional<std::string>> texts;
     std::vector<Oid> types;
+    std::vector<const char*> ptrs;
+    bindTexts(values, texts, types, ptrs);
+    return check(PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+}
+
+std::vector<Result> Connection::execParamsTogether(const std::vector<BoundStatement>& statements)
+{
+    if (!conn_) throw DbError("not connected to the database server", "08003");
+    if (statements.empty()) return {};
+    return sendTogether(statements);
+}
+
+void Connection::bindTexts(const std::vector<Value>& values, std::vector<std::optional<std::string>>& texts,
+                           std::vector<Oid>& types, std::vector<const char*>& ptrs)
+{
     texts.reserve(values.size());
     types.reserve(values.size());
     for (const auto& v : values) {
         texts.push_back(v.toParamText());
         types.push_back(v.typeOid());
     }
-    std::vector<const char*> ptrs;
     ptrs.reserve(values.size());
     for (const auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
-    if (pending_.empty() || PQenterPipelineMode(conn_) != 1) {
+}
+
+std::vector<Result> Connection::sendTogether(const std::vector<BoundStatement>& statements)
+{
+    if (PQenterPipelineMode(conn_) != 1) {
+        // One at a time, as the server would have run them anyway.
         flushPending();
-        return check(
-            PQexecParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+        std::vector<Result> out;
+        for (const auto& st : statements) {
+            std::vector<std::optional<std::string>> texts;
+            std::vector<Oid> types;
+            std::vector<const char*> ptrs;
+            bindTexts(st.params, texts, types, ptrs);
+            out.push_back(check(PQexecParams(conn_, st.sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(),
+                                             nullptr, nullptr, 0)));
+        }
+        return out;
     }
-    // The savepoint statements not sent yet and this statement, in one round trip. The server
+    // The savepoint statements not sent yet and the statements, in one round trip. The server
     // runs them in order and skips those after one that fails, up to the sync.
     std::vector<PendingSavepoint> sent;
     sent.swap(pending_);
+    const int total = int(sent.size() + statements.size());
     int queued = 0;
     bool sendFailed = false;
     for (const auto& p : sent) {
@@ -275,27 +307,31 @@ Result Connection::execParams(const std::string& sql, const std::vector<Value>& 
         }
         ++queued;
     }
-    if (!sendFailed) {
-        if (PQsendQueryParams(conn_, sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr, nullptr, 0) == 1)
-            ++queued;
-        else
+    for (size_t i = 0; i < statements.size() && !sendFailed; ++i) {
+        std::vector<std::optional<std::string>> texts;
+        std::vector<Oid> types;
+        std::vector<const char*> ptrs;
+        bindTexts(statements[i].params, texts, types, ptrs);
+        if (PQsendQueryParams(conn_, statements[i].sql.c_str(), int(ptrs.size()), types.data(), ptrs.data(), nullptr,
+                              nullptr, 0) != 1)
             sendFailed = true;
+        else
+            ++queued;
     }
     std::string sendError = sendFailed ? std::string(PQerrorMessage(conn_)) : std::string();
     const bool synced = PQpipelineSync(conn_) == 1;
     PGresult* failed = nullptr;   // the first statement that failed
-    PGresult* last = nullptr;     // this statement's result
+    std::vector<PGresult*> results;
     for (int i = 0; i < queued && synced; ++i) {
         PGresult* r = PQgetResult(conn_);
         if (!r) break;
         const auto st = PQresultStatus(r);
-        if (st == PGRES_FATAL_ERROR && !failed) {
+        if (st == PGRES_FATAL_ERROR && !failed)
             failed = r;
-        } else if (i == queued - 1 && !sendFailed && st != PGRES_PIPELINE_ABORTED && !failed) {
-            last = r;
-        } else {
+        else if (i >= int(sent.size()) && st != PGRES_PIPELINE_ABORTED && !failed)
+            results.push_back(r);
+        else
             PQclear(r);
-        }
         while (PGresult* more = PQgetResult(conn_)) PQclear(more);
     }
     if (synced)
@@ -308,15 +344,25 @@ Result Connection::execParams(const std::string& sql, const std::vector<Value>& 
     for (int tries = 0; PQexitPipelineMode(conn_) != 1 && tries < 100; ++tries)
         if (PGresult* r = PQgetResult(conn_)) PQclear(r);
     if (failed) {
-        if (last) PQclear(last);
+        for (PGresult* r : results) PQclear(r);
         throwError(failed, "statement failed");
     }
-    if (sendFailed || !synced || !last) {
-        if (last) PQclear(last);
+    if (sendFailed || !synced || queued != total || results.size() != statements.size()) {
+        for (PGresult* r : results) PQclear(r);
         if (sendError.empty()) sendError = PQerrorMessage(conn_);
         throw DbError(sendError.empty() ? std::string("statement failed") : sendError);
     }
-    return check(last);
+    std::vector<Result> out;
+    out.reserve(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        try {
+            out.push_back(check(results[i]));
+        } catch (...) {
+            for (size_t j = i + 1; j < results.size(); ++j) PQclear(results[j]);
+            throw;
+        }
+    }
+    return out;
 }
 
 void Connection::copyIn(const std::string& sql)

@@ -102,6 +102,14 @@ public:
     // One statement with bound parameters ($1...); values are sent as text of unknown type,
     // so the server infers their types from the statement as it would for literals.
     Result execParams(const std::string& sql, const std::vector<Value>& params);
+    // Several such statements in one round trip, run in order; the first one the server
+    // refuses is thrown, and those after it do not run. Outside a transaction they run as one:
+    // a refusal undoes them all.
+    struct BoundStatement {
+        std::string sql;
+        std::vector<Value> params;
+    };
+    std::vector<Result> execParamsTogether(const std::vector<BoundStatement>& statements);
 
     // COPY ... FROM STDIN: copyIn() starts it (the statement must be such a COPY), putCopyData()
     // sends rows in COPY's own format (any split of the text), endCopy() ends it and returns
@@ -149,6 +157,10 @@ private:
     Result check(PGresult* r);
     // The savepoint statements not sent yet, sent on their own.
     void flushPending();
+    // The savepoint statements not sent yet and these, in one round trip.
+    std::vector<Result> sendTogether(const std::vector<BoundStatement>& statements);
+    static void bindTexts(const std::vector<Value>& values, std::vector<std::optional<std::string>>& texts,
+                          std::vector<Oid>& types, std::vector<const char*>& ptrs);
     // Whether the transaction is open and in good order (a savepoint cannot fail in it).
     bool transactionInGoodOrder() const;
 

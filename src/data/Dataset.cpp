@@ -1412,6 +1412,33 @@ void Dataset::rereadPostedRow(int row)
     notify(&DatasetObserver::rowChanged);
 }
 
+void Dataset::takeStoredRow(const Result& r, Oid table)
+{
+    const int row = currentRow();
+    if (r.rows() != 1 || !db_ || !table || isEditing() || row < 0 || row >= int(rows_.size())) return;
+    if (!rows_[row].own && rows_[row].source < 0) return;
+    for (const auto& f : fields_)
+        if (f.table && f.table != table) return;
+    const TableInfo& info = db_->tableInfo(table);
+    Values stored(fields_.size());
+    for (int c = 0; c < int(fields_.size()); ++c) stored[c] = rowValue(row, c);
+    Values read = stored;
+    for (int c = 0; c < int(fields_.size()); ++c) {
+        if (fields_[c].table != table) continue;
+        const std::string name = info.columnName(fields_[c].tableColumn);
+        int k = -1;
+        for (int i = 0; i < r.columns() && k < 0; ++i)
+            if (r.columnName(i) == name) k = i;
+        if (k < 0) return;   // not the table's whole row: it is read again as usual
+        read[c] = r.value(0, k);
+    }
+    ++reads_;
+    if (read == stored) return;
+    rows_[row].source = -1;
+    rows_[row].own = std::make_shared<Values>(std::move(read));
+    notify(&DatasetObserver::rowChanged);
+}
+
 // ---------------------------------------------------------------- Table
 
 Table::Table(Connection* db, std::string name, std::string table, std::string sort)

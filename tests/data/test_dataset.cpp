@@ -231,6 +231,57 @@ TEST_F(DatasetTest, SavepointsSentWithTheNextStatementUndoAndKeepAsSentAtOnce)
     EXPECT_FALSE(db.inTransaction());
 }
 
+TEST_F(DatasetTest, StatementsSentTogetherRunInOrderAndStopAtTheFirstRefusal)
+{
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2) returning marca";
+    auto count = [&] { return db.exec("select count(*) from salarii0001.personal").scalar().value(); };
+    {
+        Transaction tx(db);
+        auto r = db.execParamsTogether({{insert, {Value("A"), Value(10)}}, {insert, {Value("B"), Value(11)}}});
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].scalar(), "10");
+        EXPECT_EQ(r[1].scalar(), "11");
+        {
+            Transaction step(db);
+            try {
+                db.execParamsTogether({{insert, {Value("C"), Value(12)}},
+                                       {insert, {Value("D"), Value(-1)}},
+                                       {insert, {Value("E"), Value(13)}}});
+                FAIL() << "no error";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.sqlState(), "23514") << e.what();
+            }
+        }
+        EXPECT_EQ(count(), "6");
+        EXPECT_EQ(db.exec("select count(*) from salarii0001.personal where marca in (12, 13)").scalar(), "0");
+        tx.commit();
+    }
+    EXPECT_EQ(count(), "6");
+    // Outside a transaction a refusal undoes them all; the connection goes on.
+    EXPECT_THROW(db.execParamsTogether({{insert, {Value("F"), Value(20)}}, {insert, {Value("G"), Value(-2)}}}), DbError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), "6");
+}
+
+TEST_F(DatasetTest, ARowHandedOverByARuleIsTheRowShownAndOthersAreNot)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    t.open();
+    t.locate("nume", {Value("Albu")});
+    const Oid table = t.fieldDefs()[0].table;
+    ASSERT_NE(table, 0u);
+    // Not one row, and not the table's row: nothing changes.
+    t.takeStoredRow(db.exec("update salarii0001.personal set prenume = 'Z' where marca > 2 returning *"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Dan");
+    t.takeStoredRow(db.exec("select 1 as id"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Dan");
+    // The row as the server now holds it.
+    t.takeStoredRow(db.exec("update salarii0001.personal set salariul = 4100 where marca = 4 returning *"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Z");
+    EXPECT_EQ(t.field("salariul").asDecimal().toString(2), "4100.00");
+    EXPECT_EQ(t.field("nume").asString(), "Albu");
+}
+
 TEST_F(DatasetTest, TableRoundTrip)
 {
     Table t(&db, "tPersonal", "salarii0001.personal", "nume");

@@ -207,12 +207,12 @@ void Tdm::tPersonalAfterPost(Dataset&)
     marcaPropusa_.clear();
     try {
         if (auto id = currentId(p)) {
-            zeroEmptyColumns("personal", p, *id, true);
+            zeroEmptyColumns("personal", p, *id, true, &p);
             if (newEmployee) {
                 // Its own id, never the largest of the table: an employee stored meanwhile on
-                // another workstation gets nothing of these.
-                db.execParams(firstPayLineSql(prefixSchema), {*id, lunaCurenta, anulCurent});
-                db.execParams("insert into " + prefixSchema + "bazacalcul (idpers) values ($1)", {*id});
+                // another workstation gets nothing of these. Both go in one round trip.
+                db.execParamsTogether({{firstPayLineSql(prefixSchema), {*id, lunaCurenta, anulCurent}},
+                                       {"insert into " + prefixSchema + "bazacalcul (idpers) values ($1)", {*id}}});
             }
         }
         if (holdsRowTransaction(p)) commitRowTransaction(p);

@@ -184,7 +184,8 @@ void Tdm::abandonRowTransaction(Dataset& ds, bool reread)
 
 // ---------------------------------------------------------------- empty columns after a post
 
-void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans)
+void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans,
+                           Dataset* storedInto)
 {
     const auto& defs = columnsOf.fieldDefs();
     // The table's oid from the dataset's own columns (their catalogue entries are read once a
@@ -223,17 +224,20 @@ void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, l
         nulls += (nulls.empty() ? "" : " or ") + col + " is null";
     }
     if (sets.empty()) return;
-    const std::string sql =
-        "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")";
+    // The row changed is handed to the dataset that posted it, which then need not read it again.
+    const std::string sql = "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")" +
+                            (storedInto ? " returning *" : "");
     // Its failure leaves the row as it is: inside a transaction it is undone to a savepoint,
     // so the transaction goes on.
     try {
         if (db.transactionDepth() > 0) {
             Transaction savepoint(db);
-            db.execParams(sql, {id});
+            Result r = db.execParams(sql, {id});
             savepoint.commit();
+            if (storedInto) storedInto->takeStoredRow(r, oid);
         } else {
-            db.execParams(sql, {id});
+            Result r = db.execParams(sql, {id});
+            if (storedInto) storedInto->takeStoredRow(r, oid);
         }
     } catch (const DbError&) {
     }
