@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace rr::data {
 
 namespace rules {
@@ -224,19 +226,33 @@ void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, l
         nulls += (nulls.empty() ? "" : " or ") + col + " is null";
     }
     if (sets.empty()) return;
-    // The row changed is handed to the dataset that posted it, which then need not read it again.
-    const std::string sql = "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")" +
-                            (storedInto ? " returning *" : "");
+    // The row changed is handed to the dataset that posted it, which then need not read it again:
+    // its columns of the table are returned, named (a column added to the table later changes
+    // nothing of the statement's result).
+    std::string returning;
+    if (storedInto && oid) {
+        const TableInfo& info = db.tableInfo(oid);
+        std::vector<std::string> names;
+        for (const FieldDef& f : storedInto->fieldDefs()) {
+            if (f.table != oid) continue;
+            std::string name = info.columnName(f.tableColumn);
+            if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+            returning += (returning.empty() ? " returning " : ", ") + db.quoteIdentifier(name);
+            names.push_back(std::move(name));
+        }
+    }
+    const std::string sql =
+        "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")" + returning;
     // Its failure leaves the row as it is: inside a transaction it is undone to a savepoint,
     // so the transaction goes on.
     try {
         if (db.transactionDepth() > 0) {
             Transaction savepoint(db);
-            Result r = db.execParams(sql, {id});
+            Result r = db.execPrepared(sql, {id});
             savepoint.commit();
             if (storedInto) storedInto->takeStoredRow(r, oid);
         } else {
-            Result r = db.execParams(sql, {id});
+            Result r = db.execPrepared(sql, {id});
             if (storedInto) storedInto->takeStoredRow(r, oid);
         }
     } catch (const DbError&) {
