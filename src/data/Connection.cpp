@@ -859,18 +859,22 @@ void Transaction::commit()
 
 bool isBooleanTrueText(std::string_view t) { return t == "t" || t == "true"; }
 
+namespace {
+// A to Z made lower case, every other byte as it is (no locale: these are names and keywords).
+constexpr char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+} // namespace
+
 std::string lowerAscii(std::string_view s)
 {
     std::string out(s);
-    for (auto& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : out) c = foldAscii(c);
     return out;
 }
 
 bool iequals(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
 } // namespace rr::data

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace rr::data {
 
@@ -1420,17 +1421,24 @@ void Dataset::takeStoredRow(const Result& r, Oid table)
     for (const auto& f : fields_)
         if (f.table && f.table != table) return;
     const TableInfo& info = db_->tableInfo(table);
+    // The result's columns by name (the first of a name), looked up once.
+    std::unordered_map<std::string_view, int> byName;
+    byName.reserve(std::size_t(r.columns()));
+    for (int i = 0; i < r.columns(); ++i) byName.emplace(PQfname(r.raw(), i), i);
     Values stored(fields_.size());
     for (int c = 0; c < int(fields_.size()); ++c) stored[c] = rowValue(row, c);
     Values read = stored;
     for (int c = 0; c < int(fields_.size()); ++c) {
         if (fields_[c].table != table) continue;
-        const std::string name = info.columnName(fields_[c].tableColumn);
-        int k = -1;
-        for (int i = 0; i < r.columns() && k < 0; ++i)
-            if (r.columnName(i) == name) k = i;
-        if (k < 0) return;   // not the table's whole row: it is read again as usual
-        read[c] = r.value(0, k);
+        const std::string* name = nullptr;
+        for (const auto& [attnum, column] : info.columns)
+            if (attnum == fields_[c].tableColumn) {
+                name = &column;
+                break;
+            }
+        const auto k = name ? byName.find(*name) : byName.end();
+        if (k == byName.end()) return;   // not the table's whole row: it is read again as usual
+        read[c] = r.value(0, k->second);
     }
     ++reads_;
     if (read == stored) return;
