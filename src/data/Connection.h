@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Value.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -48,6 +50,13 @@ public:
     std::optional<std::string> scalar() const;
     long long affectedRows() const;                   // rows changed by INSERT/UPDATE/DELETE
     PGresult* raw() const { return r_; }
+    // Hands the result over to the caller, who clears it.
+    PGresult* release()
+    {
+        PGresult* r = r_;
+        r_ = nullptr;
+        return r;
+    }
     bool empty() const { return rows() == 0; }
 
 private:
@@ -102,6 +111,31 @@ public:
     // One statement with bound parameters ($1...); values are sent as text of unknown type,
     // so the server infers their types from the statement as it would for literals.
     Result execParams(const std::string& sql, const std::vector<Value>& params);
+    // As execParams, for a statement sent again and again with other values (a dataset's
+    // insert, a rule's update): it is kept prepared on the server under a name of this
+    // connection, by its text and its values' types, so the server parses and analyses it
+    // once and only plans and runs it afterwards. Same effects, results and errors as
+    // execParams. A kept statement the server no longer takes as it was (a column of its result
+    // changed type, or it was deallocated) is forgotten; outside a transaction it is prepared
+    // again and run once more, inside one its error stands and the next call prepares it again.
+    Result execPrepared(const std::string& sql, const std::vector<Value>& params);
+    // Several such statements in one round trip, run in order; the first one the server
+    // refuses is thrown, and those after it do not run. Outside a transaction they run as one:
+    // a refusal undoes them all. A statement marked `prepared` goes as through execPrepared.
+    struct BoundStatement {
+        std::string sql;
+        std::vector<Value> params;
+        bool prepared = false;
+    };
+    std::vector<Result> execParamsTogether(const std::vector<BoundStatement>& statements);
+
+    // The statements kept prepared (at most kPreparedKept; the least used lately make room,
+    // deallocated on the server once no transaction is open). forgetPrepared() lets them all
+    // go: a script through exec() that could change a table or deallocate does it itself, and
+    // so does the rollback of a transaction in which such a script ran.
+    static constexpr std::size_t kPreparedKept = 64;
+    std::size_t preparedCount() const { return prepared_.size(); }
+    void forgetPrepared();
 
     // COPY ... FROM STDIN: copyIn() starts it (the statement must be such a COPY), putCopyData()
     // sends rows in COPY's own format (any split of the text), endCopy() ends it and returns
@@ -115,7 +149,9 @@ public:
     bool inCopy() const { return inCopy_; }
 
     // Transactions. Nested begin() calls become savepoints, so a step that writes several
-    // rows can run inside a larger one.
+    // rows can run inside a larger one. A savepoint, and its release, inside a transaction in
+    // good order go to the server with the next statement, in the same round trip; one that
+    // nothing ran in is never sent.
     void begin();
     void commit();
     void rollback();
@@ -145,6 +181,49 @@ public:
 private:
     [[noreturn]] void throwError(PGresult* r, const std::string& what) const;
     Result check(PGresult* r);
+    // The savepoint statements not sent yet, sent on their own.
+    void flushPending();
+    // The savepoint statements not sent yet and these, in one round trip (or one at a time
+    // when the library cannot pipeline).
+    std::vector<Result> sendTogether(const std::vector<BoundStatement>& statements);
+    struct Step;
+    struct Sent;
+    Sent sendSteps(const std::vector<Step>& steps);
+    // The prepared statements the server holds, by text and types.
+    struct PreparedStatement {
+        std::string name;
+        std::uint64_t lastUse = 0;
+    };
+    static std::string preparedKey(const std::string& sql, const std::vector<Value>& params);
+    // Room for one more kept statement, the least used lately let go when they are too many
+    // (never one used since `usedSince`); false when none can be let go now (the statement
+    // then goes unnamed).
+    bool makeRoomForPrepared(std::uint64_t usedSince);
+    // Deallocates the statements let go, when no transaction is open.
+    void dropUnusedPrepared();
+    // What a text sent unnamed may do to the kept statements: noted before it is sent, and
+    // once it ran (whether a transaction holds it).
+    void noteScript(const std::string& sql);
+    void noteScriptDone();
+    struct ScriptDone;
+    static void bindTexts(const std::vector<Value>& values, std::vector<std::optional<std::string>>& texts,
+                          std::vector<Oid>& types, std::vector<const char*>& ptrs);
+    // Whether the transaction is open and in good order (a savepoint cannot fail in it).
+    bool transactionInGoodOrder() const;
+
+    struct PendingSavepoint {
+        bool release;   // RELEASE SAVEPOINT, else SAVEPOINT
+        int level;      // rr_sp_{level}
+    };
+    static std::string savepointSql(const PendingSavepoint& p);
+    std::vector<PendingSavepoint> pending_;
+
+    std::unordered_map<std::string, PreparedStatement> prepared_;
+    std::vector<std::string> unusedPrepared_;   // still on the server, to be deallocated
+    std::uint64_t preparedUses_ = 0;
+    std::uint64_t preparedNames_ = 0;
+    bool scriptRunning_ = false;                // one that may change a table is being sent
+    bool scriptInTransaction_ = false;          // one ran in the transaction now open
 
     PGconn* conn_ = nullptr;
     int txDepth_ = 0;

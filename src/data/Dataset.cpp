@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace rr::data {
 
@@ -1108,7 +1109,7 @@ void Dataset::writeRow()
         std::string sql = names.empty() ? "insert into " + table + " default values"
                                         : "insert into " + table + " (" + names + ") values (" + params + ")";
         if (!returning.empty()) sql += " returning " + returning;
-        Result r = db_->execParams(sql, values);
+        Result r = db_->execPrepared(sql, values);
         if (r.rows() > 0)
             for (size_t k = 0; k < cols.size(); ++k) editBuf_[cols[k]] = r.value(0, int(k));
         return;
@@ -1134,9 +1135,9 @@ void Dataset::writeRow()
     // The row is locked, and the columns about to be written must still hold what was read.
     std::string current = byKey ? "" : "ctid";
     for (int c : changed) current += (current.empty() ? "" : ",") + colName(c);
-    Result now = db_->execParams("select " + current + " from " + table + " where " + where + (byKey ? "" : " limit 1") +
-                                     " for no key update",
-                                 keyParams);
+    Result now = db_->execPrepared("select " + current + " from " + table + " where " + where +
+                                       (byKey ? "" : " limit 1") + " for no key update",
+                                   keyParams);
     if (now.rows() == 0) throw RowChangedError();
     const int first = byKey ? 0 : 1;
     for (size_t k = 0; k < changed.size(); ++k)
@@ -1151,7 +1152,7 @@ void Dataset::writeRow()
         values.emplace_back(now.text(0, 0));
         found = "ctid = $" + std::to_string(values.size()) + "::tid";
     }
-    Result r = db_->execParams("update " + table + " set " + sets + " where " + found + " returning " + returning, values);
+    Result r = db_->execPrepared("update " + table + " set " + sets + " where " + found + " returning " + returning, values);
     if (r.rows() != 1) throw RowChangedError();
     tx.commit();
     // The row as stored (triggers and column types included).
@@ -1217,7 +1218,7 @@ void Dataset::deleteRowOnServer()
         // Without a key, delete one row only of those that look the same.
         sql = "delete from " + table + " where ctid = (select ctid from " + table + " where " + where + " limit 1)";
     }
-    db_->execParams(sql, values);
+    db_->execPrepared(sql, values);
 }
 
 // ------------------------------------------------ the rows on the server
@@ -1316,9 +1317,9 @@ bool Dataset::serverRowsMatch(const std::vector<int>& touched, const Values& old
         for (int c : cols)
             select += (select.empty() ? "" : ",") + db_->quoteIdentifier(s.info->columnName(fields_[c].tableColumn));
         const std::string table = db_->quoteIdentifier(s.info->schema) + "." + db_->quoteIdentifier(s.info->name);
-        Result r = db_->execParams("select " + select + " from " + table + " where " + where +
-                                       (s.keyFields.empty() ? " limit 1" : "") + " for no key update",
-                                   params);
+        Result r = db_->execPrepared("select " + select + " from " + table + " where " + where +
+                                         (s.keyFields.empty() ? " limit 1" : "") + " for no key update",
+                                     params);
         if (r.rows() == 0) return false;
         for (size_t k = 0; k < cols.size(); ++k)
             if (r.value(0, int(k)) != old[cols[k]]) return false;
@@ -1343,7 +1344,7 @@ Dataset::RowState Dataset::readStoredRow(Values& values)
         for (int f : s.fields)
             select += (select.empty() ? "" : ",") + db_->quoteIdentifier(s.info->columnName(fields_[f].tableColumn));
         const std::string table = db_->quoteIdentifier(s.info->schema) + "." + db_->quoteIdentifier(s.info->name);
-        Result r = db_->execParams("select " + select + " from " + table + " where " + where, params);
+        Result r = db_->execPrepared("select " + select + " from " + table + " where " + where, params);
         if (r.rows() == 0) return RowState::Gone;
         for (int f = 0; f < int(fields_.size()); ++f) {
             if (fields_[f].table != s.table || !sameSourceRow(f, values)) continue;
@@ -1409,6 +1410,40 @@ void Dataset::rereadPostedRow(int row)
         // compared with the server anyway.
         return;
     }
+    notify(&DatasetObserver::rowChanged);
+}
+
+void Dataset::takeStoredRow(const Result& r, Oid table)
+{
+    const int row = currentRow();
+    if (r.rows() != 1 || !db_ || !table || isEditing() || row < 0 || row >= int(rows_.size())) return;
+    if (!rows_[row].own && rows_[row].source < 0) return;
+    for (const auto& f : fields_)
+        if (f.table && f.table != table) return;
+    const TableInfo& info = db_->tableInfo(table);
+    // The result's columns by name (the first of a name), looked up once.
+    std::unordered_map<std::string_view, int> byName;
+    byName.reserve(std::size_t(r.columns()));
+    for (int i = 0; i < r.columns(); ++i) byName.emplace(PQfname(r.raw(), i), i);
+    Values stored(fields_.size());
+    for (int c = 0; c < int(fields_.size()); ++c) stored[c] = rowValue(row, c);
+    Values read = stored;
+    for (int c = 0; c < int(fields_.size()); ++c) {
+        if (fields_[c].table != table) continue;
+        const std::string* name = nullptr;
+        for (const auto& [attnum, column] : info.columns)
+            if (attnum == fields_[c].tableColumn) {
+                name = &column;
+                break;
+            }
+        const auto k = name ? byName.find(*name) : byName.end();
+        if (k == byName.end()) return;   // not the table's whole row: it is read again as usual
+        read[c] = r.value(0, k->second);
+    }
+    ++reads_;
+    if (read == stored) return;
+    rows_[row].source = -1;
+    rows_[row].own = std::make_shared<Values>(std::move(read));
     notify(&DatasetObserver::rowChanged);
 }
 

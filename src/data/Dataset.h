@@ -154,6 +154,11 @@ public:
     // Reads the current row again from its tables (what the server holds now), the other rows
     // and the cursor left as they are; nothing while a row is being edited.
     void refreshCurrentRow() { rereadPostedRow(currentRow()); }
+    // The current row as the server holds it now, from the one row of a statement returning
+    // (by name) the dataset's columns of its only table `table` (a rule that wrote the row after its
+    // post hands it over, so the row is not read again). Nothing when the dataset's columns come
+    // from other tables too, while a row is being edited, or when the result is not one row.
+    void takeStoredRow(const Result& r, Oid table);
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
 

@@ -457,7 +457,8 @@ private:
     void settleRowTransactions();
     // Sets the row's empty numeric columns (and, when asked, its empty booleans) to 0 and
     // false in one statement; columns whose names contain "id" are left alone.
-    void zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans);
+    void zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans,
+                          Dataset* storedInto = nullptr);
     struct RowTransaction {
         Dataset* ds;
         int depth;   // the connection's depth once it began

@@ -6,6 +6,7 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <memory>
 
@@ -149,6 +150,322 @@ TEST_F(DatasetTest, RolledBackStepsLeaveNoSavepointBehind)
     EXPECT_EQ(db.exec("select count(*) from salarii0001.personal").scalar(), "4");
     // No savepoint of the steps is left: rolling back to one is refused by the server.
     EXPECT_THROW(db.exec("rollback to savepoint rr_sp_1"), DbError);
+}
+
+TEST_F(DatasetTest, SavepointsSentWithTheNextStatementUndoAndKeepAsSentAtOnce)
+{
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2)";
+    auto count = [&] { return db.execParams("select count(*) from salarii0001.personal", {}).scalar().value(); };
+    {
+        Transaction tx(db);
+        // A step kept, one refused by the server inside the same round trip as its savepoint,
+        // and the transaction goes on.
+        {
+            Transaction step(db);
+            db.execParams(insert, {Value("A"), Value(10)});
+            step.commit();
+        }
+        {
+            Transaction step(db);
+            try {
+                db.execParams(insert, {Value("B"), Value(-1)});
+                FAIL() << "no error";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.sqlState(), "23514") << e.what();
+            }
+        }
+        EXPECT_EQ(count(), "5");
+        // A script that does not parse, inside a step: its savepoint was sent before it.
+        {
+            Transaction step(db);
+            EXPECT_THROW(db.exec("selec 1"), DbError);
+        }
+        EXPECT_EQ(count(), "5");
+        // Steps in which nothing ran, kept and given up.
+        {
+            Transaction step(db);
+            step.commit();
+        }
+        {
+            Transaction step(db);
+        }
+        // An inner step kept, then its outer step given up: both rows go.
+        {
+            Transaction outer(db);
+            db.execParams(insert, {Value("C"), Value(11)});
+            {
+                Transaction inner(db);
+                db.execParams(insert, {Value("D"), Value(12)});
+                inner.commit();
+            }
+            EXPECT_EQ(count(), "7");
+        }
+        EXPECT_EQ(count(), "5");
+        // An inner step given up before anything ran in it, inside a step kept.
+        {
+            Transaction outer(db);
+            {
+                Transaction inner(db);
+            }
+            db.execParams(insert, {Value("E"), Value(13)});
+            outer.commit();
+        }
+        // The savepoint of a step is on the server once a statement ran in it.
+        db.begin();
+        db.execParams("update salarii0001.personal set prenume = 'x' where marca = $1", {Value(13)});
+        db.exec("rollback to savepoint rr_sp_1");
+        db.commit();
+        EXPECT_EQ(db.execParams("select prenume from salarii0001.personal where marca = $1", {Value(13)}).scalar(),
+                  std::nullopt);
+        EXPECT_EQ(db.transactionDepth(), 1);
+        tx.commit();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), "6");
+    EXPECT_EQ(db.exec("select string_agg(nume, ',' order by marca) from salarii0001.personal where marca >= 10").scalar(),
+              "A,E");
+    // A failed transaction: a step begun in it is refused at once, as before.
+    db.begin();
+    EXPECT_THROW(db.exec("select 1/0"), DbError);
+    EXPECT_THROW(db.begin(), DbError);
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DatasetTest, StatementsSentTogetherRunInOrderAndStopAtTheFirstRefusal)
+{
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2) returning marca";
+    auto count = [&] { return db.exec("select count(*) from salarii0001.personal").scalar().value(); };
+    {
+        Transaction tx(db);
+        auto r = db.execParamsTogether({{insert, {Value("A"), Value(10)}}, {insert, {Value("B"), Value(11)}}});
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].scalar(), "10");
+        EXPECT_EQ(r[1].scalar(), "11");
+        {
+            Transaction step(db);
+            try {
+                db.execParamsTogether({{insert, {Value("C"), Value(12)}},
+                                       {insert, {Value("D"), Value(-1)}},
+                                       {insert, {Value("E"), Value(13)}}});
+                FAIL() << "no error";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.sqlState(), "23514") << e.what();
+            }
+        }
+        EXPECT_EQ(count(), "6");
+        EXPECT_EQ(db.exec("select count(*) from salarii0001.personal where marca in (12, 13)").scalar(), "0");
+        tx.commit();
+    }
+    EXPECT_EQ(count(), "6");
+    // Outside a transaction a refusal undoes them all; the connection goes on.
+    EXPECT_THROW(db.execParamsTogether({{insert, {Value("F"), Value(20)}}, {insert, {Value("G"), Value(-2)}}}), DbError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), "6");
+}
+
+namespace {
+
+// The statements the server holds prepared for this session.
+long long serverPrepared(Connection& db)
+{
+    return std::stoll(db.execParams("select count(*) from pg_prepared_statements", {}).scalar().value());
+}
+
+} // namespace
+
+TEST_F(DatasetTest, KeptStatementsArePreparedOnceAndGiveWhatUnnamedOnesGive)
+{
+    const std::string select = "select nume, salariul from salarii0001.personal where marca = $1";
+    struct Case {
+        Value marca;
+        std::optional<std::string> nume;
+    } cases[] = {{Value(3), "Popescu"}, {Value(1), "Ionescu"}, {Value(), std::nullopt}, {Value(std::string("2")), "ștefănescu"},
+                 {Value(7), std::nullopt}};
+    for (const auto& c : cases) {
+        Result kept = db.execPrepared(select, {c.marca});
+        Result unnamed = db.execParams(select, {c.marca});
+        ASSERT_EQ(kept.rows(), unnamed.rows());
+        EXPECT_EQ(kept.rows() ? kept.value(0, 0) : std::nullopt, c.nume);
+        for (int i = 0; i < kept.rows(); ++i)
+            for (int k = 0; k < kept.columns(); ++k) {
+                EXPECT_EQ(kept.value(i, k), unnamed.value(i, k));
+                EXPECT_EQ(kept.columnTable(k), unnamed.columnTable(k));
+                EXPECT_EQ(kept.columnType(k), unnamed.columnType(k));
+            }
+    }
+    // One a text and types of values: a whole number is one, a text and a null (both of a type
+    // the server infers) another.
+    EXPECT_EQ(db.preparedCount(), 2u);
+    EXPECT_EQ(serverPrepared(db), 2);
+    EXPECT_EQ(db.execParams("select count(*) from pg_prepared_statements where statement = $1", {select}).scalar(), "2");
+
+    // Refusals as an unnamed statement's: one that does not parse is not kept, one the table
+    // refuses is, and the connection goes on.
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2) returning id";
+    try {
+        db.execPrepared("selec nume from salarii0001.personal where marca = $1", {Value(1)});
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42601") << e.what();
+    }
+    for (int marca : {-1, 9}) {
+        try {
+            db.execPrepared(insert, {Value("X"), Value(marca)});
+            EXPECT_EQ(marca, 9);
+        } catch (const DbError& e) {
+            EXPECT_EQ(marca, -1);
+            EXPECT_EQ(e.sqlState(), "23514") << e.what();
+        }
+    }
+    EXPECT_EQ(db.preparedCount(), 3u);
+    EXPECT_EQ(serverPrepared(db), 3);
+    EXPECT_EQ(db.exec("select count(*) from salarii0001.personal where nume = 'X'").scalar(), "1");
+
+    // Together with unnamed ones in one round trip, the same text twice prepared once.
+    auto r = db.execParamsTogether({{insert, {Value("Y"), Value(10)}, true},
+                                    {"update salarii0001.personal set prenume = 'y' where marca = $1", {Value(10)}},
+                                    {insert, {Value("Z"), Value(11)}, true},
+                                    {select, {Value(10)}, true}});
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[1].affectedRows(), 1);
+    EXPECT_EQ(r[3].value(0, 0), "Y");
+    EXPECT_EQ(db.preparedCount(), 3u);
+    EXPECT_EQ(serverPrepared(db), 3);
+
+    // A failed transaction: neither a kept statement nor a new one runs, none is kept, and
+    // after the rollback both run.
+    db.begin();
+    EXPECT_THROW(db.exec("select 1/0"), DbError);
+    for (const std::string& sql : {select, std::string("select prenume from salarii0001.personal where marca = $1")}) {
+        try {
+            db.execPrepared(sql, {Value(10)});
+            FAIL() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState(), "25P02") << e.what();
+        }
+    }
+    db.rollback();
+    EXPECT_EQ(db.preparedCount(), 3u);
+    EXPECT_EQ(serverPrepared(db), 3);
+    EXPECT_EQ(db.execPrepared(select, {Value(10)}).scalar(), "Y");
+    EXPECT_EQ(db.execPrepared("select prenume from salarii0001.personal where marca = $1", {Value(10)}).scalar(), "y");
+
+    // A new session holds none.
+    db.close();
+    db.open(database->params());
+    EXPECT_EQ(db.preparedCount(), 0u);
+    EXPECT_EQ(serverPrepared(db), 0);
+    EXPECT_EQ(db.execPrepared(select, {Value(11)}).scalar(), "Z");
+}
+
+TEST_F(DatasetTest, KeptStatementsFollowTheTablesAndNeverOutliveTheirDeallocation)
+{
+    const std::string insert = "insert into salarii0001.personal (nume, marca) values ($1, $2) returning *";
+    const std::string named = "insert into salarii0001.personal (nume, marca) values ($1, $2) returning nume, prenume";
+    auto count = [&](int marca) {
+        return db.execParams("select count(*) from salarii0001.personal where marca = $1", {Value(marca)}).scalar().value();
+    };
+    db.execPrepared(insert, {Value("A"), Value(10)});
+    db.execPrepared(named, {Value("B"), Value(11)});
+
+    // Another workstation changes the table.
+    Connection other;
+    other.open(database->params());
+    other.exec("alter table salarii0001.personal add column nou integer default 7");
+    // Columns named: the statement is as it was.
+    EXPECT_EQ(db.execPrepared(named, {Value("C"), Value(12)}).columns(), 2);
+    // Every column: outside a transaction it is prepared again and runs once.
+    Result r = db.execPrepared(insert, {Value("D"), Value(13)});
+    EXPECT_EQ(r.value(0, r.columnIndex("nou")), "7");
+    EXPECT_EQ(count(13), "1");
+    // Inside one the server's refusal stands; the next call prepares it afresh.
+    other.exec("alter table salarii0001.personal alter column prenume type varchar(40)");
+    db.begin();
+    try {
+        db.execPrepared(named, {Value("E"), Value(14)});
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "0A000") << e.what();
+    }
+    db.rollback();
+    EXPECT_EQ(count(14), "0");
+    db.begin();
+    db.execPrepared(named, {Value("E"), Value(14)});
+    db.commit();
+    EXPECT_EQ(count(14), "1");
+
+    // A script of this connection that changes a table lets them all go; so does the rollback
+    // of the transaction it ran in, for what was prepared in it.
+    db.begin();
+    db.exec("alter table salarii0001.personal add column doi integer default 2");
+    EXPECT_EQ(db.preparedCount(), 0u);
+    EXPECT_GE(db.execPrepared(insert, {Value("F"), Value(15)}).columnIndex("doi"), 0);
+    EXPECT_GE(db.execPrepared(insert, {Value("F"), Value(16)}).columnIndex("doi"), 0);
+    EXPECT_EQ(db.preparedCount(), 1u);
+    db.rollback();
+    EXPECT_EQ(db.preparedCount(), 0u);
+    db.begin();
+    r = db.execPrepared(insert, {Value("G"), Value(17)});
+    EXPECT_EQ(r.columnIndex("doi"), -1);
+    db.commit();
+    EXPECT_EQ(count(15) + count(16) + count(17), "001");
+
+    // Deallocated by a script: never named again.
+    db.execPrepared(named, {Value("H"), Value(18)});
+    db.exec("deallocate all");
+    EXPECT_EQ(db.preparedCount(), 0u);
+    db.begin();
+    db.execPrepared(named, {Value("I"), Value(19)});
+    db.commit();
+    // Deallocated behind the connection's back: outside a transaction prepared again.
+    PQclear(PQexec(db.raw(), "deallocate all"));
+    EXPECT_EQ(db.execPrepared(named, {Value("J"), Value(20)}).value(0, 0), "J");
+    EXPECT_EQ(count(18) + count(19) + count(20), "111");
+    EXPECT_EQ(serverPrepared(db), long(db.preparedCount()));
+}
+
+TEST_F(DatasetTest, KeptStatementsAreBoundedAndTheLeastUsedGo)
+{
+    const auto text = [](int i) { return "select $1::int + " + std::to_string(i); };
+    const int many = int(Connection::kPreparedKept) + 20;
+    for (int i = 0; i < many; ++i) EXPECT_EQ(db.execPrepared(text(i), {Value(1)}).scalar(), std::to_string(i + 1));
+    EXPECT_EQ(db.preparedCount(), Connection::kPreparedKept);
+    EXPECT_LE(serverPrepared(db), long(Connection::kPreparedKept + 8));
+    // Inside a long transaction more texts than room: each still runs, the server's count stays bounded.
+    db.begin();
+    for (int i = many; i < 4 * many; ++i) EXPECT_EQ(db.execPrepared(text(i), {Value(2)}).scalar(), std::to_string(i + 2));
+    EXPECT_LE(serverPrepared(db), long(3 * Connection::kPreparedKept));
+    db.commit();
+    db.execPrepared(text(0), {Value(3)});
+    EXPECT_LE(serverPrepared(db), long(Connection::kPreparedKept + 8));
+    EXPECT_EQ(db.preparedCount(), Connection::kPreparedKept);
+    // The one used all along stays kept.
+    const std::string often = "select $1::int * 2";
+    for (int i = 0; i < many; ++i) {
+        db.execPrepared(often, {Value(i)});
+        db.execPrepared(text(1000 + i), {Value(i)});
+    }
+    EXPECT_EQ(db.execParams("select count(*) from pg_prepared_statements where statement = $1", {often}).scalar(), "1");
+}
+
+TEST_F(DatasetTest, ARowHandedOverByARuleIsTheRowShownAndOthersAreNot)
+{
+    Table t(&db, "tPersonal", "salarii0001.personal", "nume");
+    t.open();
+    t.locate("nume", {Value("Albu")});
+    const Oid table = t.fieldDefs()[0].table;
+    ASSERT_NE(table, 0u);
+    // Not one row, and not the table's row: nothing changes.
+    t.takeStoredRow(db.exec("update salarii0001.personal set prenume = 'Z' where marca > 2 returning *"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Dan");
+    t.takeStoredRow(db.exec("select 1 as id"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Dan");
+    // The row as the server now holds it.
+    t.takeStoredRow(db.exec("update salarii0001.personal set salariul = 4100 where marca = 4 returning *"), table);
+    EXPECT_EQ(t.field("prenume").asString(), "Z");
+    EXPECT_EQ(t.field("salariul").asDecimal().toString(2), "4100.00");
+    EXPECT_EQ(t.field("nume").asString(), "Albu");
 }
 
 TEST_F(DatasetTest, TableRoundTrip)

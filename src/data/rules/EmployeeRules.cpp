@@ -139,9 +139,9 @@ void Tdm::tPersonalBeforePost(Dataset&)
     if (!marca.empty() && !proposal &&
         (p.state() == DatasetState::Insert || p.field("marca").oldText().value_or("") != marca)) {
         const auto id = currentId(p);
-        auto other = db.execParams("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')) from " +
-                                       prefixSchema + "personal where marca = $1 and id is distinct from $2 limit 1",
-                                   {marca, id ? Value(*id) : Value()});
+        auto other = db.execPrepared("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')) from " +
+                                         prefixSchema + "personal where marca = $1 and id is distinct from $2 limit 1",
+                                     {marca, id ? Value(*id) : Value()});
         if (other.rows() > 0) {
             rr::dialogs().warning("Marca " + marca + " este data deja salariatului " + other.text(0, 0) +
                                       "! Alegeti alta marca.",
@@ -207,12 +207,13 @@ void Tdm::tPersonalAfterPost(Dataset&)
     marcaPropusa_.clear();
     try {
         if (auto id = currentId(p)) {
-            zeroEmptyColumns("personal", p, *id, true);
+            zeroEmptyColumns("personal", p, *id, true, &p);
             if (newEmployee) {
                 // Its own id, never the largest of the table: an employee stored meanwhile on
-                // another workstation gets nothing of these.
-                db.execParams(firstPayLineSql(prefixSchema), {*id, lunaCurenta, anulCurent});
-                db.execParams("insert into " + prefixSchema + "bazacalcul (idpers) values ($1)", {*id});
+                // another workstation gets nothing of these. Both go in one round trip.
+                db.execParamsTogether(
+                    {{firstPayLineSql(prefixSchema), {*id, lunaCurenta, anulCurent}, true},
+                     {"insert into " + prefixSchema + "bazacalcul (idpers) values ($1)", {*id}, true}});
             }
         }
         if (holdsRowTransaction(p)) commitRowTransaction(p);

@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace rr::data {
 
 namespace rules {
@@ -184,11 +186,27 @@ void Tdm::abandonRowTransaction(Dataset& ds, bool reread)
 
 // ---------------------------------------------------------------- empty columns after a post
 
-void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans)
+void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, long long id, bool booleans,
+                           Dataset* storedInto)
 {
-    const Oid oid = db.tableOid(prefixSchema + table);
-    std::string sets, nulls;
     const auto& defs = columnsOf.fieldDefs();
+    // The table's oid from the dataset's own columns (their catalogue entries are read once a
+    // connection); asked of the server only when no column comes from it by that plain name.
+    Oid oid = 0;
+    const std::string schema = prefixSchema.empty() ? std::string() : prefixSchema.substr(0, prefixSchema.size() - 1);
+    const auto plainLower = [](const std::string& n) { return isPlainSqlName(n) && lowerAscii(n) == n; };
+    if (!schema.empty() && plainLower(schema) && plainLower(table))
+        for (size_t i = 1; i < defs.size() && !oid; ++i) {
+            if (!defs[i].table) continue;
+            try {
+                const TableInfo& info = db.tableInfo(defs[i].table);
+                if (info.schema == schema && info.name == table) oid = defs[i].table;
+            } catch (const DbError&) {
+                break;   // a table gone since the dataset was opened: the server is asked
+            }
+        }
+    if (!oid) oid = db.tableOid(prefixSchema + table);
+    std::string sets, nulls;
     for (size_t i = 1; i < defs.size(); ++i) {
         const FieldDef& f = defs[i];
         if ((oid && f.table != oid) || rules::nameContainsId(f.name) || !isPlainSqlName(f.name)) continue;
@@ -208,17 +226,34 @@ void Tdm::zeroEmptyColumns(const std::string& table, const Dataset& columnsOf, l
         nulls += (nulls.empty() ? "" : " or ") + col + " is null";
     }
     if (sets.empty()) return;
+    // The row changed is handed to the dataset that posted it, which then need not read it again:
+    // its columns of the table are returned, named (a column added to the table later changes
+    // nothing of the statement's result).
+    std::string returning;
+    if (storedInto && oid) {
+        const TableInfo& info = db.tableInfo(oid);
+        std::vector<std::string> names;
+        for (const FieldDef& f : storedInto->fieldDefs()) {
+            if (f.table != oid) continue;
+            std::string name = info.columnName(f.tableColumn);
+            if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+            returning += (returning.empty() ? " returning " : ", ") + db.quoteIdentifier(name);
+            names.push_back(std::move(name));
+        }
+    }
     const std::string sql =
-        "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")";
+        "update " + prefixSchema + table + " set " + sets + " where id = $1 and (" + nulls + ")" + returning;
     // Its failure leaves the row as it is: inside a transaction it is undone to a savepoint,
     // so the transaction goes on.
     try {
         if (db.transactionDepth() > 0) {
             Transaction savepoint(db);
-            db.execParams(sql, {id});
+            Result r = db.execPrepared(sql, {id});
             savepoint.commit();
+            if (storedInto) storedInto->takeStoredRow(r, oid);
         } else {
-            db.execParams(sql, {id});
+            Result r = db.execPrepared(sql, {id});
+            if (storedInto) storedInto->takeStoredRow(r, oid);
         }
     } catch (const DbError&) {
     }
