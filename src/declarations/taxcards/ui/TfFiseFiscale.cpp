@@ -2,6 +2,7 @@
 
 #include "declarations/taxcards/TaxCards.h"
 #include "declarations/taxcards/TqrListareFisaFiscala.h"
+#include "declarations/taxcards/ui/TfPersoanaContact.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/DataRoutines.h"
@@ -90,6 +91,11 @@ TfFiseFiscale::TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choo
         std::function<void()> action;
         if (std::string_view(d.hotKey) == "1") action = [this] { running([this] { VeskoButton8Click(); }); };
         if (std::string_view(d.hotKey) == "4") action = [this] { running([this] { VeskoButton3Click(); }); };
+        if (std::string_view(d.hotKey) == "3") action = [this] { running([this] { VeskoButton2Click(); }); };
+        if (std::string_view(d.hotKey) == "5") action = [this] { running([this] { VeskoButton4Click(); }); };
+        if (std::string_view(d.hotKey) == "6") action = [this] { running([this] { VeskoButton5Click(); }); };
+        if (std::string_view(d.hotKey) == "7") action = [this] { running([this] { VeskoButton6Click(); }); };
+        if (std::string_view(d.hotKey) == "8") action = [this] { running([this] { VeskoButton7Click(); }); };
         rr::TVeskoButton* b = addButton(d.hotKey, d.caption, std::move(action));
         b->setObjectName(d.name);
         b->resize(d.width, d.height);
@@ -108,6 +114,7 @@ TfFiseFiscale::TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choo
     pb->setTextVisible(false);
     pb->setFixedHeight(4);
     pb->hide();
+    fPersoanaContact = new TfPersoanaContact(dm.installationFolder + "/app.ini", this);
     place();
 }
 

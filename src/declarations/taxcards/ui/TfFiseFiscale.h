@@ -3,8 +3,10 @@
 // distance to the edges it is anchored to as the form is maximised), hot keys 1 to 9 and A; Esc
 // closes. Built so far: "Listare fisa fiscala" (1), the fiscal sheet of each chosen employee of
 // the working year, one preview per card, and "Salvare fise fiscale" (4), the year's cards kept
-// in the company table ff and written as the tax authority's file into a chosen folder. The
-// other commands come in a later version and are shown disabled. While a command runs the
+// in the company table ff and written as the tax authority's file into a chosen folder;
+// "Borderou fise fiscale" (3), "Verificare fise" (5), "Verificare impozit" (6) and the two
+// corrections of the year's pay lines (7, 8; TfFiseFiscaleChecks.cpp). The other commands come
+// in a later version and are shown disabled. While a command runs the
 // buttons are disabled.
 
 #include "shell/ui/MenuForm.h"
@@ -20,6 +22,8 @@ namespace rr::preview { class Report; }
 namespace rr::reference { class TfCereSectii; class TfCereSalariat; class TfSelSectie; }
 
 namespace rr::declarations::taxcards {
+
+class TfPersoanaContact;
 
 class TfFiseFiscale : public rr::MenuForm {
     Q_OBJECT
@@ -42,6 +46,17 @@ public:
     void VeskoButton3Click();
     // The sheet of one employee (the message when the employee files no tax card).
     void PrintTaxCard(long long idpers);
+    // "Borderou fise fiscale": the contact person, then the bordereau.
+    void VeskoButton2Click();
+    // "Verificare fise": the consistency report, then the invalid codes.
+    void VeskoButton4Click();
+    // "Verificare impozit": the tax by month, by section or with the civil-contract persons.
+    void VeskoButton5Click();
+    // "Completare venit brut!" and "Eliminare sume in afara intervalului de activitate".
+    void VeskoButton6Click();
+    void VeskoButton7Click();
+
+    TfPersoanaContact* fPersoanaContact = nullptr;
 
     QProgressBar* pb = nullptr;
 
