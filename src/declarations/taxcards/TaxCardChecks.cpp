@@ -110,6 +110,8 @@ std::string TaxListSql(const std::string& p, int month, int year, TaxListKind ki
            " and sal.idpers=p.id and p.sedepuneff='t' group by luna, anul) as qry_impozit order by luna, anul";
 }
 
+void MarkTaxCardWriter(rr::data::Connection& db) { db.exec("set local riradur.fisa_fiscala = 'on'"); }
+
 CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::string& p)
 {
     auto numeric = [&db](const std::string& table) {
@@ -136,6 +138,7 @@ long long CompleteGrossIncome(rr::data::Tdm& dm, const CorrectionProgress& progr
     const std::string& p = dm.prefixSchema;
     const std::string y = std::to_string(dm.anulCurent);
     rr::data::Transaction tx(db);
+    MarkTaxCardWriter(db);
     const CompletionColumns c = LoadCompletionColumns(db, p);
     if (progress) progress(0, 3);
     long long changed = 0;
@@ -171,6 +174,7 @@ long long ClearOutsideActivity(rr::data::Tdm& dm, const CorrectionProgress& prog
     const int year = dm.anulCurent;
     const std::string y = std::to_string(year);
     rr::data::Transaction tx(db);
+    MarkTaxCardWriter(db);
     if (progress) progress(0, 2);
     const std::string amounts[] = {"tb", "venitnet", "deducere", "altededuceri", "venitdebaza", "impozit"};
     std::string set, nonZero;

@@ -12,10 +12,11 @@
 // working month, by section, for the whole company, or with the civil-contract payments.
 //
 // The corrections of the working year's pay lines, each in one transaction (whole or nothing;
-// a closed month that it would change refuses it all): the completion turns the empty numeric
+// a refusal of the closed-month guard refuses it all): the completion turns the empty numeric
 // values into 0 and recomputes the gross income; the clearing empties the tax-card amounts of
 // the months outside activity and the other deductions of the persons outside the base
-// function. Only rows whose values change are written; other years are never touched.
+// function. Only rows whose values change are written; other years are never touched. Both are
+// tax-card writers (MarkTaxCardWriter): the closed months of the working year take them.
 
 #include <functional>
 #include <string>
@@ -51,6 +52,12 @@ struct CompletionColumns {
     std::vector<std::string> salarizare, personal;
 };
 CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::string& prefixSchema);
+
+// Marks the open transaction as a tax-card writer's: the closed-month guard lets it change the
+// tax-card columns of the working year's pay lines (tb, venitnet, deducere, altededuceri,
+// venitdebaza, impozit, salnet; a null made 0 anywhere counts as no change) and insert lines
+// holding only their keys and those columns; every other write of a closed month stays refused.
+void MarkTaxCardWriter(rr::data::Connection& db);
 
 // Progress: steps done of the total.
 using CorrectionProgress = std::function<void(int done, int total)>;

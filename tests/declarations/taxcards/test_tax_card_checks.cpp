@@ -3,8 +3,8 @@
 // check 1 agree with the months-of-activity rule), check_cui over valid and wrong codes, the
 // checks' rows and a run after one that failed midway, the tax list's three kinds, the
 // completion with an empty stimulente, a fault injected into each correction leaving every row
-// as it was, other years untouched, a closed month refusing a correction whole, and the
-// bordereau's figures and address.
+// as it was, other years untouched, the closed months of the working year taking the tax-card
+// columns only, and the bordereau's figures and address.
 
 #include "declarations/taxcards/TaxCardChecks.h"
 #include "declarations/taxcards/TaxCards.h"
@@ -16,6 +16,8 @@
 #include "data/Tdm.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace rr::declarations::taxcards;
 using rr::test::OpenCompany;
@@ -284,36 +286,63 @@ TEST_F(TaxCardChecksTest, AFaultInEitherCorrectionLeavesEveryRowAsItWas)
     EXPECT_EQ(cleared(a), "XX..........");
 }
 
-TEST_F(TaxCardChecksTest, AClosedMonthItWouldChangeRefusesACorrectionWhole)
+TEST_F(TaxCardChecksTest, InDecemberTheCorrectionsWriteTheClosedMonthsOfTheYearOnly)
 {
-    const long long a = person("A", "2021-03-01", "");
+    const long long a = person("A", "2021-03-01", "", false);
     year(a);
-    const long long b = person("B", "2019-01-01", "");
-    year(b);
+    const std::string b = std::to_string(person("B", "2019-01-01", ""));   // no pay line
     rr::data::Connection& setup = co().setupDb();
     const std::string id = co().dm().idFirma;
     const std::string was = co().scalar("select luna || '/' || anul from public.scheme_salarii where id = $1", {id});
+    // a line of the year before, written as history
+    setup.exec("begin; set local riradur.istoric = 'on'; insert into " + co().prefix() +
+               "salarizare (idpers, luna, anul, tb, altededuceri, salbrut) values (" + std::to_string(a) +
+               ", 12, 2020, 5, 5, 9); commit");
     auto moveTo = [&](int luna, int anul) {
         setup.execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1", {id, luna, anul});
     };
-    moveTo(2, 2021);   // January closed
-    const std::string before = snapshot();
-    try {
-        ClearOutsideActivity(co().dm());
-        ADD_FAILURE() << "January is closed";
-    } catch (const rr::data::DbError& e) {
-        EXPECT_EQ(e.sqlState(), "RRL01");
-    }
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(cleared(a), "............");
-    // with nothing to change in the closed month the correction passes
-    moveTo(std::stoi(was), std::stoi(was.substr(was.find('/') + 1)));
-    co().exec("update :schema.salarizare set tb = 0, venitnet = 0, deducere = 0, altededuceri = 0, venitdebaza = 0, "
-              "impozit = 0 where luna = 1 and idpers = " + std::to_string(a));
-    moveTo(2, 2021);
+    co().exec("update :schema.salarizare set stimulente = null, salbrut = 10 where anul = 2021 and luna = 3");
+    struct MoveBack {
+        ~MoveBack() { back(); }
+        std::function<void()> back;
+    } moveBack{[&] { moveTo(std::stoi(was), std::stoi(was.substr(was.find('/') + 1))); }};
+    moveTo(12, 2021);   // January to November closed
     ClearOutsideActivity(co().dm());
     EXPECT_EQ(cleared(a), "XX..........");
-    moveTo(std::stoi(was), std::stoi(was.substr(was.find('/') + 1)));
+    CompleteGrossIncome(co().dm());
+    EXPECT_EQ(co().scalar("select stimulente || '/' || tb from :schema.salarizare where anul = 2021 and luna = 3"), "0/10");
+    EXPECT_EQ(co().scalar("select tb || '/' || altededuceri from :schema.salarizare where anul = 2020"), "5/5");
+    // the same writer may not change another column of a closed month, nor another year
+    rr::data::Connection& db = co().dm().db;
+    const std::string refused[] = {
+        "update :schema.salarizare set salbrut = 11 where anul = 2021 and luna = 3",
+        "update :schema.salarizare set tb = 6 where anul = 2020",
+        "update :schema.salarizare set idpers = " + b + " where anul = 2021 and luna = 3",
+        "insert into :schema.salarizare (idpers, luna, anul, tb, salbrut) values (" + b + ", 5, 2021, 1, 1)",
+        "insert into :schema.salarizare (idpers, luna, anul, tb) values (" + b + ", 5, 2020, 1)",
+    };
+    for (const std::string& c : refused) {
+        std::string sql = c;
+        sql.replace(sql.find(":schema."), 8, co().prefix());
+        db.exec("begin");
+        MarkTaxCardWriter(db);
+        try {
+            db.exec(sql);
+            ADD_FAILURE() << sql;
+        } catch (const rr::data::DbError& e) {
+            EXPECT_EQ(e.sqlState(), "RRL01") << sql;
+        }
+        db.exec("rollback");
+    }
+    // what it may: a tax-card column, and a new line of nothing but those columns
+    db.exec("begin");
+    MarkTaxCardWriter(db);
+    db.exec("update " + co().prefix() + "salarizare set impozit = 7, salnet = 8 where anul = 2021 and luna = 4");
+    db.exec("insert into " + co().prefix() + "salarizare (idpers, luna, anul, tb, impozit) values (" + b +
+            ", 5, 2021, 1, 1)");
+    db.exec("commit");
+    // without saying so, nothing of a closed month
+    EXPECT_THROW(co().exec("update :schema.salarizare set impozit = 9 where anul = 2021 and luna = 4"), rr::data::DbError);
 }
 
 TEST_F(TaxCardChecksTest, BordereauFiguresAndAddress)
