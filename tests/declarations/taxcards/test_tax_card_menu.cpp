@@ -1,4 +1,4 @@
-// The tax-card menu as a payroll clerk's own server role, offscreen: its ten commands (seven
+// The tax-card menu as a payroll clerk's own server role, offscreen: its ten commands (eight
 // built, the others disabled), each hot key running what its click runs, the buttons disabled
 // while a command runs, Esc; the save into a chosen folder and a cancelled folder dialog; the
 // listing of one section through its person chooser and of two sections without it, with the
@@ -112,7 +112,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         const char *key, *name, *caption;
         bool built;
     } expected[] = {{"1", "VeskoButton8", "Listare fisa fiscala", true},
-                    {"2", "VeskoButton1", "Date fiscale", false},
+                    {"2", "VeskoButton1", "Date fiscale", true},
                     {"3", "VeskoButton2", "Borderou fise fiscale", true},
                     {"4", "VeskoButton3", "Salvare fise fiscale", true},
                     {"5", "VeskoButton4", "Verificare fise", true},
@@ -161,7 +161,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         QTest::mouseClick(menu.button("4"), Qt::LeftButton);
         EXPECT_EQ(folders, 2);
         front();
-        for (auto k : {Qt::Key_2, Qt::Key_9, Qt::Key_A})
+        for (auto k : {Qt::Key_9, Qt::Key_A})
             QTest::keyClick(&menu, k);
         EXPECT_FALSE(menu.pb->isVisible());
         QTest::keyClick(&menu, Qt::Key_Escape);
@@ -170,7 +170,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
     EXPECT_EQ(folders, 2);
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(menu.button("1")->isEnabled());
-    EXPECT_FALSE(menu.button("2")->isEnabled());
+    EXPECT_FALSE(menu.button("9")->isEnabled());
     // A cancelled folder dialog: ff refilled, no message.
     EXPECT_EQ(co().count("ff"), 4);
     EXPECT_TRUE(dialogs.texts().empty());

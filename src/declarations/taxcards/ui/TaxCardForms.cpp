@@ -2,6 +2,7 @@
 
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
+#include "personnel/PersonnelForms.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/FileDialogs.h"
@@ -17,7 +18,7 @@ void RegisterTaxCardForms()
     // after the choosers it asks with, before the reporting menu
     RegisterForm(4670, "TfFiseFiscale", [](QWidget* main) {
         auto& rf = rr::reference::referenceForms();
-        TfFiseFiscale::Choosers c{rf.fCereSectii, rf.fCereSalariat, rf.fSelSectie};
+        TfFiseFiscale::Choosers c{rf.fCereSectii, rf.fCereSalariat, rf.fSelSectie, rr::personnel::personnelForms().fSelPersoane};
         auto* form = new TfFiseFiscale(rr::program().dm(), rr::program().modules->extra_dm(), c, main);
         form->askFolder = [form]() -> std::optional<std::string> {
             const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());

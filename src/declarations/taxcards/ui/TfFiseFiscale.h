@@ -4,7 +4,7 @@
 // closes. Built so far: "Listare fisa fiscala" (1), the fiscal sheet of each chosen employee of
 // the working year, one preview per card, and "Salvare fise fiscale" (4), the year's cards kept
 // in the company table ff and written as the tax authority's file into a chosen folder;
-// "Borderou fise fiscale" (3), "Verificare fise" (5), "Verificare impozit" (6) and the two
+// "Date fiscale" (2), the yearly fiscal sheet of an employee; "Borderou fise fiscale" (3), "Verificare fise" (5), "Verificare impozit" (6) and the two
 // corrections of the year's pay lines (7, 8; TfFiseFiscaleChecks.cpp). The other commands come
 // in a later version and are shown disabled. While a command runs the
 // buttons are disabled.
@@ -20,10 +20,13 @@ class QProgressBar;
 namespace rr::data { class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
 namespace rr::reference { class TfCereSectii; class TfCereSalariat; class TfSelSectie; }
+namespace rr::personnel { class TfSelPersoane; }
 
 namespace rr::declarations::taxcards {
 
 class TfPersoanaContact;
+class TfActualizareFisaFiscala;
+class TfActualizareFisaFiscala2;
 
 class TfFiseFiscale : public rr::MenuForm {
     Q_OBJECT
@@ -32,6 +35,7 @@ public:
         rr::reference::TfCereSectii* sections = nullptr;
         rr::reference::TfCereSalariat* people = nullptr;
         rr::reference::TfSelSectie* section = nullptr;   // its KeepPosition is reset at every show
+        rr::personnel::TfSelPersoane* persons = nullptr; // "Date fiscale": its browse mode
     };
 
     TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choosers choosers, QWidget* parent = nullptr);
@@ -46,6 +50,9 @@ public:
     void VeskoButton3Click();
     // The sheet of one employee (the message when the employee files no tax card).
     void PrintTaxCard(long long idpers);
+    // "Date fiscale": a section, then its employees in the person picker's browse mode, where
+    // Enter opens the employee's yearly fiscal sheet (FF1 at the base function, else FF2).
+    void VeskoButton1Click();
     // "Borderou fise fiscale": the contact person, then the bordereau.
     void VeskoButton2Click();
     // "Verificare fise": the consistency report, then the invalid codes.
@@ -57,6 +64,8 @@ public:
     void VeskoButton7Click();
 
     TfPersoanaContact* fPersoanaContact = nullptr;
+    TfActualizareFisaFiscala* fActualizareFisaFiscala = nullptr;
+    TfActualizareFisaFiscala2* fActualizareFisaFiscala2 = nullptr;
 
     QProgressBar* pb = nullptr;
 
