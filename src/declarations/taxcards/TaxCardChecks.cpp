@@ -43,17 +43,18 @@ std::string OutsideActivitySql(int year, const std::string& person, const std::s
 std::vector<std::string> TaxCardCheckSql(const std::string& p, int year)
 {
     const std::string y = std::to_string(year);
+    // each over the year's pay lines in one pass (joined, not looked up person by person)
     return {
-        "select denumire, nume||' '||prenume as nume from " + p + "personal as p, " + p +
-            "sectii as sect where p.idsectie=sect.id and (select sum(coalesce(venitdebaza,0)+coalesce(impozit,0)+"
-            "coalesce(deducere,0)) from " + p + "salarizare as s where s.idpers=p.id and s.anul=" + y + " and " +
-            OutsideActivitySql(year) + ")>0 order by p.id",
+        "select denumire, nume||' '||prenume as nume from " + p + "personal as p join " + p +
+            "sectii as sect on p.idsectie=sect.id join (select s.idpers from " + p + "salarizare as s join " + p +
+            "personal as p on p.id=s.idpers where s.anul=" + y + " and " + OutsideActivitySql(year) +
+            " group by s.idpers having sum(coalesce(s.venitdebaza,0)+coalesce(s.impozit,0)+coalesce(s.deducere,0))>0) "
+            "as x on x.idpers=p.id order by p.id",
         "select denumire, nume||' '||prenume as nume from " + p + "personal as p, " + p +
             "sectii as sect where p.idsectie=sect.id and p.arefunctiedebaza='f' and p.tipvenitff2 is null order by p.id",
-        "select denumire, nume from " + p + "personal as p, " + p +
-            "sectii as sect where p.idsectie=sect.id and exists (select 1 from " + p +
-            "salarizare as s where s.idpers=p.id and s.anul=" + y +
-            " and (s.deducere<0 or s.venitdebaza<0 or s.impozit<0)) order by p.id",
+        "select denumire, nume from " + p + "personal as p join " + p + "sectii as sect on p.idsectie=sect.id join "
+            "(select distinct s.idpers from " + p + "salarizare as s where s.anul=" + y +
+            " and (s.deducere<0 or s.venitdebaza<0 or s.impozit<0)) as x on x.idpers=p.id order by p.id",
     };
 }
 
