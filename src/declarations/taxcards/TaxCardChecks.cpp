@@ -40,22 +40,24 @@ std::string OutsideActivitySql(int year, const std::string& person, const std::s
            left + ")))";
 }
 
-std::vector<std::string> TaxCardCheckSql(const std::string& p, int year)
+std::string TaxCardChecksSql(const std::string& p, int year)
 {
     const std::string y = std::to_string(year);
-    // each over the year's pay lines in one pass (joined, not looked up person by person)
-    return {
-        "select denumire, nume||' '||prenume as nume from " + p + "personal as p join " + p +
-            "sectii as sect on p.idsectie=sect.id join (select s.idpers from " + p + "salarizare as s join " + p +
-            "personal as p on p.id=s.idpers where s.anul=" + y + " and " + OutsideActivitySql(year) +
-            " group by s.idpers having sum(coalesce(s.venitdebaza,0)+coalesce(s.impozit,0)+coalesce(s.deducere,0))>0) "
-            "as x on x.idpers=p.id order by p.id",
-        "select denumire, nume||' '||prenume as nume from " + p + "personal as p, " + p +
-            "sectii as sect where p.idsectie=sect.id and p.arefunctiedebaza='f' and p.tipvenitff2 is null order by p.id",
-        "select denumire, nume from " + p + "personal as p join " + p + "sectii as sect on p.idsectie=sect.id join "
-            "(select distinct s.idpers from " + p + "salarizare as s where s.anul=" + y +
-            " and (s.deducere<0 or s.venitdebaza<0 or s.impozit<0)) as x on x.idpers=p.id order by p.id",
-    };
+    // the year's pay lines in one pass: per person the amounts outside activity and whether a
+    // line is negative
+    return "with linii as (select s.idpers, sum(case when " + OutsideActivitySql(year) +
+           " then coalesce(s.venitdebaza,0)+coalesce(s.impozit,0)+coalesce(s.deducere,0) else 0 end) as afara, "
+           "bool_or(s.deducere<0 or s.venitdebaza<0 or s.impozit<0) as negativ from " + p + "salarizare as s join " + p +
+           "personal as p on p.id=s.idpers where s.anul=" + y +
+           " group by s.idpers) "
+           "select c.situatia, sect.denumire, c.nume from (" +
+           "select 1 as situatia, p.id, p.idsectie, p.nume||' '||p.prenume as nume from " + p +
+           "personal as p join linii on linii.idpers=p.id where linii.afara>0 "
+           "union all select 2, p.id, p.idsectie, p.nume||' '||p.prenume from " + p +
+           "personal as p where p.arefunctiedebaza='f' and p.tipvenitff2 is null "
+           "union all select 3, p.id, p.idsectie, p.nume from " + p +
+           "personal as p join linii on linii.idpers=p.id where linii.negativ) as c join " + p +
+           "sectii as sect on sect.id=c.idsectie order by c.situatia, c.id";
 }
 
 std::string InvalidEmployeeCnpSql(const std::string& p)
@@ -71,14 +73,10 @@ long long FillTaxCardChecks(rr::data::Connection& db, const std::string& prefixS
     DropVerif(db);
     db.exec("create temporary table verif (id smallint, sectia varchar(50), nume varchar(50), suma varchar(1), "
             "venit varchar(1), negativ varchar(1))");
-    const char* marks[] = {"suma", "venit", "negativ"};
-    const std::vector<std::string> checks = TaxCardCheckSql(prefixSchema, year);
-    long long rows = 0;
-    for (std::size_t k = 0; k < checks.size(); ++k)
-        rows += db.exec("insert into pg_temp.verif (sectia, nume, " + std::string(marks[k]) +
-                        ") select left(denumire, 50), left(nume, 50), 'X' from (" + checks[k] + ") as c")
-                    .affectedRows();
-    return rows;
+    return db.exec("insert into pg_temp.verif (sectia, nume, suma, venit, negativ) select left(denumire, 50), "
+                   "left(nume, 50), case when situatia = 1 then 'X' end, case when situatia = 2 then 'X' end, "
+                   "case when situatia = 3 then 'X' end from (" + TaxCardChecksSql(prefixSchema, year) + ") as c")
+        .affectedRows();
 }
 
 std::string TaxListSql(const std::string& p, int month, int year, TaxListKind kind)

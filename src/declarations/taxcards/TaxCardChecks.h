@@ -29,8 +29,8 @@ namespace rr::declarations::taxcards {
 // The condition "pay line `line` lies in a month of `year` outside the activity of `person`".
 std::string OutsideActivitySql(int year, const std::string& person = "p", const std::string& line = "s");
 
-// The three checks' queries in order (each row: denumire, nume).
-std::vector<std::string> TaxCardCheckSql(const std::string& prefixSchema, int year);
+// The rows of the three checks (situatia 1 to 3, denumire, nume), by check, then by person.
+std::string TaxCardChecksSql(const std::string& prefixSchema, int year);
 // Employees whose code check_cui rejects: nume, cnp, denumire, by section and name.
 std::string InvalidEmployeeCnpSql(const std::string& prefixSchema);
 
