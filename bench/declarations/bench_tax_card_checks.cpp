@@ -1,9 +1,9 @@
 // The tax-card checks, the clearing of the amounts outside activity and the completion of the
 // gross income for 10,000 employees with the twelve pay lines of the working year, each set
 // against one bare statement over the same rows in the same run (a SELECT for the checks, an
-// UPDATE for the corrections), best of three, the pay lines put back before each round. Target:
-// each under 3 s and within 4 times of its bare statement. Needs the test server
-// (RIRADUR_TEST_PGPORT).
+// UPDATE for the corrections), best of three, the pay lines put back (and vacuumed) before each
+// timed statement. Target: each under 3 s and within 4 times of its bare statement. Needs the
+// test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/taxcards/TaxCardChecks.h"
 
@@ -52,8 +52,10 @@ int main()
     const std::string reset = "update " + p + "salarizare set tb = 4000, venitnet = 3500, deducere = 300, altededuceri = 20, "
                               "venitdebaza = 3180, impozit = 318, salbrut = 3900, stimulente = case when idpers % 7 = 0 "
                               "then null else 100 end where anul = " + y;
+    // (vacuumed after, so that no timed statement pays for the rows left behind by the last)
     auto putBack = [&] {
         su.exec("begin; set local riradur.istoric = 'on'; " + reset + "; commit");
+        su.exec("vacuum analyze " + p + "salarizare");
     };
     putBack();
     su.exec("analyze");
@@ -74,6 +76,7 @@ int main()
             found += db.exec(InvalidEmployeeCnpSql(p)).rows();
             DropVerif(db);
         });
+        putBack();
         const double cb = timed([&] {
             db.exec("select p.id, s.luna, s.venitdebaza + s.impozit + s.deducere from " + p + "personal p join " + p +
                     "salarizare s on s.idpers = p.id where s.anul = " + y + " and (s.deducere < 0 or s.luna > 0)");
