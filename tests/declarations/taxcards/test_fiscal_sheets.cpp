@@ -145,13 +145,17 @@ TEST_F(FiscalSheets, FF1RoundTripAndNothingWrittenOnOpening)
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
-TEST_F(FiscalSheets, FF1CancelLeavesSalarizareAsItWas)
+TEST_F(FiscalSheets, FF1CancelLeavesSalarizareAsItWasAndLaterMonthsAreClosed)
 {
     const long long id = person("POPESCU", true, "'2019-01-01'");
     line(id, 1, 1000, 900, 300, 0, 600, 60, 840);
     TfActualizareFisaFiscala ff1(dm());
     const std::string before = snapshot();
+    dm().setWorkingMonth(5, 2021);
     ff1.load(id);
+    // the months after the working month are disabled
+    for (int m = 0; m < 12; ++m) EXPECT_EQ(ff1.edit(m, Tb)->isEnabled(), m < 5) << m;
+    EXPECT_EQ(ff1.dataPlecarii->text(), "Data placarii: ");   // no leaving date
     runModal(ff1, [&] {
         type(ff1.edit(0, Tb), "5");
         type(ff1.edit(3, Tb), "5");
