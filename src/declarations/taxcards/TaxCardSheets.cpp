@@ -41,6 +41,7 @@ FiscalSheet LoadFiscalSheet(rr::data::Connection& db, const std::string& p, long
             m.read[std::size_t(k)] = r.value(i, k + 1);
             m.v[std::size_t(k)] = r.isNull(i, k + 1) ? 0 : WholeLei(r.text(i, k + 1));
         }
+        m.shown = m.v;
     }
     return s;
 }
@@ -104,6 +105,7 @@ void SaveFiscalSheet(rr::data::Tdm& dm, const FiscalSheet& sheet, SheetKind kind
         const int luna = int(m) + 1;
         std::vector<rr::data::Value> params{sheet.idpers, luna, sheet.year};
         if (s.exists) {
+            if (s.v == s.shown) continue;   // untouched
             std::string sql = "update " + p + "salarizare set ";
             for (std::size_t k = 0; k < set.size(); ++k) {
                 sql += (k ? ", " : "") + set[k].first + " = $" + std::to_string(k + 4);

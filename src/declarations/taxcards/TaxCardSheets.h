@@ -5,7 +5,8 @@
 //
 // Loading writes nothing: a month without a pay line shows 0. The write-back runs in one
 // transaction as a tax-card writer (the closed months of the working year take it): each month
-// whose line exists gets the sheet's values; a month up to the working month without a line gets
+// whose line exists and whose values the user changed gets the sheet's values (an untouched
+// month keeps its line exactly, decimals included); a month up to the working month without a line gets
 // a new one only when the sheet gives it a value other than 0; a line changed or removed by
 // another workstation since it was read (or created meanwhile) refuses the whole write with
 // rr::data::RowChangedError.
@@ -26,6 +27,7 @@ enum SheetColumn { Tb, VenitNet, Deducere, Sindicat, VenitDeBaza, Impozit, SalNe
 
 struct SheetMonth {
     std::array<long long, kSheetColumns> v{};
+    std::array<long long, kSheetColumns> shown{};   // v as the sheet first showed it
     bool exists = false;                          // the month has a pay line
     std::array<std::optional<std::string>, kSheetColumns> read;   // the line's values as read
 };

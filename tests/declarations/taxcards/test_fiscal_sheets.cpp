@@ -118,10 +118,12 @@ TEST_F(FiscalSheets, FF1RoundTripAndNothingWrittenOnOpening)
     line(id, 1, 1000, 900, 300, 0, 600, 60, 840);
     line(id, 2, 1000, 900, 300, 0, 600, 60, 840);
     line(id, 3, 1000, 900, 300, 0, 600, 60, 840);
+    co().exec("update :schema.salarizare set tb = 1000.4 where luna = 2");
     TfActualizareFisaFiscala ff1(dm());
     const std::string before = snapshot();
     ff1.load(id);
     EXPECT_EQ(snapshot(), before);   // opening writes nothing
+    EXPECT_EQ(ff1.edit(1, Tb)->text(), "1000");
     EXPECT_EQ(ff1.windowTitle(), "Date fisa fiscala pentru POPESCU ION");
     EXPECT_EQ(ff1.edit(5, Tb)->text(), "0");   // a month without a line
     EXPECT_DOUBLE_EQ(ff1.percent(), 10);
@@ -139,6 +141,7 @@ TEST_F(FiscalSheets, FF1RoundTripAndNothingWrittenOnOpening)
     });
     EXPECT_EQ(row(id, 3), "1000,900,300,50,550,55,840");
     EXPECT_EQ(row(id, 1), "1000,900,300,0,600,60,840");
+    EXPECT_EQ(row(id, 2), "1000.4,900,300,0,600,60,840");   // untouched: kept exactly
     EXPECT_EQ(row(id, 5), "777,0,0,0,0,0,0");
     // months given nothing got no line
     EXPECT_EQ(co().count("salarizare", "anul = 2021 and idpers = " + std::to_string(id)), 4);

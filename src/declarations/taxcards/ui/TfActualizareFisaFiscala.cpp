@@ -317,6 +317,7 @@ void TfActualizareFisaFiscala2::load(long long idpers)
         SheetMonth& month = sheet_.months[std::size_t(m)];
         // the one income row is the line's calculation base
         month.v[VenitNet] = month.v[VenitDeBaza];
+        month.shown = month.v;
         for (QLineEdit* e : {brut_[std::size_t(m)], base_[std::size_t(m)], tax_[std::size_t(m)]}) {
             e->setEnabled(on);
             e->setStyleSheet(on ? "QLineEdit { background: white; }" : "QLineEdit { background: palette(button); }");
