@@ -8,7 +8,9 @@
 -- without a month and schemas without a company row are not checked. The few legitimate
 -- writers of past months (restoring a backup, a data takeover, building history) set
 --     SET LOCAL riradur.istoric = 'on'
--- for their transaction, which counts for program administrators only. The refusal carries its own SQLSTATE, RRL01, which the program
+-- for their transaction, which counts for program administrators only; the tax-card writers
+-- set riradur.fisa_fiscala, which lets through only their columns of the working year's pay
+-- lines (luna_inchisa_verifica). The refusal carries its own SQLSTATE, RRL01, which the program
 -- recognises to offer the re-reading of the working month.
 
 -- The company's working month, or nothing when the guard does not apply to this statement.
@@ -41,6 +43,25 @@ BEGIN
 END
 $$;
 
+-- Whether a pay line written by a tax-card writer touches more than the tax-card columns (tb,
+-- venitnet, deducere, altededuceri, venitdebaza, impozit, salnet). An update (vechi given)
+-- changes another column, a null made 0 counting as no change; an insert (vechi null) gives
+-- a column other than those and its keys (id, idpers, luna, anul) a value besides an empty one
+-- (null, 0, false, '', an empty array or object, the text '{}'): the defaults of a new line.
+CREATE OR REPLACE FUNCTION :schema.luna_inchisa_alte_coloane(vechi jsonb, nou jsonb)
+RETURNS boolean LANGUAGE sql IMMUTABLE AS
+$$
+    SELECT EXISTS (
+        SELECT 1 FROM jsonb_each(nou - ARRAY['tb', 'venitnet', 'deducere', 'altededuceri', 'venitdebaza', 'impozit',
+                                             'salnet']) AS e(k, v)
+        WHERE CASE WHEN vechi IS NULL
+                   THEN e.k NOT IN ('id', 'idpers', 'luna', 'anul')
+                        AND e.v NOT IN ('null'::jsonb, '0'::jsonb, 'false'::jsonb, '""'::jsonb, '[]'::jsonb, '{}'::jsonb, '"{}"'::jsonb)
+                   ELSE e.v IS DISTINCT FROM (vechi -> e.k)
+                        AND NOT ((vechi -> e.k) = 'null'::jsonb AND e.v = '0'::jsonb)
+              END)
+$$;
+
 -- The trigger function of the tables that carry their month in luna/anul.
 CREATE OR REPLACE FUNCTION :schema.luna_inchisa_verifica()
 RETURNS trigger LANGUAGE plpgsql AS
@@ -51,6 +72,31 @@ DECLARE
 BEGIN
     SELECT * INTO firma FROM :schema.luna_inchisa_firma(TG_TABLE_SCHEMA::text);
     IF firma.luna IS NULL OR firma.anul IS NULL THEN
+        RETURN NULL;
+    END IF;
+    -- The tax-card writers (the yearly fiscal sheets and the corrections of the year's pay
+    -- lines) set riradur.fisa_fiscala for their transaction: in the pay lines of the company's
+    -- working year they may change the tax-card columns of its closed months, and insert lines
+    -- that hold nothing but their keys and those columns. Any other change stays refused.
+    IF TG_TABLE_NAME = 'salarizare' AND TG_OP IN ('INSERT', 'UPDATE')
+       AND coalesce(current_setting('riradur.fisa_fiscala', true), '') = 'on' THEN
+        IF TG_OP = 'UPDATE' THEN
+            SELECT coalesce(v.luna, n.luna) AS luna, coalesce(v.anul, n.anul) AS anul INTO rand
+            FROM nou n LEFT JOIN vechi v ON v.id = n.id
+            WHERE (n.anul < firma.anul OR (n.anul = firma.anul AND n.luna < firma.luna)
+                   OR v.anul < firma.anul OR (v.anul = firma.anul AND v.luna < firma.luna))
+              AND (v.id IS NULL OR n.anul <> firma.anul OR v.anul <> firma.anul
+                   OR :schema.luna_inchisa_alte_coloane(to_jsonb(v), to_jsonb(n)))
+            ORDER BY 2, 1 LIMIT 1;
+        ELSE
+            SELECT n.luna, n.anul INTO rand FROM nou n
+            WHERE (n.anul < firma.anul OR (n.anul = firma.anul AND n.luna < firma.luna))
+              AND (n.anul <> firma.anul OR :schema.luna_inchisa_alte_coloane(NULL, to_jsonb(n)))
+            ORDER BY n.anul, n.luna LIMIT 1;
+        END IF;
+        IF FOUND THEN
+            PERFORM :schema.luna_inchisa_refuza(rand.luna, rand.anul, firma.luna, firma.anul);
+        END IF;
         RETURN NULL;
     END IF;
     IF TG_OP IN ('INSERT', 'UPDATE') THEN

@@ -1,4 +1,4 @@
-// The tax-card menu as a payroll clerk's own server role, offscreen: its ten commands (two
+// The tax-card menu as a payroll clerk's own server role, offscreen: its ten commands (eight
 // built, the others disabled), each hot key running what its click runs, the buttons disabled
 // while a command runs, Esc; the save into a chosen folder and a cancelled folder dialog; the
 // listing of one section through its person chooser and of two sections without it, with the
@@ -112,13 +112,13 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         const char *key, *name, *caption;
         bool built;
     } expected[] = {{"1", "VeskoButton8", "Listare fisa fiscala", true},
-                    {"2", "VeskoButton1", "Date fiscale", false},
-                    {"3", "VeskoButton2", "Borderou fise fiscale", false},
+                    {"2", "VeskoButton1", "Date fiscale", true},
+                    {"3", "VeskoButton2", "Borderou fise fiscale", true},
                     {"4", "VeskoButton3", "Salvare fise fiscale", true},
-                    {"5", "VeskoButton4", "Verificare fise", false},
-                    {"6", "VeskoButton5", "Verificare impozit", false},
-                    {"7", "VeskoButton6", "Completare venit brut!", false},
-                    {"8", "VeskoButton7", "Eliminare sume in afara intervalului de activitate", false},
+                    {"5", "VeskoButton4", "Verificare fise", true},
+                    {"6", "VeskoButton5", "Verificare impozit", true},
+                    {"7", "VeskoButton6", "Completare venit brut!", true},
+                    {"8", "VeskoButton7", "Eliminare sume in afara intervalului de activitate", true},
                     {"9", "VeskoButton9", "Generare declaratia 205", true},
                     {"A", "VeskoButton10", "Listare formular 205", true}};
     ASSERT_EQ(menu.buttons().size(), 10u);
@@ -161,7 +161,6 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         QTest::mouseClick(menu.button("4"), Qt::LeftButton);
         EXPECT_EQ(folders, 2);
         front();
-        for (auto k : {Qt::Key_2, Qt::Key_3, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8})
             QTest::keyClick(&menu, k);
         EXPECT_FALSE(menu.pb->isVisible());
         QTest::keyClick(&menu, Qt::Key_Escape);
@@ -170,7 +169,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
     EXPECT_EQ(folders, 2);
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(menu.button("1")->isEnabled());
-    EXPECT_FALSE(menu.button("2")->isEnabled());
+    for (auto* x : menu.buttons()) EXPECT_TRUE(x->isEnabled()) << x->caption().toStdString();
     // A cancelled folder dialog: ff refilled, no message.
     EXPECT_EQ(co().count("ff"), 4);
     EXPECT_TRUE(dialogs.texts().empty());

@@ -1,7 +1,10 @@
 // The tax-card menu as a visitor's own server role: the save refused with the rights message
 // before any folder is asked and ff left alone; the sheet of an employee still printed (the
-// visitor reads, and the temporary table is his connection's own).
+// visitor reads, and the temporary table is his connection's own); the two corrections of the
+// year's pay lines refused before their question, and the fiscal sheet's write-back.
 
+#include "declarations/taxcards/TaxCardChecks.h"
+#include "declarations/taxcards/TaxCardSheets.h"
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
 #include "support/WindowTesting.h"
@@ -51,4 +54,27 @@ TEST_F(TaxCardVisitor, SaveRefusedSheetPrinted)
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
     EXPECT_EQ(co().scalar("select string_agg(cod, ',') from :schema.ff"), "VECHI");
     EXPECT_EQ(printed, "4321");
+}
+
+TEST_F(TaxCardVisitor, CorrectionsAndSheetWritesRefused)
+{
+    dm().setWorkingMonth(12, 2021);
+    rr::reference::TfCereSectii sections(dm());
+    rr::reference::TfCereSalariat people(dm());
+    TfFiseFiscale menu(dm(), co().modules().extra_dm(), {&sections, &people, nullptr});
+    runModal(menu, [&] {
+        QTest::keyClick(&menu, Qt::Key_7);
+        QTest::keyClick(&menu, Qt::Key_8);
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !",
+                                                         "Nu aveti drepturi pentru a accesa aceasta prelucrare !"}));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_THROW(CompleteGrossIncome(dm()), std::exception);
+    EXPECT_THROW(ClearOutsideActivity(dm()), std::exception);
+    FiscalSheet sheet;
+    sheet.year = 2021;
+    std::array<bool, 12> all;
+    all.fill(true);
+    EXPECT_THROW(SaveFiscalSheet(dm(), sheet, SheetKind::BaseFunction, all), std::exception);
 }

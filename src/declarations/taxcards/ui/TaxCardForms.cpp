@@ -6,6 +6,7 @@
 #include "declarations/d112/ui/TfErori.h"
 #include "declarations/d205/ui/D205Forms.h"
 
+#include "personnel/PersonnelForms.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
@@ -23,7 +24,7 @@ void RegisterTaxCardForms()
     // after the choosers it asks with, before the reporting menu
     RegisterForm(4674, "TfFiseFiscale", [](QWidget* main) {
         auto& rf = rr::reference::referenceForms();
-        TfFiseFiscale::Choosers c{rf.fCereSectii, rf.fCereSalariat, rf.fSelSectie};
+        TfFiseFiscale::Choosers c{rf.fCereSectii, rf.fCereSalariat, rf.fSelSectie, rr::personnel::personnelForms().fSelPersoane};
         auto* form = new TfFiseFiscale(rr::program().dm(), rr::program().modules->extra_dm(), c, main);
         form->askFolder = [form]() -> std::optional<std::string> {
             const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());

@@ -2,6 +2,9 @@
 
 #include "declarations/taxcards/TaxCards.h"
 #include "declarations/taxcards/TqrListareFisaFiscala.h"
+#include "declarations/taxcards/ui/TfActualizareFisaFiscala.h"
+#include "declarations/taxcards/ui/TfPersoanaContact.h"
+#include "personnel/TfSelPersoane.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/DataRoutines.h"
@@ -11,6 +14,7 @@
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/BaseDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -90,6 +94,12 @@ TfFiseFiscale::TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choo
         std::function<void()> action;
         if (std::string_view(d.hotKey) == "1") action = [this] { running([this] { VeskoButton8Click(); }); };
         if (std::string_view(d.hotKey) == "4") action = [this] { running([this] { VeskoButton3Click(); }); };
+        if (std::string_view(d.hotKey) == "2") action = [this] { running([this] { VeskoButton1Click(); }); };
+        if (std::string_view(d.hotKey) == "3") action = [this] { running([this] { VeskoButton2Click(); }); };
+        if (std::string_view(d.hotKey) == "5") action = [this] { running([this] { VeskoButton4Click(); }); };
+        if (std::string_view(d.hotKey) == "6") action = [this] { running([this] { VeskoButton5Click(); }); };
+        if (std::string_view(d.hotKey) == "7") action = [this] { running([this] { VeskoButton6Click(); }); };
+        if (std::string_view(d.hotKey) == "8") action = [this] { running([this] { VeskoButton7Click(); }); };
         if (std::string_view(d.hotKey) == "9") action = [this] { running([this] { VeskoButton9Click(); }); };
         if (std::string_view(d.hotKey) == "A") action = [this] { running([this] { VeskoButton10Click(); }); };
         rr::TVeskoButton* b = addButton(d.hotKey, d.caption, std::move(action));
@@ -110,12 +120,18 @@ TfFiseFiscale::TfFiseFiscale(rr::data::Tdm& dm, rr::data::Textra_dm& extra, Choo
     pb->setTextVisible(false);
     pb->setFixedHeight(4);
     pb->hide();
+    fPersoanaContact = new TfPersoanaContact(dm.installationFolder + "/app.ini", this);
+    fActualizareFisaFiscala = new TfActualizareFisaFiscala(dm, this);
+    fActualizareFisaFiscala2 = new TfActualizareFisaFiscala2(dm, this);
     place();
 }
 
 void TfFiseFiscale::showEvent(QShowEvent* event)
 {
-    if (choosers_.section) choosers_.section->KeepPosition = false;
+    if (choosers_.section) {
+        choosers_.section->KeepPosition = false;
+        choosers_.section->ActiveOnly = false;   // the pickers opened from here list every section
+    }
     MenuForm::showEvent(event);
     place();
 }
@@ -199,6 +215,37 @@ void TfFiseFiscale::VeskoButton8Click()
         }
     }
     for (long long id : people) PrintTaxCard(id);
+}
+
+void TfFiseFiscale::VeskoButton1Click()
+{
+    if (!choosers_.section || !choosers_.persons) return;
+    PersonalFilter filter(dm_);
+    if (choosers_.section->exec() != QDialog::Accepted) return;
+    filter.set(choosers_.section->chosenId());
+    rr::personnel::TfSelPersoane& picker = *choosers_.persons;
+    const int mode = picker.PickMode;
+    auto before1 = picker.openFisaFiscala, before2 = picker.openFisaFiscala2;
+    struct Restore {
+        ~Restore()
+        {
+            p.PickMode = mode;
+            p.openFisaFiscala = std::move(one);
+            p.openFisaFiscala2 = std::move(two);
+        }
+        rr::personnel::TfSelPersoane& p;
+        int mode;
+        std::function<void()> one, two;
+    } restore{picker, mode, std::move(before1), std::move(before2)};
+    auto current = [this] { return dm_.tPersonal.eof() ? 0LL : dm_.tPersonal.field("id").asLargeInt(); };
+    picker.openFisaFiscala = [this, current] {
+        if (const long long id = current()) rr::BaseDialog::Guard([&] { fActualizareFisaFiscala->ShowFor(id); });
+    };
+    picker.openFisaFiscala2 = [this, current] {
+        if (const long long id = current()) rr::BaseDialog::Guard([&] { fActualizareFisaFiscala2->ShowFor(id); });
+    };
+    picker.PickMode = 0;
+    picker.exec();
 }
 
 void TfFiseFiscale::PrintTaxCard(long long idpers)
