@@ -11,12 +11,14 @@
 #include "declarations/insurance/ui/TfSanatate.h"
 
 #include "support/DbfReadBack.h"
+#include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
+#include "preview/Report.h"
 #include "reference/ReferenceForms.h"
 
 #include <QCheckBox>
@@ -109,8 +111,9 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         EXPECT_TRUE(TempTable(dm(), "tabela_an1"));
         EXPECT_FALSE(form.Pcas1->isEnabled());
         EXPECT_FALSE(form.Pop1->isEnabled());
-        for (QPushButton* b : {form.j7, form.j8, form.j9, form.j10, form.j11, form.j12, form.JvXPButton1, form.JvXPButton2,
-                               form.JvXPButton3, form.JvXPButton4, form.JvXPButton5})
+        for (QPushButton* b : {form.j7, form.j8, form.j9, form.j10, form.j11, form.j12})
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+        for (QPushButton* b : {form.JvXPButton1, form.JvXPButton2, form.JvXPButton3, form.JvXPButton4, form.JvXPButton5})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         const int cj = rowOf(form, "CJ");
         ASSERT_GE(cj, 0);
@@ -162,10 +165,10 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         form.j2Click();
         EXPECT_EQ(co().scalar("select sdla from :schema.casesanatate where abreviere = 'NOU'"), "77");
         EXPECT_EQ(co().scalar("select string_agg(row(x.*)::text, ',' order by id) from :schema.a3c x"), annex);
-        // Enter in the house list goes to the lower band
+        // Enter in the house list goes to "Listeaza toate formularele"
         form.dbl1->setFocus();
         QTest::keyClick(form.dbl1, Qt::Key_Return);
-        EXPECT_TRUE(form.j13->hasFocus());
+        EXPECT_TRUE(form.j7->hasFocus());
         form.reject();
     });
     co().exec("delete from :schema.casesanatate where abreviere = 'NOU';");
@@ -307,4 +310,63 @@ TEST_F(HealthForm, TabOrder)
                                       form.JvDBComboBox1, form.j6,   form.dbl1,    form.cb,      form.Edit1,
                                       form.j13,        form.closeButton};
     EXPECT_EQ(InTabOrder(form, order), order);
+}
+
+TEST_F(HealthForm, TheAnnexesPrintedOneAfterTheOtherAndTheCurrentHouse)
+{
+    co().exec("update :schema.casesanatate set sediu = (abreviere = 'B');");
+    TfSanatate form(dm());
+    std::vector<std::string> shown;
+    std::vector<std::string> texts;
+    std::vector<long long> houseAtPrint;
+    form.preview = [&](rr::preview::Report& r) {
+        shown.push_back(r.name());
+        houseAtPrint.push_back(form.currentHouse());
+        const fs::path pdf = fs::path(co().folder()) / ("health_" + r.name() + ".pdf");
+        r.writePdf(pdf.string());
+        texts.push_back(pdfText(pdf));
+        EXPECT_TRUE(form.isVisible());
+    };
+    runModal(form, [&] {
+        const int cj = rowOf(form, "CJ");
+        ASSERT_GE(cj, 0);
+        form.dbg_case->setCurrentCell(cj, 0);
+        const long long cjId = form.currentHouse();
+        // 2c leaves the house where it was
+        form.j10->click();
+        EXPECT_EQ(form.currentHouse(), cjId);
+        ASSERT_EQ(shown, std::vector<std::string>{"qa3c"});
+        // the amount typed reaches line K and the lines after it: computed again
+        form.Edit1->setText("55");
+        form.j11->click();
+        EXPECT_EQ(form.AmountToRecover, 55);
+        EXPECT_EQ(co().scalar("select tot_anter::text from :schema.cm1"), "55");
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(texts[1].find("55"), std::string::npos);
+        // the seat's house is current afterwards
+        EXPECT_EQ(form.dbg_case->item(form.dbg_case->currentRow(), 1)->text(), "B");
+        form.Edit1->setText("0");
+        form.j11->click();
+        EXPECT_EQ(co().scalar("select tot_anter::text from :schema.cm1"), "0");
+        // every annex, in their order, 2a and 2b of the current house
+        form.dbg_case->setCurrentCell(cj, 0);
+        shown.clear();
+        texts.clear();
+        houseAtPrint.clear();
+        form.j7->click();
+        EXPECT_EQ(shown, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2"}));
+        ASSERT_EQ(houseAtPrint.size(), 5u);
+        EXPECT_EQ(houseAtPrint[0], cjId);
+        EXPECT_EQ(houseAtPrint[1], cjId);
+        EXPECT_NE(houseAtPrint[3], cjId);   // the seat's
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_NE(texts[0].find("Anexa Nr.2a)"), std::string::npos);
+        EXPECT_NE(texts[1].find("Anexa Nr.2b)"), std::string::npos);
+        EXPECT_NE(texts[2].find("Anexa Nr.2c)"), std::string::npos);
+        EXPECT_NE(texts[3].find("Anexa nr.1"), std::string::npos);
+        EXPECT_NE(texts[4].find("Anexa nr.2"), std::string::npos);
+        screenshot(form, "health_form_printed");
+        form.reject();
+    });
+    co().exec("update :schema.casesanatate set sediu = (abreviere = 'CJ');");
 }

@@ -98,6 +98,7 @@ void RegisterInsuranceForms()
             if (folder.isEmpty()) return std::nullopt;
             return folder.toStdString();
         };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
         fSanatate = form;
     });
     // after the forms its buttons open

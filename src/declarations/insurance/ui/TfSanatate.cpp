@@ -2,6 +2,7 @@
 
 #include "ui_TfSanatate.h"
 
+#include "declarations/insurance/HealthAnnexes.h"
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/ui/RectificationForms.h"
 
@@ -137,6 +138,12 @@ TfSanatate::TfSanatate(rr::data::Tdm& dm, QWidget* parent)
     connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
     connect(j5, &QPushButton::clicked, this, [this] { j5Click(); });
     connect(j6, &QPushButton::clicked, this, [this] { j6Click(); });
+    connect(j7, &QPushButton::clicked, this, [this] { j7Click(); });
+    connect(j8, &QPushButton::clicked, this, [this] { j8Click(); });
+    connect(j9, &QPushButton::clicked, this, [this] { j9Click(); });
+    connect(j10, &QPushButton::clicked, this, [this] { j10Click(); });
+    connect(j11, &QPushButton::clicked, this, [this] { j11Click(); });
+    connect(j12, &QPushButton::clicked, this, [this] { j12Click(); });
     connect(j13, &QPushButton::clicked, this, [this] { j13Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(cb, &QCheckBox::clicked, this, [this] { cbClick(); });
@@ -235,7 +242,7 @@ void TfSanatate::setBusy(bool busy)
     busy_ = busy;
     const bool visitor = rr::data::IsVisitor(dm_);
     for (QPushButton* b : {b1, j3, j4, j5, j13}) b->setEnabled(!busy && !visitor);
-    for (QPushButton* b : {j2, j6, closeButton}) b->setEnabled(!busy);
+    for (QPushButton* b : {j2, j6, closeButton, j7, j8, j9, j10, j11, j12}) b->setEnabled(!busy);
     cb->setEnabled(!busy && !editingSums_ && editingOrder_ < 0);
 }
 
@@ -502,6 +509,85 @@ void TfSanatate::j13Click()
     rr::dialogs().information("Salvare incheiata cu succes!");
 }
 
+// ---------------------------------------------------------------- the annexes
+
+void TfSanatate::show(rr::preview::Report& report)
+{
+    if (preview) preview(report);
+}
+
+void TfSanatate::selectSeatHouse()
+{
+    for (std::size_t i = 0; i < state_->houses.size(); ++i)
+        if (state_->houses[i].sediu) {
+            dbg_case->selectRow(int(i));
+            dbg_case->setCurrentCell(int(i), 0);
+            return;
+        }
+}
+
+void TfSanatate::j8Click()
+{
+    if (busy_ || !state_->run) return;
+    Guard([this] {
+        Tqa3a report(*state_->run, currentHouse(), ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j9Click()
+{
+    if (busy_ || !state_->run) return;
+    Guard([this] {
+        Tqa3b report(*state_->run, currentHouse(), ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j10Click()
+{
+    if (busy_ || !state_->run) return;
+    const long long house = currentHouse();
+    Guard([this] {
+        Tqa3c report(*state_->run, ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+    for (std::size_t i = 0; i < state_->houses.size(); ++i)
+        if (state_->houses[i].id == house) dbg_case->setCurrentCell(int(i), 0);
+}
+
+void TfSanatate::j11Click()
+{
+    if (busy_) return;
+    // computed again before every print, so line K and the lines after it agree
+    if (!compute(false) || !state_->run) return;
+    selectSeatHouse();
+    Guard([this] {
+        Tqcma1 report(*state_->run, ReadHealthPrintHead(dm_, *state_->run), AmountToRecover);
+        show(report);
+    });
+}
+
+void TfSanatate::j12Click()
+{
+    if (busy_ || !state_->run) return;
+    selectSeatHouse();
+    Guard([this] {
+        Tqcma2 report(*state_->run, ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j7Click()
+{
+    if (busy_) return;
+    j8Click();
+    j9Click();
+    j10Click();
+    j11Click();
+    j12Click();
+}
+
 // ---------------------------------------------------------------- keys and closing
 
 bool TfSanatate::eventFilter(QObject* watched, QEvent* event)
@@ -521,7 +607,7 @@ bool TfSanatate::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == dbl1 && enter) {
-        (j7->isEnabled() ? j7 : j13)->setFocus();
+        j7->setFocus();
         return true;
     }
     if (key == Qt::Key_Escape) {
