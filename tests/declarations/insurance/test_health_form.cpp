@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 using namespace rr::declarations::insurance;
 using namespace rr::test;
@@ -111,10 +113,10 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         EXPECT_TRUE(TempTable(dm(), "tabela_an1"));
         EXPECT_FALSE(form.Pcas1->isEnabled());
         EXPECT_FALSE(form.Pop1->isEnabled());
-        for (QPushButton* b : {form.j7, form.j8, form.j9, form.j10, form.j11, form.j12})
+        for (QPushButton* b : {form.j7, form.j8, form.j9, form.j10, form.j11, form.j12, form.JvXPButton1, form.JvXPButton2,
+                               form.JvXPButton3, form.JvXPButton4})
             EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
-        for (QPushButton* b : {form.JvXPButton1, form.JvXPButton2, form.JvXPButton3, form.JvXPButton4, form.JvXPButton5})
-            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_FALSE(form.JvXPButton5->isEnabled());
         const int cj = rowOf(form, "CJ");
         ASSERT_GE(cj, 0);
         form.dbg_case->selectRow(cj);
@@ -369,4 +371,82 @@ TEST_F(HealthForm, TheAnnexesPrintedOneAfterTheOtherAndTheCurrentHouse)
         form.reject();
     });
     co().exec("update :schema.casesanatate set sediu = (abreviere = 'CJ');");
+}
+
+namespace {
+// Every file of the folder with its bytes, to see that nothing was written there.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(HealthForm, TheContractItsAnnexesAndItsFilesOfTheCurrentHouse)
+{
+    co().exec("update :schema.casesanatate set nr_contract = 'C-9', data_contract = '2010-05-06', "
+              "reprezentant = 'MUNTEANU DAN' where abreviere = 'CJ';");
+    const fs::path install = fs::path(co().folder()) / "instalare_contract";
+    fs::remove_all(install);
+    fs::create_directories(install);
+    fs::copy(fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data", install / "data", fs::copy_options::recursive);
+    const auto before = Snapshot(install);
+    TfSanatate form(dm());
+    form.templateFolder = (install / "data").string();
+    form.shortDateFormat = "d/M/yyyy";
+    std::vector<std::string> shown, texts;
+    form.preview = [&](rr::preview::Report& r) {
+        shown.push_back(r.name());
+        const fs::path pdf = fs::path(co().folder()) / ("contract_" + r.name() + ".pdf");
+        r.writePdf(pdf.string());
+        texts.push_back(pdfText(pdf));
+    };
+    const fs::path out = fs::path(co().folder()) / "contract_fisiere";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    int asked = 0;
+    bool cancel = true;
+    form.askFolder = [&]() -> std::optional<std::string> {
+        ++asked;
+        if (cancel) return std::nullopt;
+        return out.string();
+    };
+    runModal(form, [&] {
+        const int cj = rowOf(form, "CJ");
+        ASSERT_GE(cj, 0);
+        form.dbg_case->setCurrentCell(cj, 0);
+        form.JvXPButton1->click();
+        form.JvXPButton2->click();
+        form.JvXPButton3->click();
+        EXPECT_EQ(shown, (std::vector<std::string>{"qContractSanatate", "qrAnexa1", "qrAnexa2"}));
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_NE(texts[0].find("MUNTEANU DAN"), std::string::npos);
+        EXPECT_NE(texts[1].find("C-9 din 6/5/2010"), std::string::npos);
+        EXPECT_NE(texts[1].find("Anexa 1 - pagina 1"), std::string::npos);
+        EXPECT_NE(texts[2].find("Persoane coasigurate si copii*)"), std::string::npos);
+        // the folder dialog cancelled: nothing written anywhere
+        form.JvXPButton4->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(fs::is_empty(out));
+        // saved twice: the three files replaced
+        cancel = false;
+        form.JvXPButton4->click();
+        form.JvXPButton4->click();
+        EXPECT_EQ(form.currentHouse(), std::stoll(co().scalar("select id::text from :schema.casesanatate where abreviere = 'CJ'")));
+        form.reject();
+    });
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Salvare incheiata cu succes!", "Salvare incheiata cu succes!"}));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out)) (void)e, ++files;
+    EXPECT_EQ(files, 3);
+    const auto ca1 = rr::test::ReadDbfFile(out / "ca1_123.dbf");
+    EXPECT_EQ((long long)ca1.records.size(), co().count("personal"));
+    EXPECT_EQ(rr::test::ReadDbfFile(out / "contr_123.dbf").records.at(0).at("NRPERS_A1"), std::to_string(co().count("personal")));
+    // nothing written beside the program by the prints and the saves
+    EXPECT_EQ(Snapshot(install), before);
 }

@@ -70,11 +70,14 @@ TEST_F(VisitorHealth, ComputedNeverWrittenAndNothingChanged)
         EXPECT_EQ(co().count("cm1"), 0);
         form.b1Click();
         form.j13Click();
+        form.JvXPButton4Click();
+        EXPECT_FALSE(form.JvXPButton4->isEnabled());
         form.Edit1->setText("90");
         form.reject();
     });
     EXPECT_FALSE(asked);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kNoRightsMessage, rr::data::kNoRightsMessage}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kNoRightsMessage, rr::data::kNoRightsMessage,
+                                                       rr::data::kNoRightsMessage}));
     EXPECT_EQ(co().scalar("select cciant from :schema.parametri where luna = 1 and anul = 2021"), "40");
     EXPECT_EQ(co().count("a3a"), 1);
 }

@@ -17,7 +17,9 @@
 // house (the current house stays), the sick-leave annexes 1 (computed again first, so line K and
 // the lines after it come from the amount typed) and 2 for the seat's house, which becomes the
 // current house; "Listeaza toate formularele" shows the five one after the other. A visitor
-// prints too (the computation behind a print writes nothing for a visitor).
+// prints too (the computation behind a print writes nothing for a visitor). The contract with
+// the current house and its two annexes print from the templates of the data folder, filled in
+// memory; "Salveaza - contract" writes its three files into a folder (refused to a visitor).
 
 #include "shell/ui/BaseDialog.h"
 
@@ -55,6 +57,8 @@ public:
     std::string templateFolder;
     // The preview of a printed annex (modal: returns when it is closed).
     std::function<void(rr::preview::Report&)> preview;
+    // The user's short date format (a QDate format), for the contract date of the annexes.
+    std::string shortDateFormat = "dd.MM.yyyy";
 
     Ui::TfSanatate* ui() const { return ui_.get(); }
 
@@ -106,6 +110,10 @@ public:
     void j10Click();
     void j11Click();
     void j12Click();
+    void JvXPButton1Click();
+    void JvXPButton2Click();
+    void JvXPButton3Click();
+    void JvXPButton4Click();
     void j13Click();
     void cbClick();
     void Edit1Exit();
