@@ -617,16 +617,29 @@ Tqcma2::Tqcma2(const HealthRun& run, const HealthPrintHead& head) : HealthListRe
         const BlockCell& c = kBlock[i];
         const double x = double(i % perLine) * cellW, y = double(i / perLine) * (capH + valH);
         const std::string key = *c.field ? c.field : "nr_crt";
-        d.label("c_" + key, {x, y, cellW, capH}, c.caption).withFont(kSmall).bold().framed().wrapped();
-        const Rect r{x, y + capH, cellW, valH};
+        // a caption in one or two plain lines (split once, here, not at every print)
+        const std::string caption = c.caption;
+        std::size_t cut = std::string::npos;
+        if (caption.size() > 30)
+            for (std::size_t k = caption.size() / 2, l = k; k > 0 || l < caption.size(); k = k > 0 ? k - 1 : 0, ++l) {
+                if (l < caption.size() && caption[l] == ' ') { cut = l; break; }
+                if (k > 0 && caption[k] == ' ') { cut = k; break; }
+            }
+        if (cut == std::string::npos) {
+            d.label("c_" + key, {x + 0.5, y, cellW - 1, capH}, caption).withFont(kSmall).bold();
+        } else {
+            d.label("c_" + key, {x + 0.5, y, cellW - 1, capH / 2}, caption.substr(0, cut)).withFont(kSmall).bold();
+            d.label("c2_" + key, {x + 0.5, y + capH / 2, cellW - 1, capH / 2}, caption.substr(cut + 1)).withFont(kSmall).bold();
+        }
+        const Rect r{x + 0.8, y + capH, cellW - 1.6, valH};
         if (!*c.field) {
             d.expression("nrcrt", r, [](rr::preview::Context& ctx) { return Value(ctx.row()); }, Format::integer())
-                .withFont(kFont).right().framed();
+                .withFont(kFont).right();
         } else if (key == "serie_ccm" || key == "serie_ccm_") {
             const std::string number = key == "serie_ccm" ? "numar_ccm" : "numar_ccm_";
             d.expression(key, r, [key, number](rr::preview::Context& ctx) { return Value(ctx.text(key) + " " + ctx.text(number)); },
                          Format::text())
-                .withFont(kFont).framed();
+                .withFont(kFont);
         } else if (key == "mzbci") {
             d.expression(key, r,
                          [](rr::preview::Context& ctx) {
@@ -635,12 +648,20 @@ Tqcma2::Tqcma2(const HealthRun& run, const HealthPrintHead& head) : HealthListRe
                              return Value(dec ? Grouped(*dec) : t);
                          },
                          Format::text())
-                .withFont(kFont).right().framed();
+                .withFont(kFont).right();
         } else {
-            Element& e = d.field(c.field, r, Format::text()).withFont(kFont).framed();
+            Element& e = d.field(c.field, r, Format::text()).withFont(kFont);
             if (c.number) e.right();
         }
     }
+    // the block's ruling: one line under every caption and every value, the columns between
+    for (int l = 0; l < lines; ++l) {
+        const double y = l * (capH + valH);
+        d.hline(0, y, w);
+        d.hline(0, y + capH, w);
+    }
+    d.hline(0, placeY, w);
+    for (int k = 0; k <= perLine; ++k) d.vline(k * cellW, 0, placeY);
     // the place of prescription
     d.label("c_loc_pres", {0, placeY, 40, capH + valH}, "Locul de prescriere").withFont(kSmall).bold().framed();
     const char* places[] = {"Medic de familie", "Spital", "Ambulatoriu", "CAS"};
