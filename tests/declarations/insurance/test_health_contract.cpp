@@ -52,11 +52,11 @@ std::string Plain(const std::string& rtf)
     return doc.toPlainText().toStdString();
 }
 
-std::string Unrtf(const std::string& rtf)
+std::string Unrtf(const std::string& rtf, const char* mode = "--text")
 {
     const fs::path f = Fresh("contract_unrtf") / "filled.rtf";
     std::ofstream(f, std::ios::binary) << rtf;
-    return rr::test::runCommand("unrtf --text '" + f.string() + "' 2>/dev/null");
+    return rr::test::runCommand(std::string("unrtf ") + mode + " '" + f.string() + "' 2>/dev/null");
 }
 
 std::string Words(const std::string& t) { return std::regex_replace(t, std::regex("\\s+"), " "); }
@@ -123,6 +123,8 @@ TEST(HealthContractTexts, EveryPlaceholderOfTheContractFilledWhereverItStands)
     EXPECT_NE(read.find("MUNTEANU DAN"), std::string::npos);
     EXPECT_EQ(read.find("v17"), std::string::npos);
     EXPECT_EQ(read.find("v11"), std::string::npos);
+    // ș and ț as their own characters (the HTML writer names the code points)
+    EXPECT_NE(Unrtf(filled, "--html").find("ALFA {x} \\y v05 &#537;&#539;"), std::string::npos);
 }
 
 TEST(HealthContractTexts, NumberAndDateOfTheAnnexes)

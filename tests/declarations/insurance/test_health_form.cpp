@@ -423,8 +423,11 @@ TEST_F(HealthForm, TheContractItsAnnexesAndItsFilesOfTheCurrentHouse)
         form.JvXPButton1->click();
         form.JvXPButton2->click();
         form.JvXPButton3->click();
-        EXPECT_EQ(shown, (std::vector<std::string>{"qContractSanatate", "qrAnexa1", "qrAnexa2"}));
-        ASSERT_EQ(texts.size(), 3u);
+        form.j7->click();   // the declaration's annexes too write nothing there
+        form.dbg_case->setCurrentCell(cj, 0);
+        EXPECT_EQ(shown, (std::vector<std::string>{"qContractSanatate", "qrAnexa1", "qrAnexa2", "qa3a", "qa3b", "qa3c",
+                                                   "qcma1", "qcma2"}));
+        ASSERT_EQ(texts.size(), 8u);
         EXPECT_NE(texts[0].find("MUNTEANU DAN"), std::string::npos);
         EXPECT_NE(texts[1].find("C-9 din 6/5/2010"), std::string::npos);
         EXPECT_NE(texts[1].find("Anexa 1 - pagina 1"), std::string::npos);
