@@ -631,6 +631,12 @@ Tqcma2::Tqcma2(const HealthRun& run, const HealthPrintHead& head) : HealthListRe
             d.label("c_" + key, {x + 0.5, y, cellW - 1, capH / 2}, caption.substr(0, cut)).withFont(kSmall).bold();
             d.label("c2_" + key, {x + 0.5, y + capH / 2, cellW - 1, capH / 2}, caption.substr(cut + 1)).withFont(kSmall).bold();
         }
+    }
+    // the values after every caption: one change of font a block, not two a cell
+    for (std::size_t i = 0; i < kBlock.size(); ++i) {
+        const BlockCell& c = kBlock[i];
+        const double x = double(i % perLine) * cellW, y = double(i / perLine) * (capH + valH);
+        const std::string key = *c.field ? c.field : "nr_crt";
         const Rect r{x + 0.8, y + capH, cellW - 1.6, valH};
         if (!*c.field) {
             d.expression("nrcrt", r, [](rr::preview::Context& ctx) { return Value(ctx.row()); }, Format::integer())
