@@ -108,7 +108,7 @@ TEST(HealthContractTexts, EveryPlaceholderOfTheContractFilledWhereverItStands)
     EXPECT_NE(plain.find("Angajatorul ALFA {x} \\y v05 șț, cu sediul în CLUJ-NAPOCA, str. Memorandumului nr. 28, telefon 0264123456"),
               std::string::npos)
         << plain;
-    EXPECT_NE(plain.find("Casa de Asigurări de Sănătate CASA JUDETEANA CLUJ, cu sediul în CLUJ-NAPOCA, str. Constanta nr. 5, "
+    EXPECT_NE(plain.find("CASA JUDETEANA CLUJ, cu sediul în CLUJ-NAPOCA, str. Constanta nr. 5, "
                          "telefon 0264111111, fax 0264222222"),
               std::string::npos);
     // placeholders that occur twice
@@ -154,7 +154,8 @@ TEST(HealthContractTexts, NumberAndDateOfTheAnnexes)
         EXPECT_NE(plain.find("la contractul de asigurare nr. C-17 din 01.02.2008"), std::string::npos) << plain;
         EXPECT_NE(plain.find("Cod fiscal: 123"), std::string::npos);
         EXPECT_NE(plain.find("J12/345/2010"), std::string::npos);
-        EXPECT_NE(plain.find("CASA JUDETEANA CLUJ"), std::string::npos);
+        EXPECT_NE(plain.find("încheiat cu CASA JUDETEANA CLUJ"), std::string::npos) << plain;
+        EXPECT_NE(plain.find("către CASA JUDETEANA CLUJ"), std::string::npos);
         p.nr_contract.clear();
         p.data_contract.reset();
         const std::string filled = FillContractAnnex(templ, p, "M/d/yyyy");

@@ -19,6 +19,8 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "preview/Report.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfVeskoPreview.h"
 #include "reference/ReferenceForms.h"
 
 #include <QCheckBox>
@@ -452,4 +454,30 @@ TEST_F(HealthForm, TheContractItsAnnexesAndItsFilesOfTheCurrentHouse)
     EXPECT_EQ(rr::test::ReadDbfFile(out / "contr_123.dbf").records.at(0).at("NRPERS_A1"), std::to_string(co().count("personal")));
     // nothing written beside the program by the prints and the saves
     EXPECT_EQ(Snapshot(install), before);
+}
+
+TEST_F(HealthForm, EveryPrintShownInTheProgramsPreview)
+{
+    TfSanatate form(dm());
+    form.templateFolder = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string();
+    rr::preview::TfVeskoPreview preview;
+    std::vector<std::string> shown;
+    form.preview = [&](rr::preview::Report& report) {
+        QTimer::singleShot(0, &preview, [&] {
+            rr::test::settle();
+            // shown and laid out, not closed at once for want of rows
+            if (preview.isVisible() && report.prepared() != nullptr && report.pageCount() > 0) shown.push_back(report.name());
+            screenshot(preview, "TfVeskoPreview-" + report.name());
+            preview.done(0);
+        });
+        rr::preview::PreviewReport(preview, report);
+    };
+    runModal(form, [&] {
+        form.j7->click();
+        for (QPushButton* b : {form.JvXPButton1, form.JvXPButton2, form.JvXPButton3}) b->click();
+        form.reject();
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2", "qContractSanatate", "qrAnexa1",
+                                               "qrAnexa2"}))
+        << ::testing::PrintToString(dialogs.texts());
 }
