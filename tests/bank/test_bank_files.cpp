@@ -470,7 +470,8 @@ TEST_F(BankFilesTest, EveryDbaseLayoutFillsAPrivateCopyOfItsTemplate)
     // The bank layouts' templates (the contributions' cumulation template, the attendance
     // sheet's hours table and the insurance declarations' files live beside them).
     const std::set<std::string> others{"viramente.dbf", "ore.dbf", "cap1.dbf", "cap2.dbf", "a11.dbf", "a12.dbf",
-                                       "3A.dbf",        "3B.dbf",  "3C.dbf",   "a1.dbf",  "a2.dbf",  "pl.dbf"};
+                                       "3A.dbf",        "3B.dbf",  "3C.dbf",   "a1.dbf",  "a2.dbf",  "pl.dbf",
+                                       "ca1.dbf",       "ca2.dbf", "contr.dbf"};
     for (const auto& e : fs::directory_iterator(templates))
         if (e.path().extension() == ".dbf" && !others.count(e.path().filename().string()))
             before[e.path().filename().string()] = Hash(e.path());

@@ -11,12 +11,16 @@
 #include "declarations/insurance/ui/TfSanatate.h"
 
 #include "support/DbfReadBack.h"
+#include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
+#include "preview/Report.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfVeskoPreview.h"
 #include "reference/ReferenceForms.h"
 
 #include <QCheckBox>
@@ -31,6 +35,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 using namespace rr::declarations::insurance;
 using namespace rr::test;
@@ -110,8 +116,9 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         EXPECT_FALSE(form.Pcas1->isEnabled());
         EXPECT_FALSE(form.Pop1->isEnabled());
         for (QPushButton* b : {form.j7, form.j8, form.j9, form.j10, form.j11, form.j12, form.JvXPButton1, form.JvXPButton2,
-                               form.JvXPButton3, form.JvXPButton4, form.JvXPButton5})
-            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+                               form.JvXPButton3, form.JvXPButton4})
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_FALSE(form.JvXPButton5->isEnabled());
         const int cj = rowOf(form, "CJ");
         ASSERT_GE(cj, 0);
         form.dbg_case->selectRow(cj);
@@ -162,10 +169,10 @@ TEST_F(HealthForm, SumsOfAHouseCarriedIntoAnnex3c)
         form.j2Click();
         EXPECT_EQ(co().scalar("select sdla from :schema.casesanatate where abreviere = 'NOU'"), "77");
         EXPECT_EQ(co().scalar("select string_agg(row(x.*)::text, ',' order by id) from :schema.a3c x"), annex);
-        // Enter in the house list goes to the lower band
+        // Enter in the house list goes to "Listeaza toate formularele"
         form.dbl1->setFocus();
         QTest::keyClick(form.dbl1, Qt::Key_Return);
-        EXPECT_TRUE(form.j13->hasFocus());
+        EXPECT_TRUE(form.j7->hasFocus());
         form.reject();
     });
     co().exec("delete from :schema.casesanatate where abreviere = 'NOU';");
@@ -307,4 +314,170 @@ TEST_F(HealthForm, TabOrder)
                                       form.JvDBComboBox1, form.j6,   form.dbl1,    form.cb,      form.Edit1,
                                       form.j13,        form.closeButton};
     EXPECT_EQ(InTabOrder(form, order), order);
+}
+
+TEST_F(HealthForm, TheAnnexesPrintedOneAfterTheOtherAndTheCurrentHouse)
+{
+    co().exec("update :schema.casesanatate set sediu = (abreviere = 'B');");
+    TfSanatate form(dm());
+    std::vector<std::string> shown;
+    std::vector<std::string> texts;
+    std::vector<long long> houseAtPrint;
+    form.preview = [&](rr::preview::Report& r) {
+        shown.push_back(r.name());
+        houseAtPrint.push_back(form.currentHouse());
+        const fs::path pdf = fs::path(co().folder()) / ("health_" + r.name() + ".pdf");
+        r.writePdf(pdf.string());
+        texts.push_back(pdfText(pdf));
+        EXPECT_TRUE(form.isVisible());
+    };
+    runModal(form, [&] {
+        const int cj = rowOf(form, "CJ");
+        ASSERT_GE(cj, 0);
+        form.dbg_case->setCurrentCell(cj, 0);
+        const long long cjId = form.currentHouse();
+        // 2c leaves the house where it was
+        form.j10->click();
+        EXPECT_EQ(form.currentHouse(), cjId);
+        ASSERT_EQ(shown, std::vector<std::string>{"qa3c"});
+        // the amount typed reaches line K and the lines after it: computed again
+        form.Edit1->setText("55");
+        form.j11->click();
+        EXPECT_EQ(form.AmountToRecover, 55);
+        EXPECT_EQ(co().scalar("select tot_anter::text from :schema.cm1"), "55");
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(texts[1].find("55"), std::string::npos);
+        // the seat's house is current afterwards
+        EXPECT_EQ(form.dbg_case->item(form.dbg_case->currentRow(), 1)->text(), "B");
+        form.Edit1->setText("0");
+        form.j11->click();
+        EXPECT_EQ(co().scalar("select tot_anter::text from :schema.cm1"), "0");
+        // every annex, in their order, 2a and 2b of the current house
+        form.dbg_case->setCurrentCell(cj, 0);
+        shown.clear();
+        texts.clear();
+        houseAtPrint.clear();
+        form.j7->click();
+        EXPECT_EQ(shown, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2"}));
+        ASSERT_EQ(houseAtPrint.size(), 5u);
+        EXPECT_EQ(houseAtPrint[0], cjId);
+        EXPECT_EQ(houseAtPrint[1], cjId);
+        EXPECT_NE(houseAtPrint[3], cjId);   // the seat's
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_NE(texts[0].find("Anexa Nr.2a)"), std::string::npos);
+        EXPECT_NE(texts[1].find("Anexa Nr.2b)"), std::string::npos);
+        EXPECT_NE(texts[2].find("Anexa Nr.2c)"), std::string::npos);
+        EXPECT_NE(texts[3].find("Anexa nr.1"), std::string::npos);
+        EXPECT_NE(texts[4].find("Anexa nr.2"), std::string::npos);
+        screenshot(form, "health_form_printed");
+        form.reject();
+    });
+    co().exec("update :schema.casesanatate set sediu = (abreviere = 'CJ');");
+}
+
+namespace {
+// Every file of the folder with its bytes, to see that nothing was written there.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(HealthForm, TheContractItsAnnexesAndItsFilesOfTheCurrentHouse)
+{
+    co().exec("update :schema.casesanatate set nr_contract = 'C-9', data_contract = '2010-05-06', "
+              "reprezentant = 'MUNTEANU DAN' where abreviere = 'CJ';");
+    const fs::path install = fs::path(co().folder()) / "instalare_contract";
+    fs::remove_all(install);
+    fs::create_directories(install);
+    fs::copy(fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data", install / "data", fs::copy_options::recursive);
+    const auto before = Snapshot(install);
+    TfSanatate form(dm());
+    form.templateFolder = (install / "data").string();
+    form.shortDateFormat = "d/M/yyyy";
+    std::vector<std::string> shown, texts;
+    form.preview = [&](rr::preview::Report& r) {
+        shown.push_back(r.name());
+        const fs::path pdf = fs::path(co().folder()) / ("contract_" + r.name() + ".pdf");
+        r.writePdf(pdf.string());
+        texts.push_back(pdfText(pdf));
+    };
+    const fs::path out = fs::path(co().folder()) / "contract_fisiere";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    int asked = 0;
+    bool cancel = true;
+    form.askFolder = [&]() -> std::optional<std::string> {
+        ++asked;
+        if (cancel) return std::nullopt;
+        return out.string();
+    };
+    runModal(form, [&] {
+        const int cj = rowOf(form, "CJ");
+        ASSERT_GE(cj, 0);
+        form.dbg_case->setCurrentCell(cj, 0);
+        form.JvXPButton1->click();
+        form.JvXPButton2->click();
+        form.JvXPButton3->click();
+        form.j7->click();   // the declaration's annexes too write nothing there
+        form.dbg_case->setCurrentCell(cj, 0);
+        EXPECT_EQ(shown, (std::vector<std::string>{"qContractSanatate", "qrAnexa1", "qrAnexa2", "qa3a", "qa3b", "qa3c",
+                                                   "qcma1", "qcma2"}));
+        ASSERT_EQ(texts.size(), 8u);
+        EXPECT_NE(texts[0].find("MUNTEANU DAN"), std::string::npos);
+        EXPECT_NE(texts[1].find("C-9 din 6/5/2010"), std::string::npos);
+        EXPECT_NE(texts[1].find("Anexa 1 - pagina 1"), std::string::npos);
+        EXPECT_NE(texts[2].find("Persoane coasigurate si copii*)"), std::string::npos);
+        // the folder dialog cancelled: nothing written anywhere
+        form.JvXPButton4->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(fs::is_empty(out));
+        // saved twice: the three files replaced
+        cancel = false;
+        form.JvXPButton4->click();
+        form.JvXPButton4->click();
+        EXPECT_EQ(form.currentHouse(), std::stoll(co().scalar("select id::text from :schema.casesanatate where abreviere = 'CJ'")));
+        form.reject();
+    });
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Salvare incheiata cu succes!", "Salvare incheiata cu succes!"}));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out)) (void)e, ++files;
+    EXPECT_EQ(files, 3);
+    const auto ca1 = rr::test::ReadDbfFile(out / "ca1_123.dbf");
+    EXPECT_EQ((long long)ca1.records.size(), co().count("personal"));
+    EXPECT_EQ(rr::test::ReadDbfFile(out / "contr_123.dbf").records.at(0).at("NRPERS_A1"), std::to_string(co().count("personal")));
+    // nothing written beside the program by the prints and the saves
+    EXPECT_EQ(Snapshot(install), before);
+}
+
+TEST_F(HealthForm, EveryPrintShownInTheProgramsPreview)
+{
+    TfSanatate form(dm());
+    form.templateFolder = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string();
+    rr::preview::TfVeskoPreview preview;
+    std::vector<std::string> shown;
+    form.preview = [&](rr::preview::Report& report) {
+        QTimer::singleShot(0, &preview, [&] {
+            rr::test::settle();
+            // shown and laid out, not closed at once for want of rows
+            if (preview.isVisible() && report.prepared() != nullptr && report.pageCount() > 0) shown.push_back(report.name());
+            screenshot(preview, "TfVeskoPreview-" + report.name());
+            preview.done(0);
+        });
+        rr::preview::PreviewReport(preview, report);
+    };
+    runModal(form, [&] {
+        form.j7->click();
+        for (QPushButton* b : {form.JvXPButton1, form.JvXPButton2, form.JvXPButton3}) b->click();
+        form.reject();
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2", "qContractSanatate", "qrAnexa1",
+                                               "qrAnexa2"}))
+        << ::testing::PrintToString(dialogs.texts());
 }

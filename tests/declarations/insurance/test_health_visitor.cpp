@@ -1,7 +1,7 @@
 // A visitor's health declaration: the run is computed and nothing is written (the annex
 // tables, the house sums and the month's amount to recover stay as they were, no contract
 // list is made); the form shows the declaration but offers no change of sums or payment
-// orders, keeps the amount read-only and refuses the save.
+// orders, keeps the amount read-only and refuses the save; it prints every annex.
 
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/ui/TfSanatate.h"
@@ -11,6 +11,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
+#include "preview/Report.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,13 +59,25 @@ TEST_F(VisitorHealth, ComputedNeverWrittenAndNothingChanged)
         EXPECT_TRUE(form.Edit1->isReadOnly());
         for (QPushButton* b : {form.b1, form.j3, form.j4, form.j5, form.j13}) EXPECT_FALSE(b->isEnabled());
         screenshot(form, "health_form_visitor");
+        // the annexes print from the run computed for the visitor; nothing is written
+        std::vector<std::string> printed;
+        form.preview = [&](rr::preview::Report& r) {
+            printed.push_back(r.name());
+            EXPECT_GT(r.pageCount() + (r.prepare(), r.pageCount()), 0);
+        };
+        form.j7->click();
+        EXPECT_EQ(printed, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2"}));
+        EXPECT_EQ(co().count("cm1"), 0);
         form.b1Click();
         form.j13Click();
+        form.JvXPButton4Click();
+        EXPECT_FALSE(form.JvXPButton4->isEnabled());
         form.Edit1->setText("90");
         form.reject();
     });
     EXPECT_FALSE(asked);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kNoRightsMessage, rr::data::kNoRightsMessage}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kNoRightsMessage, rr::data::kNoRightsMessage,
+                                                       rr::data::kNoRightsMessage}));
     EXPECT_EQ(co().scalar("select cciant from :schema.parametri where luna = 1 and anul = 2021"), "40");
     EXPECT_EQ(co().count("a3a"), 1);
 }

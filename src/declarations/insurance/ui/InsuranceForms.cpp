@@ -100,6 +100,9 @@ void RegisterInsuranceForms()
             if (folder.isEmpty()) return std::nullopt;
             return folder.toStdString();
         };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        if (!rr::program().formatDataScurtSistem.isEmpty())
+            form->shortDateFormat = rr::program().formatDataScurtSistem.toStdString();
         fSanatate = form;
     });
     // after the forms its buttons open

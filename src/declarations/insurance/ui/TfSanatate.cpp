@@ -2,6 +2,8 @@
 
 #include "ui_TfSanatate.h"
 
+#include "declarations/insurance/HealthAnnexes.h"
+#include "declarations/insurance/HealthContract.h"
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/ui/RectificationForms.h"
 
@@ -137,7 +139,17 @@ TfSanatate::TfSanatate(rr::data::Tdm& dm, QWidget* parent)
     connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
     connect(j5, &QPushButton::clicked, this, [this] { j5Click(); });
     connect(j6, &QPushButton::clicked, this, [this] { j6Click(); });
+    connect(j7, &QPushButton::clicked, this, [this] { j7Click(); });
+    connect(j8, &QPushButton::clicked, this, [this] { j8Click(); });
+    connect(j9, &QPushButton::clicked, this, [this] { j9Click(); });
+    connect(j10, &QPushButton::clicked, this, [this] { j10Click(); });
+    connect(j11, &QPushButton::clicked, this, [this] { j11Click(); });
+    connect(j12, &QPushButton::clicked, this, [this] { j12Click(); });
     connect(j13, &QPushButton::clicked, this, [this] { j13Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
+    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(cb, &QCheckBox::clicked, this, [this] { cbClick(); });
     connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
@@ -234,8 +246,9 @@ void TfSanatate::setBusy(bool busy)
 {
     busy_ = busy;
     const bool visitor = rr::data::IsVisitor(dm_);
-    for (QPushButton* b : {b1, j3, j4, j5, j13}) b->setEnabled(!busy && !visitor);
-    for (QPushButton* b : {j2, j6, closeButton}) b->setEnabled(!busy);
+    for (QPushButton* b : {b1, j3, j4, j5, j13, JvXPButton4}) b->setEnabled(!busy && !visitor);
+    for (QPushButton* b : {j2, j6, closeButton, j7, j8, j9, j10, j11, j12, JvXPButton1, JvXPButton2, JvXPButton3})
+        b->setEnabled(!busy);
     cb->setEnabled(!busy && !editingSums_ && editingOrder_ < 0);
 }
 
@@ -502,6 +515,151 @@ void TfSanatate::j13Click()
     rr::dialogs().information("Salvare incheiata cu succes!");
 }
 
+// ---------------------------------------------------------------- the annexes
+
+void TfSanatate::show(rr::preview::Report& report)
+{
+    if (preview) preview(report);
+}
+
+void TfSanatate::selectSeatHouse()
+{
+    for (std::size_t i = 0; i < state_->houses.size(); ++i)
+        if (state_->houses[i].sediu) {
+            dbg_case->selectRow(int(i));
+            dbg_case->setCurrentCell(int(i), 0);
+            return;
+        }
+}
+
+void TfSanatate::j8Click()
+{
+    if (busy_ || !state_->run) return;
+    Guard([this] {
+        Tqa3a report(*state_->run, currentHouse(), ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j9Click()
+{
+    if (busy_ || !state_->run) return;
+    Guard([this] {
+        Tqa3b report(*state_->run, currentHouse(), ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j10Click()
+{
+    if (busy_ || !state_->run) return;
+    const long long house = currentHouse();
+    Guard([this] {
+        Tqa3c report(*state_->run, ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+    for (std::size_t i = 0; i < state_->houses.size(); ++i)
+        if (state_->houses[i].id == house) dbg_case->setCurrentCell(int(i), 0);
+}
+
+void TfSanatate::j11Click()
+{
+    if (busy_) return;
+    // computed again before every print, so line K and the lines after it agree
+    if (!compute(false) || !state_->run) return;
+    selectSeatHouse();
+    Guard([this] {
+        Tqcma1 report(*state_->run, ReadHealthPrintHead(dm_, *state_->run), AmountToRecover);
+        show(report);
+    });
+}
+
+void TfSanatate::j12Click()
+{
+    if (busy_ || !state_->run) return;
+    selectSeatHouse();
+    Guard([this] {
+        Tqcma2 report(*state_->run, ReadHealthPrintHead(dm_, *state_->run));
+        show(report);
+    });
+}
+
+void TfSanatate::j7Click()
+{
+    if (busy_) return;
+    j8Click();
+    j9Click();
+    j10Click();
+    j11Click();
+    j12Click();
+}
+
+// ---------------------------------------------------------------- the contract
+
+void TfSanatate::JvXPButton1Click()
+{
+    if (busy_) return;
+    const long long house = currentHouse();
+    if (house == 0) return;
+    Guard([&] {
+        const ContractParties parties = ReadContractParties(dm_, house);
+        TqContractSanatate report;
+        report.load(FillContract(ReadContractTemplate(templateFolder, "CONTRACT_DE_ASIGURARI.rtf"), parties));
+        show(report);
+    });
+}
+
+void TfSanatate::JvXPButton2Click()
+{
+    if (busy_ || !state_->run) return;
+    const long long house = currentHouse();
+    if (house == 0) return;
+    Guard([&] {
+        const ContractParties parties = ReadContractParties(dm_, house);
+        TqrAnexa1 report(*state_->run, house,
+                         FillContractAnnex(ReadContractTemplate(templateFolder, "Anexa1.rtf"), parties, shortDateFormat));
+        show(report);
+    });
+}
+
+void TfSanatate::JvXPButton3Click()
+{
+    if (busy_ || !state_->run) return;
+    const long long house = currentHouse();
+    if (house == 0) return;
+    Guard([&] {
+        const ContractParties parties = ReadContractParties(dm_, house);
+        TqrAnexa2 report(*state_->run, house,
+                         FillContractAnnex(ReadContractTemplate(templateFolder, "Anexa2.rtf"), parties, shortDateFormat));
+        show(report);
+    });
+}
+
+void TfSanatate::JvXPButton4Click()
+{
+    if (busy_ || rr::data::RefusedToVisitor(dm_) || !state_->run) return;
+    const long long house = currentHouse();
+    if (house == 0) return;
+    std::optional<ContractParties> parties;
+    if (!Guard([&] { parties = ReadContractParties(dm_, house); })) return;
+    const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;
+    if (!folder) return;   // nothing written, the templates untouched
+    try {
+        SaveContractFiles(*state_->run, *parties, templateFolder, *folder);
+    } catch (const rr::data::DbError& e) {
+        const std::string what = e.what();
+        if (what.rfind("Codul fiscal", 0) == 0) rr::dialogs().error(what, "Eroare");
+        else rr::dialogs().error("Eroare la salvarea declaratiei !!!", "Eroare");
+        return;
+    } catch (const std::exception&) {
+        rr::dialogs().error("Eroare la salvarea declaratiei !!!", "Eroare");
+        return;
+    }
+    for (std::size_t i = 0; i < state_->houses.size(); ++i)
+        if (state_->houses[i].id == house) dbg_case->setCurrentCell(int(i), 0);
+    rr::dialogs().information("Salvare incheiata cu succes!");
+}
+
 // ---------------------------------------------------------------- keys and closing
 
 bool TfSanatate::eventFilter(QObject* watched, QEvent* event)
@@ -521,7 +679,7 @@ bool TfSanatate::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == dbl1 && enter) {
-        (j7->isEnabled() ? j7 : j13)->setFocus();
+        j7->setFocus();
         return true;
     }
     if (key == Qt::Key_Escape) {

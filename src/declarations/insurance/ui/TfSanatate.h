@@ -13,7 +13,13 @@
 // grids, the house list, the corrective box, the amount, the other panel and the lower band of
 // buttons are disabled. A visitor sees the computed declaration (nothing written) but cannot
 // change sums, payment orders or the amount, nor save. The buttons are disabled while a run
-// goes. The prints and the contract documents are not part of this form yet (disabled).
+// goes. The annexes print from the last computation: 2a and 2b of the current house, 2c of every
+// house (the current house stays), the sick-leave annexes 1 (computed again first, so line K and
+// the lines after it come from the amount typed) and 2 for the seat's house, which becomes the
+// current house; "Listeaza toate formularele" shows the five one after the other. A visitor
+// prints too (the computation behind a print writes nothing for a visitor). The contract with
+// the current house and its two annexes print from the templates of the data folder, filled in
+// memory; "Salveaza - contract" writes its three files into a folder (refused to a visitor).
 
 #include "shell/ui/BaseDialog.h"
 
@@ -34,6 +40,7 @@ class QTableWidget;
 namespace Ui { class TfSanatate; }
 
 namespace rr::data { class Tdm; }
+namespace rr::preview { class Report; }
 
 namespace rr::declarations::insurance {
 
@@ -48,6 +55,10 @@ public:
     // The folder of the save (nothing: cancelled); the data folder holding the templates.
     std::function<std::optional<std::string>()> askFolder;
     std::string templateFolder;
+    // The preview of a printed annex (modal: returns when it is closed).
+    std::function<void(rr::preview::Report&)> preview;
+    // The user's short date format (a QDate format), for the contract date of the annexes.
+    std::string shortDateFormat = "dd.MM.yyyy";
 
     Ui::TfSanatate* ui() const { return ui_.get(); }
 
@@ -93,6 +104,16 @@ public:
     void j4Click();
     void j5Click();
     void j6Click();
+    void j7Click();
+    void j8Click();
+    void j9Click();
+    void j10Click();
+    void j11Click();
+    void j12Click();
+    void JvXPButton1Click();
+    void JvXPButton2Click();
+    void JvXPButton3Click();
+    void JvXPButton4Click();
     void j13Click();
     void cbClick();
     void Edit1Exit();
@@ -116,6 +137,9 @@ private:
     void setBusy(bool busy);
     void cancelSums();
     void cancelOrder();
+    // The seat's house made current (the current house stays when none is the seat).
+    void selectSeatHouse();
+    void show(rr::preview::Report& report);
 
     std::unique_ptr<Ui::TfSanatate> ui_;
     rr::data::Tdm& dm_;
