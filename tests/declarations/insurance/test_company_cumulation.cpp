@@ -7,12 +7,15 @@
 // files saved and read back with python3-dbfread; a visitor's run writing nothing.
 
 #include "declarations/insurance/Cumulation.h"
+#include "declarations/insurance/CumulatedContributions.h"
+#include "contributions/ContributionsList.h"
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/PensionDeclaration.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
+#include "CumulationMembers.h"
 
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -24,10 +27,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace rr::declarations::insurance;
 using rr::test::OpenCompany;
 using rr::test::UserKind;
+using rr::test::Member;
+using rr::test::WriteMember;
+using rr::test::templates;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,79 +44,6 @@ OpenCompany& co()
 {
     static OpenCompany company("cumul", rr::test::kDefaultAppIni, UserKind::PayrollClerk);
     return company;
-}
-
-std::string templates() { return (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(); }
-
-// What a member company declared for the month.
-struct Member {
-    std::string cui = "111";
-    std::string name = "ALFA";
-    int persons = 2;
-    std::vector<std::pair<std::string, long long>> houses = {{"CJ", 100}};   // cas_asig, sdla
-    long long totSalBr = 1000, faambp = 0, totCuant = 0, totAnter = 0, nrAngaj = 2;
-    long long fsn = 1000, fsd = 0, fss = 0, tbassN = 0, datorat = 1, nrf = 1;
-    long long fs1 = 1000, fs2 = 0, sca = 0, sub80rec = 0, sub80res = 0;
-    std::vector<long long> viramente = {10};   // BAZASOMAJ1 of each record
-};
-
-void WriteMember(const fs::path& folder, const Member& m, int luna, int anul)
-{
-    fs::create_directories(folder);
-    HealthRun h;
-    h.luna = luna;
-    h.anul = anul;
-    h.cui = m.cui;
-    for (int i = 0; i < m.persons; ++i) {
-        Row a{{"ln", luna}, {"an", anul}, {"cf", m.cui}, {"nume", m.name + std::to_string(i)}, {"prenume", "P"},
-              {"cnp", 1800101000000LL + i}, {"cat", "AM"}, {"sdl", 10LL}, {"svl", 10LL}, {"idcasaasigurari", 1LL}};
-        h.figures.a3a.push_back(a);
-        h.figures.cm2.push_back(Row{{"ln", luna}, {"an", anul}, {"nr_crt", i + 1}, {"nume_asig", m.name + std::to_string(i)},
-                                    {"cnp", std::to_string(1800101000000LL + i)}, {"den_ang", m.name}});
-    }
-    h.figures.a3b.push_back(Row{{"ln", luna}, {"an", anul}, {"cnp", 1800101000000LL}, {"cnpc", 5100101000000LL},
-                                {"numec", "COPIL"}, {"idcasaasigurari", 1LL}});
-    for (const auto& [house, sdla] : m.houses)
-        h.figures.a3c.push_back(Row{{"ln", luna}, {"an", anul}, {"cf", m.cui}, {"cas_asig", house}, {"sdla", sdla},
-                                    {"svta", sdla}, {"sdl_asig", 20LL}, {"svt_asig", 20LL}});
-    h.figures.cm1 = Row{{"cas_ang", "CJ"}, {"ln", luna}, {"an", anul}, {"den_ang", m.name}, {"cui", m.cui},
-                        {"nr_angaj", m.nrAngaj}, {"faambp", m.faambp}, {"c_faambp", 7LL}, {"tot_sal_br", m.totSalBr},
-                        {"tot_contri", 3LL}, {"fond_contr", 3LL}, {"caz_g1", 1LL}, {"tot_anter", m.totAnter},
-                        {"tot_cuant_", m.totCuant}, {"compensat", 9LL}, {"tot_recup", 9LL}, {"tot_virat", 9LL}};
-    SaveHealthFiles(h, 1, templates(), folder.string());
-
-    PensionRun p;
-    p.cui = m.cui;
-    for (int i = 0; i < m.persons; ++i)
-        p.a11.push_back(Row{{"an", anul}, {"ln", luna}, {"cf", m.cui}, {"nume", m.name + std::to_string(i)},
-                            {"cnp", 1800101000000LL + i}, {"tv", 500LL}, {"casat", 50LL}});
-    p.a12 = Row{{"an", anul}, {"ln", luna}, {"den", m.name}, {"cf", m.cui}, {"nrm", (long long)m.persons}, {"nrf", m.nrf},
-                {"fs", m.fsn + m.fsd + m.fss}, {"fsn", m.fsn}, {"fsd", m.fsd}, {"fss", m.fss}, {"casan", 1LL},
-                {"casvir", 1LL}, {"caambp", 1LL}, {"tbass", m.tbassN}, {"tbass_n", m.tbassN}, {"datorat", m.datorat},
-                {"pcambp", rr::Decimal::fromInt(1)}, {"codcaen", "0000"}};
-    SavePensionFiles(p, templates(), folder.string());
-
-    UnemploymentRun u;
-    u.cui = m.cui;
-    for (int i = 0; i < m.persons; ++i)
-        u.cap1.push_back(Row{{"ln", luna}, {"ad", anul}, {"nume", m.name + std::to_string(i)},
-                             {"cnp", 1800101000000LL + i}, {"bc", 500LL}, {"cid", 5LL}});
-    u.cap2 = Row{{"ld", luna}, {"ad", anul}, {"den", m.name}, {"fs1", m.fs1}, {"fs2", m.fs2}, {"cad1", 1LL},
-                 {"sca", m.sca}, {"sub80rec", m.sub80rec}, {"sub80res", m.sub80res}, {"numea", m.name},
-                 {"ni", (long long)m.persons}};
-    SaveUnemploymentFiles(u, templates(), folder.string());
-
-    fs::copy_file(fs::path(templates()) / "viramente.dbf", folder / "viramente.dbf", fs::copy_options::overwrite_existing);
-    rr::data::DbfTable v("v", "viramente.dbf", folder.string());
-    v.open();
-    for (long long b : m.viramente) {
-        v.append();
-        v.field("id").setValue(1LL);
-        v.field("BAZASOMAJ1").setValue(b);
-        v.field("SAL_INCADR").setValue(100LL);
-        v.post();
-    }
-    v.close();
 }
 
 class CumulationTest : public ::testing::Test {
@@ -397,4 +332,55 @@ TEST(CumulationFiles, OneFileOfAKindForThePeriodWhateverTheCode)
     EXPECT_THROW(CumulationHealthFile(d.string(), "1a", 3, 2021), rr::data::DbError);
     EXPECT_THROW(CumulationHealthFile((d / "none").string(), "1a", 3, 2021), rr::data::DbError);
     fs::remove_all(d);
+}
+
+namespace {
+
+// The list's labels of summed totals in a month (rates of the fixture's parametri).
+std::map<std::string, std::string> ListOf(const Row& v, int luna, int anul, std::set<std::string>* off = nullptr)
+{
+    co().dm().setWorkingMonth(luna, anul);
+    const rr::contributions::ContributionResult r = CumulatedContributions(co().dm(), v);
+    auto labels = rr::contributions::ListLabels(r, "Luna", off);
+    const auto gross = rr::contributions::GrossPayLine(r.bases, r.rates.tipsalarizare);
+    labels.insert(gross.text.begin(), gross.text.end());
+    if (off) off->insert(gross.disabled.begin(), gross.disabled.end());
+    return labels;
+}
+
+} // namespace
+
+TEST_F(CumulationTest, TheGroupsContributionsFollowEachCompanysOwnRules)
+{
+    for (const auto& [l, a] : std::vector<std::pair<int, int>>{{7, 2008}, {8, 2008}})
+        co().exec("insert into :schema.parametri (luna, anul) select " + std::to_string(l) + ", " + std::to_string(a) +
+                  " where not exists (select 1 from :schema.parametri where luna = " + std::to_string(l) +
+                  " and anul = " + std::to_string(a) + ");"
+                  "update :schema.parametri set zilelucratoare = 21, procentcci = 0.85, procentsomajangajator = 0.5, "
+                  "procentgarantare = 0, procentcassangajator = 5.2, procentcassangajat = 5.5, procentfambp = 0.5, "
+                  "procentcomisionitm = 0, tipsalarizare = 0 where luna = " + std::to_string(l) + " and anul = " +
+                  std::to_string(a) + ";");
+    // 10 at 0.5 %: 0.05 + 0.5 truncates to 0, so 1; the guarantee base at a rate of 0 stays 0;
+    // C.C.I. 1000 at 0.85 % = 9 (8.5 + 0.5) and 2 on the fund's benefits (1.7) against benefits of 11
+    const Row v{{"bazasomaj1", 10LL}, {"bazagar", 1000LL}, {"bazacci", 1000LL}, {"prestatii", 11LL},
+                {"bazasanata", 2000LL}, {"sumacmru", 100LL}, {"sumacmr", 200LL}, {"sal_incadr", 1000LL},
+                {"plo", 50LL}, {"cumul", 30LL}, {"bazaitm", 500LL}};
+    std::set<std::string> off;
+    const auto july = ListOf(v, 7, 2008, &off);
+    EXPECT_EQ(july.at("q13"), "1");
+    EXPECT_EQ(july.at("q813"), "0");
+    EXPECT_EQ(july.at("q73"), "0");
+    EXPECT_EQ(july.at("q53"), "9");
+    EXPECT_EQ(july.at("q533"), "C.C.I. de recuperat");
+    EXPECT_EQ(july.at("q532"), "0");
+    EXPECT_EQ(july.at("brut"), "1080");   // the hourly pay and the cumulated posts count
+    EXPECT_TRUE(off.count("pl_ora") && off.count("cumul"));
+    // the health part of the work-accident benefits: of both parts in July, of the fund's from August
+    EXPECT_EQ(july.at("q32"), "2000");
+    EXPECT_EQ(july.at("QRLabel142"), "17");   // 300 x 5.5 % = 16.5
+    const auto august = ListOf(v, 8, 2008);
+    EXPECT_EQ(august.at("q32"), "2000");      // the members' base holds the unit's part already
+    EXPECT_EQ(august.at("QRLabel142"), "11");  // 200 x 5.5 %
+    co().exec("update :schema.parametri set zilelucratoare = 0 where luna = 8 and anul = 2008;");
+    EXPECT_THROW(ListOf(v, 8, 2008), rr::data::DbError);
 }
