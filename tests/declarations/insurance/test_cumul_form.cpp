@@ -10,6 +10,8 @@
 #include "declarations/insurance/ui/InsuranceForms.h"
 #include "declarations/insurance/ui/TfCumulFirme.h"
 #include "declarations/insurance/ui/TfRaportari.h"
+#include "declarations/d112/ui/TfDirectoareCumul.h"
+#include "ui_TfDirectoareCumul.h"
 
 #include "CumulationMembers.h"
 #include "support/DbfReadBack.h"
@@ -17,7 +19,9 @@
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
+#include "controls/DbControls.h"
 #include "controls/TVeskoButton.h"
+#include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "preview/Report.h"
 #include "reference/ReferenceForms.h"
@@ -149,4 +153,44 @@ TEST_F(CumulForm, TheMenuOpensItAndACumulationEnablesThePrintsTheSaveAndTheList)
         screenshot(form, "cumul_form_again");
         form.reject();
     });
+}
+
+TEST_F(CumulForm, TheFoldersOfTheListChosenWithTheFolderDialog)
+{
+    co().exec("delete from :schema.directoare;");
+    const fs::path chosen = fs::path(co().folder()) / "membri" / "gama";
+    fs::create_directories(chosen);
+    rr::declarations::d112::TfDirectoareCumul editor(dm());
+    std::vector<std::string> startedAt;
+    bool cancel = false;
+    editor.askFolder = [&](const std::string& current) -> std::optional<std::string> {
+        startedAt.push_back(current);
+        if (cancel) return std::nullopt;
+        return chosen.string();
+    };
+    runModal(editor, [&] {
+        auto* ui = editor.ui();
+        ui->bffd->click();   // no row edited: nothing asked
+        EXPECT_TRUE(startedAt.empty());
+        ui->dbg->setFocus();
+        key(Qt::Key_Insert);
+        ASSERT_TRUE(ui->panel->isEnabled());
+        ui->bffd->click();
+        EXPECT_EQ(ui->DBEdit2->text().toStdString(), chosen.string());
+        screenshot(editor, "TfDirectoareCumul_folder");
+        editor.nav().PressButton(3);
+        EXPECT_FALSE(editor.dataset().isEditing());
+        // a cancelled dialog keeps the folder
+        ui->dbg->setFocus();
+        key(Qt::Key_F2);
+        if (editor.dataset().isEditing()) {
+            cancel = true;
+            ui->bffd->click();
+            EXPECT_EQ(ui->DBEdit2->text().toStdString(), chosen.string());
+            editor.nav().PressButton(4);
+        }
+        editor.reject();
+    });
+    EXPECT_EQ(co().scalar("select string_agg(denumire, ',') from :schema.directoare"), chosen.string());
+    EXPECT_EQ(startedAt.front(), "");
 }
