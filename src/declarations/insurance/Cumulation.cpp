@@ -72,13 +72,13 @@ MemberFile ReadMember(const std::string& folder, const std::string& name, const 
         t.open();
         m.fields = t.structure();
         const int count = t.recordCount();
+        std::vector<std::string> names;
+        for (const rr::data::DbfField& f : m.fields) names.push_back(rr::data::lowerAscii(f.name));
+        m.records.reserve(std::size_t(count));
         int k = 0;
         for (t.first(); !t.eof(); t.next()) {
             Row r;
-            for (int c = 0; c < t.fieldCount(); ++c) {
-                rr::data::Field f = t.field(c);
-                r[rr::data::lowerAscii(f.name())] = f.value();
-            }
+            for (int c = 0; c < t.fieldCount(); ++c) r.emplace_hint(r.end(), names[std::size_t(c)], t.field(c).value());
             m.records.push_back(std::move(r));
             if (progress) progress(m.where(), ++k, count);
         }
@@ -222,23 +222,44 @@ void ReplaceRows(rr::data::Tdm& dm, const std::string& table, const std::vector<
     std::set<std::string> columns = ColumnsOf(dm, table);
     columns.erase("id");
     std::set<std::string> used;
-    std::string json = "[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        json += i ? "," : "";
-        json += JsonObject(rows[i], columns);
-        for (const auto& [name, value] : rows[i])
+    for (const Row& r : rows)
+        for (const auto& [name, value] : r)
             if (!value.isNull() && columns.count(name)) used.insert(name);
-    }
-    json += "]";
     if (used.empty()) {
         for (std::size_t i = 0; i < rows.size(); ++i) dm.db.exec("insert into " + t + " default values");
         return;
     }
     std::string list;
     for (const std::string& c : used) list += (list.empty() ? "" : ", ") + c;
-    dm.db.execParams("insert into " + t + " (" + list + ") select " + list + " from json_populate_recordset(null::" + t +
-                         ", $1::json)",
-                     {json});
+    // the rows copied in text form: the server reads each value through its column's type
+    std::string data;
+    data.reserve(rows.size() * used.size() * 12);
+    for (const Row& r : rows) {
+        bool first = true;
+        auto it = r.begin();
+        for (const std::string& c : used) {
+            if (!first) data += '\t';
+            first = false;
+            while (it != r.end() && it->first < c) ++it;
+            if (it == r.end() || it->first != c || it->second.isNull()) {
+                data += "\\N";
+                continue;
+            }
+            for (const char ch : ServerText(it->second)) {
+                switch (ch) {
+                case '\\': data += "\\\\"; break;
+                case '\t': data += "\\t"; break;
+                case '\n': data += "\\n"; break;
+                case '\r': data += "\\r"; break;
+                default: data += ch;
+                }
+            }
+        }
+        data += '\n';
+    }
+    dm.db.copyIn("copy " + t + " (" + list + ") from stdin");
+    dm.db.putCopyData(data);
+    dm.db.endCopy();
 }
 
 // Writes the columns of the row (but the key, the stamp and the month's own columns) into the
@@ -337,16 +358,17 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     }
 
     // persons appended
-    for (const MemberFile& f : files[0]) run.a3a.insert(run.a3a.end(), f.records.begin(), f.records.end());
-    for (const MemberFile& f : files[1]) run.a3b.insert(run.a3b.end(), f.records.begin(), f.records.end());
-    for (const MemberFile& f : files[3])
-        for (Row r : f.records) {
-            r["den_ang"] = numefirma;
-            run.cm2.push_back(std::move(r));
-        }
-    for (const MemberFile& f : files[5]) run.a11.insert(run.a11.end(), f.records.begin(), f.records.end());
-    for (const MemberFile& f : files[7])
-        for (Row r : f.records) {
+    const auto append = [](std::vector<Row>& to, std::vector<MemberFile>& kind) {
+        for (MemberFile& f : kind)
+            to.insert(to.end(), std::make_move_iterator(f.records.begin()), std::make_move_iterator(f.records.end()));
+    };
+    append(run.a3a, files[0]);
+    append(run.a3b, files[1]);
+    append(run.cm2, files[3]);
+    for (Row& r : run.cm2) r["den_ang"] = numefirma;
+    append(run.a11, files[5]);
+    for (MemberFile& f : files[7])
+        for (Row& r : f.records) {
             if (!r.count("ln") && r.count("ld")) r["ln"] = r["ld"];
             run.cap1.push_back(std::move(r));
         }
