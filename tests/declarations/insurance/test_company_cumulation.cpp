@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <set>
@@ -152,6 +154,21 @@ TEST_F(CumulationTest, TwoFoldersPersonsAppendedHousesMergedAndTheEmployerRowsRe
     int files = 0;
     for (const auto& e : fs::directory_iterator(out)) (void)e, ++files;
     EXPECT_EQ(files, 10);
+    // byte for byte, the header's date of the save excepted
+    const fs::path golden = fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "insurance" / "golden" / "cumul";
+    for (const auto& e : fs::directory_iterator(out)) {
+        const std::string name = e.path().filename().string();
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string made((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(made.size(), 4u) << name;
+        made.replace(1, 3, std::string(3, '\0'));
+        if (std::getenv("RIRADUR_WRITE_GOLDEN")) {
+            fs::create_directories(golden);
+            std::ofstream(golden / name, std::ios::binary) << made;
+        }
+        std::ifstream g(golden / name, std::ios::binary);
+        EXPECT_EQ(made, std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>())) << name;
+    }
     EXPECT_EQ(rr::test::ReadDbfFile(out / "1a_0321_999.dbf").records.size(), 5u);
     EXPECT_EQ(rr::test::ReadDbfFile(out / "1b_0321_999.dbf").records.size(), 2u);
     const auto c3 = rr::test::ReadDbfFile(out / "1c_0321_999.dbf");
