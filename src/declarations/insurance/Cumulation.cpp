@@ -521,15 +521,23 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     const std::string& p = dm.prefixSchema;
     for (const char* lock : {"declaratiesanatate", "declaratiepensii", "declaratiesomaj"})
         dm.db.execParams("select pg_advisory_xact_lock(hashtext($1))", {p + lock});
-    ReplaceRows(dm, "a3a", run.a3a);
-    ReplaceRows(dm, "a3b", run.a3b);
-    ReplaceRows(dm, "a3c", run.a3c);
-    ReplaceRows(dm, "cm1", run.cm1);
-    ReplaceRows(dm, "cm2", run.cm2);
-    ReplaceRows(dm, "a11", run.a11);
-    ReplaceRows(dm, "cap1", run.cap1);
-    UpdateMonthRow(dm, "a12", run.a12, "ln", "an");
-    UpdateMonthRow(dm, "cap2", run.cap2, "ld", "ad");
+    // a value its column cannot take: the message names the files it came from
+    const auto written = [&](const char* files, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const DbError& e) {
+            throw DbError(std::string("Fisierele ") + files + " ale directoarelor nu se pot cumula: " + e.what());
+        }
+    };
+    written("1a", [&] { ReplaceRows(dm, "a3a", run.a3a); });
+    written("1b", [&] { ReplaceRows(dm, "a3b", run.a3b); });
+    written("1c", [&] { ReplaceRows(dm, "a3c", run.a3c); });
+    written("a1", [&] { ReplaceRows(dm, "cm1", run.cm1); });
+    written("a2", [&] { ReplaceRows(dm, "cm2", run.cm2); });
+    written("a11.dbf", [&] { ReplaceRows(dm, "a11", run.a11); });
+    written("cap1.dbf", [&] { ReplaceRows(dm, "cap1", run.cap1); });
+    written("a12.dbf", [&] { UpdateMonthRow(dm, "a12", run.a12, "ln", "an"); });
+    written("cap2.dbf", [&] { UpdateMonthRow(dm, "cap2", run.cap2, "ld", "ad"); });
     try {
         v.emptyTable();
         v.open();

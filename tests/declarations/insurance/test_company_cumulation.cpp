@@ -310,7 +310,7 @@ TEST_F(CumulationTest, AFailureInTheSecondFolderLeavesEveryTableAndTheWorkingFil
              big.nrf = 999;
              WriteMember(folder("beta"), big, 3, 2021);
          },
-         ""},
+         "a12.dbf"},
     };
     for (const Fault& f : faults) {
         f.make();
