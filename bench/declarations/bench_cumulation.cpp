@@ -14,6 +14,7 @@
 #include "support/CompanyFixture.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -84,12 +85,15 @@ int main()
         }   // rolled back
         const auto r1 = Clock::now();
         const auto c0 = Clock::now();
+        const std::clock_t cpu0 = std::clock();
         run = CumulateCompanies(co.dm(), x);
+        const double cpu = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
         const auto c1 = Clock::now();
         bestAlone = std::min(bestAlone, ms(r0, r1));
         best = std::min(best, ms(c0, c1));
-        std::printf("round %d: the files alone (%lld records) and a COPY of %zu rows: %.0f ms; the cumulation: %.0f ms\n",
-                    round + 1, records, written, ms(r0, r1), ms(c0, c1));
+        std::printf("round %d: the files alone (%lld records) and a COPY of %zu rows: %.0f ms; the cumulation: %.0f ms "
+                    "(%.0f ms of it on this side's processor)\n",
+                    round + 1, records, written, ms(r0, r1), ms(c0, c1), cpu);
     }
     std::printf("best: the files and the COPY %.0f ms, the cumulation %.0f ms, ratio %.2f (target within 2, under 5000 ms)\n",
                 bestAlone, best, best / bestAlone);
