@@ -528,6 +528,13 @@ bool ShowContributionsList(rr::data::Tdm& dm, const ContributionResult& r, const
                            const std::function<void(Report&)>& preview)
 {
     if (!r.computed || !r.message.empty() || IsZero(r.rates.zileLucratoare)) return false;
+    return ShowListOf(dm, r, scope, ReadCardSums(dm, r.sections), ReadListDeductions(dm, r.costCentre), preview);
+}
+
+bool ShowListOf(rr::data::Tdm& dm, const ContributionResult& r, const ListScope& scope, const CardSums& cards,
+                std::vector<DeductionLine> deductions, const std::function<void(Report&)>& preview)
+{
+    if (!r.computed || !r.message.empty() || IsZero(r.rates.zileLucratoare)) return false;
     const bool from2018 = r.rates.anul > 2017;
     std::unique_ptr<ContributionsListReport> report;
     if (from2018) report = std::make_unique<TqrViramenteNoi>(dm);
@@ -540,13 +547,13 @@ bool ShowContributionsList(rr::data::Tdm& dm, const ContributionResult& r, const
     const LabelTexts gross = GrossPayLine(r.bases, r.rates.tipsalarizare);
     labels.text.insert(gross.text.begin(), gross.text.end());
     labels.disabled.insert(gross.disabled.begin(), gross.disabled.end());
-    for (auto& [k, v] : CardSumsLabels(ReadCardSums(dm, r.sections))) labels.text[k] = v;
+    for (auto& [k, v] : CardSumsLabels(cards)) labels.text[k] = v;
     labels.text["QRDBText2"] = rr::statements::CompanyTitleOf(dm);
     if (scope.scope == 3 || scope.scope == 4) labels.text["QRLabel45"] = scope.scopeName;
     else labels.disabled.insert("QRLabel45");
 
     const Decimal totalViramente = *Decimal::parse(labels.text.at("TGENERAL"));
-    report->Fill(labels, ReadListDeductions(dm, r.costCentre), totalViramente);
+    report->Fill(labels, std::move(deductions), totalViramente);
     preview(*report);
     return true;
 }

@@ -116,5 +116,9 @@ public:
 // list still prints, without deduction lines.
 bool ShowContributionsList(rr::data::Tdm& dm, const ContributionResult& r, const ListScope& scope,
                            const std::function<void(Report&)>& preview);
+// The same list with the card sums and the deduction lines given (a list not made of the
+// company's own sections, such as a group's).
+bool ShowListOf(rr::data::Tdm& dm, const ContributionResult& r, const ListScope& scope, const CardSums& cards,
+                std::vector<DeductionLine> deductions, const std::function<void(Report&)>& preview);
 
 } // namespace rr::contributions

@@ -22,6 +22,26 @@ std::string DeclarationValueText(const Value& v)
     return v.toParamText().value_or(std::string());
 }
 
+rr::Decimal DeclarationDecimal(const Value& v)
+{
+    if (v.isNull()) return {};
+    if (const auto* d = std::get_if<rr::Decimal>(&v.storage())) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v.storage())) return rr::Decimal::fromInt(*i);
+    if (const auto* b = std::get_if<bool>(&v.storage())) return rr::Decimal::fromInt(*b ? 1 : 0);
+    const std::string text = v.toParamText().value_or(std::string());
+    if (const auto* d = std::get_if<double>(&v.storage())) {
+        if (const auto x = rr::Decimal::parse(std::to_string(*d))) return *x;
+    }
+    if (text.empty()) return {};
+    if (const auto x = rr::Decimal::parse(text)) return *x;
+    throw DbError("Valoarea '" + text + "' nu este un numar");
+}
+
+long long DeclarationWhole(const Value& v)
+{
+    return DeclarationDecimal(v).round(0).raw() / rr::Decimal::kOne;
+}
+
 namespace {
 
 // Whether the field can take the text as the file writes it.

@@ -7,6 +7,7 @@
 // templates are never written.
 
 #include "data/Value.h"
+#include "shell/Decimal.h"
 
 #include <functional>
 #include <map>
@@ -34,5 +35,9 @@ void WriteDeclarationFiles(const std::vector<DeclarationFile>& files, const std:
 
 // The text a value takes in a file (a floating value as its nearest whole number).
 std::string DeclarationValueText(const rr::data::Value& v);
+// A value as a number (null and a blank text are 0); a text that is no number throws DbError.
+rr::Decimal DeclarationDecimal(const rr::data::Value& v);
+// The same, rounded to a whole number.
+long long DeclarationWhole(const rr::data::Value& v);
 
 } // namespace rr::declarations::insurance

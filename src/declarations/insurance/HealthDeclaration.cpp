@@ -95,6 +95,29 @@ HealthRecovery ComputeRecovery(long long fondContr, long long totCuant, long lon
     return r;
 }
 
+void LeaveFundTotals(int luna, int anul, rr::Decimal procentcci, long long contributionBase, Row& cm1)
+{
+    const auto whole = [&](const char* c) {
+        const auto it = cm1.find(c);
+        return it == cm1.end() ? 0LL : DeclarationWhole(it->second);
+    };
+    long long cFaambp = 0;
+    if (anul > 2007 || (anul == 2007 && luna >= 8)) {
+        const long long faambp = whole("faambp");
+        cFaambp = HealthPercent(faambp, procentcci);
+        if (faambp != 0 && procentcci != rr::Decimal() && cFaambp == 0) cFaambp = 1;
+        cm1["c_faambp"] = cFaambp;
+    }
+    long long totContri = HealthPercent(contributionBase, procentcci);
+    if (contributionBase != 0 && totContri == 0) totContri = 1;
+    cm1["tot_contri"] = totContri;
+    cm1["fond_contr"] = totContri + cFaambp;
+    const HealthRecovery rec = ComputeRecovery(totContri + cFaambp, whole("tot_cuant_"), whole("tot_anter"));
+    cm1["compensat"] = rec.compensat;
+    cm1["tot_virat"] = rec.tot_virat;
+    cm1["tot_recup"] = rec.tot_recup;
+}
+
 std::optional<Date> PayDay(int luna, int anul, int ziualichidarii, bool lichidareainluna)
 {
     int m = luna, y = anul;
@@ -477,13 +500,6 @@ HealthFigures ComputeHealth(const HealthInputs& in)
     m["cui"] = cf;
     m["reg_com"] = in.company.registrucomertului;
     m["nr_angaj"] = in.staffCount;
-    long long cFaambp = 0;
-    if (in.anul > 2007 || (in.anul == 2007 && in.luna >= 8)) {
-        cFaambp = HealthPercent(cmrTotal, in.procentcci);
-        if (cmrTotal != 0 && in.procentcci != rr::Decimal() && cFaambp == 0) cFaambp = 1;
-        m["faambp"] = cmrTotal;
-        m["c_faambp"] = cFaambp;
-    }
     long long base = baseTotal, count = insured;
     if (in.ccifaracolaboratori || in.sanatatefaracodcivil) {
         base -= collabBase;
@@ -496,10 +512,6 @@ HealthFigures ComputeHealth(const HealthInputs& in)
     if (base > cap) base = cap;
     m["tot_sal_br"] = base;
     if (in.anul < 2008 || (in.anul == 2008 && in.luna < 10)) base -= incentivesTotal;
-    long long totContri = HealthPercent(base, in.procentcci);
-    if (base != 0 && totContri == 0) totContri = 1;
-    m["tot_contri"] = totContri;
-    m["fond_contr"] = totContri + cFaambp;
     long long totZiPre = 0, totSum = 0, totCuant = 0;
     for (int g = 1; g <= 5; ++g) {
         const std::string k = std::to_string(g);
@@ -513,16 +525,14 @@ HealthFigures ComputeHealth(const HealthInputs& in)
     }
     m["tot_zi_pre"] = totZiPre;
     m["tot_sum"] = totSum;
-    out.totAnter = in.totAnter;
-    m["tot_anter"] = in.totAnter;
-    out.fondContr = totContri + cFaambp;
-    out.totCuant = totCuant;
     m["tot_cuant_"] = totCuant;
-    const HealthRecovery rec = ComputeRecovery(out.fondContr, out.totCuant, out.totAnter);
-    m["compensat"] = rec.compensat;
-    m["tot_virat"] = rec.tot_virat;
-    out.totRecup = rec.tot_recup;
-    m["tot_recup"] = rec.tot_recup;
+    m["tot_anter"] = in.totAnter;
+    if (in.anul > 2007 || (in.anul == 2007 && in.luna >= 8)) m["faambp"] = cmrTotal;
+    LeaveFundTotals(in.luna, in.anul, in.procentcci, base, m);
+    out.totAnter = in.totAnter;
+    out.fondContr = DeclarationWhole(m["fond_contr"]);
+    out.totCuant = totCuant;
+    out.totRecup = DeclarationWhole(m["tot_recup"]);
     const HealthCompany& co = in.company;
     m["adr_loc"] = co.localitate;
     m["adr_str"] = co.strada;

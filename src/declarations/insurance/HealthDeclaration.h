@@ -138,6 +138,13 @@ struct HealthRecovery {
 };
 HealthRecovery ComputeRecovery(long long fondContr, long long totCuant, long long totAnter);
 
+// The employer's totals of the medical-leave annex 1 row at the month's rate: from August 2007
+// the contribution `c_faambp` on the work-accident leave `faambp` (before, it is left as it is
+// and counts as 0), the
+// contribution on `contributionBase` (1 at least on a base that is not 0), `fond_contr`, and,
+// from `tot_cuant_` and `tot_anter`, what is kept back, paid and still to recover.
+void LeaveFundTotals(int luna, int anul, rr::Decimal procentcci, long long contributionBase, Row& cm1);
+
 // The day fixed for paying the wages: in the working month, or the next when the pay falls
 // after it; none when the day does not exist in that month.
 std::optional<rr::data::Date> PayDay(int luna, int anul, int ziualichidarii, bool lichidareainluna);

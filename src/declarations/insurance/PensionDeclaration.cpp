@@ -302,45 +302,48 @@ PensionFigures ComputePension(const PensionInputs& in)
     e["fsd"] = whole(fs2);
     e["fsn"] = whole(fsN);
     e["cass"] = whole(casSum);
-    const long long casan =
-        RoundedQuotient(fs1 * in.procentcasgrupa1 + fs2 * in.procentcasgrupa2 + fsN * in.procentcasangajator, kHundred);
-    const long long casanCm =
-        RoundedQuotient(pb1 * in.procentcasgrupa1 + pb2 * in.procentcasgrupa2 + pbN * in.procentcasangajator, kHundred);
-    const long long contrCm = RoundedQuotient(in.sumait * in.procentcci, kHundred);
-    Decimal rate = in.procentfambp;
     if (!technical) {
-        e["casan"] = casan;
-        e["casan_cm"] = casanCm;
-        e["bass"] = whole(deathSum);
         e["sumad"] = whole(deathSum);
-        e["casvir"] = casan + casanCm - whole(deathSum);
-    } else {
-        for (const char* c : {"casan", "casan_cm", "bass", "sumad", "casvir"}) e[c] = 0;
-        rate = kZero;
-    }
-    e["pcambp"] = rate;
-    e["datorat"] = rate != kZero ? 1 : 0;
-    const Decimal base = in.anul >= 2008 ? fs1 + fs2 + fsN + pb1 + pb2 + pbN : fs1 + fs2 + fsN;
-    long long caambp = RoundedQuotient(base * rate, kHundred);
-    if (base > kZero && rate != kZero && caambp == 0) caambp = 1;
-    if (!technical) {
-        e["caambp"] = caambp;
         e["cass145a"] = whole(casMedSum);
         e["pfaambp"] = whole(cmrSum);
-        e["fambpv"] = caambp - whole(cmrSum) - whole(casMedSum) - contrCm;
         e["tbass"] = whole(pb1 + pb2 + pbN);
         e["tbass_n"] = whole(pbN);
         e["tbass_d"] = whole(pb2);
         e["tbass_s"] = whole(pb1);
-        e["contr_cm"] = contrCm;
         e["nrcazd"] = deaths;
+        PensionEmployerContributions(in, {fs1, fs2, fsN, pb1, pb2, pbN, whole(deathSum), whole(cmrSum), whole(casMedSum),
+                                          RoundedQuotient(in.sumait * in.procentcci, kHundred)},
+                                     e);
     } else {
+        for (const char* c : {"casan", "casan_cm", "bass", "sumad", "casvir"}) e[c] = 0;
+        e["datorat"] = 0;
         for (const char* c : {"pcambp", "cass", "caambp", "cass145a", "pfaambp", "fambpv", "tbass", "tbass_n", "tbass_d",
                               "tbass_s", "contr_cm", "nrcazd"})
             e[c] = 0;
     }
     e["tipd"] = std::string(in.corrective ? "R" : " ");
     return out;
+}
+
+void PensionEmployerContributions(const PensionInputs& in, const PensionEmployerBases& b, Row& e)
+{
+    const long long casan =
+        RoundedQuotient(b.fss * in.procentcasgrupa1 + b.fsd * in.procentcasgrupa2 + b.fsn * in.procentcasangajator, kHundred);
+    const long long casanCm = RoundedQuotient(
+        b.tbass_s * in.procentcasgrupa1 + b.tbass_d * in.procentcasgrupa2 + b.tbass_n * in.procentcasangajator, kHundred);
+    e["casan"] = casan;
+    e["casan_cm"] = casanCm;
+    e["bass"] = b.bass;
+    e["casvir"] = casan + casanCm - b.bass;
+    const Decimal rate = in.procentfambp;
+    e["pcambp"] = rate;
+    e["datorat"] = rate != kZero ? 1 : 0;
+    const Decimal base = in.anul >= 2008 ? b.fss + b.fsd + b.fsn + b.tbass_s + b.tbass_d + b.tbass_n : b.fss + b.fsd + b.fsn;
+    long long caambp = RoundedQuotient(base * rate, kHundred);
+    if (base > kZero && rate != kZero && caambp == 0) caambp = 1;
+    e["caambp"] = caambp;
+    e["fambpv"] = caambp - b.pfaambp - b.cass145a - b.contr_cm;
+    e["contr_cm"] = b.contr_cm;
 }
 
 PensionFigures ComputePensionOtherIncome(const PensionInputs& in)

@@ -112,6 +112,18 @@ long long RoundedQuotient(rr::Decimal numerator, rr::Decimal denominator);
 // nrm: the sum of day counts over the working days, exact, half up at two decimals ("0.50").
 std::string AverageStaffText(rr::Decimal days, int zilelucratoare);
 
+// The bases of the employer's contributions of the month's row: the three groups' pay (special,
+// particular, normal conditions), the same of the leave paid from the fund (tbass), and the
+// amounts already owed or kept back of the work-accident fund.
+struct PensionEmployerBases {
+    rr::Decimal fss, fsd, fsn, tbass_s, tbass_d, tbass_n;
+    long long bass = 0, pfaambp = 0, cass145a = 0, contr_cm = 0;
+};
+// The employer's contributions at the month's rates of `in`: casan (one rounding over the three
+// groups), casan_cm, casvir, the work-accident contribution caambp (on the leave's bases too
+// from 2008, 1 at least on a base and a rate that are not 0), pcambp, datorat, fambpv.
+void PensionEmployerContributions(const PensionInputs& in, const PensionEmployerBases& b, Row& e);
+
 // Types 0 (normal) and 1 (technical unemployment). Throws DbError when the month has no
 // working days.
 PensionFigures ComputePension(const PensionInputs& in);

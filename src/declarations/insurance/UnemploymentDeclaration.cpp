@@ -45,11 +45,6 @@ bool allDigits(const std::string& s)
     return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-long long subsidy(const UnemploymentInputs& in, const char* name)
-{
-    const auto it = in.subsidies.find(name);
-    return it == in.subsidies.end() ? 0 : it->second;
-}
 
 // A counted employee row: the person's code and whether of group 2.
 struct Counted {
@@ -196,33 +191,44 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
     }
 
     Row& e = out.cap2;
-    long long cad1 = Nearest(double(fs1) * in.procentsomajangajator / 100);
-    if (fs1 != 0 && cad1 == 0) cad1 = 1;
-    long long cad2 = Nearest(double(fs2) * (in.procentsomajangajator + in.procentgarantare) / 100);
-    if (fs2 != 0 && cad2 == 0) cad2 = 1;
-    long long ssrr = 0, refunds = 0;
-    for (const char* c : kDeducted) ssrr += subsidy(in, c);
-    for (const char* c : kRefunded) refunds += subsidy(in, c);
     const long long sca = Nearest(double(s1) * in.procentsomajangajator / 100) +
                           Nearest(double(s2) * in.procentsomajangajator / 100);
+    UnemploymentEmployerContributions(fs1, fs2, sca, in.subsidies, in.procentsomajangajator, in.procentgarantare, e);
+    e["tcid"] = tcid;
+    e["ni"] = records;
+    e["na"] = na;
+    e["nta"] = nta;
+    e["rec"] = std::string(in.rectifying ? "M" : " ");
+    e["ntasca"] = ntasca;
+    e["tcidacc"] = tcidacc;
+    return out;
+}
+
+void UnemploymentEmployerContributions(long long fs1, long long fs2, long long sca,
+                                       const std::map<std::string, long long>& subsidies, double procentsomajangajator,
+                                       double procentgarantare, Row& e)
+{
+    const auto subsidy = [&](const char* name) {
+        const auto it = subsidies.find(name);
+        return it == subsidies.end() ? 0LL : it->second;
+    };
+    long long cad1 = Nearest(double(fs1) * procentsomajangajator / 100);
+    if (fs1 != 0 && cad1 == 0) cad1 = 1;
+    long long cad2 = Nearest(double(fs2) * (procentsomajangajator + procentgarantare) / 100);
+    if (fs2 != 0 && cad2 == 0) cad2 = 1;
+    long long ssrr = 0, refunds = 0;
+    for (const char* c : kDeducted) ssrr += subsidy(c);
+    for (const char* c : kRefunded) refunds += subsidy(c);
     const long long x = cad1 + cad2 - sca - ssrr;
     e["fs1"] = fs1;
     e["fs2"] = fs2;
     e["cad1"] = cad1;
     e["cad2"] = cad2;
     e["tcad"] = cad1 + cad2;
-    e["tcid"] = tcid;
-    e["ni"] = records;
-    e["na"] = na;
-    e["nta"] = nta;
-    e["rec"] = std::string(in.rectifying ? "M" : " ");
     e["ssrr"] = ssrr;
     e["sca"] = sca;
     e["rp"] = x > 0 ? x : 0;
     e["ri"] = x > 0 ? 0 : refunds;
-    e["ntasca"] = ntasca;
-    e["tcidacc"] = tcidacc;
-    return out;
 }
 
 std::optional<long long> TelephoneNumber(const std::string& telefon, std::size_t maxDigits)

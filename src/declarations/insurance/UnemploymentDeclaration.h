@@ -84,6 +84,13 @@ std::string ContractTypeCode(double orepezi, double orenorma);
 
 UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in);
 
+// The employer's contributions of the month's row from its two bases (1 at least on a base that
+// is not 0; the second group pays the guarantee share too), its exemption `sca` and the subsidy
+// columns (names in lower case): fs1, fs2, cad1, cad2, tcad, ssrr, sca, rp and ri.
+void UnemploymentEmployerContributions(long long fs1, long long fs2, long long sca,
+                                       const std::map<std::string, long long>& subsidies, double procentsomajangajator,
+                                       double procentgarantare, Row& e);
+
 // The run of one declaration: the rows written, or, for a visitor, computed only.
 struct UnemploymentRun {
     std::vector<Row> cap1;

@@ -10,6 +10,9 @@
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
 #include "shell/Dialogs.h"
+#include "shell/ui/FileDialogs.h"
+
+#include <QToolButton>
 
 namespace rr::declarations::d112 {
 
@@ -21,12 +24,29 @@ TfDirectoareCumul::TfDirectoareCumul(rr::data::Tdm& dm, QWidget* parent)
     ui_->dbg->setDataSource(&dm.sDirectoare, {{"denumire1", "Schema", 200}, {"denumire", "Director", 320}});
     ui_->DBEdit1->SetDataSource(&dm.sDirectoare);
     ui_->DBEdit1->SetDataField("denumire1");
+    ui_->DBEdit2->SetDataSource(&dm.sDirectoare);
+    ui_->DBEdit2->SetDataField("denumire");
+    askFolder = [this](const std::string& current) -> std::optional<std::string> {
+        const QString folder = rr::ExistingFolder(this, "Alegeti directorul", QString::fromStdString(current));
+        if (folder.isEmpty()) return std::nullopt;
+        return folder.toStdString();
+    };
+    connect(ui_->bffd, &QToolButton::clicked, this, [this] { bffdClick(); });
     setupPattern(ui_->dbg, ui_->panel, ui_->DBEdit1, "denumire1");
     // the rows as the table holds them now: the summing of declaration files writes it too
     refreshOnShow = true;
 }
 
 TfDirectoareCumul::~TfDirectoareCumul() = default;
+
+void TfDirectoareCumul::bffdClick()
+{
+    rr::data::Dataset& d = dataset();
+    if (!d.isEditing() || !askFolder) return;
+    const std::optional<std::string> folder = askFolder(d.field("denumire").asString());
+    if (!folder) return;
+    d.field("denumire").setValue(*folder);
+}
 
 void TfDirectoareCumul::beforePost()
 {

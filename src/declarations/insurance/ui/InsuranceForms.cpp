@@ -1,6 +1,9 @@
 #include "declarations/insurance/ui/InsuranceForms.h"
 
 #include "declarations/insurance/ui/TfConcediiRectificate.h"
+#include "declarations/insurance/ui/TfCumulFirme.h"
+#include "declarations/insurance/Cumulation.h"
+#include "declarations/insurance/CumulatedContributions.h"
 #include "declarations/insurance/ui/TfDecItm.h"
 #include "declarations/insurance/ui/TfPensii.h"
 #include "declarations/insurance/ui/TfPersRec.h"
@@ -38,6 +41,7 @@ TfPersRec* fPersRec = nullptr;
 TfRectificativa* fRectificativa = nullptr;
 TfConcediiRectificate* fConcediiRectificate = nullptr;
 TfSanatate* fSanatate = nullptr;
+TfCumulFirme* fCumulFirme = nullptr;
 
 void OpenRectifications()
 {
@@ -105,6 +109,21 @@ void RegisterInsuranceForms()
             form->shortDateFormat = rr::program().formatDataScurtSistem.toStdString();
         fSanatate = form;
     });
+    RegisterForm(4676, "TfCumulFirme", [](QWidget* main) {
+        auto* form = new TfCumulFirme(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        form->templateFolder = rr::installationFile("data");
+        form->askFolder = [form]() -> std::optional<std::string> {
+            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder.toStdString();
+        };
+        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        form->showContributions = [](const CumulationRun& run) {
+            ShowCumulatedContributions(rr::program().dm(), run.viramente,
+                                       [](rr::preview::Report& report) { rr::preview::PreviewReport(report); });
+        };
+        fCumulFirme = form;
+    });
     // after the forms its buttons open
     RegisterForm(4690, "TfRaportari", [](QWidget* main) {
         TfRaportari::Openers o;
@@ -112,6 +131,7 @@ void RegisterInsuranceForms()
         if (fPensii) o.pensii = [] { if (fPensii) ShowFormModal(*fPensii); };
         if (fDecItm) o.itm = [] { if (fDecItm) ShowFormModal(*fDecItm); };
         if (fSanatate) o.sanatate = [] { ShowFormModal(*fSanatate); };
+        if (fCumulFirme) o.cumul = [] { ShowFormModal(*fCumulFirme); };
         if (fPersRec && rr::reference::referenceForms().fSelSectie) o.rectificari = [] { OpenRectifications(); };
         if (taxcards::fFiseFiscale) o.fiseFiscale = [] { ShowFormModal(*taxcards::fFiseFiscale); };
         if (rr::declarations::d112::fDeclUnica)

@@ -21,6 +21,8 @@ class TfConcediiRectificate;
 extern TfConcediiRectificate* fConcediiRectificate;
 class TfSanatate;
 extern TfSanatate* fSanatate;
+class TfCumulFirme;
+extern TfCumulFirme* fCumulFirme;
 
 // "Rectificari": the section chooser, then the picker over that section's employees (the
 // employees dataset filtered while it is open, unfiltered after in every case).
