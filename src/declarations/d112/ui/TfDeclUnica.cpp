@@ -7,6 +7,9 @@
 #include "declarations/d112/Obligations.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
+#include "declarations/d112annexes/EmployerPageFill.h"
+#include "declarations/d112annexes/EmployerPages.h"
+#include "declarations/d112annexes/SavedDeclaration.h"
 #include "controls/UserSettings.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -14,6 +17,7 @@
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
+#include "preview/ui/PreviewForms.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -50,7 +54,9 @@ const std::vector<Bound>& boundEdits()
 } // namespace
 
 TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>())
+    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>()),
+      qPagina1_(std::make_unique<d112annexes::TqPagina1>()), qPagina1_2017_(std::make_unique<d112annexes::TqPagina1_2017>()),
+      qPagina2_(std::make_unique<d112annexes::TqPagina2>()), qPagina2_2017_(std::make_unique<d112annexes::TqPagina2_2017>())
 {
     ui_->setupUi(this);
     setObjectName("fDeclUnica");
@@ -73,13 +79,14 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->cd, &QPushButton::clicked, this, [this] { cdClick(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
+    connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with their own windows: the archive and the annex views.
-    for (QPushButton* later : {ui_->Button1, ui_->JvXPButton2, ui_->JvXPButton4,
-                               ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
+    // Built with their own windows: the archive and the other annex views.
+    for (QPushButton* later : {ui_->Button1, ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
@@ -99,8 +106,11 @@ void TfDeclUnica::FormShow()
 {
     // 1. The output folder.
     folder_ = dm_.d112Dir.empty() ? std::string("C:\\d112") : dm_.d112Dir;
-    // 3. and 4. The annex captions of the period (the views come with their window).
+    // 3. and 4. The annex buttons and captions of the period: pages 1 and 2 of the employer's
+    // annex until 2021.
     ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
+    ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
+    ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -191,6 +201,47 @@ void TfDeclUnica::Button3Click()
         w = ownDeceased_;
     }
     ShowFormModal(*w);
+}
+
+void TfDeclUnica::JvXPButton2Click() { listEmployerPage(true); }
+
+void TfDeclUnica::JvXPButton4Click() { listEmployerPage(false); }
+
+void TfDeclUnica::listEmployerPage(bool first)
+{
+    if (running_ || editingRow_) return;
+    // The pressed button repaints before the work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const d112::Period period{dm_.lunaCurenta, dm_.anulCurent};
+    std::string cui;
+    try {
+        cui = dm_.tMonitor.field("cui").asString();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    d112::DeclarationDocument doc;
+    const d112annexes::ReadBackResult read = d112annexes::LoadSavedDeclaration(d112annexes::SavedDeclarationPath(folder_, cui, period), doc);
+    if (read.outcome != d112annexes::ReadBack::Loaded) {
+        if (read.outcome == d112annexes::ReadBack::NotXml)
+            rr::dialogs().error(read.message);
+        else
+            rr::dialogs().information(read.message);
+        return;
+    }
+    const bool layout2018 = d112annexes::Layout2018(period.year);
+    rr::preview::Report* page = nullptr;
+    if (first) {
+        page = layout2018 ? static_cast<rr::preview::Report*>(qPagina1_.get()) : qPagina1_2017_.get();
+        d112annexes::FillEmployerPage1(*page, doc.employer(), layout2018);
+    } else {
+        page = layout2018 ? static_cast<rr::preview::Report*>(qPagina2_.get()) : qPagina2_2017_.get();
+        d112annexes::FillEmployerPage2(*page, doc.employer(), layout2018);
+    }
+    if (preview)
+        preview(*page);
+    else
+        rr::preview::PreviewReport(*page);
 }
 
 void TfDeclUnica::JvXPButton6Click()

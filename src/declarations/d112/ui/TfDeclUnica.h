@@ -14,8 +14,10 @@
 // tools run with the window drawn and its controls off. "Inscriptioneaza CD" is enabled only
 // once the PDF tool has made the PDF in this showing of the form, and burns it with the per-user
 // burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
-// "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). The annex views and
-// the archive stay visibly disabled: they come with their own windows.
+// "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
+// "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
+// working month (never recomputed). The other annex views and the archive stay visibly
+// disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -29,6 +31,8 @@
 #include <vector>
 
 namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::preview { class Report; }
+namespace rr::declarations::d112annexes { class TqPagina1; class TqPagina1_2017; class TqPagina2; class TqPagina2_2017; }
 namespace Ui { class TfDeclUnica; }
 
 namespace rr::declarations::d112 {
@@ -56,6 +60,8 @@ public:
     TfErori* errorWindow = nullptr;
     // The deceased persons' form of "Defalcare ajutor deces" (a form of the form's own when unset).
     TfDecedati* deceasedWindow = nullptr;
+    // The preview of the printed pages (the program's one preview; tests answer here).
+    std::function<void(rr::preview::Report&)> preview;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
     std::function<std::string()> burnerFolder;
 
@@ -73,6 +79,14 @@ public:
     void cbClick();
     void cdClick();                      // "Inscriptioneaza CD"
     void Button3Click();                 // "Defalcare ajutor deces"
+    void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
+    void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
+
+    // The employer's pages, made with the form and kept while it lives.
+    d112annexes::TqPagina1& qPagina1() { return *qPagina1_; }
+    d112annexes::TqPagina1_2017& qPagina1_2017() { return *qPagina1_2017_; }
+    d112annexes::TqPagina2& qPagina2() { return *qPagina2_; }
+    d112annexes::TqPagina2_2017& qPagina2_2017() { return *qPagina2_2017_; }
 
     static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
     static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
@@ -90,6 +104,8 @@ private:
     void recomputeShare(const char* construction, const char* total, const char* share);
     void setRunning(bool running);
     void holdMonthRows();
+    // Reads the saved file back into page 1 (first) or page 2 of the period and previews it.
+    void listEmployerPage(bool first);
     // RunHost
     void begin() override;
     void end() override;
@@ -111,6 +127,10 @@ private:
     TfDecedati* ownDeceased_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
+    std::unique_ptr<d112annexes::TqPagina1> qPagina1_;
+    std::unique_ptr<d112annexes::TqPagina1_2017> qPagina1_2017_;
+    std::unique_ptr<d112annexes::TqPagina2> qPagina2_;
+    std::unique_ptr<d112annexes::TqPagina2_2017> qPagina2_2017_;
 };
 
 } // namespace rr::declarations::d112

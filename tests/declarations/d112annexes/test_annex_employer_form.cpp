@@ -1,0 +1,162 @@
+// "Listeaza Anexa 1.1" "A-B" and "C-D" on the form "Declaratia 112", offscreen, as a payroll
+// clerk's workstation: the file saved for the working month read back into page 1 or 2 of the
+// period's layout (the golden declarations of December 2017 and January 2019), the real
+// preview shown, a missing file and a file that is no declaration told with no page, and the
+// buttons off from 2022.
+
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112annexes/EmployerPages.h"
+
+#include "../d112/D112Testing.h"
+
+#include "data/Textra_dm.h"
+#include "preview/ui/TfVeskoPreview.h"
+#include "support/PdfReadBack.h"
+#include "support/WindowTesting.h"
+
+#include "ui_TfDeclUnica.h"
+
+#include <map>
+
+using namespace rr::declarations::d112;
+using namespace rr::test::d112;
+using rr::test::CompanyWindowTest;
+using rr::test::runModal;
+
+namespace {
+
+std::unique_ptr<Workstation> clerkStation;
+Workstation& clerk()
+{
+    if (!clerkStation) clerkStation = std::make_unique<Workstation>(rr::test::company(), "salarizare");
+    return *clerkStation;
+}
+
+struct Shown {
+    std::string name;
+    std::map<std::string, std::string> values;
+    std::string pdfText;
+};
+
+class AnnexListing : public CompanyWindowTest {
+protected:
+    static void TearDownTestSuite() { clerkStation.reset(); }
+    void SetUp() override
+    {
+        clerk();
+        CompanyWindowTest::SetUp();
+        folder = clerk().folder() / "d112";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        dm().d112Dir = folder.string();
+    }
+    void month(int m, int y)
+    {
+        setMonth(co(), m, y);
+        dm().setWorkingMonth(m, y);
+        form = std::make_unique<TfDeclUnica>(dm(), clerk().modules().extra_dm());
+        form->preview = [this](rr::preview::Report& r) {
+            Shown s{r.name(), {}, {}};
+            for (const char* slot : {"l1", "l5", "l8", "l9", "l13", "l21", "l22", "l32", "l120", "ca", "intraOUG144", "l211", "baza_camc"})
+                if (rr::preview::Element* e = r.findElement(slot)) s.values[slot] = e->text;
+            fs::create_directories("screenshots");
+            const fs::path pdf = fs::current_path() / "screenshots" / ("form_" + r.name() + ".pdf");
+            r.writePdf(pdf.string());
+            s.pdfText = rr::test::pdfText(pdf);
+            shown.push_back(std::move(s));
+        };
+    }
+    std::string savedName(int m, int y) { return DeclarationFileName(dm().tMonitor.field("cui").asString(), {m, y}); }
+    void saveGolden(const char* golden, int m, int y)
+    {
+        fs::copy_file(fs::path(RIRADUR_SOURCE_DIR) / "tests/declarations/d112/golden" / golden, folder / savedName(m, y),
+                      fs::copy_options::overwrite_existing);
+    }
+    rr::data::Tdm& dm() { return clerk().dm(); }
+    fs::path folder;
+    std::unique_ptr<TfDeclUnica> form;
+    std::vector<Shown> shown;
+};
+
+} // namespace
+
+TEST_F(AnnexListing, December2017PrintsTheOlderPagesOfTheSavedFile)
+{
+    month(12, 2017);
+    saveGolden("d112_employer_2017_12.xml", 12, 2017);
+    runModal(*form, [&] {
+        EXPECT_TRUE(form->ui()->JvXPButton2->isEnabled());
+        EXPECT_TRUE(form->ui()->JvXPButton4->isEnabled());
+        form->ui()->JvXPButton2->click();
+        form->ui()->JvXPButton4->click();
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, "qPagina1_2017");
+    EXPECT_EQ(shown[0].values["l1"], "J40/123/2010");
+    EXPECT_EQ(shown[0].values["l5"], "0.5");
+    EXPECT_EQ(shown[0].values["l8"], "D");
+    EXPECT_EQ(shown[0].values["l9"], "4");
+    EXPECT_EQ(shown[0].values["l13"], "28001");
+    EXPECT_EQ(shown[0].values["l120"], "0");
+    EXPECT_NE(shown[0].pdfText.find("28001"), std::string::npos);
+    EXPECT_NE(shown[0].pdfText.find("J40/123/2010"), std::string::npos);
+    EXPECT_EQ(shown[1].name, "qPagina2_2017");
+    EXPECT_EQ(shown[1].values["l22"], "70") << "the subsidy row of code 1";
+    EXPECT_EQ(shown[1].values["l32"], "10");
+    EXPECT_NE(shown[1].pdfText.find("1500"), std::string::npos) << "the death aid of C3";
+}
+
+TEST_F(AnnexListing, January2019PrintsThe2018PagesInTheRealPreview)
+{
+    month(1, 2019);
+    saveGolden("d112_employer_2019_01.xml", 1, 2019);
+    form->preview = nullptr;   // the program's own preview
+    bool seen = false;
+    runModal(*form, [&] {
+        rr::test::whenShown<rr::preview::TfVeskoPreview>([&](rr::preview::TfVeskoPreview& p) {
+            seen = true;
+            rr::test::screenshot(p, "annex11_page1_preview");
+            rr::test::key(Qt::Key_Escape);
+        });
+        form->ui()->JvXPButton2->click();
+        form->ui()->j4->click();
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    DeclarationDocument doc;
+    ASSERT_TRUE(doc.load((folder / savedName(1, 2019)).string()));
+    const std::string c11 = doc.child(doc.employer(), "angajatorC1").attribute("C1_11").value();
+    EXPECT_EQ(form->qPagina1().label("l13").text, c11);
+    EXPECT_EQ(form->qPagina1().label("l8").text, std::string(doc.employer().attribute("datCAM").value()) == "1" ? "D" : "N");
+}
+
+TEST_F(AnnexListing, AMissingFileOrAnotherDocumentIsToldWithNoPage)
+{
+    month(3, 2019);
+    runModal(*form, [&] {
+        form->ui()->JvXPButton2->click();
+        form->ui()->JvXPButton4->click();
+        writeFile((folder / savedName(3, 2019)).string(), "<?xml version=\"1.0\"?><declaratie205><angajator/></declaratie205>");
+        form->ui()->JvXPButton2->click();
+        writeFile((folder / savedName(3, 2019)).string(), "<?xml version=\"1.0\"?><declaratieUnica><asigurat/></declaratieUnica>");
+        form->ui()->JvXPButton4->click();
+        rr::test::key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Generati mai intai fisierul XML!!!", "Generati mai intai fisierul XML!!!",
+                                                         "Fisierul XML nu este o declaratie 112 valida!",
+                                                         "Fisierul XML nu este o declaratie 112 valida!"}));
+}
+
+TEST_F(AnnexListing, From2022ThePagesAreNotOffered)
+{
+    month(1, 2022);
+    runModal(*form, [&] {
+        EXPECT_FALSE(form->ui()->JvXPButton2->isEnabled());
+        EXPECT_FALSE(form->ui()->JvXPButton4->isEnabled());
+        rr::test::key(Qt::Key_Escape);
+    });
+}
