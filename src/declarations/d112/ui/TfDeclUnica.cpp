@@ -5,6 +5,7 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/Obligations.h"
+#include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
 #include "declarations/d112annexes/EmployerPageFill.h"
@@ -79,6 +80,7 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->cd, &QPushButton::clicked, this, [this] { cdClick(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
@@ -86,7 +88,7 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
     // Built with their own windows: the archive and the other annex views.
-    for (QPushButton* later : {ui_->Button1, ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
+    for (QPushButton* later : {ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
@@ -201,6 +203,24 @@ void TfDeclUnica::Button3Click()
         w = ownDeceased_;
     }
     ShowFormModal(*w);
+}
+
+void TfDeclUnica::Button1Click()
+{
+    if (running_ || editingRow_) return;
+    TfArhiva* w = archiveWindow;
+    if (!w) {
+        if (!ownArchive_) ownArchive_ = new TfArhiva(dm_, this);
+        w = ownArchive_;
+    }
+    try {
+        dm_.tArhiva.open();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    ShowFormModal(*w);
+    dm_.tArhiva.close();
 }
 
 void TfDeclUnica::JvXPButton2Click() { listEmployerPage(true); }

@@ -16,8 +16,8 @@
 // burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
 // "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
 // "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
-// working month (never recomputed). The other annex views and the archive stay visibly
-// disabled: they come with their own windows.
+// working month (never recomputed). "Arhiva" opens the archive of submitted declarations
+// (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -39,6 +39,7 @@ namespace rr::declarations::d112 {
 
 class TfErori;
 class TfDecedati;
+class TfArhiva;
 
 class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     TfErori* errorWindow = nullptr;
     // The deceased persons' form of "Defalcare ajutor deces" (a form of the form's own when unset).
     TfDecedati* deceasedWindow = nullptr;
+    // The archive of "Arhiva" (a form of the form's own when unset).
+    TfArhiva* archiveWindow = nullptr;
     // The preview of the printed pages (the program's one preview; tests answer here).
     std::function<void(rr::preview::Report&)> preview;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
@@ -79,6 +82,7 @@ public:
     void cbClick();
     void cdClick();                      // "Inscriptioneaza CD"
     void Button3Click();                 // "Defalcare ajutor deces"
+    void Button1Click();                 // "Arhiva"
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
 
@@ -125,6 +129,7 @@ private:
     std::string pdf_;   // the PDF the CD burns
     TfErori* ownErrors_ = nullptr;
     TfDecedati* ownDeceased_ = nullptr;
+    TfArhiva* ownArchive_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
     std::unique_ptr<d112annexes::TqPagina1> qPagina1_;
