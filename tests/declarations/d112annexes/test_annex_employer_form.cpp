@@ -2,11 +2,14 @@
 // clerk's workstation: the file saved for the working month read back into page 1 or 2 of the
 // period's layout (the golden declarations of December 2017 and January 2019), the real
 // preview shown, a missing file and a file that is no declaration told with no page, and the
-// buttons off from 2022.
+// buttons off from 2022; "E-F": section F in the layout of the period (the secondary seats of
+// the file from February 2019 to 2021, the company's other work points before), a second
+// click while a listing is shown doing nothing and the work points unfiltered afterwards.
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
 #include "declarations/d112annexes/EmployerPages.h"
+#include "declarations/d112annexes/SectionFPages.h"
 
 #include "../d112/D112Testing.h"
 
@@ -157,6 +160,80 @@ TEST_F(AnnexListing, From2022ThePagesAreNotOffered)
     runModal(*form, [&] {
         EXPECT_FALSE(form->ui()->JvXPButton2->isEnabled());
         EXPECT_FALSE(form->ui()->JvXPButton4->isEnabled());
+        EXPECT_FALSE(form->ui()->JvXPButton5->isEnabled()) << "annex 10 is not built";
         rr::test::key(Qt::Key_Escape);
     });
+}
+
+namespace {
+std::string sectionF(const std::string& f1, int seats)
+{
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><declaratieUnica><angajator caen=\"6201\">" + f1;
+    for (int i = 1; i <= seats; ++i) {
+        const std::string n = std::to_string(i);
+        x += "<angajatorF2 F2_cif=\"90000" + n + "\" F2_id=\"" + n + "\" F2_suma=\"1" + n + "00\" F2_suma_ded=\"2" + n + "\" F2_suma_scut=\"3" + n +
+             "\" F2_deplata=\"4" + n + "00\"/>";
+    }
+    return x + "</angajator></declaratieUnica>";
+}
+} // namespace
+
+TEST_F(AnnexListing, SectionFByPeriodFromTheSavedFile)
+{
+    const std::string cui = QString::fromStdString(dm().tMonitor.field("cui").asString()).trimmed().toStdString();
+    co().exec("delete from :schema.punctelucru where codfiscal in ('RO777', '" + cui + "');"
+              "insert into :schema.punctelucru (codfiscal, impozit) values ('" + cui + "', 111), ('RO777', 222);");
+    struct Case {
+        int m, y;
+        std::string file;
+        std::string page;
+        int detailRows;            // the rows the page's dataset holds while shown
+        bool band, taxLabel;
+        std::vector<std::string> texts;   // read back from the page's PDF
+    };
+    const std::string f1 = "<angajatorF1 F1_suma=\"5000\" F1_suma_ded=\"600\" F1_suma_scut=\"70\" F1_deplata=\"4330\"/>";
+    const std::vector<Case> cases = {
+        {2, 2019, sectionF(f1, 3), "qPagina3_2019", 3, true, true, {"5000", "600", "70", "4330", "900003", "1300", "23", "33", "4300"}},
+        {12, 2021, sectionF(f1, 0), "qPagina3_2019", 0, false, true, {"5000", "4330"}},
+        {1, 2019, sectionF(f1, 2), "qPagina3", 1, true, true, {"5000", "RO777", "222"}},
+        {6, 2018, sectionF("<angajatorF1 F1_deplata=\"1\"/>", 0), "qPagina3", 1, false, true, {}},
+        {12, 2017, sectionF("", 0), "qPagina3_2017", 1, false, false, {"E.2. Indemnizatii"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        month(c.m, c.y);
+        writeFile((folder / savedName(c.m, c.y)).string(), c.file);
+        int rows = -1, clicksSeen = 0;
+        form->preview = [&](rr::preview::Report& r) {
+            ++clicksSeen;
+            form->ui()->JvXPButton5->click();   // a second click while the page is shown
+            EXPECT_EQ(r.name(), c.page);
+            rows = r.dataset()->recordCount();
+            EXPECT_EQ(r.findBand("QRBand2")->visible, c.band);
+            if (rr::preview::Element* tax = r.findElement("QRLabel106")) {
+                EXPECT_EQ(tax->visible, c.taxLabel);
+            }
+            if (c.page == "qPagina3_2017") {
+                EXPECT_EQ(r.label("l22").text, " ");
+            }
+            fs::create_directories("screenshots");
+            const fs::path pdf = fs::current_path() / "screenshots" / ("form_" + c.page + "_" + std::to_string(c.y) + ".pdf");
+            r.writePdf(pdf.string());
+            const std::string text = rr::test::pdfText(pdf);
+            for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+            if (c.page != "qPagina3_2019") {
+                EXPECT_EQ(text.find("111"), std::string::npos) << "the company's own work point is not a secondary seat";
+            }
+        };
+        runModal(*form, [&] {
+            EXPECT_TRUE(form->ui()->JvXPButton5->isEnabled());
+            form->ui()->JvXPButton5->click();
+            form->ui()->j4->click();
+        });
+        EXPECT_EQ(clicksSeen, 1);
+        EXPECT_EQ(rows, c.detailRows);
+        EXPECT_FALSE(dm().tPuncteLucru.filtered()) << "the work points are unfiltered again";
+        EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    }
+    co().exec("delete from :schema.punctelucru where codfiscal in ('RO777', '" + cui + "');");
 }

@@ -11,6 +11,7 @@
 #include "declarations/d112annexes/EmployerPageFill.h"
 #include "declarations/d112annexes/EmployerPages.h"
 #include "declarations/d112annexes/SavedDeclaration.h"
+#include "declarations/d112annexes/SectionFPages.h"
 #include "controls/UserSettings.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -57,7 +58,10 @@ const std::vector<Bound>& boundEdits()
 TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent)
     : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>()),
       qPagina1_(std::make_unique<d112annexes::TqPagina1>()), qPagina1_2017_(std::make_unique<d112annexes::TqPagina1_2017>()),
-      qPagina2_(std::make_unique<d112annexes::TqPagina2>()), qPagina2_2017_(std::make_unique<d112annexes::TqPagina2_2017>())
+      qPagina2_(std::make_unique<d112annexes::TqPagina2>()), qPagina2_2017_(std::make_unique<d112annexes::TqPagina2_2017>()),
+      qPagina3_(std::make_unique<d112annexes::TqPagina3>(&dm.tPuncteLucru)),
+      qPagina3_2017_(std::make_unique<d112annexes::TqPagina3_2017>(&dm.tPuncteLucru)),
+      qPagina3_2019_(std::make_unique<d112annexes::TqPagina3_2019>(&dm.angajatorF2_2019))
 {
     ui_->setupUi(this);
     setObjectName("fDeclUnica");
@@ -83,12 +87,13 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
+    connect(ui_->JvXPButton5, &QPushButton::clicked, this, [this] { JvXPButton5Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with their own windows: the archive and the other annex views.
-    for (QPushButton* later : {ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
+    // Built with their own windows: the other annex views.
+    for (QPushButton* later : {ui_->JvXPButton3, ui_->JvXPButton7})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
@@ -113,6 +118,8 @@ void TfDeclUnica::FormShow()
     ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
     ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
+    // section F before 2022; annex 10 of 2022 and later is not built yet
+    ui_->JvXPButton5->setEnabled(dm_.anulCurent < 2022);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -227,29 +234,41 @@ void TfDeclUnica::JvXPButton2Click() { listEmployerPage(true); }
 
 void TfDeclUnica::JvXPButton4Click() { listEmployerPage(false); }
 
-void TfDeclUnica::listEmployerPage(bool first)
+bool TfDeclUnica::loadSavedDeclaration(d112::DeclarationDocument& doc)
 {
-    if (running_ || editingRow_) return;
-    // The pressed button repaints before the work starts.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const d112::Period period{dm_.lunaCurenta, dm_.anulCurent};
     std::string cui;
     try {
         cui = dm_.tMonitor.field("cui").asString();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
-        return;
+        return false;
     }
+    const d112annexes::ReadBackResult read =
+        d112annexes::LoadSavedDeclaration(d112annexes::SavedDeclarationPath(folder_, cui, {dm_.lunaCurenta, dm_.anulCurent}), doc);
+    if (read.outcome == d112annexes::ReadBack::Loaded) return true;
+    if (read.outcome == d112annexes::ReadBack::NotXml)
+        rr::dialogs().error(read.message);
+    else
+        rr::dialogs().information(read.message);
+    return false;
+}
+
+void TfDeclUnica::showPage(rr::preview::Report& page)
+{
+    if (preview)
+        preview(page);
+    else
+        rr::preview::PreviewReport(page);
+}
+
+void TfDeclUnica::listEmployerPage(bool first)
+{
+    if (running_ || editingRow_) return;
+    // The pressed button repaints before the work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     d112::DeclarationDocument doc;
-    const d112annexes::ReadBackResult read = d112annexes::LoadSavedDeclaration(d112annexes::SavedDeclarationPath(folder_, cui, period), doc);
-    if (read.outcome != d112annexes::ReadBack::Loaded) {
-        if (read.outcome == d112annexes::ReadBack::NotXml)
-            rr::dialogs().error(read.message);
-        else
-            rr::dialogs().information(read.message);
-        return;
-    }
-    const bool layout2018 = d112annexes::Layout2018(period.year);
+    if (!loadSavedDeclaration(doc)) return;
+    const bool layout2018 = d112annexes::Layout2018(dm_.anulCurent);
     rr::preview::Report* page = nullptr;
     if (first) {
         page = layout2018 ? static_cast<rr::preview::Report*>(qPagina1_.get()) : qPagina1_2017_.get();
@@ -258,10 +277,55 @@ void TfDeclUnica::listEmployerPage(bool first)
         page = layout2018 ? static_cast<rr::preview::Report*>(qPagina2_.get()) : qPagina2_2017_.get();
         d112annexes::FillEmployerPage2(*page, doc.employer(), layout2018);
     }
-    if (preview)
-        preview(*page);
-    else
-        rr::preview::PreviewReport(*page);
+    showPage(*page);
+}
+
+void TfDeclUnica::JvXPButton5Click()
+{
+    if (running_ || editingRow_ || listingF_ || dm_.anulCurent >= 2022) return;
+    listingF_ = true;
+    rr::data::Dataset& points = dm_.tPuncteLucru;
+    const bool pointsOpen = points.active();
+    struct Done {
+        TfDeclUnica& f;
+        rr::data::Dataset& points;
+        bool wasOpen;
+        ~Done()
+        {
+            // the work points unfiltered again, as they were
+            try {
+                points.setFiltered(false);
+                points.setFilter("");
+                if (!wasOpen && points.active()) points.close();
+                if (f.dm_.angajatorF2_2019.active()) f.dm_.angajatorF2_2019.close();
+            } catch (...) {
+            }
+            f.listingF_ = false;
+        }
+    } done{*this, points, pointsOpen};
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc)) return;
+    try {
+        const d112annexes::SectionFLayout layout = d112annexes::SectionFLayoutOf({dm_.lunaCurenta, dm_.anulCurent});
+        if (layout == d112annexes::SectionFLayout::Layout2019) {
+            d112annexes::FillSectionF2019(*qPagina3_2019_, doc.employer(), dm_.angajatorF2_2019);
+            showPage(*qPagina3_2019_);
+            return;
+        }
+        const bool older = layout == d112annexes::SectionFLayout::Older;
+        rr::preview::Report& page = older ? static_cast<rr::preview::Report&>(*qPagina3_2017_) : *qPagina3_;
+        d112annexes::FillSectionFWorkPoints(page, doc.employer(), older);
+        if (points.active()) points.close();
+        QString cui = QString::fromStdString(dm_.tMonitor.field("cui").asString()).trimmed();
+        points.setFilter(d112annexes::OtherWorkPointsFilter(cui.toStdString()));
+        points.setFiltered(true);
+        points.open();
+        points.first();
+        showPage(page);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
 }
 
 void TfDeclUnica::JvXPButton6Click()

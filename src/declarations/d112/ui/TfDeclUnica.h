@@ -16,7 +16,7 @@
 // burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
 // "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
 // "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
-// working month (never recomputed). "Arhiva" opens the archive of submitted declarations
+// working month (never recomputed), "E-F" page 3 (section F) before 2022. "Arhiva" opens the archive of submitted declarations
 // (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
@@ -32,7 +32,9 @@
 
 namespace rr::data { class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
-namespace rr::declarations::d112annexes { class TqPagina1; class TqPagina1_2017; class TqPagina2; class TqPagina2_2017; }
+namespace rr::declarations::d112annexes {
+class TqPagina1; class TqPagina1_2017; class TqPagina2; class TqPagina2_2017; class TqPagina3; class TqPagina3_2017; class TqPagina3_2019;
+}
 namespace Ui { class TfDeclUnica; }
 
 namespace rr::declarations::d112 {
@@ -85,12 +87,16 @@ public:
     void Button1Click();                 // "Arhiva"
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
+    void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file (before 2022)
 
     // The employer's pages, made with the form and kept while it lives.
     d112annexes::TqPagina1& qPagina1() { return *qPagina1_; }
     d112annexes::TqPagina1_2017& qPagina1_2017() { return *qPagina1_2017_; }
     d112annexes::TqPagina2& qPagina2() { return *qPagina2_; }
     d112annexes::TqPagina2_2017& qPagina2_2017() { return *qPagina2_2017_; }
+    d112annexes::TqPagina3& qPagina3() { return *qPagina3_; }
+    d112annexes::TqPagina3_2017& qPagina3_2017() { return *qPagina3_2017_; }
+    d112annexes::TqPagina3_2019& qPagina3_2019() { return *qPagina3_2019_; }
 
     static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
     static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
@@ -110,6 +116,9 @@ private:
     void holdMonthRows();
     // Reads the saved file back into page 1 (first) or page 2 of the period and previews it.
     void listEmployerPage(bool first);
+    // The saved file of the working month into doc; false, told, when it is missing or no declaration.
+    bool loadSavedDeclaration(d112::DeclarationDocument& doc);
+    void showPage(rr::preview::Report& page);
     // RunHost
     void begin() override;
     void end() override;
@@ -136,6 +145,10 @@ private:
     std::unique_ptr<d112annexes::TqPagina1_2017> qPagina1_2017_;
     std::unique_ptr<d112annexes::TqPagina2> qPagina2_;
     std::unique_ptr<d112annexes::TqPagina2_2017> qPagina2_2017_;
+    std::unique_ptr<d112annexes::TqPagina3> qPagina3_;
+    std::unique_ptr<d112annexes::TqPagina3_2017> qPagina3_2017_;
+    std::unique_ptr<d112annexes::TqPagina3_2019> qPagina3_2019_;
+    bool listingF_ = false;   // the click guard of "E-F"
 };
 
 } // namespace rr::declarations::d112
