@@ -14,6 +14,7 @@
 #include "../d112/D112Testing.h"
 
 #include "data/Textra_dm.h"
+#include "preview/ReportRunner.h"
 #include "preview/ui/TfVeskoPreview.h"
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
@@ -236,4 +237,146 @@ TEST_F(AnnexListing, SectionFByPeriodFromTheSavedFile)
         EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     }
     co().exec("delete from :schema.punctelucru where codfiscal in ('RO777', '" + cui + "');");
+}
+
+namespace {
+// The runner of the designed reports over the shipped definitions, the report into a PDF.
+struct PdfRunner : rr::preview::ReportRunner {
+    fs::path pdf;
+    int shown = 0;
+    PdfRunner() { caleRapoarte = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "rapoarte").string() + "/"; }
+    void ShowReport() override
+    {
+        ++shown;
+        rp()->writePdf(pdf.string());
+    }
+};
+
+struct ReportRun {
+    std::string file;
+    std::vector<std::vector<std::string>> rows, summary, points;   // each dataset's rows, field=value
+    std::string pdfText;
+};
+
+std::vector<std::vector<std::string>> rowsOf(rr::data::Dataset& d)
+{
+    std::vector<std::vector<std::string>> out;
+    for (d.first(); !d.eof(); d.next()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < d.fieldCount(); ++i) row.push_back(d.field(i).name() + "=" + d.field(i).asString());
+        out.push_back(row);
+    }
+    d.first();
+    return out;
+}
+} // namespace
+
+TEST_F(AnnexListing, TheEmployerViewReadsTheSavedFileIntoItsRowsAndTemplates)
+{
+    struct Case {
+        int m, y;
+        std::optional<int> variant;
+        std::string file;      // the template run, "" for none
+        int seats;
+    };
+    const std::vector<Case> cases = {
+        {9, 2020, 0, "112Angajator201907_standardizata.fr3", 2},
+        {10, 2020, 0, "112Angajator202010_standardizata.fr3", 0},
+        {3, 2021, 1, "112Angajator201907.fr3", 1},
+        {4, 2021, std::nullopt, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        month(c.m, c.y);
+        std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><declaratieUnica luna_r=\"" + std::to_string(c.m) +
+                        "\" an_r=\"2020\"><angajator cif=\"123\" den=\"ALFA &amp; O'BRIEN SRL\" caen=\"6201\">"
+                        "<angajatorC1 C1_T1=\"28001\" C1_T3=\"4424\"/><angajatorC2 C2_T6=\"15\"/><angajatorD D2=\"3\"/>"
+                        "<angajatorF1 F1_suma=\"5000\" F1_deplata=\"4330\"/>";
+        for (int i = 1; i <= c.seats; ++i)
+            x += "<angajatorF2 F2_cif=\"9000" + std::to_string(i) + "\" F2_suma=\"10" + std::to_string(i) + "\" F2_deplata=\"20" + std::to_string(i) + "\"/>";
+        x += "</angajator><asigurat cnpAsig=\"1\"/></declaratieUnica>";
+        writeFile((folder / savedName(c.m, c.y)).string(), x);
+        std::vector<std::vector<std::string>> chosen;
+        form->chooseOption = [&](const std::vector<std::string>& options) -> std::optional<int> {
+            chosen.push_back(options);
+            return c.variant;
+        };
+        std::vector<ReportRun> runs;
+        form->runReport = [&](const std::string& file, const std::vector<rr::data::Dataset*>& ds) {
+            ReportRun r{file, rowsOf(*ds.at(0)), {}, {}, {}};
+            if (ds.size() > 1) r.summary = rowsOf(*ds.at(1));
+            if (ds.size() > 2) r.points = rowsOf(*ds.at(2));
+            PdfRunner runner;
+            fs::create_directories("screenshots");
+            runner.pdf = fs::current_path() / "screenshots" / (rr::preview::ReportBaseName(file) + ".pdf");
+            rr::preview::RunReport(runner, file, ds);
+            EXPECT_EQ(runner.shown, 1) << file;
+            r.pdfText = rr::test::pdfText(runner.pdf);
+            runs.push_back(std::move(r));
+        };
+        runModal(*form, [&] {
+            EXPECT_TRUE(form->ui()->JvXPButton7->isEnabled());
+            form->ui()->JvXPButton7->click();
+            form->ui()->j4->click();
+        });
+        EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(chosen, (std::vector<std::vector<std::string>>{{"varianta standardizata", "varianta simplificata"}}));
+        // the rows as the file holds them, in its order, every one of the employer 1
+        const std::string table = co().scalar("select string_agg(idang || '|' || tipang || '|' || att || '|' || val, ';' order by id) from :schema.dec112angajator");
+        const std::string head = "1|angajator|declaratieUnica|...;1|declaratieUnica|luna_r|" + std::to_string(c.m) +
+                                 ";1|declaratieUnica|an_r|2020;1|angajator|angajator|...;1|angajator|cif|123;";
+        EXPECT_EQ(table.substr(0, head.size()), head);
+        EXPECT_NE(table.find("1|angajator|den|ALFA & O'BRIEN SRL;"), std::string::npos) << "the apostrophe kept";
+        EXPECT_NE(table.find("1|angajator|angajatorC1|...;1|angajatorC1|C1_T1|28001;1|angajatorC1|C1_T3|4424;"), std::string::npos);
+        EXPECT_EQ(table.find("asigurat"), std::string::npos) << "the insured persons are not the employer's";
+        EXPECT_EQ(co().count("dec112angajator", "idang <> 1"), 0);
+        for (rr::data::Dataset* d : {static_cast<rr::data::Dataset*>(&dm().qd112angajator), static_cast<rr::data::Dataset*>(&dm().qManevra),
+                                     static_cast<rr::data::Dataset*>(&dm().qManevra2)})
+            EXPECT_FALSE(d->active()) << "the result sets are left closed";
+        if (c.file.empty()) {
+            EXPECT_TRUE(runs.empty()) << "cancelled";
+            continue;
+        }
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].file, c.file);
+        EXPECT_EQ(runs[0].rows.front().front(), "def=");
+        if (c.variant == 0) {
+            EXPECT_EQ(runs[0].summary, (std::vector<std::vector<std::string>>{
+                                           {"c1_t1=28001", "c1_t3=4424", "c2_t6=15", "f1_suma=5000", "f1_deplata=4330", "terminat=0"}}));
+            if (c.seats == 0) {
+                EXPECT_EQ(runs[0].points, (std::vector<std::vector<std::string>>{{"terminat=0"}}));
+            } else {
+                EXPECT_EQ(runs[0].points.size(), 2u);
+                for (const auto& p : runs[0].points) EXPECT_EQ(p.front().substr(0, 7), "f2_cif=");
+                EXPECT_NE(runs[0].pdfText.find("90002"), std::string::npos) << runs[0].pdfText;
+                EXPECT_NE(runs[0].pdfText.find("202"), std::string::npos);
+            }
+            EXPECT_NE(runs[0].pdfText.find("4424"), std::string::npos) << runs[0].pdfText;
+            EXPECT_NE(runs[0].pdfText.find("4330"), std::string::npos);
+        } else {
+            EXPECT_NE(runs[0].pdfText.find("ALFA & O'BRIEN SRL"), std::string::npos) << runs[0].pdfText;
+            EXPECT_NE(runs[0].pdfText.find("28001"), std::string::npos);
+            EXPECT_NE(runs[0].pdfText.find("angajatorF2"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(AnnexListing, TheEmployerViewShowsNothingBefore2019)
+{
+    month(12, 2018);
+    writeFile((folder / savedName(12, 2018)).string(), "<declaratieUnica><angajator caen=\"1\"/></declaratieUnica>");
+    co().exec("delete from :schema.dec112angajator; insert into :schema.dec112angajator (idang, tipang, att, val) values (1, 'x', 'y', 'z');");
+    bool asked = false;
+    form->chooseOption = [&](const std::vector<std::string>&) -> std::optional<int> {
+        asked = true;
+        return 0;
+    };
+    runModal(*form, [&] {
+        EXPECT_FALSE(form->ui()->JvXPButton7->isEnabled());
+        form->JvXPButton7Click();
+        form->ui()->j4->click();
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(co().count("dec112angajator"), 1) << "the table is not touched";
 }

@@ -8,6 +8,7 @@
 #include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
+#include "declarations/d112annexes/EmployerAttributes.h"
 #include "declarations/d112annexes/EmployerPageFill.h"
 #include "declarations/d112annexes/EmployerPages.h"
 #include "declarations/d112annexes/SavedDeclaration.h"
@@ -19,7 +20,11 @@
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
+#include "data/UsageLog.h"
+#include "preview/ReportRunner.h"
 #include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfPreview.h"
+#include "preview/ui/Tfofo.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -88,12 +93,13 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
     connect(ui_->JvXPButton5, &QPushButton::clicked, this, [this] { JvXPButton5Click(); });
+    connect(ui_->JvXPButton7, &QPushButton::clicked, this, [this] { JvXPButton7Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with their own windows: the other annex views.
-    for (QPushButton* later : {ui_->JvXPButton3, ui_->JvXPButton7})
+    // Built with its own windows: the insured persons' annex.
+    for (QPushButton* later : {ui_->JvXPButton3})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
@@ -120,6 +126,7 @@ void TfDeclUnica::FormShow()
     ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
     // section F before 2022; annex 10 of 2022 and later is not built yet
     ui_->JvXPButton5->setEnabled(dm_.anulCurent < 2022);
+    ui_->JvXPButton7->setEnabled(dm_.anulCurent >= 2019);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -323,6 +330,69 @@ void TfDeclUnica::JvXPButton5Click()
         points.open();
         points.first();
         showPage(page);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::JvXPButton7Click()
+{
+    if (running_ || editingRow_) return;
+    const int period = dm_.anulCurent * 100 + dm_.lunaCurenta;
+    if (period < 201901) return;
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc)) return;
+    rr::data::Dataset& rows = dm_.qd112angajator;
+    rr::data::Query& summary = dm_.qManevra;
+    rr::data::Query& points = dm_.qManevra2;
+    struct Closed {
+        std::initializer_list<rr::data::Dataset*> all;
+        ~Closed()
+        {
+            for (rr::data::Dataset* d : all)
+                if (d->active()) d->close();
+        }
+    } closed{{&rows, &summary, &points}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%06d", period);
+    try {
+        // The rows written and read back under the table's lock: another workstation's view
+        // waits, and each prints its own file.
+        {
+            rr::preview::OverForm busy(rr::preview::Overlay(), this);
+            rr::data::Transaction t(dm_.db);
+            d112annexes::WriteEmployerAttributeRows(dm_.db, dm_.prefixSchema, doc.root());
+            if (rows.active()) rows.close();
+            dm_.qd112angajator.paramByName("versiune") = std::string(text);
+            rows.open();
+            auto openBound = [](rr::data::Query& q, const d112annexes::BoundSql& b) {
+                if (q.active()) q.close();
+                q.setSql(b.sql);
+                for (std::size_t i = 0; i < b.values.size(); ++i) q.paramByName("p" + std::to_string(i + 1)) = b.values[i];
+                q.open();
+            };
+            openBound(summary, d112annexes::FlattenAttributeRows(dm_.db, dm_.prefixSchema,
+                                                                 {"angajatorC1", "angajatorC2", "angajatorC3", "angajatorC4", "angajatorC5", "angajatorF1"}));
+            openBound(points, d112annexes::WorkPointRows(dm_.db, dm_.prefixSchema));
+            t.commit();
+        }
+        if (rows.isEmpty()) return;
+        const std::optional<int> variant = chooseOption ? chooseOption({"varianta standardizata", "varianta simplificata"}) : std::nullopt;
+        if (!variant) return;
+        std::string file;
+        std::vector<rr::data::Dataset*> datasets;
+        if (*variant == 0) {
+            file = period < 202010 ? "112Angajator201907_standardizata.fr3" : "112Angajator202010_standardizata.fr3";
+            datasets = {&rows, &summary, &points};
+        } else {
+            file = "112Angajator201907.fr3";
+            datasets = {&rows};
+        }
+        if (runReport)
+            runReport(file, datasets);
+        else
+            rr::preview::RunReport(static_cast<rr::preview::ReportRunner&>(rr::preview::ReportRunnerForm()), file, datasets);
+        rr::data::LogUsage(dm_, "112Angajator", "ShowRaport");
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

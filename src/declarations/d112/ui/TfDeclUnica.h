@@ -16,7 +16,8 @@
 // burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
 // "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
 // "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
-// working month (never recomputed), "E-F" page 3 (section F) before 2022. "Arhiva" opens the archive of submitted declarations
+// working month (never recomputed), "E-F" page 3 (section F) before 2022, "Anexa 1.1" (from
+// 2019) the employer's attributes of the file in the standardised or the simplified report. "Arhiva" opens the archive of submitted declarations
 // (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
@@ -30,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::data { class Tdm; class Textra_dm; class Dataset; }
 namespace rr::preview { class Report; }
 namespace rr::declarations::d112annexes {
 class TqPagina1; class TqPagina1_2017; class TqPagina2; class TqPagina2_2017; class TqPagina3; class TqPagina3_2017; class TqPagina3_2019;
@@ -67,6 +68,8 @@ public:
     TfArhiva* archiveWindow = nullptr;
     // The preview of the printed pages (the program's one preview; tests answer here).
     std::function<void(rr::preview::Report&)> preview;
+    // The report runner of the designed reports (the program's; tests answer here).
+    std::function<void(const std::string& file, const std::vector<rr::data::Dataset*>& datasets)> runReport;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
     std::function<std::string()> burnerFolder;
 
@@ -88,6 +91,7 @@ public:
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
     void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file (before 2022)
+    void JvXPButton7Click();             // "Anexa 1.1": the employer's view of the saved file (from 2019)
 
     // The employer's pages, made with the form and kept while it lives.
     d112annexes::TqPagina1& qPagina1() { return *qPagina1_; }
