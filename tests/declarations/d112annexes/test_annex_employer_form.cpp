@@ -161,7 +161,7 @@ TEST_F(AnnexListing, From2022ThePagesAreNotOffered)
     runModal(*form, [&] {
         EXPECT_FALSE(form->ui()->JvXPButton2->isEnabled());
         EXPECT_FALSE(form->ui()->JvXPButton4->isEnabled());
-        EXPECT_FALSE(form->ui()->JvXPButton5->isEnabled()) << "annex 10 is not built";
+        EXPECT_TRUE(form->ui()->JvXPButton5->isEnabled()) << "annex 10";
         rr::test::key(Qt::Key_Escape);
     });
 }
@@ -302,7 +302,7 @@ TEST_F(AnnexListing, TheEmployerViewReadsTheSavedFileIntoItsRowsAndTemplates)
             return c.variant;
         };
         std::vector<ReportRun> runs;
-        form->runReport = [&](const std::string& file, const std::vector<rr::data::Dataset*>& ds) {
+        form->runReport = [&](const std::string& file, const std::vector<rr::data::Dataset*>& ds, const std::map<std::string, std::string>&) {
             ReportRun r{file, rowsOf(*ds.at(0)), {}, {}, {}};
             if (ds.size() > 1) r.summary = rowsOf(*ds.at(1));
             if (ds.size() > 2) r.points = rowsOf(*ds.at(2));
@@ -379,4 +379,86 @@ TEST_F(AnnexListing, TheEmployerViewShowsNothingBefore2019)
     EXPECT_FALSE(asked);
     EXPECT_TRUE(dialogs.texts().empty());
     EXPECT_EQ(co().count("dec112angajator"), 1) << "the table is not touched";
+}
+
+TEST_F(AnnexListing, Annex10FromTheMonthsOwnFile)
+{
+    co().exec("update :schema.casesanatate set sediu = false;"
+              "insert into :schema.casesanatate (denumire, abreviere, sediu) values ('CAS Municipiul Bucuresti', 'CASMB10', true);"
+              "delete from :schema.concediimedicale where luna = 1 and anul = 2022;"
+              "insert into :schema.concediimedicale (idpers, luna, anul) values (1, 1, 2022), (2, 1, 2022);");
+    month(1, 2022);
+    writeFile((folder / savedName(1, 2022)).string(),
+              "<declaratieUnica><angajator caen=\"6201\"><angajatorC2 C2_11=\"2\" C2_16=\"1234\" C2_T6=\"1234\"/>"
+              "<angajatorC3 C3_11=\"1\" C3_total=\"500\"/><angajatorD D2=\"9\"/></angajator></declaratieUnica>");
+    // rows another month's view left behind are not printed
+    co().exec("delete from :schema.dec112angajator; insert into :schema.dec112angajator (idang, tipang, att, val) values (1, 'angajatorC2', 'C2_11', '77');");
+    struct Case {
+        std::optional<std::string> kept;   // the dialog's kept text, nothing for a cancel
+        std::string number;                // param1, "" when nothing is run
+    };
+    for (const Case& c : {Case{"Nr.document", "..........."}, Case{" 123 ", "123"}, Case{" ", ""}, Case{std::nullopt, "<none>"}}) {
+        SCOPED_TRACE(c.kept.value_or("<cancel>"));
+        dialogs.clear();
+        form->askDocumentNumber = [&] { return c.kept; };
+        std::vector<std::map<std::string, std::string>> inputs;
+        std::vector<std::vector<std::vector<std::string>>> rows;
+        std::string text;
+        form->runReport = [&](const std::string& file, const std::vector<rr::data::Dataset*>& ds, const std::map<std::string, std::string>& in) {
+            EXPECT_EQ(file, "anexa10norme_v202203.fr3");
+            inputs.push_back(in);
+            rows.push_back(rowsOf(*ds.at(0)));
+            form->ui()->JvXPButton5->click();   // a second click meanwhile does nothing
+            PdfRunner runner;
+            runner.param1 = in.at("param1");
+            runner.param2 = in.at("param2");
+            runner.param10 = in.at("param10");
+            runner.param100 = in.at("param100");
+            fs::create_directories("screenshots");
+            runner.pdf = fs::current_path() / "screenshots" / "anexa10norme_v202203.pdf";
+            rr::preview::RunReport(runner, file, ds);
+            text = rr::test::pdfText(runner.pdf);
+        };
+        runModal(*form, [&] {
+            EXPECT_EQ(form->ui()->JvXPButton5->text(), "Anexa 10 \n\rla norme");
+            form->ui()->JvXPButton5->click();
+            form->ui()->j4->click();
+        });
+        ASSERT_FALSE(dialogs.texts().empty());
+        EXPECT_EQ(dialogs.texts().front().substr(0, 38), "Pentru a genera Anexa 10 este necesar\n");
+        if (!c.kept) {
+            EXPECT_TRUE(inputs.empty());
+            continue;
+        }
+        ASSERT_EQ(inputs.size(), 1u);
+        EXPECT_EQ(inputs[0].at("param1"), c.number);
+        EXPECT_EQ(inputs[0].at("param2"), "CAS Municipiul Bucuresti");
+        EXPECT_EQ(inputs[0].at("param10"), "2");
+        EXPECT_EQ(rows[0], (std::vector<std::vector<std::string>>{{"c2_11=2", "c2_16=1234", "c2_t6=1234", "c3_11=1", "c3_total=500", "terminat=0"}}));
+        for (const char* t : {"1234", "500", "CAS Municipiul Bucuresti"}) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+        if (!c.number.empty()) {
+            EXPECT_NE(text.find(c.number), std::string::npos) << text;
+        }
+    }
+    // no seat house; a file without C2 and C3
+    co().exec("update :schema.casesanatate set sediu = false;");
+    form->askDocumentNumber = [] { return std::optional<std::string>("1"); };
+    int runs = 0;
+    form->runReport = [&](const std::string&, const std::vector<rr::data::Dataset*>&, const std::map<std::string, std::string>&) { ++runs; };
+    dialogs.clear();
+    runModal(*form, [&] {
+        form->ui()->JvXPButton5->click();
+        co().exec("update :schema.casesanatate set sediu = true where abreviere = 'CASMB10';");
+        writeFile((folder / savedName(1, 2022)).string(), "<declaratieUnica><angajator caen=\"6201\"><angajatorD D2=\"9\"/></angajator></declaratieUnica>");
+        form->ui()->JvXPButton5->click();
+        fs::remove(folder / savedName(1, 2022));
+        form->ui()->JvXPButton5->click();
+        form->ui()->j4->click();
+    });
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(dialogs.texts().size(), 5u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts()[1], "Nu a fost gasita casa de sanatate pe sediu!");
+    EXPECT_EQ(dialogs.texts()[3], "Trebuie generata Anexa 1.1!!!");
+    EXPECT_EQ(dialogs.texts()[4], "Generati mai intai fisierul XML D112!!!");
+    co().exec("delete from :schema.casesanatate where abreviere = 'CASMB10'; delete from :schema.concediimedicale where luna = 1 and anul = 2022;");
 }

@@ -22,6 +22,7 @@
 #include "shell/ui/ShowForm.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace rr::declarations::d112 {
@@ -72,6 +73,17 @@ void RegisterDeclarationForms()
             question->clearItems();
             if (result != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
             return index;
+        };
+        form->askDocumentNumber = []() -> std::optional<std::string> {
+            auto* question = rr::preview::fAltaIntrebare;
+            if (!question) return std::nullopt;
+            question->clearItems();
+            question->TXT->setText("Nr.document");
+            question->TXT->show();
+            const int result = ShowFormModal(*question);
+            question->TXT->hide();
+            if (result != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
+            return question->valoareTXT.toStdString();
         };
         form->askFolder = [form](const std::string& initial) -> std::optional<std::string> {
             const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString::fromStdString(initial));

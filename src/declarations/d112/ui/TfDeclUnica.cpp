@@ -124,8 +124,6 @@ void TfDeclUnica::FormShow()
     ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
     ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
-    // section F before 2022; annex 10 of 2022 and later is not built yet
-    ui_->JvXPButton5->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton7->setEnabled(dm_.anulCurent >= 2019);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
@@ -241,7 +239,7 @@ void TfDeclUnica::JvXPButton2Click() { listEmployerPage(true); }
 
 void TfDeclUnica::JvXPButton4Click() { listEmployerPage(false); }
 
-bool TfDeclUnica::loadSavedDeclaration(d112::DeclarationDocument& doc)
+bool TfDeclUnica::loadSavedDeclaration(d112::DeclarationDocument& doc, const char* missing)
 {
     std::string cui;
     try {
@@ -255,6 +253,8 @@ bool TfDeclUnica::loadSavedDeclaration(d112::DeclarationDocument& doc)
     if (read.outcome == d112annexes::ReadBack::Loaded) return true;
     if (read.outcome == d112annexes::ReadBack::NotXml)
         rr::dialogs().error(read.message);
+    else if (read.outcome == d112annexes::ReadBack::Missing && missing)
+        rr::dialogs().information(missing);
     else
         rr::dialogs().information(read.message);
     return false;
@@ -289,8 +289,16 @@ void TfDeclUnica::listEmployerPage(bool first)
 
 void TfDeclUnica::JvXPButton5Click()
 {
-    if (running_ || editingRow_ || listingF_ || dm_.anulCurent >= 2022) return;
+    if (running_ || editingRow_ || listingF_) return;
     listingF_ = true;
+    if (dm_.anulCurent >= 2022) {
+        struct Release {
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{listingF_};
+        annex10();
+        return;
+    }
     rr::data::Dataset& points = dm_.tPuncteLucru;
     const bool pointsOpen = points.active();
     struct Done {
@@ -330,6 +338,85 @@ void TfDeclUnica::JvXPButton5Click()
         points.open();
         points.first();
         showPage(page);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::run(const std::string& file, const std::vector<rr::data::Dataset*>& datasets,
+                      const std::map<std::string, std::string>& inputs)
+{
+    if (runReport) {
+        runReport(file, datasets, inputs);
+        return;
+    }
+    rr::preview::TfPreview& runner = rr::preview::ReportRunnerForm();
+    for (const auto& [name, value] : inputs) {
+        if (name == "param1") runner.param1 = value;
+        if (name == "param2") runner.param2 = value;
+        if (name == "param10") runner.param10 = value;
+        if (name == "param100") runner.param100 = value;
+    }
+    rr::preview::RunReport(static_cast<rr::preview::ReportRunner&>(runner), file, datasets);
+}
+
+void TfDeclUnica::annex10()
+{
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc, "Generati mai intai fisierul XML D112!!!")) return;
+    rr::dialogs().information("Pentru a genera Anexa 10 este necesar\n\rsa parcurgeti urmatorii pasi mai intai:\n\rpas 1 - generare Declaratia "
+                              "112 \n\rpas 2 - generare ANEXA 1.1\n\rDaca survin modificari trebuie refacuti pasii de mai sus\n\rin aceeasi "
+                              "ordine pentru a actualiza datele!");
+    const std::optional<std::string> kept = askDocumentNumber ? askDocumentNumber() : std::nullopt;
+    if (!kept) return;
+    const std::string number = *kept != "Nr.document" ? QString::fromStdString(*kept).trimmed().toStdString() : std::string("...........");
+    rr::data::Query& summary = dm_.qManevra;
+    struct Closed {
+        rr::data::Query& q;
+        ~Closed()
+        {
+            if (q.active()) q.close();
+        }
+    } closed{summary};
+    try {
+        const rr::data::Result house =
+            dm_.db.execParams("select denumire from " + dm_.prefixSchema + "casesanatate where sediu order by id limit 1", {});
+        if (house.rows() == 0) {
+            rr::dialogs().information("Nu a fost gasita casa de sanatate pe sediu!");
+            return;
+        }
+        std::string certificates = "0", caen;
+        bool hasRows = false;
+        {
+            rr::preview::OverForm busy(rr::preview::Overlay(), this);
+            const rr::data::Result count = dm_.db.execParams(
+                "select count(id) from " + dm_.prefixSchema + "concediimedicale where anul = $1 and luna = $2", {dm_.anulCurent, dm_.lunaCurenta});
+            if (count.rows() > 0 && !count.text(0, 0).empty()) certificates = count.text(0, 0);
+            const rr::data::Result p = dm_.db.execParams(
+                "select coalesce(caen, '') from " + dm_.prefixSchema + "parametri where luna = $1 and anul = $2 limit 1", {dm_.lunaCurenta, dm_.anulCurent});
+            if (p.rows() > 0) caen = p.text(0, 0);
+            // The month's own file, never the rows another month or workstation left.
+            rr::data::Transaction t(dm_.db);
+            d112annexes::WriteEmployerAttributeRows(dm_.db, dm_.prefixSchema, doc.root());
+            const rr::data::Result c23 = dm_.db.execParams(
+                "select count(*) from " + dm_.prefixSchema + "dec112angajator where tipang in ('angajatorC2', 'angajatorC3')", {});
+            hasRows = c23.rows() > 0 && c23.text(0, 0) != "0";
+            if (hasRows) {
+                const d112annexes::BoundSql b = d112annexes::FlattenAttributeRows(dm_.db, dm_.prefixSchema, {"angajatorC2", "angajatorC3"});
+                if (summary.active()) summary.close();
+                summary.setSql(b.sql);
+                for (std::size_t i = 0; i < b.values.size(); ++i) summary.paramByName("p" + std::to_string(i + 1)) = b.values[i];
+                summary.open();
+            }
+            t.commit();
+        }
+        if (!hasRows) {
+            rr::dialogs().information("Trebuie generata Anexa 1.1!!!");
+            return;
+        }
+        rr::data::LogUsage(dm_, "anexa10norme_v202203", "ShowRaport");
+        run("anexa10norme_v202203.fr3", {&summary},
+            {{"param1", number}, {"param2", house.text(0, 0)}, {"param10", certificates}, {"param100", caen}});
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
@@ -388,10 +475,7 @@ void TfDeclUnica::JvXPButton7Click()
             file = "112Angajator201907.fr3";
             datasets = {&rows};
         }
-        if (runReport)
-            runReport(file, datasets);
-        else
-            rr::preview::RunReport(static_cast<rr::preview::ReportRunner&>(rr::preview::ReportRunnerForm()), file, datasets);
+        run(file, datasets, {});
         rr::data::LogUsage(dm_, "112Angajator", "ShowRaport");
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());

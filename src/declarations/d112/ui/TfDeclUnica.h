@@ -17,7 +17,8 @@
 // "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
 // "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
 // working month (never recomputed), "E-F" page 3 (section F) before 2022, "Anexa 1.1" (from
-// 2019) the employer's attributes of the file in the standardised or the simplified report. "Arhiva" opens the archive of submitted declarations
+// 2019) the employer's attributes of the file in the standardised or the simplified report;
+// from 2022 "Anexa 10 la norme" prints annex 10 from sections C2 and C3 of the month's own file. "Arhiva" opens the archive of submitted declarations
 // (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
@@ -26,6 +27,7 @@
 #include "declarations/d112/ValidationTool.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +71,13 @@ public:
     // The preview of the printed pages (the program's one preview; tests answer here).
     std::function<void(rr::preview::Report&)> preview;
     // The report runner of the designed reports (the program's; tests answer here).
-    std::function<void(const std::string& file, const std::vector<rr::data::Dataset*>& datasets)> runReport;
+    // Its inputs ("param1" ... "param100") go with the call.
+    std::function<void(const std::string& file, const std::vector<rr::data::Dataset*>& datasets,
+                       const std::map<std::string, std::string>& inputs)>
+        runReport;
+    // The document number of annex 10: the kept text of the choice dialog's input (which starts
+    // as "Nr.document") after OK, nothing after a cancel.
+    std::function<std::optional<std::string>()> askDocumentNumber;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
     std::function<std::string()> burnerFolder;
 
@@ -90,7 +98,7 @@ public:
     void Button1Click();                 // "Arhiva"
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
-    void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file (before 2022)
+    void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file; from 2022 annex 10
     void JvXPButton7Click();             // "Anexa 1.1": the employer's view of the saved file (from 2019)
 
     // The employer's pages, made with the form and kept while it lives.
@@ -121,7 +129,9 @@ private:
     // Reads the saved file back into page 1 (first) or page 2 of the period and previews it.
     void listEmployerPage(bool first);
     // The saved file of the working month into doc; false, told, when it is missing or no declaration.
-    bool loadSavedDeclaration(d112::DeclarationDocument& doc);
+    bool loadSavedDeclaration(d112::DeclarationDocument& doc, const char* missing = nullptr);
+    void annex10();
+    void run(const std::string& file, const std::vector<rr::data::Dataset*>& datasets, const std::map<std::string, std::string>& inputs);
     void showPage(rr::preview::Report& page);
     // RunHost
     void begin() override;
