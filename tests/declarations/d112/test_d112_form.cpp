@@ -80,8 +80,12 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_FALSE(ui->e_impozitzilieri->isEnabled());
         EXPECT_TRUE(ui->Button2->isEnabled());
         EXPECT_TRUE(ui->Button3->isEnabled());
-        for (QPushButton* later : {ui->Button1, ui->cd, ui->JvXPButton2, ui->JvXPButton4, ui->JvXPButton5,
-                                   ui->JvXPButton3, ui->JvXPButton7})   // the CD until a PDF is made
+        EXPECT_TRUE(ui->JvXPButton2->isEnabled());
+        EXPECT_TRUE(ui->JvXPButton4->isEnabled());
+        EXPECT_TRUE(ui->Button1->isEnabled());
+        EXPECT_TRUE(ui->JvXPButton5->isEnabled());
+        EXPECT_TRUE(ui->JvXPButton7->isEnabled());
+        for (QPushButton* later : {ui->cd, ui->JvXPButton3})   // the CD until a PDF is made
             EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
         EXPECT_FALSE(ui->panel->isEnabled());

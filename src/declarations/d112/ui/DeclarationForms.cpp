@@ -1,6 +1,7 @@
 #include "declarations/d112/ui/DeclarationForms.h"
 
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 #include "declarations/d112/ui/TfErori.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/ShowForm.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace rr::declarations::d112 {
@@ -29,6 +31,7 @@ TfDeclUnica* fDeclUnica = nullptr;
 TfDirectoareCumul* fDirectoareCumul = nullptr;
 TfErori* fErori = nullptr;
 TfDecedati* fDecedati = nullptr;
+TfArhiva* fArhiva = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -43,11 +46,23 @@ void RegisterDeclarationForms()
     RegisterForm(4638, "TfDecedati", [](QWidget* main) {
         fDecedati = new TfDecedati(rr::program().dm(), rr::program().modules->extra_dm(), main);
     });
+    // the archive of submitted declarations, which the declaration form's "Arhiva" opens
+    RegisterForm(4636, "TfArhiva", [](QWidget* main) {
+        fArhiva = new TfArhiva(rr::program().dm(), main);
+        fArhiva->waitWindow = [](bool shown) {
+            rr::preview::TfAsteptati& w = rr::preview::WaitWindowForm();
+            if (shown)
+                w.showNow();
+            else
+                w.close();
+        };
+    });
     // after the contributions form, whose button opens it
     RegisterForm(4640, "TfDeclUnica", [](QWidget* main) {
         auto* form = new TfDeclUnica(rr::program().dm(), rr::program().modules->extra_dm(), main);
         form->errorWindow = fErori;
         form->deceasedWindow = fDecedati;
+        form->archiveWindow = fArhiva;
         form->chooseOption = [](const std::vector<std::string>& options) -> std::optional<int> {
             auto* question = rr::preview::fAltaIntrebare;
             if (!question) return std::nullopt;
@@ -58,6 +73,17 @@ void RegisterDeclarationForms()
             question->clearItems();
             if (result != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
             return index;
+        };
+        form->askDocumentNumber = []() -> std::optional<std::string> {
+            auto* question = rr::preview::fAltaIntrebare;
+            if (!question) return std::nullopt;
+            question->clearItems();
+            question->TXT->setText("Nr.document");
+            question->TXT->show();
+            const int result = ShowFormModal(*question);
+            question->TXT->hide();
+            if (result != rr::preview::TfAltaIntrebare::kOk) return std::nullopt;
+            return question->valoareTXT.toStdString();
         };
         form->askFolder = [form](const std::string& initial) -> std::optional<std::string> {
             const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString::fromStdString(initial));

@@ -14,6 +14,8 @@ class TfErori;
 extern TfErori* fErori;
 class TfDecedati;
 extern TfDecedati* fDecedati;
+class TfArhiva;
+extern TfArhiva* fArhiva;
 
 void RegisterDeclarationForms();
 

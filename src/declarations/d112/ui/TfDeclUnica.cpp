@@ -5,8 +5,14 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/Obligations.h"
+#include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
+#include "declarations/d112annexes/EmployerAttributes.h"
+#include "declarations/d112annexes/EmployerPageFill.h"
+#include "declarations/d112annexes/EmployerPages.h"
+#include "declarations/d112annexes/SavedDeclaration.h"
+#include "declarations/d112annexes/SectionFPages.h"
 #include "controls/UserSettings.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -14,6 +20,11 @@
 #include "data/Textra_dm.h"
 #include "shell/Dialogs.h"
 #include "shell/ui/ShowForm.h"
+#include "data/UsageLog.h"
+#include "preview/ReportRunner.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/TfPreview.h"
+#include "preview/ui/Tfofo.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -50,7 +61,12 @@ const std::vector<Bound>& boundEdits()
 } // namespace
 
 TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>())
+    : BaseDialog(parent), dm_(dm), extra_(extra), ui_(std::make_unique<Ui::TfDeclUnica>()),
+      qPagina1_(std::make_unique<d112annexes::TqPagina1>()), qPagina1_2017_(std::make_unique<d112annexes::TqPagina1_2017>()),
+      qPagina2_(std::make_unique<d112annexes::TqPagina2>()), qPagina2_2017_(std::make_unique<d112annexes::TqPagina2_2017>()),
+      qPagina3_(std::make_unique<d112annexes::TqPagina3>(&dm.tPuncteLucru)),
+      qPagina3_2017_(std::make_unique<d112annexes::TqPagina3_2017>(&dm.tPuncteLucru)),
+      qPagina3_2019_(std::make_unique<d112annexes::TqPagina3_2019>(&dm.angajatorF2_2019))
 {
     ui_->setupUi(this);
     setObjectName("fDeclUnica");
@@ -73,13 +89,17 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     connect(ui_->cd, &QPushButton::clicked, this, [this] { cdClick(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ui_->JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
+    connect(ui_->JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
+    connect(ui_->JvXPButton5, &QPushButton::clicked, this, [this] { JvXPButton5Click(); });
+    connect(ui_->JvXPButton7, &QPushButton::clicked, this, [this] { JvXPButton7Click(); });
     connect(ui_->j4, &QPushButton::clicked, this, [this] { reject(); });
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with their own windows: the archive and the annex views.
-    for (QPushButton* later : {ui_->Button1, ui_->JvXPButton2, ui_->JvXPButton4,
-                               ui_->JvXPButton5, ui_->JvXPButton3, ui_->JvXPButton7})
+    // Built with its own windows: the insured persons' annex.
+    for (QPushButton* later : {ui_->JvXPButton3})
         later->setEnabled(false);
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
@@ -99,8 +119,12 @@ void TfDeclUnica::FormShow()
 {
     // 1. The output folder.
     folder_ = dm_.d112Dir.empty() ? std::string("C:\\d112") : dm_.d112Dir;
-    // 3. and 4. The annex captions of the period (the views come with their window).
+    // 3. and 4. The annex buttons and captions of the period: pages 1 and 2 of the employer's
+    // annex until 2021.
     ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
+    ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
+    ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
+    ui_->JvXPButton7->setEnabled(dm_.anulCurent >= 2019);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -191,6 +215,271 @@ void TfDeclUnica::Button3Click()
         w = ownDeceased_;
     }
     ShowFormModal(*w);
+}
+
+void TfDeclUnica::Button1Click()
+{
+    if (running_ || editingRow_) return;
+    TfArhiva* w = archiveWindow;
+    if (!w) {
+        if (!ownArchive_) ownArchive_ = new TfArhiva(dm_, this);
+        w = ownArchive_;
+    }
+    try {
+        dm_.tArhiva.open();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
+    ShowFormModal(*w);
+    dm_.tArhiva.close();
+}
+
+void TfDeclUnica::JvXPButton2Click() { listEmployerPage(true); }
+
+void TfDeclUnica::JvXPButton4Click() { listEmployerPage(false); }
+
+bool TfDeclUnica::loadSavedDeclaration(d112::DeclarationDocument& doc, const char* missing)
+{
+    std::string cui;
+    try {
+        cui = dm_.tMonitor.field("cui").asString();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+    const d112annexes::ReadBackResult read =
+        d112annexes::LoadSavedDeclaration(d112annexes::SavedDeclarationPath(folder_, cui, {dm_.lunaCurenta, dm_.anulCurent}), doc);
+    if (read.outcome == d112annexes::ReadBack::Loaded) return true;
+    if (read.outcome == d112annexes::ReadBack::NotXml)
+        rr::dialogs().error(read.message);
+    else if (read.outcome == d112annexes::ReadBack::Missing && missing)
+        rr::dialogs().information(missing);
+    else
+        rr::dialogs().information(read.message);
+    return false;
+}
+
+void TfDeclUnica::showPage(rr::preview::Report& page)
+{
+    if (preview)
+        preview(page);
+    else
+        rr::preview::PreviewReport(page);
+}
+
+void TfDeclUnica::listEmployerPage(bool first)
+{
+    if (running_ || editingRow_) return;
+    // The pressed button repaints before the work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc)) return;
+    const bool layout2018 = d112annexes::Layout2018(dm_.anulCurent);
+    rr::preview::Report* page = nullptr;
+    if (first) {
+        page = layout2018 ? static_cast<rr::preview::Report*>(qPagina1_.get()) : qPagina1_2017_.get();
+        d112annexes::FillEmployerPage1(*page, doc.employer(), layout2018);
+    } else {
+        page = layout2018 ? static_cast<rr::preview::Report*>(qPagina2_.get()) : qPagina2_2017_.get();
+        d112annexes::FillEmployerPage2(*page, doc.employer(), layout2018);
+    }
+    showPage(*page);
+}
+
+void TfDeclUnica::JvXPButton5Click()
+{
+    if (running_ || editingRow_ || listingF_) return;
+    listingF_ = true;
+    if (dm_.anulCurent >= 2022) {
+        struct Release {
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{listingF_};
+        annex10();
+        return;
+    }
+    rr::data::Dataset& points = dm_.tPuncteLucru;
+    const bool pointsOpen = points.active();
+    struct Done {
+        TfDeclUnica& f;
+        rr::data::Dataset& points;
+        bool wasOpen;
+        ~Done()
+        {
+            // the work points unfiltered again, as they were
+            try {
+                points.setFiltered(false);
+                points.setFilter("");
+                if (!wasOpen && points.active()) points.close();
+                if (f.dm_.angajatorF2_2019.active()) f.dm_.angajatorF2_2019.close();
+            } catch (...) {
+            }
+            f.listingF_ = false;
+        }
+    } done{*this, points, pointsOpen};
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc)) return;
+    try {
+        const d112annexes::SectionFLayout layout = d112annexes::SectionFLayoutOf({dm_.lunaCurenta, dm_.anulCurent});
+        if (layout == d112annexes::SectionFLayout::Layout2019) {
+            d112annexes::FillSectionF2019(*qPagina3_2019_, doc.employer(), dm_.angajatorF2_2019);
+            showPage(*qPagina3_2019_);
+            return;
+        }
+        const bool older = layout == d112annexes::SectionFLayout::Older;
+        rr::preview::Report& page = older ? static_cast<rr::preview::Report&>(*qPagina3_2017_) : *qPagina3_;
+        d112annexes::FillSectionFWorkPoints(page, doc.employer(), older);
+        if (points.active()) points.close();
+        QString cui = QString::fromStdString(dm_.tMonitor.field("cui").asString()).trimmed();
+        points.setFilter(d112annexes::OtherWorkPointsFilter(cui.toStdString()));
+        points.setFiltered(true);
+        points.open();
+        points.first();
+        showPage(page);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::run(const std::string& file, const std::vector<rr::data::Dataset*>& datasets,
+                      const std::map<std::string, std::string>& inputs)
+{
+    if (runReport) {
+        runReport(file, datasets, inputs);
+        return;
+    }
+    rr::preview::TfPreview& runner = rr::preview::ReportRunnerForm();
+    for (const auto& [name, value] : inputs) {
+        if (name == "param1") runner.param1 = value;
+        if (name == "param2") runner.param2 = value;
+        if (name == "param10") runner.param10 = value;
+        if (name == "param100") runner.param100 = value;
+    }
+    rr::preview::RunReport(static_cast<rr::preview::ReportRunner&>(runner), file, datasets);
+}
+
+void TfDeclUnica::annex10()
+{
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc, "Generati mai intai fisierul XML D112!!!")) return;
+    rr::dialogs().information("Pentru a genera Anexa 10 este necesar\n\rsa parcurgeti urmatorii pasi mai intai:\n\rpas 1 - generare Declaratia "
+                              "112 \n\rpas 2 - generare ANEXA 1.1\n\rDaca survin modificari trebuie refacuti pasii de mai sus\n\rin aceeasi "
+                              "ordine pentru a actualiza datele!");
+    const std::optional<std::string> kept = askDocumentNumber ? askDocumentNumber() : std::nullopt;
+    if (!kept) return;
+    const std::string number = *kept != "Nr.document" ? QString::fromStdString(*kept).trimmed().toStdString() : std::string("...........");
+    rr::data::Query& summary = dm_.qManevra;
+    struct Closed {
+        rr::data::Query& q;
+        ~Closed()
+        {
+            if (q.active()) q.close();
+        }
+    } closed{summary};
+    try {
+        const rr::data::Result house =
+            dm_.db.execParams("select denumire from " + dm_.prefixSchema + "casesanatate where sediu order by id limit 1", {});
+        if (house.rows() == 0) {
+            rr::dialogs().information("Nu a fost gasita casa de sanatate pe sediu!");
+            return;
+        }
+        std::string certificates = "0", caen;
+        bool hasRows = false;
+        {
+            rr::preview::OverForm busy(rr::preview::Overlay(), this);
+            const rr::data::Result count = dm_.db.execParams(
+                "select count(id) from " + dm_.prefixSchema + "concediimedicale where anul = $1 and luna = $2", {dm_.anulCurent, dm_.lunaCurenta});
+            if (count.rows() > 0 && !count.text(0, 0).empty()) certificates = count.text(0, 0);
+            const rr::data::Result p = dm_.db.execParams(
+                "select coalesce(caen, '') from " + dm_.prefixSchema + "parametri where luna = $1 and anul = $2 limit 1", {dm_.lunaCurenta, dm_.anulCurent});
+            if (p.rows() > 0) caen = p.text(0, 0);
+            // The month's own file, never the rows another month or workstation left.
+            rr::data::Transaction t(dm_.db);
+            d112annexes::WriteEmployerAttributeRows(dm_.db, dm_.prefixSchema, doc.root());
+            const rr::data::Result c23 = dm_.db.execParams(
+                "select count(*) from " + dm_.prefixSchema + "dec112angajator where tipang in ('angajatorC2', 'angajatorC3')", {});
+            hasRows = c23.rows() > 0 && c23.text(0, 0) != "0";
+            if (hasRows) {
+                const d112annexes::BoundSql b = d112annexes::FlattenAttributeRows(dm_.db, dm_.prefixSchema, {"angajatorC2", "angajatorC3"});
+                if (summary.active()) summary.close();
+                summary.setSql(b.sql);
+                for (std::size_t i = 0; i < b.values.size(); ++i) summary.paramByName("p" + std::to_string(i + 1)) = b.values[i];
+                summary.open();
+            }
+            t.commit();
+        }
+        if (!hasRows) {
+            rr::dialogs().information("Trebuie generata Anexa 1.1!!!");
+            return;
+        }
+        rr::data::LogUsage(dm_, "anexa10norme_v202203", "ShowRaport");
+        run("anexa10norme_v202203.fr3", {&summary},
+            {{"param1", number}, {"param2", house.text(0, 0)}, {"param10", certificates}, {"param100", caen}});
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::JvXPButton7Click()
+{
+    if (running_ || editingRow_) return;
+    const int period = dm_.anulCurent * 100 + dm_.lunaCurenta;
+    if (period < 201901) return;
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc)) return;
+    rr::data::Dataset& rows = dm_.qd112angajator;
+    rr::data::Query& summary = dm_.qManevra;
+    rr::data::Query& points = dm_.qManevra2;
+    struct Closed {
+        std::initializer_list<rr::data::Dataset*> all;
+        ~Closed()
+        {
+            for (rr::data::Dataset* d : all)
+                if (d->active()) d->close();
+        }
+    } closed{{&rows, &summary, &points}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%06d", period);
+    try {
+        // The rows written and read back under the table's lock: another workstation's view
+        // waits, and each prints its own file.
+        {
+            rr::preview::OverForm busy(rr::preview::Overlay(), this);
+            rr::data::Transaction t(dm_.db);
+            d112annexes::WriteEmployerAttributeRows(dm_.db, dm_.prefixSchema, doc.root());
+            if (rows.active()) rows.close();
+            dm_.qd112angajator.paramByName("versiune") = std::string(text);
+            rows.open();
+            auto openBound = [](rr::data::Query& q, const d112annexes::BoundSql& b) {
+                if (q.active()) q.close();
+                q.setSql(b.sql);
+                for (std::size_t i = 0; i < b.values.size(); ++i) q.paramByName("p" + std::to_string(i + 1)) = b.values[i];
+                q.open();
+            };
+            openBound(summary, d112annexes::FlattenAttributeRows(dm_.db, dm_.prefixSchema,
+                                                                 {"angajatorC1", "angajatorC2", "angajatorC3", "angajatorC4", "angajatorC5", "angajatorF1"}));
+            openBound(points, d112annexes::WorkPointRows(dm_.db, dm_.prefixSchema));
+            t.commit();
+        }
+        if (rows.isEmpty()) return;
+        const std::optional<int> variant = chooseOption ? chooseOption({"varianta standardizata", "varianta simplificata"}) : std::nullopt;
+        if (!variant) return;
+        std::string file;
+        std::vector<rr::data::Dataset*> datasets;
+        if (*variant == 0) {
+            file = period < 202010 ? "112Angajator201907_standardizata.fr3" : "112Angajator202010_standardizata.fr3";
+            datasets = {&rows, &summary, &points};
+        } else {
+            file = "112Angajator201907.fr3";
+            datasets = {&rows};
+        }
+        run(file, datasets, {});
+        rr::data::LogUsage(dm_, "112Angajator", "ShowRaport");
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
 }
 
 void TfDeclUnica::JvXPButton6Click()

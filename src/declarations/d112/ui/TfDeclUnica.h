@@ -14,8 +14,12 @@
 // tools run with the window drawn and its controls off. "Inscriptioneaza CD" is enabled only
 // once the PDF tool has made the PDF in this showing of the form, and burns it with the per-user
 // burner. "&Initializare" replaces the obligation rows with the period's (one transaction).
-// "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). The annex views and
-// the archive stay visibly disabled: they come with their own windows.
+// "Defalcare ajutor deces" opens the month's deceased persons (TfDecedati). "Listeaza Anexa 1.1"
+// "A-B" and "C-D" print pages 1 and 2 of the employer's annex from the file saved for the
+// working month (never recomputed), "E-F" page 3 (section F) before 2022, "Anexa 1.1" (from
+// 2019) the employer's attributes of the file in the standardised or the simplified report;
+// from 2022 "Anexa 10 la norme" prints annex 10 from sections C2 and C3 of the month's own file. "Arhiva" opens the archive of submitted declarations
+// (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -23,18 +27,24 @@
 #include "declarations/d112/ValidationTool.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::data { class Tdm; class Textra_dm; class Dataset; }
+namespace rr::preview { class Report; }
+namespace rr::declarations::d112annexes {
+class TqPagina1; class TqPagina1_2017; class TqPagina2; class TqPagina2_2017; class TqPagina3; class TqPagina3_2017; class TqPagina3_2019;
+}
 namespace Ui { class TfDeclUnica; }
 
 namespace rr::declarations::d112 {
 
 class TfErori;
 class TfDecedati;
+class TfArhiva;
 
 class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
@@ -56,6 +66,18 @@ public:
     TfErori* errorWindow = nullptr;
     // The deceased persons' form of "Defalcare ajutor deces" (a form of the form's own when unset).
     TfDecedati* deceasedWindow = nullptr;
+    // The archive of "Arhiva" (a form of the form's own when unset).
+    TfArhiva* archiveWindow = nullptr;
+    // The preview of the printed pages (the program's one preview; tests answer here).
+    std::function<void(rr::preview::Report&)> preview;
+    // The report runner of the designed reports (the program's; tests answer here).
+    // Its inputs ("param1" ... "param100") go with the call.
+    std::function<void(const std::string& file, const std::vector<rr::data::Dataset*>& datasets,
+                       const std::map<std::string, std::string>& inputs)>
+        runReport;
+    // The document number of annex 10: the kept text of the choice dialog's input (which starts
+    // as "Nr.document") after OK, nothing after a cancel.
+    std::function<std::optional<std::string>()> askDocumentNumber;
     // The folder of the CD burner (the per-user "AppPath" of CDBurnerXP; tests answer here).
     std::function<std::string()> burnerFolder;
 
@@ -73,6 +95,20 @@ public:
     void cbClick();
     void cdClick();                      // "Inscriptioneaza CD"
     void Button3Click();                 // "Defalcare ajutor deces"
+    void Button1Click();                 // "Arhiva"
+    void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
+    void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
+    void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file; from 2022 annex 10
+    void JvXPButton7Click();             // "Anexa 1.1": the employer's view of the saved file (from 2019)
+
+    // The employer's pages, made with the form and kept while it lives.
+    d112annexes::TqPagina1& qPagina1() { return *qPagina1_; }
+    d112annexes::TqPagina1_2017& qPagina1_2017() { return *qPagina1_2017_; }
+    d112annexes::TqPagina2& qPagina2() { return *qPagina2_; }
+    d112annexes::TqPagina2_2017& qPagina2_2017() { return *qPagina2_2017_; }
+    d112annexes::TqPagina3& qPagina3() { return *qPagina3_; }
+    d112annexes::TqPagina3_2017& qPagina3_2017() { return *qPagina3_2017_; }
+    d112annexes::TqPagina3_2019& qPagina3_2019() { return *qPagina3_2019_; }
 
     static constexpr const char* kTurnoverWarning = "Atentie la cifra de afaceri!";
     static constexpr const char* kLastYearWarning = "Atentie la cifra de afaceri a anului trecut!";
@@ -90,6 +126,13 @@ private:
     void recomputeShare(const char* construction, const char* total, const char* share);
     void setRunning(bool running);
     void holdMonthRows();
+    // Reads the saved file back into page 1 (first) or page 2 of the period and previews it.
+    void listEmployerPage(bool first);
+    // The saved file of the working month into doc; false, told, when it is missing or no declaration.
+    bool loadSavedDeclaration(d112::DeclarationDocument& doc, const char* missing = nullptr);
+    void annex10();
+    void run(const std::string& file, const std::vector<rr::data::Dataset*>& datasets, const std::map<std::string, std::string>& inputs);
+    void showPage(rr::preview::Report& page);
     // RunHost
     void begin() override;
     void end() override;
@@ -109,8 +152,17 @@ private:
     std::string pdf_;   // the PDF the CD burns
     TfErori* ownErrors_ = nullptr;
     TfDecedati* ownDeceased_ = nullptr;
+    TfArhiva* ownArchive_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
+    std::unique_ptr<d112annexes::TqPagina1> qPagina1_;
+    std::unique_ptr<d112annexes::TqPagina1_2017> qPagina1_2017_;
+    std::unique_ptr<d112annexes::TqPagina2> qPagina2_;
+    std::unique_ptr<d112annexes::TqPagina2_2017> qPagina2_2017_;
+    std::unique_ptr<d112annexes::TqPagina3> qPagina3_;
+    std::unique_ptr<d112annexes::TqPagina3_2017> qPagina3_2017_;
+    std::unique_ptr<d112annexes::TqPagina3_2019> qPagina3_2019_;
+    bool listingF_ = false;   // the click guard of "E-F"
 };
 
 } // namespace rr::declarations::d112
