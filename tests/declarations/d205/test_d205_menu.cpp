@@ -128,7 +128,7 @@ protected:
             EXPECT_EQ(d->Edit1->text(), "POPESCU");
             EXPECT_EQ(d->Edit2->text(), "ION");
             EXPECT_EQ(d->Edit3->text(), "DIRECTOR");
-            EXPECT_EQ(QApplication::focusWidget(), d->b1);
+            EXPECT_EQ(d->focusWidget(), d->b1);   // the dialog's own focus, whenever the window manager activates it
             d->Edit3->setFocus();
             QTest::keyClicks(d->Edit3, " sef");   // upper case as typed
             EXPECT_EQ(d->Edit3->text(), "DIRECTOR SEF");
@@ -326,7 +326,8 @@ TEST_F(D205Menu, ThroughTheReportingMenuIntoTheErrorWindow)
     bool menuShown = false, declShown = false, errorsShown = false;
     QStringList errorLines;
     QString errorCaption;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([reporting](QWidget* w) { return w == reporting; }, [&](QWidget*) {
     auto menuWatch = whenModal([](QWidget* w) { return w == fFiseFiscale; }, [&](QWidget*) {
         menuShown = true;
         auto declWatch = whenModal(isDecl, [&](QWidget* w) {

@@ -110,7 +110,8 @@ TEST_F(CumulForm, TheMenuOpensItAndACumulationEnablesThePrintsTheSaveAndTheList)
     form.showContributions = [&](const CumulationRun& run) { ShowCumulatedContributions(dm(), run.viramente, keep); };
 
     bool shown = false;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([](QWidget* w) { return w == fRaportari; }, [&](QWidget*) {
         auto watch = whenModal([&](QWidget* w) { return w == &form; }, [&](QWidget*) {
             shown = true;
             EXPECT_TRUE(BarsAndSaveDisabled(form));

@@ -90,7 +90,8 @@ TEST_F(HealthForm, OpenedFromTheReportingMenu)
     EXPECT_TRUE(fRaportari->button("3")->isEnabled());
     bool shown = false;
     int houses = 0;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([](QWidget* w) { return w == fRaportari; }, [&](QWidget*) {
         auto open = whenModal([&](QWidget* w) { return w == fSanatate; }, [&](QWidget*) {
             shown = true;
             houses = fSanatate->dbg_case->rowCount();

@@ -208,7 +208,8 @@ TEST_F(PensionWindows, MainWindowMenuOpensBothForms)
     EXPECT_TRUE(fRaportari->button("2")->isEnabled());
     EXPECT_TRUE(fRaportari->button("4")->isEnabled());
     bool pensii = false, itm = false;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([](QWidget* w) { return w == fRaportari; }, [&](QWidget*) {
         auto a = whenModal([&](QWidget* w) { return w == fPensii; }, [&](QWidget*) {
             pensii = true;
             fPensii->reject();

@@ -174,7 +174,8 @@ TEST_F(ReportingWindows, MainWindowButtonOpensTheMenu)
     auto sink = rr::dialogAppearance().captionSink;
     rr::dialogAppearance().captionSink = [&](const QString& c) { told = c; };
     bool shown = false, pickerShown = false, filteredWhileAsked = false;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([](QWidget* w) { return w == fRaportari; }, [&](QWidget*) {
         shown = fRaportari->isVisible();
         screenshot(*fRaportari, "reporting_menu_main");
         // "Rectificari": the section chooser cancelled opens nothing further

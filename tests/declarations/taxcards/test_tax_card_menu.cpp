@@ -318,7 +318,8 @@ TEST_F(TaxCardMenu, TheReportingMenuOpensIt)
     auto* reporting = rr::declarations::insurance::fRaportari;
     EXPECT_TRUE(reporting->button("6")->isEnabled());
     bool shown = false;
-    QTimer::singleShot(50, [&] {
+    // the keys go to the reporting menu once it is up (a loaded machine may take its time)
+    auto reportingUp = whenModal([reporting](QWidget* w) { return w == reporting; }, [&](QWidget*) {
         auto t = whenModal([](QWidget* w) { return w == fFiseFiscale; }, [&](QWidget*) {
             shown = true;
             screenshot(*fFiseFiscale, "tax_card_menu_main");
