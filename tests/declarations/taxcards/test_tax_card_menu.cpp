@@ -161,7 +161,6 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
         QTest::mouseClick(menu.button("4"), Qt::LeftButton);
         EXPECT_EQ(folders, 2);
         front();
-            QTest::keyClick(&menu, k);
         EXPECT_FALSE(menu.pb->isVisible());
         QTest::keyClick(&menu, Qt::Key_Escape);
     });
