@@ -148,6 +148,7 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
     fonts.reserve(report.fonts.size());
     for (const auto& f : report.fonts) fonts.push_back(qtFont(f.spec, f.spec.size * 25.4 * scale / dpi));
     int currentFont = -1;
+    bool penForText = false;   // the painter's pen is the texts' black one
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -161,13 +162,15 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
         const QRectF r = toDevice(it.rect);
         switch (it.kind) {
         case DrawItem::Kind::Text: {
-            if (it.frame.any()) drawFrame(painter, r, it.frame, scale);
-            if (it.text.isEmpty()) break;
-            if (it.font != currentFont) {
-                painter.setFont(fonts[size_t(it.font)]);
-                currentFont = it.font;
+            if (it.frame.any()) {
+                drawFrame(painter, r, it.frame, scale);
+                penForText = false;
             }
-            painter.setPen(Qt::black);
+            if (it.text.isEmpty()) break;
+            if (!penForText) {
+                painter.setPen(Qt::black);
+                penForText = true;
+            }
             QRectF tr = r;
             if (it.frame.any()) tr.adjust(padding, 0, -padding, 0);
             const QString text = report.itemText(it, pageIndex);
@@ -176,6 +179,10 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
             // centred, or at the top of its line), without laying it out again
             auto drawLine = [&](const QRectF& box, const QString& line, bool centred) {
                 if (!plain || !shapedAsIs(line)) {
+                    if (it.font != currentFont) {   // glyph runs carry their own fonts
+                        painter.setFont(fonts[size_t(it.font)]);
+                        currentFont = it.font;
+                    }
                     painter.drawText(box, qtAlign(it.align) | (centred ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextDontClip,
                                      line);
                     return;
@@ -202,10 +209,12 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
         }
         case DrawItem::Kind::Line:
             painter.setPen(penOf(it.pen, scale));
+            penForText = false;
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case DrawItem::Kind::Box:
             drawFrame(painter, r, it.frame.any() ? it.frame : Frame::all(it.pen), scale);
+            penForText = false;
             break;
         case DrawItem::Kind::RichText:
             RichTextLayout::draw(painter, *report.documents.at(size_t(it.document)), it.sliceTop, it.rect.height(), r,
