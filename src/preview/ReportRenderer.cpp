@@ -1,10 +1,15 @@
 #include "preview/ReportRenderer.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace rr::preview {
@@ -73,9 +78,68 @@ void drawFrame(QPainter& p, const QRectF& r, const Frame& f, double scale)
     if (f.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-} // namespace
+// A one-line text shaped once for a device and font: its glyphs relative to the top of its line
+// box, its advance and the height of the box. Captions and values that recur (on every row,
+// on every page) are shaped and laid out once, then only placed.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    double advance = 0;
+    double height = 0;
+};
 
-void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, double scale, QPointF origin)
+// A text the painter's rectangle text would draw as it stands: no tab, line or paragraph
+// separator, carriage return or other control character for it to rewrite first, and no
+// right-to-left letter for it to order by the painter's direction.
+bool shapedAsIs(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.unicode() == 0x7f ||
+            c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return false;
+    return true;
+}
+
+class TextCache {
+public:
+    const ShapedText& get(const QFont& font, int fontIndex, const QString& text, QPaintDevice* device)
+    {
+        Key key{fontIndex, text};
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return *it;
+        ShapedText s;
+        QTextLayout layout(text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            // as the painter's rectangle text does: leading above the line, on a whole pixel
+            const double top = std::ceil(std::max(0.0, QFontMetricsF(font, device).leading()));
+            line.setPosition(QPointF(0, top));
+            s.height = top + line.ascent() + line.descent();   // not rounded up, as there
+            s.advance = line.horizontalAdvance();
+        }
+        layout.endLayout();
+        s.runs = layout.glyphRuns();
+        if (cache_.size() > 20000) cache_.clear();
+        return *cache_.insert(key, std::move(s));
+    }
+
+private:
+    struct Key {
+        int font;
+        QString text;
+        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text); }
+    QHash<Key, ShapedText> cache_;
+};
+
+void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, double scale, QPointF origin,
+                TextCache& cache)
 {
     const PreparedPage& page = report.pages.at(pageIndex);
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
@@ -84,6 +148,7 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
     fonts.reserve(report.fonts.size());
     for (const auto& f : report.fonts) fonts.push_back(qtFont(f.spec, f.spec.size * 25.4 * scale / dpi));
     int currentFont = -1;
+    bool penForText = false;   // the painter's pen is the texts' black one
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -97,24 +162,46 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
         const QRectF r = toDevice(it.rect);
         switch (it.kind) {
         case DrawItem::Kind::Text: {
-            if (it.frame.any()) drawFrame(painter, r, it.frame, scale);
-            if (it.text.isEmpty()) break;
-            if (it.font != currentFont) {
-                painter.setFont(fonts[size_t(it.font)]);
-                currentFont = it.font;
+            if (it.frame.any()) {
+                drawFrame(painter, r, it.frame, scale);
+                penForText = false;
             }
-            painter.setPen(Qt::black);
+            if (it.text.isEmpty()) break;
+            if (!penForText) {
+                painter.setPen(Qt::black);
+                penForText = true;
+            }
             QRectF tr = r;
             if (it.frame.any()) tr.adjust(padding, 0, -padding, 0);
             const QString text = report.itemText(it, pageIndex);
+            const bool plain = !report.fonts[size_t(it.font)].spec.underline;
+            // one line at its place, as the painter's rectangle text puts it (vertically
+            // centred, or at the top of its line), without laying it out again
+            auto drawLine = [&](const QRectF& box, const QString& line, bool centred) {
+                if (!plain || !shapedAsIs(line)) {
+                    if (it.font != currentFont) {   // glyph runs carry their own fonts
+                        painter.setFont(fonts[size_t(it.font)]);
+                        currentFont = it.font;
+                    }
+                    painter.drawText(box, qtAlign(it.align) | (centred ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextDontClip,
+                                     line);
+                    return;
+                }
+                const ShapedText& s = cache.get(fonts[size_t(it.font)], it.font, line, painter.device());
+                double x = box.x();
+                if (it.align == Align::Right) x = box.right() - s.advance;
+                else if (it.align == Align::Center) x = box.x() + (box.width() - s.advance) / 2;
+                const QPointF at(x, centred ? box.y() + (box.height() - s.height) / 2 : box.y());
+                for (const QGlyphRun& run : s.runs) painter.drawGlyphRun(at, run);
+            };
             if (!it.lines) {
-                painter.drawText(tr, qtAlign(it.align) | Qt::AlignVCenter | Qt::TextDontClip, text);
+                drawLine(tr, text, true);
             } else {
                 const double lh = report.fonts[size_t(it.font)].lineHeight * scale;
                 const QStringList lines = text.split(QLatin1Char('\n'));
                 QRectF line(tr.x(), tr.y(), tr.width(), lh);
                 for (const auto& l : lines) {
-                    painter.drawText(line, qtAlign(it.align) | Qt::AlignTop | Qt::TextDontClip, l);
+                    if (!l.isEmpty()) drawLine(line, l, false);
                     line.translate(0, lh);
                 }
             }
@@ -122,10 +209,12 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
         }
         case DrawItem::Kind::Line:
             painter.setPen(penOf(it.pen, scale));
+            penForText = false;
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case DrawItem::Kind::Box:
             drawFrame(painter, r, it.frame.any() ? it.frame : Frame::all(it.pen), scale);
+            penForText = false;
             break;
         case DrawItem::Kind::RichText:
             RichTextLayout::draw(painter, *report.documents.at(size_t(it.document)), it.sliceTop, it.rect.height(), r,
@@ -144,15 +233,24 @@ void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, 
     painter.restore();
 }
 
+} // namespace
+
+void renderPage(QPainter& painter, const PreparedReport& report, int pageIndex, double scale, QPointF origin)
+{
+    TextCache cache;
+    renderPage(painter, report, pageIndex, scale, origin, cache);
+}
+
 void renderPages(QPainter& painter, QPagedPaintDevice& device, const PreparedReport& report,
                  const std::vector<int>& pages)
 {
     const double scale = device.logicalDpiX() / 25.4;
+    TextCache cache;
     bool first = true;
     for (int i : pages) {
         if (!first) device.newPage();
         first = false;
-        renderPage(painter, report, i, scale);
+        renderPage(painter, report, i, scale, {}, cache);
     }
 }
 
