@@ -156,10 +156,10 @@ HealthRun HealthOf(const CumulationRun& c)
     h.luna = c.luna;
     h.anul = c.anul;
     h.cui = c.cui;
-    h.figures.a3a = c.a3a;
-    h.figures.a3b = c.a3b;
+    h.figures.a3a = c.a3a.rows();
+    h.figures.a3b = c.a3b.rows();
     h.figures.a3c = c.a3c;
-    h.figures.cm2 = c.cm2;
+    h.figures.cm2 = c.cm2.rows();
     if (!c.cm1.empty()) h.figures.cm1 = c.cm1.back();
     return h;
 }
@@ -167,7 +167,7 @@ HealthRun HealthOf(const CumulationRun& c)
 PensionRun PensionOf(const CumulationRun& c)
 {
     PensionRun p;
-    p.a11 = c.a11;
+    p.a11 = c.a11.rows();
     p.a12 = c.a12;
     p.cui = c.cui;
     return p;
@@ -176,7 +176,7 @@ PensionRun PensionOf(const CumulationRun& c)
 UnemploymentRun UnemploymentOf(const CumulationRun& c)
 {
     UnemploymentRun u;
-    u.cap1 = c.cap1;
+    u.cap1 = c.cap1.rows();
     u.cap2 = c.cap2;
     u.cui = c.cui;
     return u;
