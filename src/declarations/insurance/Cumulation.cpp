@@ -12,6 +12,8 @@
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,51 +53,106 @@ std::string FileNamed(const std::string& folder, const std::string& name)
     return {};
 }
 
-// One member file as read: its fields in order and its records by lower-case field name.
+using Block = CumulationRows::Block;
+
+// One member file as read: its fields in order, its records by column (lower-case names) and,
+// for the employer files (a handful of records), the same records by name.
 struct MemberFile {
     std::string folder, name;
     std::vector<rr::data::DbfField> fields;
-    std::vector<Row> records;
+    Block block;
+    std::vector<Row> rows;
     std::string where() const { return (fs::path(folder) / name).string(); }
 };
 
 using Progress = std::function<void(const std::string&, int, int)>;
 
-MemberFile ReadMember(const std::string& folder, const std::string& name, const Progress& progress)
+// A field's value of the current record, as Field::value() gives it: texts and whole numbers
+// taken straight from the record's characters, the rest (and any whole number that is not
+// plainly written) through Field::value().
+Value CellValue(const rr::data::Field& f, rr::data::FieldType type)
+{
+    using rr::data::FieldType;
+    if (f.isNull()) return Value();
+    if (type == FieldType::Text) return Value(f.asString());
+    if (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::LargeInt) {
+        const std::string t = f.asString();
+        std::int64_t n = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+        if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return Value(n);
+    }
+    return f.value();
+}
+
+Row RowOf(const Block& b, const std::vector<Value>& record)
+{
+    Row r;
+    for (std::size_t c = 0; c < b.columns.size(); ++c) r.emplace(b.columns[c], record[c]);
+    return r;
+}
+
+MemberFile ReadMember(const std::string& folder, const std::string& name, const Progress& progress, bool byName)
 {
     MemberFile m;
     m.folder = folder;
     m.name = name;
     if (name.empty()) throw DbError("Nu se poate deschide fisierul din directorul " + folder);
+    const std::string where = m.where();
     try {
         rr::data::DbfTable t("tFirma2", name, folder);
         t.open();
         m.fields = t.structure();
         const int count = t.recordCount();
-        std::vector<std::string> names;
-        for (const rr::data::DbfField& f : m.fields) names.push_back(rr::data::lowerAscii(f.name));
-        m.records.reserve(std::size_t(count));
+        const int n = t.fieldCount();
+        std::vector<rr::data::FieldType> types;
+        for (int c = 0; c < n; ++c) {
+            m.block.columns.push_back(rr::data::lowerAscii(m.fields[std::size_t(c)].name));
+            types.push_back(t.field(c).type());
+        }
+        m.block.records.reserve(std::size_t(count));
         int k = 0;
         for (t.first(); !t.eof(); t.next()) {
-            Row r;
-            for (int c = 0; c < t.fieldCount(); ++c) r.emplace_hint(r.end(), names[std::size_t(c)], t.field(c).value());
-            m.records.push_back(std::move(r));
-            if (progress) progress(m.where(), ++k, count);
+            std::vector<Value>& r = m.block.records.emplace_back();
+            r.reserve(std::size_t(n));
+            for (int c = 0; c < n; ++c) r.push_back(CellValue(t.field(c), types[std::size_t(c)]));
+            if (progress) progress(where, ++k, count);
         }
         t.close();
     } catch (const std::exception& e) {
-        throw DbError("Nu se poate citi " + m.where() + ": " + e.what());
+        throw DbError("Nu se poate citi " + where + ": " + e.what());
     }
+    if (byName)
+        for (const std::vector<Value>& r : m.block.records) m.rows.push_back(RowOf(m.block, r));
     return m;
 }
 
-MemberFile ReadNamed(const std::string& folder, const std::string& name, const Progress& progress)
+MemberFile ReadNamed(const std::string& folder, const std::string& name, const Progress& progress, bool byName)
 {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw DbError("Directorul " + folder + " nu exista");
     const std::string found = FileNamed(folder, name);
     if (found.empty()) throw DbError("Lipseste fisierul " + (fs::path(folder) / name).string());
-    return ReadMember(folder, found, progress);
+    return ReadMember(folder, found, progress, byName);
+}
+
+// The index of the block's column (the first of that name), or -1.
+int ColumnIndex(const Block& b, const std::string& name)
+{
+    for (std::size_t c = 0; c < b.columns.size(); ++c)
+        if (b.columns[c] == name) return int(c);
+    return -1;
+}
+
+// Sets the column of every record of the block, adding it when the file has none.
+void SetColumn(Block& b, const std::string& name, const Value& v)
+{
+    int c = ColumnIndex(b, name);
+    if (c < 0) {
+        c = int(b.columns.size());
+        b.columns.push_back(name);
+        for (std::vector<Value>& r : b.records) r.emplace_back();
+    }
+    for (std::vector<Value>& r : b.records) r[std::size_t(c)] = v;
 }
 
 bool IsNumber(const rr::data::DbfField& f) { return f.type == 'N' || f.type == 'F'; }
@@ -212,54 +269,98 @@ std::set<std::string> ColumnsOf(rr::data::Tdm& dm, const std::string& table)
     return out;
 }
 
-// Replaces the rows of a work table by these, every value read by the server through the
-// column's own type (a value the column cannot take refuses the whole run).
-void ReplaceRows(rr::data::Tdm& dm, const std::string& table, const std::vector<Row>& rows)
+// A value in COPY's text form, as the server reads it through its column's type.
+void AppendCopyText(std::string& data, const Value& v)
+{
+    if (v.isNull()) {
+        data += "\\N";
+        return;
+    }
+    if (const auto* i = std::get_if<std::int64_t>(&v.storage())) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *i);
+        data.append(buf, r.ptr);
+        return;
+    }
+    const std::string* text = std::get_if<std::string>(&v.storage());
+    std::string other;
+    if (!text) {
+        other = ServerText(v);
+        text = &other;
+    }
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < text->size(); ++k) {
+        const char ch = (*text)[k];
+        const char* escaped = ch == '\\' ? "\\\\" : ch == '\t' ? "\\t" : ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : nullptr;
+        if (!escaped) continue;
+        data.append(*text, from, k - from);
+        data += escaped;
+        from = k + 1;
+    }
+    data.append(*text, from, std::string::npos);
+}
+
+// Replaces the rows of a work table by the records of the blocks, every value read by the
+// server through the column's own type (a value the column cannot take refuses the whole run).
+void ReplaceRows(rr::data::Tdm& dm, const std::string& table, const std::vector<Block>& blocks)
 {
     const std::string t = dm.prefixSchema + table;
     dm.db.exec("delete from " + t);
-    if (rows.empty()) return;
+    std::size_t total = 0;
+    for (const Block& b : blocks) total += b.records.size();
+    if (total == 0) return;
     std::set<std::string> columns = ColumnsOf(dm, table);
     columns.erase("id");
+    // the columns that some record gives a value
     std::set<std::string> used;
-    for (const Row& r : rows)
-        for (const auto& [name, value] : r)
-            if (!value.isNull() && columns.count(name)) used.insert(name);
+    for (const Block& b : blocks)
+        for (std::size_t c = 0; c < b.columns.size(); ++c) {
+            if (used.count(b.columns[c]) || !columns.count(b.columns[c]) || ColumnIndex(b, b.columns[c]) != int(c)) continue;
+            for (const std::vector<Value>& r : b.records)
+                if (!r[c].isNull()) {
+                    used.insert(b.columns[c]);
+                    break;
+                }
+        }
     if (used.empty()) {
-        for (std::size_t i = 0; i < rows.size(); ++i) dm.db.exec("insert into " + t + " default values");
+        for (std::size_t i = 0; i < total; ++i) dm.db.exec("insert into " + t + " default values");
         return;
     }
     std::string list;
     for (const std::string& c : used) list += (list.empty() ? "" : ", ") + c;
     // the rows copied in text form: the server reads each value through its column's type
     std::string data;
-    data.reserve(rows.size() * used.size() * 12);
-    for (const Row& r : rows) {
-        bool first = true;
-        auto it = r.begin();
-        for (const std::string& c : used) {
-            if (!first) data += '\t';
-            first = false;
-            while (it != r.end() && it->first < c) ++it;
-            if (it == r.end() || it->first != c || it->second.isNull()) {
-                data += "\\N";
-                continue;
+    data.reserve(total * used.size() * 12);
+    const Value null;
+    for (const Block& b : blocks) {
+        std::vector<int> at;
+        for (const std::string& c : used) at.push_back(ColumnIndex(b, c));
+        for (const std::vector<Value>& r : b.records) {
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                if (k) data += '\t';
+                AppendCopyText(data, at[k] < 0 ? null : r[std::size_t(at[k])]);
             }
-            for (const char ch : ServerText(it->second)) {
-                switch (ch) {
-                case '\\': data += "\\\\"; break;
-                case '\t': data += "\\t"; break;
-                case '\n': data += "\\n"; break;
-                case '\r': data += "\\r"; break;
-                default: data += ch;
-                }
-            }
+            data += '\n';
         }
-        data += '\n';
     }
     dm.db.copyIn("copy " + t + " (" + list + ") from stdin");
     dm.db.putCopyData(data);
     dm.db.endCopy();
+}
+
+// The rows by name as blocks of one record each.
+std::vector<Block> BlocksOf(const std::vector<Row>& rows)
+{
+    std::vector<Block> out;
+    for (const Row& r : rows) {
+        Block& b = out.emplace_back();
+        std::vector<Value>& values = b.records.emplace_back();
+        for (const auto& [name, value] : r) {
+            b.columns.push_back(name);
+            values.push_back(value);
+        }
+    }
+    return out;
 }
 
 // Writes the columns of the row (but the key, the stamp and the month's own columns) into the
@@ -301,6 +402,22 @@ void CheckMonth(const MemberFile& f, const Row& r, const char* monthColumn, cons
 }
 
 } // namespace
+
+std::size_t CumulationRows::size() const
+{
+    std::size_t n = 0;
+    for (const Block& b : blocks) n += b.records.size();
+    return n;
+}
+
+std::vector<Row> CumulationRows::rows() const
+{
+    std::vector<Row> out;
+    out.reserve(size());
+    for (const Block& b : blocks)
+        for (const std::vector<Value>& r : b.records) out.push_back(RowOf(b, r));
+    return out;
+}
 
 std::vector<std::string> CumulationFolders(rr::data::Tdm& dm)
 {
@@ -348,35 +465,39 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     const Rates rates = ReadRates(dm);
 
     // every file first
+    // every file first; the persons' files kept by column, the employer files by name too
     std::vector<MemberFile> files[10];
     const char* const health[5] = {"1a", "1b", "1c", "a2", "a1"};
     const char* const named[5] = {"a11.dbf", "a12.dbf", "cap1.dbf", "cap2.dbf", "viramente.dbf"};
+    const bool byName[10] = {false, false, true, false, true, false, true, false, true, true};
     for (const std::string& folder : run.folders) {
         for (int k = 0; k < 5; ++k)
-            files[k].push_back(ReadMember(folder, CumulationHealthFile(folder, health[k], run.luna, run.anul), progress));
-        for (int k = 0; k < 5; ++k) files[5 + k].push_back(ReadNamed(folder, named[k], progress));
+            files[k].push_back(
+                ReadMember(folder, CumulationHealthFile(folder, health[k], run.luna, run.anul), progress, byName[k]));
+        for (int k = 0; k < 5; ++k) files[5 + k].push_back(ReadNamed(folder, named[k], progress, byName[5 + k]));
     }
 
     // persons appended
-    const auto append = [](std::vector<Row>& to, std::vector<MemberFile>& kind) {
-        for (MemberFile& f : kind)
-            to.insert(to.end(), std::make_move_iterator(f.records.begin()), std::make_move_iterator(f.records.end()));
+    const auto append = [](CumulationRows& to, std::vector<MemberFile>& kind) {
+        for (MemberFile& f : kind) to.blocks.push_back(std::move(f.block));
     };
     append(run.a3a, files[0]);
     append(run.a3b, files[1]);
     append(run.cm2, files[3]);
-    for (Row& r : run.cm2) r["den_ang"] = numefirma;
+    for (Block& b : run.cm2.blocks) SetColumn(b, "den_ang", Value(numefirma));
     append(run.a11, files[5]);
-    for (MemberFile& f : files[7])
-        for (Row& r : f.records) {
-            if (!r.count("ln") && r.count("ld")) r["ln"] = r["ld"];
-            run.cap1.push_back(std::move(r));
-        }
+    append(run.cap1, files[7]);
+    for (Block& b : run.cap1.blocks)
+        if (ColumnIndex(b, "ln") < 0)
+            if (const int ld = ColumnIndex(b, "ld"); ld >= 0) {
+                b.columns.push_back("ln");
+                for (std::vector<Value>& r : b.records) r.push_back(r[std::size_t(ld)]);
+            }
 
     // annex 3c by house
     for (std::size_t i = 0; i < files[2].size(); ++i) {
         const MemberFile& f = files[2][i];
-        for (const Row& r : f.records) {
+        for (const Row& r : f.rows) {
             if (i == 0) {
                 run.a3c.push_back(r);
                 continue;
@@ -412,12 +533,12 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
         for (std::size_t i = 0; i < kind.size(); ++i) {
             const MemberFile& f = kind[i];
             if (i == 0) {
-                if (firstRows) *firstRows = f.records;
-                if (!f.records.empty()) base = f.records.back();
+                if (firstRows) *firstRows = f.rows;
+                if (!f.rows.empty()) base = f.rows.back();
                 else throw DbError("Fisierul " + f.where() + " nu are nicio inregistrare");
                 continue;
             }
-            for (const Row& r : f.records) AddPositions(base, f, r, ranges);
+            for (const Row& r : f.rows) AddPositions(base, f, r, ranges);
         }
         return base;
     };
@@ -437,7 +558,7 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     // pension annex 1.2
     {
         for (const MemberFile& f : files[6])
-            for (const Row& r : f.records) CheckMonth(f, r, "ln", "an", run.luna, run.anul);
+            for (const Row& r : f.rows) CheckMonth(f, r, "ln", "an", run.luna, run.anul);
         Row e = employer(files[6], {{11, 21}, {35, 35}, {48, 70}, {73, 73}, {75, 100}}, nullptr);
         const bool several = files[6].size() > 1;
         const Row kept = e;
@@ -472,7 +593,7 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     // unemployment annex 2
     {
         for (const MemberFile& f : files[8])
-            for (const Row& r : f.records) CheckMonth(f, r, "ld", "ad", run.luna, run.anul);
+            for (const Row& r : f.rows) CheckMonth(f, r, "ld", "ad", run.luna, run.anul);
         Row e = employer(files[8], {{24, 54}, {59, 63}}, nullptr);
         std::map<std::string, long long> subsidies;
         for (const auto& [name, value] : e)
@@ -489,11 +610,11 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
     const MemberFile& shape = files[9].front();
     for (std::size_t c = 1; c < shape.fields.size(); ++c) run.viramente[rr::data::lowerAscii(shape.fields[c].name)] = 0LL;
     for (const MemberFile& f : files[9]) {
-        if (f.records.empty()) continue;
+        if (f.rows.empty()) continue;
         for (std::size_t c = 1; c < f.fields.size(); ++c) {
             const std::string key = rr::data::lowerAscii(f.fields[c].name);
             try {
-                run.viramente[key] = WholeOf(run.viramente, key.c_str()) + WholeOf(f.records.front(), key.c_str());
+                run.viramente[key] = WholeOf(run.viramente, key.c_str()) + WholeOf(f.rows.front(), key.c_str());
             } catch (const DbError& e) {
                 throw DbError(f.where() + ", campul " + f.fields[c].name + ": " + e.what());
             }
@@ -529,13 +650,13 @@ CumulationRun CumulateCompanies(rr::data::Tdm& dm, rr::data::Textra_dm& x, const
             throw DbError(std::string("Fisierele ") + files + " ale directoarelor nu se pot cumula: " + e.what());
         }
     };
-    written("1a", [&] { ReplaceRows(dm, "a3a", run.a3a); });
-    written("1b", [&] { ReplaceRows(dm, "a3b", run.a3b); });
-    written("1c", [&] { ReplaceRows(dm, "a3c", run.a3c); });
-    written("a1", [&] { ReplaceRows(dm, "cm1", run.cm1); });
-    written("a2", [&] { ReplaceRows(dm, "cm2", run.cm2); });
-    written("a11.dbf", [&] { ReplaceRows(dm, "a11", run.a11); });
-    written("cap1.dbf", [&] { ReplaceRows(dm, "cap1", run.cap1); });
+    written("1a", [&] { ReplaceRows(dm, "a3a", run.a3a.blocks); });
+    written("1b", [&] { ReplaceRows(dm, "a3b", run.a3b.blocks); });
+    written("1c", [&] { ReplaceRows(dm, "a3c", BlocksOf(run.a3c)); });
+    written("a1", [&] { ReplaceRows(dm, "cm1", BlocksOf(run.cm1)); });
+    written("a2", [&] { ReplaceRows(dm, "cm2", run.cm2.blocks); });
+    written("a11.dbf", [&] { ReplaceRows(dm, "a11", run.a11.blocks); });
+    written("cap1.dbf", [&] { ReplaceRows(dm, "cap1", run.cap1.blocks); });
     written("a12.dbf", [&] { UpdateMonthRow(dm, "a12", run.a12, "ln", "an"); });
     written("cap2.dbf", [&] { UpdateMonthRow(dm, "cap2", run.cap2, "ld", "ad"); });
     try {

@@ -32,11 +32,27 @@ namespace rr::data { class Tdm; class Textra_dm; }
 
 namespace rr::declarations::insurance {
 
+// The persons of one kind as read from the members' files: blocks of records that share the
+// columns of their file (lower-case names, in the file's order; a value of each column, null
+// included), in the order of the folders.
+struct CumulationRows {
+    struct Block {
+        std::vector<std::string> columns;
+        std::vector<std::vector<rr::data::Value>> records;
+    };
+    std::vector<Block> blocks;
+
+    std::size_t size() const;
+    // Every record by column name, as the printed annexes take them.
+    std::vector<Row> rows() const;
+};
+
 struct CumulationRun {
     int luna = 1, anul = 2009;
     std::string cui;   // the open company's trimmed fiscal code
     std::vector<std::string> folders;
-    std::vector<Row> a3a, a3b, a3c, cm1, cm2, a11, cap1;
+    CumulationRows a3a, a3b, cm2, a11, cap1;   // appended
+    std::vector<Row> a3c, cm1;                 // merged by house; the employer rows
     Row a12, cap2;     // the month's employer rows as written
     Row viramente;     // the summed contribution totals, by the file's field names in lower case
 };

@@ -1,8 +1,7 @@
 // The cumulation form as a payroll clerk's own server role, offscreen, opened by the reporting
-// menu's "Cumul": the save and the print bars disabled at each showing, the health items shown
-// disabled; after "Cumuleaza" the bars, the save and "&Viramente" enabled; the pension and
-// unemployment annexes and the group's contributions list previewed and read back by
-// pdftotext; the ten files saved into a chosen folder; the second showing with the save and the
+// menu's "Cumul": the save and the print bars disabled at each showing; after "Cumuleaza" the
+// bars, the save and "&Viramente" enabled; the health, pension and unemployment annexes and the
+// group's contributions list previewed and read back by pdftotext; the ten files saved into a chosen folder; the second showing with the save and the
 // bars disabled again and the contributions list not; each state photographed.
 
 #include "declarations/insurance/Cumulation.h"
@@ -34,6 +33,8 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 
 using namespace rr::declarations::insurance;
 using namespace rr::test;
@@ -51,6 +52,7 @@ protected:
                   "update :schema.parametri set zilelucratoare = 21, procentcci = 0.85, procentsomajangajator = 0.5, "
                   "procentgarantare = 0.25, procentcasangajator = 20.8, procentfambp = 0.5, procentcam = 2.25, "
                   "caen = '6201' where luna = 3 and anul = 2021;");
+        co().exec("update :schema.casesanatate set sediu = (abreviere = 'CJ');");
         dm().setWorkingMonth(3, 2021);
         co().setupDb().execParams("update public.scheme_salarii set cui = '999', numefirma = 'GRUP' where id = $1",
                                   {dm().idFirma});
@@ -60,11 +62,14 @@ protected:
         const fs::path members = fs::path(co().folder()) / "membri";
         fs::remove_all(members);
         Member a;
+        a.totAnter = 50;
         Member b;
         b.cui = "222";
         b.name = "BETA";
         b.fs1 = 3000;
         b.fs2 = 1000;
+        b.totAnter = 70;
+        b.houses = {{"CJ", 100}, {"BV", 30}};
         WriteMember(members / "alfa", a, 3, 2021);
         WriteMember(members / "beta", b, 3, 2021);
         co().exec("delete from :schema.directoare;");
@@ -73,6 +78,24 @@ protected:
                                       {(members / f).string()});
     }
 };
+
+std::string Words(const std::string& t) { return std::regex_replace(t, std::regex("\\s+"), " "); }
+
+// The whole numbers on the first line holding the word, after it.
+std::vector<long long> NumbersAfter(const std::string& layout, const std::string& word)
+{
+    std::vector<long long> out;
+    std::istringstream lines(layout);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(word);
+        if (at == std::string::npos) continue;
+        std::istringstream rest(line.substr(at + word.size()));
+        for (std::string w; rest >> w;)
+            if (std::regex_match(w, std::regex("-?[0-9]+"))) out.push_back(std::stoll(w));
+        break;
+    }
+    return out;
+}
 
 bool BarsAndSaveDisabled(const TfCumulFirme& f)
 {
@@ -122,10 +145,11 @@ TEST_F(CumulForm, TheMenuOpensItAndACumulationEnablesThePrintsTheSaveAndTheList)
             EXPECT_TRUE(form.sanatate->isEnabled() && form.pensii->isEnabled() && form.somaj->isEnabled());
             EXPECT_TRUE(form.b_salvare->isEnabled());
             EXPECT_TRUE(form.b_vir->isEnabled());
-            for (int i = 0; i < 6; ++i) EXPECT_FALSE(form.items[i]->isEnabled()) << i;
+            for (int i = 0; i < 10; ++i) EXPECT_EQ(form.items[i]->isEnabled(), i != 5) << i;
             for (QToolButton* bar : {form.sanatate, form.pensii, form.somaj}) bar->setChecked(true);
             screenshot(form, "cumul_form_cumulated");
-            for (int i = 6; i < 10; ++i) QTest::mouseClick(form.items[i], Qt::LeftButton);
+            for (int i = 0; i < 10; ++i)
+                if (i != 5) QTest::mouseClick(form.items[i], Qt::LeftButton);
             form.b_virClick();
             form.b_salvareClick();
             QTest::mouseClick(form.JvXPButton3, Qt::LeftButton);
@@ -135,7 +159,34 @@ TEST_F(CumulForm, TheMenuOpensItAndACumulationEnablesThePrintsTheSaveAndTheList)
     });
     program.clickMenuButton(4);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(previewed, (std::vector<std::string>{"qrAnexa11", "qrAnexa12", "qCap1", "qCap2", "qrViramenteNoi"}));
+    EXPECT_EQ(previewed, (std::vector<std::string>{"qa3a", "qa3b", "qa3c", "qcma1", "qcma2", "qrAnexa11", "qrAnexa12", "qCap1",
+                                                   "qCap2", "qrViramenteNoi"}));
+    // health 3a: every person of both members, of every house, summed
+    const std::string a3a = Words(texts["qa3a"]);
+    for (const char* person : {"ALFA0", "ALFA1", "BETA0", "BETA1"}) EXPECT_NE(a3a.find(person), std::string::npos) << person;
+    EXPECT_NE(a3a.find("GRUP"), std::string::npos);
+    EXPECT_EQ(NumbersAfter(texts["qa3a"], "TOTAL"), (std::vector<long long>{40, 40}));
+    // 3b: the co-insured of both members
+    const std::string a3b = Words(texts["qa3b"]);
+    std::size_t children = 0;
+    for (std::size_t at = a3b.find("COPIL"); at != std::string::npos; at = a3b.find("COPIL", at + 1)) ++children;
+    EXPECT_EQ(children, 2u);
+    // 3c: CJ of both members merged, BV of the second
+    EXPECT_EQ(NumbersAfter(texts["qa3c"], "CJ"), (std::vector<long long>{200, 200, 40, 40}));
+    EXPECT_EQ(NumbersAfter(texts["qa3c"], "BV"), (std::vector<long long>{30, 30, 20, 20}));
+    EXPECT_EQ(NumbersAfter(texts["qa3c"], "TOTAL"), (std::vector<long long>{230, 230, 60, 60}));
+    // sick-leave annex 1: line K the cumulated amount to recover for earlier months (50 + 70)
+    EXPECT_EQ(NumbersAfter(texts["qcma1"], "lunile anterioare"), std::vector<long long>{120});
+    EXPECT_NE(Words(texts["qcma1"]).find("E. Total fond salarii brute realizate 2000"), std::string::npos);
+    // sick-leave annex 2: one block per certificate of both members
+    const std::string cma2 = Words(texts["qcma2"]);
+    for (const char* person : {"ALFA0", "ALFA1", "BETA0", "BETA1"}) EXPECT_NE(cma2.find(person), std::string::npos) << person;
+    EXPECT_NE(cma2.find("Denumire angajator GRUP"), std::string::npos);
+    // both sick-leave annexes name the seat's house
+    const std::string seat = co().scalar("select denumire from :schema.casesanatate where sediu");
+    ASSERT_FALSE(seat.empty());
+    EXPECT_NE(cma2.find("Casa de Asigurari de Sanatate " + Words(seat)), std::string::npos);
+    EXPECT_NE(Words(texts["qcma1"]).find("Casa de Asigurari de Sanatate " + Words(seat)), std::string::npos);
     EXPECT_NE(texts["qrAnexa11"].find("BETA0"), std::string::npos);
     EXPECT_NE(texts["qCap1"].find("BETA1"), std::string::npos);
     EXPECT_NE(texts["qCap1"].find("ALFA0"), std::string::npos);

@@ -63,13 +63,16 @@ TEST_F(VisitorCumul, SummedAndPrintedNeverWrittenAndTheSaveRefused)
         EXPECT_TRUE(form.pensii->isEnabled());
         EXPECT_TRUE(form.b_vir->isEnabled());
         EXPECT_FALSE(form.b_salvare->isEnabled());
+        EXPECT_TRUE(form.sanatate->isEnabled());
+        form.actiuniItems0Click();
+        form.actiuniItems3Click();
         form.JvXPBar1Items1Click();
         form.JvXPBar2Items1Click();
         form.b_virClick();
         form.b_salvareClick();
         form.reject();
     });
-    EXPECT_EQ(previewed, (std::vector<std::string>{"qrAnexa12", "qCap2", "qrViramenteNoi"}));
+    EXPECT_EQ(previewed, (std::vector<std::string>{"qa3a", "qcma1", "qrAnexa12", "qCap2", "qrViramenteNoi"}));
     EXPECT_FALSE(asked);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::data::kNoRightsMessage}));
     EXPECT_EQ(co().count("a3a"), 1);

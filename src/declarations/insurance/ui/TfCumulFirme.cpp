@@ -3,6 +3,7 @@
 #include "ui_TfCumulFirme.h"
 
 #include "declarations/insurance/Cumulation.h"
+#include "declarations/insurance/HealthAnnexes.h"
 #include "declarations/insurance/PensionAnnexes.h"
 #include "declarations/insurance/UnemploymentAnnexes.h"
 
@@ -34,8 +35,8 @@ TfCumulFirme::TfCumulFirme(rr::data::Tdm& dm, rr::data::Textra_dm& x, QWidget* p
                                   ui_->actiuniItems4,  ui_->actiuniItems5,  ui_->JvXPBar1Items0, ui_->JvXPBar1Items1,
                                   ui_->JvXPBar2Items0, ui_->JvXPBar2Items1};
     for (int i = 0; i < 10; ++i) items[i] = all[i];
-    // the health annexes' printed forms are not part of this form: their items stay disabled
-    for (int i = 0; i < 6; ++i) items[i]->setEnabled(false);
+    // the health bar's "Salvare declaratii" has no command of its own (the large button saves)
+    items[5]->setEnabled(false);
 
     const std::pair<QToolButton*, QWidget*> bars[] = {
         {sanatate, ui_->sanatateItems}, {pensii, ui_->pensiiItems}, {somaj, ui_->somajItems}};
@@ -48,6 +49,11 @@ TfCumulFirme::TfCumulFirme(rr::data::Tdm& dm, rr::data::Textra_dm& x, QWidget* p
     connect(b_salvare, &QPushButton::clicked, this, [this] { b_salvareClick(); });
     connect(b_vir, &QPushButton::clicked, this, [this] { b_virClick(); });
     connect(JvXPButton3, &QPushButton::clicked, this, [this] { reject(); });
+    connect(items[0], &QPushButton::clicked, this, [this] { actiuniItems0Click(); });
+    connect(items[1], &QPushButton::clicked, this, [this] { actiuniItems1Click(); });
+    connect(items[2], &QPushButton::clicked, this, [this] { actiuniItems2Click(); });
+    connect(items[3], &QPushButton::clicked, this, [this] { actiuniItems3Click(); });
+    connect(items[4], &QPushButton::clicked, this, [this] { actiuniItems4Click(); });
     connect(items[6], &QPushButton::clicked, this, [this] { JvXPBar1Items0Click(); });
     connect(items[7], &QPushButton::clicked, this, [this] { JvXPBar1Items1Click(); });
     connect(items[8], &QPushButton::clicked, this, [this] { JvXPBar2Items0Click(); });
@@ -141,10 +147,27 @@ void TfCumulFirme::b_virClick()
 
 namespace {
 
+// The health declaration of the cumulation as the health annexes print it: every person of
+// every house (no house chosen), the houses merged, the certificates, and the employer row of
+// sick-leave annex 1 (the last row).
+HealthRun HealthOf(const CumulationRun& c)
+{
+    HealthRun h;
+    h.luna = c.luna;
+    h.anul = c.anul;
+    h.cui = c.cui;
+    h.figures.a3a = c.a3a.rows();
+    h.figures.a3b = c.a3b.rows();
+    h.figures.a3c = c.a3c;
+    h.figures.cm2 = c.cm2.rows();
+    if (!c.cm1.empty()) h.figures.cm1 = c.cm1.back();
+    return h;
+}
+
 PensionRun PensionOf(const CumulationRun& c)
 {
     PensionRun p;
-    p.a11 = c.a11;
+    p.a11 = c.a11.rows();
     p.a12 = c.a12;
     p.cui = c.cui;
     return p;
@@ -153,7 +176,7 @@ PensionRun PensionOf(const CumulationRun& c)
 UnemploymentRun UnemploymentOf(const CumulationRun& c)
 {
     UnemploymentRun u;
-    u.cap1 = c.cap1;
+    u.cap1 = c.cap1.rows();
     u.cap2 = c.cap2;
     u.cui = c.cui;
     return u;
@@ -165,7 +188,65 @@ std::string TextOf(const Row& r, const char* c)
     return it == r.end() ? std::string() : DeclarationValueText(it->second);
 }
 
+long long WholeOf(const Row& r, const char* c)
+{
+    const auto it = r.find(c);
+    return it == r.end() ? 0 : DeclarationWhole(it->second);
+}
+
 } // namespace
+
+void TfCumulFirme::actiuniItems0Click()
+{
+    if (busy_ || !run_ || !preview) return;
+    Guard([this] {
+        const HealthRun h = HealthOf(*run_);
+        Tqa3a report(h, 0, ReadHealthPrintHead(dm_, h));
+        preview(report);
+    });
+}
+
+void TfCumulFirme::actiuniItems1Click()
+{
+    if (busy_ || !run_ || !preview) return;
+    Guard([this] {
+        const HealthRun h = HealthOf(*run_);
+        Tqa3b report(h, 0, ReadHealthPrintHead(dm_, h));
+        preview(report);
+    });
+}
+
+void TfCumulFirme::actiuniItems2Click()
+{
+    if (busy_ || !run_ || !preview) return;
+    Guard([this] {
+        const HealthRun h = HealthOf(*run_);
+        Tqa3c report(h, ReadHealthPrintHead(dm_, h));
+        preview(report);
+    });
+}
+
+void TfCumulFirme::actiuniItems3Click()
+{
+    if (busy_ || !run_ || !preview) return;
+    Guard([this] {
+        const HealthRun h = HealthOf(*run_);
+        // line K: what the members still had to recover for earlier months, summed
+        Tqcma1 report(h, ReadHealthPrintHead(dm_, h), WholeOf(h.figures.cm1, "tot_anter"));
+        preview(report);
+    });
+}
+
+void TfCumulFirme::actiuniItems4Click()
+{
+    if (busy_ || !run_ || !preview) return;
+    Guard([this] {
+        const HealthRun h = HealthOf(*run_);
+        // printed for the seat's house (the head names it)
+        Tqcma2 report(h, ReadHealthPrintHead(dm_, h));
+        preview(report);
+    });
+}
 
 void TfCumulFirme::JvXPBar1Items0Click()
 {

@@ -1,12 +1,12 @@
 #pragma once
 // The workplace of one declaration for several companies, "CumulFirme": "Cumuleaza" sums the
 // files the member companies saved into the folders of the cumulation list; then the annexes
-// of the pension and unemployment declarations are printed from what was cumulated, the ten
-// files saved into a chosen folder and the group's contributions listed. The save and the print
-// bars are disabled at every showing until a cumulation has run; the contributions list, once
-// a cumulation has run, stays enabled. Every button and bar is disabled while a run goes. A
-// visitor cumulates and prints (nothing is written) but does not save. The health annexes'
-// items are shown disabled: their printed forms are not part of this form yet.
+// of the health, pension and unemployment declarations are printed from what was cumulated
+// (through the single-company declarations' own report forms), the ten files saved into a
+// chosen folder and the group's contributions listed. The save and the print bars are disabled
+// at every showing until a cumulation has run; the contributions list, once a cumulation has
+// run, stays enabled. Every button and bar is disabled while a run goes. A visitor cumulates
+// and prints (nothing is written) but does not save.
 
 #include "shell/ui/BaseDialog.h"
 
@@ -55,6 +55,13 @@ public:
     void j1Click();
     void b_salvareClick();
     void b_virClick();
+    // health: annexes 3a, 3b (every cumulated row, of every house), 3c, sick-leave annex 1
+    // (line K: the cumulated amount to recover for earlier months) and annex 2
+    void actiuniItems0Click();
+    void actiuniItems1Click();
+    void actiuniItems2Click();
+    void actiuniItems3Click();
+    void actiuniItems4Click();
     void JvXPBar1Items0Click();
     void JvXPBar1Items1Click();
     void JvXPBar2Items0Click();
