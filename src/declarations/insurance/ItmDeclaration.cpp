@@ -6,6 +6,7 @@
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
 #include "declarations/insurance/PensionDeclaration.h"
+#include "declarations/insurance/ReadingHelpers.h"
 #include "shell/Define.h"
 
 #include <algorithm>
@@ -23,14 +24,7 @@ using rr::data::DbError;
 
 namespace {
 
-std::string trim(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
-    return s.substr(i);
-}
+using detail::trim;
 
 long long wholeNumber(const std::string& t)
 {
