@@ -22,6 +22,12 @@ std::string DeclarationValueText(const Value& v)
     return v.toParamText().value_or(std::string());
 }
 
+std::string RowValueText(const Row& row, const char* column)
+{
+    const auto it = row.find(column);
+    return it == row.end() ? std::string() : DeclarationValueText(it->second);
+}
+
 namespace {
 
 // Whether the field can take the text as the file writes it.

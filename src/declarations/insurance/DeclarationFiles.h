@@ -34,5 +34,7 @@ void WriteDeclarationFiles(const std::vector<DeclarationFile>& files, const std:
 
 // The text a value takes in a file (a floating value as its nearest whole number).
 std::string DeclarationValueText(const rr::data::Value& v);
+// The text of a row's column as a file takes it; empty when the row has no such column.
+std::string RowValueText(const Row& row, const char* column);
 
 } // namespace rr::declarations::insurance
