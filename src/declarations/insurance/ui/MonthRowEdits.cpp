@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <vector>
 
@@ -61,6 +62,17 @@ std::function<void(const std::string&)> RunProgressOn(QLabel* label)
         label->setText(QString::fromStdString(name));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+}
+
+MonthRowForm::MonthRowForm(rr::data::Tdm& dm, const MonthRowTable& row, QWidget* parent)
+    : BaseDialog(parent), dm_(dm), row_(row)
+{
+}
+
+void MonthRowForm::setBusy(bool busy)
+{
+    busy_ = busy;
+    for (QPushButton* b : {JvXPButton1, JvXPButton2, JvXPButton3, JvgButton1}) b->setEnabled(!busy);
 }
 
 } // namespace rr::declarations::insurance

@@ -28,7 +28,7 @@ const std::pair<const char*, const char*> kEdits[] = {
     {"DBEdit13", "nrcazcc"}, {"DBEdit14", "nrppcc"}, {"DBEdit15", "sumacc"}, {"DBEdit16", "tsumacc"}};
 } // namespace
 
-TfPensii::TfPensii(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), ui_(std::make_unique<Ui::TfPensii>()), dm_(dm)
+TfPensii::TfPensii(rr::data::Tdm& dm, QWidget* parent) : MonthRowForm(dm, kRow, parent), ui_(std::make_unique<Ui::TfPensii>())
 {
     ui_->setupUi(this);
     setObjectName("fPensii");
@@ -60,20 +60,9 @@ void TfPensii::showEvent(QShowEvent* event)
 
 void TfPensii::FormShow()
 {
-    ShowMonthRow(dm_, kRow, edits, "0");
+    showRow("0");
     Label1->clear();
     if (QLineEdit* first = edits["nrcazit"]) first->setFocus();
-}
-
-bool TfPensii::storeRow()
-{
-    return StoreMonthRow(dm_, kRow, edits);
-}
-
-void TfPensii::setBusy(bool busy)
-{
-    busy_ = busy;
-    for (QPushButton* b : {JvXPButton1, JvXPButton2, JvXPButton3, JvgButton1}) b->setEnabled(!busy);
 }
 
 PensionRun TfPensii::compute()

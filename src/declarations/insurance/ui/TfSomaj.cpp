@@ -29,7 +29,7 @@ const char* const kColumns[] = {"sub80rec",   "sub80res",   "sub85rec",   "sub85
 } // namespace
 
 TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent)
-    : BaseDialog(parent), ui_(std::make_unique<Ui::TfSomaj>()), dm_(dm)
+    : MonthRowForm(dm, kRow, parent), ui_(std::make_unique<Ui::TfSomaj>())
 {
     ui_->setupUi(this);   // "Rectific automat salariatii cu somaj tehnic" stays disabled: no computation reads it
     setObjectName("fSomaj");
@@ -59,24 +59,10 @@ void TfSomaj::showEvent(QShowEvent* event)
 void TfSomaj::FormShow()
 {
     const int luna = dm_.lunaCurenta, anul = dm_.anulCurent;
-    ShowMonthRow(dm_, kRow, edits, QString());
+    showRow(QString());
     cbsomajtehnic->setVisible(anul == 2009 && luna >= 3 && luna <= 7);
     Label1->setText(kHeading);
     if (QLineEdit* first = edits["sub80rec"]) first->setFocus();
-}
-
-bool TfSomaj::storeRow()
-{
-    return StoreMonthRow(dm_, kRow, edits);
-}
-
-void TfSomaj::setBusy(bool busy)
-{
-    busy_ = busy;
-    JvXPButton1->setEnabled(!busy);
-    JvXPButton2->setEnabled(!busy);
-    JvXPButton3->setEnabled(!busy);
-    JvgButton1->setEnabled(!busy);
 }
 
 void TfSomaj::JvXPButton1Click() { printAnnex(1); }
