@@ -1,4 +1,5 @@
 #include "data/DbfTable.h"
+#include "data/Utf8.h"
 
 #include "shell/Decimal.h"
 #include "shell/Define.h"
@@ -61,25 +62,6 @@ constexpr char32_t kCp852[128] = {
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // One character of a UTF-8 text from position i (moved past it); a byte that does not begin a
 // well-formed character gives "?".
 char32_t nextUtf8(const std::string& s, size_t& i)
@@ -116,7 +98,7 @@ std::string singleByteToUtf8(const std::string& bytes, CodePage page)
     out.reserve(bytes.size());
     for (unsigned char b : bytes) {
         if (b < 0x80) out += char(b);
-        else appendUtf8(out, page[b - 0x80] ? page[b - 0x80] : U'?');
+        else AppendUtf8(out, page[b - 0x80] ? page[b - 0x80] : U'?');
     }
     return out;
 }

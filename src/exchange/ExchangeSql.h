@@ -2,6 +2,8 @@
 // Inside the exchange imports: the texts of the set-based writes (COPY's text format, array
 // literals of bound parameters) and the row a refused COPY names.
 
+#include "data/ArrayLiteral.h"
+
 #include <cctype>
 #include <optional>
 #include <sstream>
@@ -56,21 +58,7 @@ inline std::size_t CopyLineOf(const std::string& context)
 }
 
 // A PostgreSQL array literal of texts (every element quoted).
-inline std::string TextArray(const std::vector<std::string>& items)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char ch : items[i]) {
-            if (ch == '"' || ch == '\\') out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    out += '}';
-    return out;
-}
+inline std::string TextArray(const std::vector<std::string>& items) { return rr::data::TextArrayLiteral(items); }
 
 // The same with null elements.
 inline std::string OptionalTextArray(const std::vector<std::optional<std::string>>& items)

@@ -1,6 +1,7 @@
 #include "exchange/TextExports.h"
 
 #include "controls/CodePage.h"
+#include "data/ArrayLiteral.h"
 #include "data/Connection.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
@@ -88,22 +89,6 @@ std::map<std::string, int> FirstPlaces(const std::vector<std::string>& names)
     std::map<std::string, int> out;
     for (int i = 0; i < int(names.size()); ++i) out.emplace(Lower(names[size_t(i)]), i);
     return out;
-}
-
-// A text array literal of the names, for a bound parameter.
-std::string TextArray(const std::vector<std::string>& items)
-{
-    std::string out = "{";
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char ch : items[i]) {
-            if (ch == '"' || ch == '\\') out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    return out + "}";
 }
 
 std::vector<std::string> Names(Tdm& dm, const std::string& sql)
@@ -295,7 +280,7 @@ std::vector<std::string> DatabaseExportLines(Tdm& dm, const ExportChoice& c, con
     lines.push_back(header);
 
     const std::vector<Section> sections = Sections(dm);
-    const std::string bonusArray = TextArray(bonusKinds), deductionArray = TextArray(deductionKinds);
+    const std::string bonusArray = rr::data::TextArrayLiteral(bonusKinds), deductionArray = rr::data::TextArrayLiteral(deductionKinds);
     int done = 0;
     for (const Section& sec : sections) {
         const bool isPassive = sec.tip == 0;

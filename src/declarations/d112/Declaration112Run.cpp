@@ -6,6 +6,7 @@
 #include "declarations/d112/OutsideIncome.h"
 #include "declarations/d112/PersonLoop.h"
 
+#include "data/ArrayLiteral.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
@@ -46,22 +47,6 @@ int whole(const rr::data::Result& r, const char* column)
     const int c = r.columnIndex(column);
     if (c < 0 || r.rows() == 0 || r.isNull(0, c)) return 0;
     return int(Rounded(rr::Decimal::parse(r.text(0, c)).value_or(rr::Decimal())));
-}
-
-// A PostgreSQL array literal of texts, every element quoted.
-std::string ArrayLiteral(const std::vector<std::string>& items)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char ch : items[i]) {
-            if (ch == '"' || ch == '\\') out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    return out + '}';
 }
 
 } // namespace
@@ -502,7 +487,7 @@ void Declaration112Run::applyWrites(RunState& s)
         dm_.db.execParams("update " + q + "asigurat_e4_leg as leg set suma = v.suma from unnest($3::text[], $4::int[], $5::int[]) "
                                           "as v(cnp, ide4, suma) where leg.luna = $1 and leg.anul = $2 and leg.cnppers = v.cnp "
                                           "and leg.ide4 = v.ide4",
-                          {s.period.month, s.period.year, ArrayLiteral(codes), ArrayLiteral(ids), ArrayLiteral(amounts)});
+                          {s.period.month, s.period.year, rr::data::TextArrayLiteral(codes), rr::data::TextArrayLiteral(ids), rr::data::TextArrayLiteral(amounts)});
     }
 }
 

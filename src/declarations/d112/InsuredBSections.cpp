@@ -1,4 +1,5 @@
 #include "declarations/d112/InsuredBSections.h"
+#include "declarations/d112/WholeAttribute.h"
 
 #include "preview/ReportTexts.h"
 
@@ -16,18 +17,7 @@ std::string trimmed(std::string_view s) { return rr::preview::TrimReportWord(s);
 void setWhole(pugi::xml_node n, std::string_view name, std::int64_t value) { D::set(n, name, std::optional<std::int64_t>(value)); }
 
 // The whole number of an attribute; 0 when absent or not a whole number.
-std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name)
-{
-    const auto v = D::get(node, name);
-    if (!v || v->empty()) return 0;
-    try {
-        std::size_t used = 0;
-        const long long n = std::stoll(*v, &used);
-        return used == v->size() ? n : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name) { return WholeAttribute(node, name).value_or(0); }
 
 // hours / hours a day (a decimal), cut toward zero; 0 for a day of 0 hours.
 std::int64_t cutDays(std::int64_t hours, const rr::Decimal& orepezi)

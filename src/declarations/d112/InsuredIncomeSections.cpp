@@ -1,4 +1,5 @@
 #include "declarations/d112/InsuredIncomeSections.h"
+#include "declarations/d112/WholeAttribute.h"
 
 #include <algorithm>
 #include <array>
@@ -13,18 +14,7 @@ using D = DeclarationDocument;
 void setWhole(pugi::xml_node n, std::string_view name, std::int64_t value) { D::set(n, name, std::optional<std::int64_t>(value)); }
 
 // The whole number of an attribute; 0 when absent or not a whole number.
-std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name)
-{
-    const auto v = D::get(node, name);
-    if (!v || v->empty()) return 0;
-    try {
-        std::size_t used = 0;
-        const long long n = std::stoll(*v, &used);
-        return used == v->size() ? n : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name) { return WholeAttribute(node, name).value_or(0); }
 
 // The values of an earlier element (slot 1 for attribute 1), removed from the person; false
 // when there was none.

@@ -2,6 +2,7 @@
 
 #include "declarations/d112/InsuredBSections.h"
 #include "declarations/d112/InsuredIncomeSections.h"
+#include "declarations/d112/WholeAttribute.h"
 
 #include "preview/ReportTexts.h"
 
@@ -40,21 +41,6 @@ std::optional<std::string> nonEmpty(const std::optional<std::string>& s)
     std::string t = trimmed(*s);
     if (t.empty()) return std::nullopt;
     return t;
-}
-
-// The whole number of an attribute; nothing when absent or not a whole number.
-std::optional<std::int64_t> wholeAttribute(pugi::xml_node node, std::string_view name)
-{
-    const auto v = D::get(node, name);
-    if (!v || v->empty()) return std::nullopt;
-    std::size_t used = 0;
-    try {
-        const long long n = std::stoll(*v, &used);
-        if (used != v->size()) return std::nullopt;
-        return n;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 void writeIdentity(InsuredRun& run, pugi::xml_node a, const PayLine& l, const SpecialRegimes& special, const PersonFacts& f)
@@ -152,8 +138,8 @@ void turnAIntoB(InsuredRun& run, pugi::xml_node a, const PayLine& l)
 {
     pugi::xml_node sectionA = run.document.child(a, "asiguratA");
     if (!sectionA) return;
-    if (!wholeAttribute(sectionA, "A_10")) run.warn(DuplicateLinesMessage(l.personName()));
-    const std::optional<std::int64_t> a9 = wholeAttribute(sectionA, "A_9");
+    if (!WholeAttribute(sectionA, "A_10")) run.warn(DuplicateLinesMessage(l.personName()));
+    const std::optional<std::int64_t> a9 = WholeAttribute(sectionA, "A_9");
     auto copy = [&](pugi::xml_node to, const char* name, const char* from) { D::set(to, name, D::get(sectionA, from)); };
     pugi::xml_node b1 = run.document.append(a, "asiguratB1");
     for (int i = 1; i <= 7; ++i)

@@ -1,6 +1,7 @@
 #include "declarations/d112/RedirectedShare.h"
 
 #include "declarations/d112/PayLine.h"
+#include "declarations/d112/WholeAttribute.h"
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -22,18 +23,7 @@ std::optional<std::string> textOf(const rr::data::Result& r, int row, int col)
     return t;
 }
 
-std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name)
-{
-    const auto v = D::get(node, name);
-    if (!v || v->empty()) return 0;
-    try {
-        std::size_t used = 0;
-        const long long n = std::stoll(*v, &used);
-        return used == v->size() ? n : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+std::int64_t wholeAttribute(pugi::xml_node node, std::string_view name) { return WholeAttribute(node, name).value_or(0); }
 
 } // namespace
 

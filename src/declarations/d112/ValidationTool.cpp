@@ -103,6 +103,16 @@ ToolSettings ReadToolSettings(const std::string& installationFolder)
 
 // ------------------------------------------------------------------------------ verdict
 
+std::string NoVerdictMessage(const std::string& result, bool read, const std::string& outcome, const ToolRun& run)
+{
+    std::string m =
+        "Validatorul nu a dat niciun rezultat: fisierul " + result + (read ? " este gol" : " lipseste") + ".\n" + outcome;
+    if (run.exitCode != 0) m += "\nValidatorul s-a incheiat cu codul " + std::to_string(run.exitCode) + ".";
+    if (const std::string said = rr::preview::TrimReportWord(tail(run.output, 1000)); !said.empty())
+        m += "\nValidatorul a afisat:\n" + said;
+    return m;
+}
+
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 {
     std::string content;
@@ -335,12 +345,8 @@ ValidationOutcome ValidateDeclaration(rr::data::Tdm& dm, const ToolSettings& too
     out.verdict = ProcessValidationResult(lines);
     switch (out.verdict) {
     case Verdict::NoVerdict: {
-        std::string m = "Validatorul nu a dat niciun rezultat: fisierul " + result + (lines ? " este gol" : " lipseste") +
-                        ".\nDeclaratia nu este validata; fisierul PDF nu se creeaza.";
-        if (run.exitCode != 0) m += "\nValidatorul s-a incheiat cu codul " + std::to_string(run.exitCode) + ".";
-        if (const std::string said = rr::preview::TrimReportWord(tail(run.output, 1000)); !said.empty())
-            m += "\nValidatorul a afisat:\n" + said;
-        rr::dialogs().error(m);
+        rr::dialogs().error(
+            NoVerdictMessage(result, lines.has_value(), "Declaratia nu este validata; fisierul PDF nu se creeaza.", run));
         break;
     }
     case Verdict::Valid:

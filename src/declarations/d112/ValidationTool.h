@@ -99,6 +99,11 @@ struct ToolRun {
     std::string message;   // why it did not start
 };
 
+// What is said when the validator left no verdict in the result file (read: whether the file
+// was there to read): the file, what follows for the declaration (outcome, a sentence), the
+// validator's exit code when not 0 and the end of what it printed.
+std::string NoVerdictMessage(const std::string& result, bool read, const std::string& outcome, const ToolRun& run);
+
 // Runs the program with the arguments in the folder and waits for its end, calling pump
 // between looks (the window stays drawn). A path that names no executable file is not
 // started.

@@ -30,8 +30,6 @@ bool wholeNumber(const std::string& s)
     return true;
 }
 
-std::string tail(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-
 } // namespace
 
 std::vector<std::string> ListReturnErrors(const std::vector<std::string>& lines, const std::string& returnPath)
@@ -108,12 +106,8 @@ YearlyValidationOutcome ValidateReturn(const ToolSettings& tools, const std::str
     out.verdict = ProcessValidationResult(lines);
     switch (out.verdict) {
     case Verdict::NoVerdict: {
-        std::string m = "Validatorul nu a dat niciun rezultat: fisierul " + result + (lines ? " este gol" : " lipseste") +
-                        ".\nDeclaratia nu este validata; ea ramane in " + returnFile + ".";
-        if (validator.exitCode != 0) m += "\nValidatorul s-a incheiat cu codul " + std::to_string(validator.exitCode) + ".";
-        if (const std::string said = rr::preview::TrimReportWord(tail(validator.output, 1000)); !said.empty())
-            m += "\nValidatorul a afisat:\n" + said;
-        rr::dialogs().error(m);
+        rr::dialogs().error(NoVerdictMessage(result, lines.has_value(),
+                                             "Declaratia nu este validata; ea ramane in " + returnFile + ".", validator));
         break;
     }
     case Verdict::Valid: {

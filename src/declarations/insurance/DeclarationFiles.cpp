@@ -42,6 +42,12 @@ long long DeclarationWhole(const Value& v)
     return DeclarationDecimal(v).round(0).raw() / rr::Decimal::kOne;
 }
 
+std::string RowValueText(const Row& row, const char* column)
+{
+    const auto it = row.find(column);
+    return it == row.end() ? std::string() : DeclarationValueText(it->second);
+}
+
 namespace {
 
 // Whether the field can take the text as the file writes it.

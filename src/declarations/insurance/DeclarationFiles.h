@@ -39,5 +39,7 @@ std::string DeclarationValueText(const rr::data::Value& v);
 rr::Decimal DeclarationDecimal(const rr::data::Value& v);
 // The same, rounded to a whole number.
 long long DeclarationWhole(const rr::data::Value& v);
+// The text of a row's column as a file takes it; empty when the row has no such column.
+std::string RowValueText(const Row& row, const char* column);
 
 } // namespace rr::declarations::insurance

@@ -6,6 +6,7 @@
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
+#include "declarations/insurance/DeclarationFiles.h"
 
 #include <QDate>
 #include <QFont>
@@ -38,11 +39,7 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-std::string textOf(const Row& r, const char* c)
-{
-    const auto it = r.find(c);
-    return it == r.end() ? std::string() : DeclarationValueText(it->second);
-}
+std::string textOf(const Row& r, const char* c) { return RowValueText(r, c); }
 
 long long idcasOf(const Row& r)
 {

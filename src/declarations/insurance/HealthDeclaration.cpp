@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
+#include "declarations/insurance/ReadingHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,19 +19,8 @@ using rr::data::Value;
 
 namespace {
 
-std::string trim(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
-    return s.substr(i);
-}
-
-bool allDigits(const std::string& s)
-{
-    return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
+using detail::allDigits;
+using detail::trim;
 
 std::string upper(std::string s)
 {

@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
+#include "declarations/insurance/ReadingHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +22,9 @@ using rr::data::Value;
 
 namespace {
 
-std::string text(const rr::data::Result& r, int row, const char* column)
-{
-    const int c = r.columnIndex(column);
-    return c < 0 ? std::string() : r.text(row, c);
-}
+using detail::boolean;
+using detail::text;
+
 bool isNull(const rr::data::Result& r, int row, const char* column)
 {
     const int c = r.columnIndex(column);
@@ -41,10 +40,6 @@ long long whole(const rr::data::Result& r, int row, const char* column)
 rr::Decimal exact(const rr::data::Result& r, int row, const char* column)
 {
     return rr::Decimal::parse(text(r, row, column)).value_or(rr::Decimal());
-}
-bool boolean(const rr::data::Result& r, int row, const char* column)
-{
-    return rr::data::isBooleanTrueText(text(r, row, column));
 }
 std::optional<rr::data::Date> date(const rr::data::Result& r, int row, const char* column)
 {

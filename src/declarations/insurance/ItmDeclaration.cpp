@@ -5,7 +5,9 @@
 #include "data/DbError.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
+#include "data/Utf8.h"
 #include "declarations/insurance/PensionDeclaration.h"
+#include "declarations/insurance/ReadingHelpers.h"
 #include "shell/Define.h"
 
 #include <algorithm>
@@ -23,14 +25,7 @@ using rr::data::DbError;
 
 namespace {
 
-std::string trim(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
-    return s.substr(i);
-}
+using detail::trim;
 
 long long wholeNumber(const std::string& t)
 {
@@ -75,23 +70,7 @@ std::vector<char32_t> codePoints(const std::string& s)
 std::string utf8(const std::vector<char32_t>& cps, std::size_t from, std::size_t count)
 {
     std::string out;
-    for (std::size_t i = from; i < from + count && i < cps.size(); ++i) {
-        const char32_t c = cps[i];
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (std::size_t i = from; i < from + count && i < cps.size(); ++i) rr::data::AppendUtf8(out, cps[i]);
     return out;
 }
 

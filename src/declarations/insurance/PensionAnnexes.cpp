@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "declarations/insurance/DeclarationFiles.h"
 #include "data/Tdm.h"
 
 namespace rr::declarations::insurance {
@@ -17,12 +18,7 @@ namespace {
 const FontSpec kFont{"Arial", 7};
 const FontSpec kSmall{"Arial", 5};
 
-std::string textOf(const Row& r, const char* c)
-{
-    const auto it = r.find(c);
-    if (it == r.end() || it->second.isNull()) return {};
-    return DeclarationValueText(it->second);
-}
+std::string textOf(const Row& r, const char* c) { return RowValueText(r, c); }
 
 struct Cell {
     const char* heading;

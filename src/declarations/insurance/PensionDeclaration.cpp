@@ -6,6 +6,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/ReadingHelpers.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
 #include "preview/ReportTexts.h"
 
@@ -28,19 +29,8 @@ const char* const kWorkingDaysMessage =
     "Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta valoare folosind "
     "<<PARAMETRII APLICATIE>> (7-2)!";
 
-std::string trim(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
-    return s.substr(i);
-}
-
-bool allDigits(const std::string& s)
-{
-    return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
+using detail::allDigits;
+using detail::trim;
 
 const Decimal kZero;
 const Decimal kHundred = Decimal::fromInt(100);
@@ -414,7 +404,7 @@ PensionFigures ComputePensionOtherIncome(const PensionInputs& in)
 namespace {
 
 std::string text(const rr::data::Result& r, int row, int column) { return column < 0 ? std::string() : r.text(row, column); }
-std::string text(const rr::data::Result& r, int row, const char* column) { return text(r, row, r.columnIndex(column)); }
+using detail::text;
 Decimal decimal(const rr::data::Result& r, int row, int column)
 {
     const std::string t = text(r, row, column);
@@ -425,7 +415,7 @@ Decimal decimal(const rr::data::Result& r, int row, int column)
 }
 Decimal decimal(const rr::data::Result& r, int row, const char* column) { return decimal(r, row, r.columnIndex(column)); }
 long long integer(const rr::data::Result& r, int row, const char* column) { return whole(decimal(r, row, column)); }
-bool boolean(const rr::data::Result& r, int row, const char* column) { return rr::data::isBooleanTrueText(text(r, row, column)); }
+using detail::boolean;
 
 // The columns of a11 in the order they are written.
 const char* const kA11Columns[] = {"an",   "ln",    "cf",     "rj",     "rn",       "ra",    "nume",   "cnp",  "cnpa",

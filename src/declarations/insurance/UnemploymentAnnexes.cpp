@@ -1,6 +1,7 @@
 #include "declarations/insurance/UnemploymentAnnexes.h"
 
 #include "data/Dataset.h"
+#include "declarations/insurance/DeclarationFiles.h"
 
 namespace rr::declarations::insurance {
 
@@ -13,13 +14,7 @@ using rr::preview::Format;
 namespace {
 const FontSpec kFont{"Arial", 7};
 
-std::string textOf(const Row& r, const char* c)
-{
-    const auto it = r.find(c);
-    if (it == r.end() || it->second.isNull()) return {};
-    if (const auto* d = std::get_if<double>(&it->second.storage())) return std::to_string((long long)std::llround(*d));
-    return it->second.toParamText().value_or(std::string());
-}
+std::string textOf(const Row& r, const char* c) { return RowValueText(r, c); }
 
 struct Heading {
     const char* number;

@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/insurance/DeclarationFiles.h"
+#include "declarations/insurance/ReadingHelpers.h"
 #include "preview/ReportTexts.h"
 
 #include <algorithm>
@@ -31,19 +32,8 @@ const char* const kDeducted[9] = {"sub80rec", "sc80144rec", "sub85rec", "sc85144
 const char* const kRefunded[9] = {"sub80res", "sc80144res", "sub85res", "sc85144res", "sub58res",
                                   "sub116res", "red9394res", "sub17ares", "sub17bres"};
 
-std::string trim(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
-    return s.substr(i);
-}
-
-bool allDigits(const std::string& s)
-{
-    return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
+using detail::allDigits;
+using detail::trim;
 
 
 // A counted employee row: the person's code and whether of group 2.
@@ -245,21 +235,14 @@ std::optional<long long> TelephoneNumber(const std::string& telefon, std::size_t
 
 namespace {
 
-std::string text(const rr::data::Result& r, int row, const char* column)
-{
-    const int c = r.columnIndex(column);
-    return c < 0 ? std::string() : r.text(row, c);
-}
+using detail::boolean;
+using detail::text;
 double number(const rr::data::Result& r, int row, const char* column)
 {
     const std::string t = text(r, row, column);
     return t.empty() ? 0.0 : std::stod(t);
 }
 long long whole(const rr::data::Result& r, int row, const char* column) { return (long long)std::llround(number(r, row, column)); }
-bool boolean(const rr::data::Result& r, int row, const char* column)
-{
-    return rr::data::isBooleanTrueText(text(r, row, column));
-}
 
 // The columns of cap1 in the order they are written.
 const char* const kCap1Columns[] = {"ln", "ad", "cf", "cnpa", "nume", "cnp", "cnpant", "tc", "nol", "noel", "nos",

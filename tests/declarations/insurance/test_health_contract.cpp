@@ -6,6 +6,8 @@
 
 #include "declarations/insurance/HealthContract.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
 #include "support/PdfReadBack.h"
@@ -29,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Templates() { return (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(); }
+using rr::test::insurance::Templates;
 
 fs::path Fresh(const std::string& name)
 {
@@ -39,11 +41,7 @@ fs::path Fresh(const std::string& name)
     return out;
 }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using rr::test::insurance::Bytes;
 
 std::string Plain(const std::string& rtf)
 {

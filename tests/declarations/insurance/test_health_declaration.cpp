@@ -7,6 +7,8 @@
 
 #include "declarations/insurance/HealthDeclaration.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
 #include "support/Workstation.h"
@@ -643,12 +645,8 @@ TEST(HealthFiles, NamesOfTheSixFiles)
 
 namespace {
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-std::string Templates() { return (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(); }
+using rr::test::insurance::Bytes;
+using rr::test::insurance::Templates;
 fs::path Fresh(const std::string& name)
 {
     const fs::path out = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));

@@ -7,6 +7,8 @@
 #include "declarations/insurance/ItmDeclaration.h"
 #include "declarations/insurance/ItmForm.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
 
@@ -32,11 +34,7 @@ namespace {
 
 Decimal P(const char* t) { return *Decimal::parse(t); }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using rr::test::insurance::Bytes;
 
 ItmLineInputs Company()
 {

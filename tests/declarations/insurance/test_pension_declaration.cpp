@@ -9,6 +9,8 @@
 #include "declarations/insurance/PensionAnnexes.h"
 #include "declarations/insurance/PensionDeclaration.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
 #include "support/PdfReadBack.h"
@@ -366,11 +368,7 @@ OpenCompany& co()
     return company;
 }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using rr::test::insurance::Bytes;
 
 class PensionRunTest : public ::testing::Test {
 protected:
@@ -395,18 +393,9 @@ protected:
         co().exec("insert into :schema.judete (nume, cod) select 'CLUJ', '12' where not exists "
                   "(select 1 from :schema.judete where nume = 'CLUJ');");
     }
-    static void company(const std::string& set)
-    {
-        co().setupDb().execParams("update public.scheme_salarii set " + set + " where id = $1", {co().dm().idFirma});
-    }
-    fs::path folder(const std::string& name)
-    {
-        const fs::path f = fs::path(co().folder()) / name;
-        fs::remove_all(f);
-        fs::create_directories(f);
-        return f;
-    }
-    static std::string templates() { return (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(); }
+    static void company(const std::string& set) { rr::test::insurance::SetCompany(co(), set); }
+    fs::path folder(const std::string& name) { return rr::test::insurance::EmptyFolder(co(), name); }
+    static std::string templates() { return rr::test::insurance::Templates(); }
     // A figure of the cumulated pay of the month.
     static std::string cumulated(const std::string& select, const std::string& where = "true")
     {
@@ -625,7 +614,7 @@ TEST(PensionFiles, GoldenFilesByteForByteAndTheTemplatesOfTheLayouts)
     fs::remove_all(out);
     fs::create_directories(out);
     const PensionRun run = GoldenRun();
-    SavePensionFiles(run, (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(), out.string());
+    SavePensionFiles(run, rr::test::insurance::Templates(), out.string());
     const fs::path golden = fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "insurance" / "golden";
     for (const char* name : {"a11.dbf", "a12.dbf"}) {
         std::string made = Bytes(out / name);

@@ -9,6 +9,8 @@
 #include "declarations/insurance/ui/TfPensii.h"
 #include "declarations/insurance/ui/TfRaportari.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/DbfReadBack.h"
 #include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
@@ -56,13 +58,7 @@ protected:
                                   "where id = $1",
                                   {dm().idFirma});
     }
-    fs::path folder(const std::string& name)
-    {
-        const fs::path f = fs::path(co().folder()) / name;
-        fs::remove_all(f);
-        fs::create_directories(f);
-        return f;
-    }
+    fs::path folder(const std::string& name) { return rr::test::insurance::EmptyFolder(co(), name); }
 };
 } // namespace
 
@@ -71,7 +67,7 @@ TEST_F(PensionWindows, TheFormSavesEachTypeAndPrintsTheAnnexes)
     month();
     const fs::path out = folder("pensii");
     TfPensii form(dm());
-    form.templateFolder = (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string();
+    form.templateFolder = rr::test::insurance::Templates();
     form.askFolder = [&]() -> std::optional<std::string> { return out.string(); };
     std::vector<std::string> previewed;
     std::string annex12;

@@ -8,6 +8,8 @@
 #include "declarations/insurance/Rectifications.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
 
+#include "InsuranceTesting.h"
+
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
 #include "support/Workstation.h"
@@ -272,25 +274,12 @@ protected:
         company("cui = ' RO1234567 ', numefirma = 'ALFA', prefix = 1, sufix = 1, localitate = 'CLUJ', strada = 'Lunga', "
                 "nr = '5', sector = 0, judet = 'CLUJ', telefon = '0721 123 456', email = 'a@b.ro', c1 = 'RO49AAAA1B31007593840000', b1 = 'BANCA'");
     }
-    static void company(const std::string& set)
-    {
-        co().setupDb().execParams("update public.scheme_salarii set " + set + " where id = $1", {co().dm().idFirma});
-    }
-    fs::path folder(const std::string& name)
-    {
-        const fs::path f = fs::path(co().folder()) / name;
-        fs::remove_all(f);
-        fs::create_directories(f);
-        return f;
-    }
-    std::string templates() { return (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(); }
+    static void company(const std::string& set) { rr::test::insurance::SetCompany(co(), set); }
+    fs::path folder(const std::string& name) { return rr::test::insurance::EmptyFolder(co(), name); }
+    std::string templates() { return rr::test::insurance::Templates(); }
 };
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using rr::test::insurance::Bytes;
 
 } // namespace
 
@@ -503,7 +492,7 @@ TEST(UnemploymentFiles, GoldenFilesByteForByteTheDateExcepted)
     const fs::path out = fs::temp_directory_path() / ("golden_somaj_" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
-    SaveUnemploymentFiles(run, (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(), out.string());
+    SaveUnemploymentFiles(run, rr::test::insurance::Templates(), out.string());
     const fs::path golden = fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "insurance" / "golden";
     for (const char* name : {"cap1.dbf", "cap2.dbf"}) {
         std::string made = Bytes(out / name);

@@ -33,6 +33,16 @@ namespace rr::declarations::d112 {
 
 namespace {
 
+// The table read again (opened when it was not), at its first row.
+void ReadFromStart(rr::data::Dataset& t)
+{
+    if (t.active())
+        t.refresh();
+    else
+        t.open();
+    t.first();
+}
+
 // The figure edits of the subsidies, leave and turnover panels and their fields.
 struct Bound {
     std::string edit, field;
@@ -130,11 +140,7 @@ void TfDeclUnica::FormShow()
     // 6. and 7. The month's rows.
     try {
         holdMonthRows();
-        if (dm_.td100.active())
-            dm_.td100.refresh();
-        else
-            dm_.td100.open();
-        dm_.td100.first();
+        ReadFromStart(dm_.td100);
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
@@ -196,11 +202,7 @@ void TfDeclUnica::Button2Click()
         rr::dialogs().error(e.what());
     }
     try {
-        if (dm_.td100.active())
-            dm_.td100.refresh();
-        else
-            dm_.td100.open();
-        dm_.td100.first();
+        ReadFromStart(dm_.td100);
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

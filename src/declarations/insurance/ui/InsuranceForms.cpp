@@ -43,6 +43,23 @@ TfConcediiRectificate* fConcediiRectificate = nullptr;
 TfSanatate* fSanatate = nullptr;
 TfCumulFirme* fCumulFirme = nullptr;
 
+namespace {
+
+// The chooser of a save's folder and the preview of a printed annex, as every declaration form
+// of the menu has them.
+template <class Form>
+void AskFolderAndPreview(Form* form)
+{
+    form->askFolder = [form]() -> std::optional<std::string> {
+        const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
+        if (folder.isEmpty()) return std::nullopt;
+        return folder.toStdString();
+    };
+    form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+}
+
+} // namespace
+
 void OpenRectifications()
 {
     auto* picker = rr::reference::referenceForms().fSelSectie;
@@ -60,33 +77,18 @@ void RegisterInsuranceForms()
     RegisterForm(4660, "TfSomaj", [](QWidget* main) {
         auto* form = new TfSomaj(rr::program().dm(), main);
         form->templateFolder = rr::installationFile("data");
-        form->askFolder = [form]() -> std::optional<std::string> {
-            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
-            if (folder.isEmpty()) return std::nullopt;
-            return folder.toStdString();
-        };
-        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        AskFolderAndPreview(form);
         fSomaj = form;
     });
     RegisterForm(4672, "TfPensii", [](QWidget* main) {
         auto* form = new TfPensii(rr::program().dm(), main);
         form->templateFolder = rr::installationFile("data");
-        form->askFolder = [form]() -> std::optional<std::string> {
-            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
-            if (folder.isEmpty()) return std::nullopt;
-            return folder.toStdString();
-        };
-        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        AskFolderAndPreview(form);
         fPensii = form;
     });
     RegisterForm(4673, "TfDecItm", [](QWidget* main) {
         auto* form = new TfDecItm(rr::program().dm(), main);
-        form->askFolder = [form]() -> std::optional<std::string> {
-            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
-            if (folder.isEmpty()) return std::nullopt;
-            return folder.toStdString();
-        };
-        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        AskFolderAndPreview(form);
         fDecItm = form;
     });
     RegisterForm(4661, "TfConcediiRectificate", [](QWidget* main) {
@@ -99,12 +101,7 @@ void RegisterInsuranceForms()
     RegisterForm(4670, "TfSanatate", [](QWidget* main) {
         auto* form = new TfSanatate(rr::program().dm(), main);
         form->templateFolder = rr::installationFile("data");
-        form->askFolder = [form]() -> std::optional<std::string> {
-            const QString folder = rr::ExistingFolder(form, "Alegeti directorul", QString());
-            if (folder.isEmpty()) return std::nullopt;
-            return folder.toStdString();
-        };
-        form->preview = [](rr::preview::Report& report) { rr::preview::PreviewReport(report); };
+        AskFolderAndPreview(form);
         if (!rr::program().formatDataScurtSistem.isEmpty())
             form->shortDateFormat = rr::program().formatDataScurtSistem.toStdString();
         fSanatate = form;

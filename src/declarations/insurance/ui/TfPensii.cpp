@@ -2,17 +2,15 @@
 
 #include "ui_TfPensii.h"
 
-#include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/insurance/PensionAnnexes.h"
 #include "declarations/insurance/PensionDeclaration.h"
+#include "declarations/insurance/ui/MonthRowEdits.h"
 
-#include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +19,7 @@
 namespace rr::declarations::insurance {
 
 namespace {
+const MonthRowTable kRow{"a12", "ln", "an"};
 // The edits of the month's `a12` row, named as the form names them, each with its column.
 const std::pair<const char*, const char*> kEdits[] = {
     {"DBEdit9", "nrcazit"},  {"DBEdit2", "nrppit"},  {"DBEdit3", "sumait"},  {"DBEdit4", "tsumait"},
@@ -29,7 +28,7 @@ const std::pair<const char*, const char*> kEdits[] = {
     {"DBEdit13", "nrcazcc"}, {"DBEdit14", "nrppcc"}, {"DBEdit15", "sumacc"}, {"DBEdit16", "tsumacc"}};
 } // namespace
 
-TfPensii::TfPensii(rr::data::Tdm& dm, QWidget* parent) : BaseDialog(parent), ui_(std::make_unique<Ui::TfPensii>()), dm_(dm)
+TfPensii::TfPensii(rr::data::Tdm& dm, QWidget* parent) : MonthRowForm(dm, kRow, parent), ui_(std::make_unique<Ui::TfPensii>())
 {
     ui_->setupUi(this);
     setObjectName("fPensii");
@@ -61,57 +60,14 @@ void TfPensii::showEvent(QShowEvent* event)
 
 void TfPensii::FormShow()
 {
-    const int luna = dm_.lunaCurenta, anul = dm_.anulCurent;
-    const bool visitor = rr::data::IsVisitor(dm_);
-    if (!visitor) rr::declarations::d112::EnsureDeclarationMonthRows(dm_, luna, anul);
-    const rr::data::Result r = dm_.db.execParams(
-        "select * from " + dm_.prefixSchema + "a12 where ln = $1 and an = $2 order by id limit 1", {luna, anul});
-    for (auto& [column, edit] : edits) {
-        const int c = r.columnIndex(column);
-        const std::string t = r.empty() || c < 0 || r.isNull(0, c) ? std::string("0") : r.text(0, c);
-        edit->setText(QString::fromStdString(t));
-        edit->setReadOnly(visitor);
-    }
+    showRow("0");
     Label1->clear();
     if (QLineEdit* first = edits["nrcazit"]) first->setFocus();
 }
 
-bool TfPensii::storeRow()
-{
-    if (rr::data::IsVisitor(dm_)) return true;
-    std::string set;
-    std::vector<rr::data::Value> params;
-    params.reserve(edits.size() + 2);
-    params.emplace_back(dm_.lunaCurenta);
-    params.emplace_back(dm_.anulCurent);
-    for (auto& [column, edit] : edits) {
-        const QString t = edit->text().trimmed();
-        bool ok = true;
-        const long long v = t.isEmpty() ? 0 : t.toLongLong(&ok);
-        if (!ok) {
-            rr::dialogs().error("Introduceti doar valori intregi !!!");
-            edit->setFocus();
-            return false;
-        }
-        params.emplace_back(v);
-        set += (set.empty() ? "" : ", ") + column + " = $" + std::to_string(params.size());
-    }
-    dm_.db.execParams("update " + dm_.prefixSchema + "a12 set " + set + " where ln = $1 and an = $2", params);
-    return true;
-}
-
-void TfPensii::setBusy(bool busy)
-{
-    busy_ = busy;
-    for (QPushButton* b : {JvXPButton1, JvXPButton2, JvXPButton3, JvgButton1}) b->setEnabled(!busy);
-}
-
 PensionRun TfPensii::compute()
 {
-    const auto progress = [this](const std::string& name) {
-        Label1->setText(QString::fromStdString(name));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    const auto progress = RunProgressOn(Label1);
     PensionRun run = declarationType() == 2 ? FillPensionAnnexesOtherIncome(dm_, progress)
                                             : FillPensionAnnexes(dm_, cb->isChecked(), declarationType() == 1, progress);
     Label1->clear();

@@ -7,50 +7,26 @@
 // declaration again first and prints or saves that run's rows. A visitor sees the figures and
 // the annexes but types nothing and saves nothing. The buttons are disabled while a run goes.
 
-#include "shell/ui/BaseDialog.h"
+#include "declarations/insurance/ui/MonthRowEdits.h"
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
-#include <string>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace Ui { class TfPensii; }
-
-namespace rr::data { class Tdm; }
-namespace rr::preview { class Report; }
 
 namespace rr::declarations::insurance {
 
 struct PensionRun;
 
-class TfPensii : public rr::BaseDialog {
+class TfPensii : public MonthRowForm {
     Q_OBJECT
 public:
     explicit TfPensii(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfPensii() override;
 
-    // The folder of the save (nothing: cancelled); the data folder holding the templates.
-    std::function<std::optional<std::string>()> askFolder;
-    std::string templateFolder;
-    // The preview of a printed annex.
-    std::function<void(rr::preview::Report&)> preview;
-
-    // The form's controls (set from its layout).
+    // The form's own control (the others set from its layout too; edits by `a12` column).
     QRadioButton* rg1[3] = {nullptr, nullptr, nullptr};   // "Tip declaratie", items 0 to 2
-    QCheckBox* cb = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* JvXPButton1 = nullptr;   // "Listare anexa &1"
-    QPushButton* JvXPButton2 = nullptr;   // "Listare anexa &2"
-    QPushButton* JvXPButton3 = nullptr;   // "&Salvare declaratie"
-    QPushButton* JvgButton1 = nullptr;    // close
-    std::map<std::string, QLineEdit*> edits;   // by `a12` column
 
     // The declaration type: 0 normal, 1 technical unemployment, 2 conventions.
     int declarationType() const;
@@ -65,13 +41,9 @@ protected:
 
 private:
     void FormShow();
-    bool storeRow();
-    void setBusy(bool busy);
     PensionRun compute();
 
     std::unique_ptr<Ui::TfPensii> ui_;
-    rr::data::Tdm& dm_;
-    bool busy_ = false;
 };
 
 } // namespace rr::declarations::insurance

@@ -2,9 +2,9 @@
 
 #include "ui_TfSomaj.h"
 
-#include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/insurance/UnemploymentAnnexes.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
+#include "declarations/insurance/ui/MonthRowEdits.h"
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -12,7 +12,6 @@
 #include "shell/Dialogs.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 namespace rr::declarations::insurance {
 
 namespace {
+const MonthRowTable kRow{"cap2", "ld", "ad"};
 const char* const kHeading = " Subventii si reduceri ";
 // The edits of the month's `cap2` row, each named by its column.
 const char* const kColumns[] = {"sub80rec",   "sub80res",   "sub85rec",   "sub85res",  "sub58rec",  "sub58res",
@@ -29,7 +29,7 @@ const char* const kColumns[] = {"sub80rec",   "sub80res",   "sub85rec",   "sub85
 } // namespace
 
 TfSomaj::TfSomaj(rr::data::Tdm& dm, QWidget* parent)
-    : BaseDialog(parent), ui_(std::make_unique<Ui::TfSomaj>()), dm_(dm)
+    : MonthRowForm(dm, kRow, parent), ui_(std::make_unique<Ui::TfSomaj>())
 {
     ui_->setupUi(this);   // "Rectific automat salariatii cu somaj tehnic" stays disabled: no computation reads it
     setObjectName("fSomaj");
@@ -59,51 +59,10 @@ void TfSomaj::showEvent(QShowEvent* event)
 void TfSomaj::FormShow()
 {
     const int luna = dm_.lunaCurenta, anul = dm_.anulCurent;
-    const bool visitor = rr::data::IsVisitor(dm_);
-    if (!visitor) rr::declarations::d112::EnsureDeclarationMonthRows(dm_, luna, anul);
-    const rr::data::Result r = dm_.db.execParams(
-        "select * from " + dm_.prefixSchema + "cap2 where ld = $1 and ad = $2 order by id limit 1", {luna, anul});
-    for (auto& [column, edit] : edits) {
-        const int c = r.columnIndex(column);
-        edit->setText(r.empty() || c < 0 ? QString("0") : QString::fromStdString(r.text(0, c)));
-        edit->setReadOnly(visitor);
-    }
+    showRow(QString());
     cbsomajtehnic->setVisible(anul == 2009 && luna >= 3 && luna <= 7);
     Label1->setText(kHeading);
     if (QLineEdit* first = edits["sub80rec"]) first->setFocus();
-}
-
-bool TfSomaj::storeRow()
-{
-    if (rr::data::IsVisitor(dm_)) return true;
-    std::string set;
-    std::vector<rr::data::Value> params;
-    params.reserve(edits.size() + 2);
-    params.emplace_back(dm_.lunaCurenta);
-    params.emplace_back(dm_.anulCurent);
-    for (auto& [column, edit] : edits) {
-        const std::string t = edit->text().trimmed().toStdString();
-        bool ok = true;
-        const long long v = t.empty() ? 0 : QString::fromStdString(t).toLongLong(&ok);
-        if (!ok) {
-            rr::dialogs().error("Introduceti doar valori intregi !!!");
-            edit->setFocus();
-            return false;
-        }
-        params.emplace_back(v);
-        set += (set.empty() ? "" : ", ") + column + " = $" + std::to_string(params.size());
-    }
-    dm_.db.execParams("update " + dm_.prefixSchema + "cap2 set " + set + " where ld = $1 and ad = $2", params);
-    return true;
-}
-
-void TfSomaj::setBusy(bool busy)
-{
-    busy_ = busy;
-    JvXPButton1->setEnabled(!busy);
-    JvXPButton2->setEnabled(!busy);
-    JvXPButton3->setEnabled(!busy);
-    JvgButton1->setEnabled(!busy);
 }
 
 void TfSomaj::JvXPButton1Click() { printAnnex(1); }
@@ -115,10 +74,7 @@ void TfSomaj::printAnnex(int annex)
     setBusy(true);
     Guard([this, annex] {
         if (!storeRow()) return;
-        const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), [this](const std::string& name) {
-            Label1->setText(QString::fromStdString(name));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), RunProgressOn(Label1));
         Label1->setText(kHeading);
         if (!preview) return;
         if (annex == 1) {
@@ -145,10 +101,7 @@ void TfSomaj::JvXPButton3Click()
     setBusy(true);
     Guard([this] {
         if (!storeRow()) return;
-        const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), [this](const std::string& name) {
-            Label1->setText(QString::fromStdString(name));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), RunProgressOn(Label1));
         Label1->setText(kHeading);
         const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;
         if (!folder) return;

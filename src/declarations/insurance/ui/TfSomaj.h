@@ -6,7 +6,7 @@
 // the figures and the annexes (the run is computed, never written) but types nothing and
 // saves nothing. The buttons are disabled while a run goes.
 
-#include "shell/ui/BaseDialog.h"
+#include "declarations/insurance/ui/MonthRowEdits.h"
 
 #include <functional>
 #include <map>
@@ -26,29 +26,16 @@ namespace rr::preview { class Report; }
 
 namespace rr::declarations::insurance {
 
-class TfSomaj : public rr::BaseDialog {
+class TfSomaj : public MonthRowForm {
     Q_OBJECT
 public:
     TfSomaj(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfSomaj() override;
 
-    // The folder of the save (nothing: cancelled); the data folder holding the templates.
-    std::function<std::optional<std::string>()> askFolder;
-    std::string templateFolder;
-    // The preview of a printed annex.
-    std::function<void(rr::preview::Report&)> preview;
-
     Ui::TfSomaj* ui() const { return ui_.get(); }
 
-    // The form's controls (set from its layout).
-    QCheckBox* cb = nullptr;
+    // The form's own control (the others set from its layout too; edits by `cap2` column).
     QCheckBox* cbsomajtehnic = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* JvXPButton1 = nullptr;   // "Listare anexa &1"
-    QPushButton* JvXPButton2 = nullptr;   // "Listare anexa &2"
-    QPushButton* JvXPButton3 = nullptr;   // "&Salvare declaratie"
-    QPushButton* JvgButton1 = nullptr;    // close
-    std::map<std::string, QLineEdit*> edits;   // by `cap2` column
 
     void JvXPButton1Click();
     void JvXPButton2Click();
@@ -60,14 +47,9 @@ protected:
 
 private:
     void FormShow();
-    // Stores the typed values into the month's row; false (and said) when one is not a number.
-    bool storeRow();
-    void setBusy(bool busy);
     void printAnnex(int annex);
 
     std::unique_ptr<Ui::TfSomaj> ui_;
-    rr::data::Tdm& dm_;
-    bool busy_ = false;
 };
 
 } // namespace rr::declarations::insurance
