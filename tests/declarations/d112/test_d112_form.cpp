@@ -85,8 +85,8 @@ TEST_F(DeclUnicaWindow, ShowingTheFormMakesTheMonthsRowsOnceWithZeros)
         EXPECT_TRUE(ui->Button1->isEnabled());
         EXPECT_TRUE(ui->JvXPButton5->isEnabled());
         EXPECT_TRUE(ui->JvXPButton7->isEnabled());
-        for (QPushButton* later : {ui->cd, ui->JvXPButton3})   // the CD until a PDF is made
-            EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+        EXPECT_TRUE(ui->JvXPButton3->isEnabled()) << "the insured persons' annex from 2019";
+        EXPECT_FALSE(ui->cd->isEnabled()) << "the CD until a PDF is made";
         EXPECT_EQ(ui->JvXPButton5->text(), "Listeaza Anexa 1.1               E-F");
         EXPECT_FALSE(ui->panel->isEnabled());
         EXPECT_FALSE(ui->ComboBox1->isVisible());

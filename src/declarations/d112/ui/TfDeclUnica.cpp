@@ -6,11 +6,13 @@
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/Obligations.h"
 #include "declarations/d112/ui/TfArhiva.h"
+#include "declarations/d112/ui/TfCerePersoaneActive.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfErori.h"
 #include "declarations/d112annexes/EmployerAttributes.h"
 #include "declarations/d112annexes/EmployerPageFill.h"
 #include "declarations/d112annexes/EmployerPages.h"
+#include "declarations/d112annexes/InsuredAttributes.h"
 #include "declarations/d112annexes/SavedDeclaration.h"
 #include "declarations/d112annexes/SectionFPages.h"
 #include "controls/UserSettings.h"
@@ -28,6 +30,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QAbstractButton>
 
 namespace rr::declarations::d112 {
 
@@ -108,9 +112,7 @@ TfDeclUnica::TfDeclUnica(rr::data::Tdm& dm, rr::data::Textra_dm& extra, QWidget*
     for (QObject* o : {static_cast<QObject*>(ui_->dbg2), static_cast<QObject*>(ui_->DBCheckBox4), static_cast<QObject*>(ui_->DBEdit37), static_cast<QObject*>(ui_->DBEdit38),
                        static_cast<QObject*>(ui_->DBEdit45), static_cast<QObject*>(ui_->DBEdit48)})
         o->installEventFilter(this);
-    // Built with its own windows: the insured persons' annex.
-    for (QPushButton* later : {ui_->JvXPButton3})
-        later->setEnabled(false);
+    connect(ui_->JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
     ui_->e_impozitzilieri->setEnabled(false);
     setTabOrder(ui_->DBCheckBox4, ui_->DBEdit37);
     setTabOrder(ui_->DBEdit37, ui_->DBEdit38);
@@ -135,6 +137,8 @@ void TfDeclUnica::FormShow()
     ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton7->setEnabled(dm_.anulCurent >= 2019);
+    // the insured persons' annex of the old layout is not printed (before 2019 it stays off)
+    ui_->JvXPButton3->setEnabled(dm_.anulCurent >= 2019);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -479,6 +483,101 @@ void TfDeclUnica::JvXPButton7Click()
         }
         run(file, datasets, {});
         rr::data::LogUsage(dm_, "112Angajator", "ShowRaport");
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
+void TfDeclUnica::JvXPButton3Click()
+{
+    if (running_ || editingRow_) return;
+    const int period = dm_.anulCurent * 100 + dm_.lunaCurenta;
+    if (period < 201901) return;
+    d112::DeclarationDocument doc;
+    if (!loadSavedDeclaration(doc, "Generati mai intai fisierul XML!!!")) return;
+    rr::data::Query& rows = dm_.qd112asigurat;
+    std::optional<std::string> chosen;
+    d112annexes::LeaveFilter filter = d112annexes::LeaveFilter::All;
+    if (!rr::dialogs().askYesNo("Doriti sa afisati toti angajatii raportati ?", "Optiuni de vizualizare")) {
+        TfCerePersoaneActive* w = personWindow;
+        if (!w) {
+            if (!ownPersons_) ownPersons_ = new TfCerePersoaneActive(dm_, this);
+            w = ownPersons_;
+        }
+        if (w->exec() != QDialog::Accepted) return;
+        try {
+            auto& q = dm_.qPersonalActiv;
+            chosen = q.active() && !q.isEmpty() ? q.field("cnp").asString() : std::string();
+        } catch (const std::exception& e) {
+            rr::dialogs().error(e.what());
+            return;
+        }
+    } else {
+        std::optional<int> answer;
+        if (askLeaveFilter) {
+            answer = askLeaveFilter();
+        } else {
+            QMessageBox box(QMessageBox::Question, windowTitle(),
+                            "Filtrare dupa concedii medicale:\n\r                \n\r                Doriti sa filtrati pe cei care au doar "
+                            "concedii medicale ?\n\r                \n\r                All = toate persoanele\n\r                No to All= persoane "
+                            "fara concedii medicale\n\r                Yes to All = persoane doar cu concedii medicale\n\r",
+                            QMessageBox::NoButton, this);
+            QAbstractButton* all = box.addButton("All", QMessageBox::AcceptRole);
+            QAbstractButton* none = box.addButton(QMessageBox::NoToAll);
+            QAbstractButton* only = box.addButton(QMessageBox::YesToAll);
+            box.exec();
+            if (box.clickedButton() == all) answer = 0;
+            else if (box.clickedButton() == none) answer = 1;
+            else if (box.clickedButton() == only) answer = 2;
+        }
+        if (!answer) return;
+        filter = *answer == 1 ? d112annexes::LeaveFilter::WithoutMedicalLeave
+               : *answer == 2 ? d112annexes::LeaveFilter::OnlyMedicalLeave
+                              : d112annexes::LeaveFilter::All;
+    }
+    struct Closed {
+        rr::data::Query& q;
+        ~Closed()
+        {
+            if (q.active()) q.close();
+        }
+    } closed{rows};
+    try {
+        bool hasRows = false;
+        bool found = false;
+        {
+            // The rows written and read back under the table's lock: another workstation's view
+            // waits, and each prints its own file.
+            rr::preview::OverForm busy(rr::preview::Overlay(), this);
+            rr::data::Transaction t(dm_.db);
+            // the old layout's section tables are left empty from 2019
+            for (const char* table : {"asigurata", "asiguratb", "asiguratc", "asiguratd"}) dm_.db.exec("delete from " + dm_.prefixSchema + table);
+            found = d112annexes::WriteInsuredAttributeRows(dm_.db, dm_.prefixSchema, doc.root(), chosen).chosenFound;
+            if (!chosen || found) {
+                const d112annexes::BoundSql b = d112annexes::InsuredViewQuery(dm_.prefixSchema, filter, period);
+                if (rows.active()) rows.close();
+                rows.setSql(b.sql);
+                for (std::size_t i = 0; i < b.values.size(); ++i) rows.paramByName("p" + std::to_string(i + 1)) = b.values[i];
+                rows.open();
+                hasRows = !rows.isEmpty();
+            }
+            t.commit();
+        }
+        if (chosen) {
+            if (!found) {
+                rr::dialogs().information("Persoana selectata nu a fost gasita in declaratie.");
+                return;
+            }
+            if (hasRows) run("112Angajat201907.fr3", {&rows}, {});
+            if (dm_.qPersonalActiv.active()) dm_.qPersonalActiv.close();
+            return;
+        }
+        if (!hasRows) {
+            rr::dialogs().information("Nu s-au gasit salariati cu optiunea dorita.");
+            return;
+        }
+        rr::data::LogUsage(dm_, "112Angajat201907", "ShowRaport");
+        run("112Angajat201907.fr3", {&rows}, {});
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

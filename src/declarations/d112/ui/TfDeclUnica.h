@@ -45,6 +45,7 @@ namespace rr::declarations::d112 {
 class TfErori;
 class TfDecedati;
 class TfArhiva;
+class TfCerePersoaneActive;
 
 class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
@@ -68,6 +69,12 @@ public:
     TfDecedati* deceasedWindow = nullptr;
     // The archive of "Arhiva" (a form of the form's own when unset).
     TfArhiva* archiveWindow = nullptr;
+    // The active persons' picker of the insured persons' annex (a form of the form's own when unset).
+    TfCerePersoaneActive* personWindow = nullptr;
+    // The medical-leave filter of the insured persons' annex for all persons: 0 "All", 1 "No to
+    // All" (persons without medical leave), 2 "Yes to All" (only those with); nothing when the
+    // question is closed without a button (a message box of the form's own when unset).
+    std::function<std::optional<int>()> askLeaveFilter;
     // The preview of the printed pages (the program's one preview; tests answer here).
     std::function<void(rr::preview::Report&)> preview;
     // The report runner of the designed reports (the program's; tests answer here).
@@ -99,6 +106,7 @@ public:
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
     void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file; from 2022 annex 10
+    void JvXPButton3Click();             // "Anexa 1.2": the insured persons of the saved file (from 2019)
     void JvXPButton7Click();             // "Anexa 1.1": the employer's view of the saved file (from 2019)
 
     // The employer's pages, made with the form and kept while it lives.
@@ -153,6 +161,7 @@ private:
     TfErori* ownErrors_ = nullptr;
     TfDecedati* ownDeceased_ = nullptr;
     TfArhiva* ownArchive_ = nullptr;
+    TfCerePersoaneActive* ownPersons_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
     std::unique_ptr<d112annexes::TqPagina1> qPagina1_;
