@@ -19,7 +19,8 @@
 // working month (never recomputed), "E-F" page 3 (section F) before 2022, "Anexa 1.1" (from
 // 2019) the employer's attributes of the file in the standardised or the simplified report;
 // from 2022 "Anexa 10 la norme" prints annex 10 from sections C2 and C3 of the month's own file. "Arhiva" opens the archive of submitted declarations
-// (TfArhiva). The other annex views stay visibly disabled: they come with their own windows.
+// (TfArhiva). "Anexa 1.2" (from 2019) prints the insured persons of the file, all of them by
+// medical-leave filter or one active person chosen in TfCerePersoaneActive; before 2019 it is off.
 
 #include "shell/ui/BaseDialog.h"
 
