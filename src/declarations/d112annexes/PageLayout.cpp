@@ -21,24 +21,48 @@ void PageCursor::small(const std::string& text, double size)
 
 rr::preview::Element& PageCursor::slot(const char* name, Rect r, bool right)
 {
-    rr::preview::Element& e = band_.label(name, r, name).size(8).bold().framed(Frame::all(0.15));
-    if (right) e.right();
-    return e;
+    rr::preview::Element* e = nullptr;
+    switch (kind) {
+    case SlotKind::Labels: e = &band_.label(name, r, name); break;
+    case SlotKind::Fields: e = &band_.field(name, r); break;
+    case SlotKind::Read:
+        e = &band_.expression(name, r, [read = read, n = std::string(name)](rr::preview::Context& c) { return read(c, n); });
+        break;
+    }
+    e->size(slotSize).bold(slotBold).framed(Frame::all(0.15));
+    if (right) e->right();
+    return *e;
 }
 
-void PageCursor::row(const std::string& caption, const char* name, double slotWidth, bool right)
+rr::preview::Element& PageCursor::caption(const std::string& text, Rect r)
 {
-    band_.label("", Rect{0, y, width_ - slotWidth, rowHeight}, caption).size(7).framed(Frame::all(0.15));
+    return band_.label("", r, text).size(captionSize).framed(Frame::all(0.15));
+}
+
+void PageCursor::row(const std::string& text, const char* name, double slotWidth, bool right)
+{
+    caption(text, Rect{0, y, width_ - slotWidth, rowHeight});
     slot(name, Rect{width_ - slotWidth, y, slotWidth, rowHeight}, right);
+    y += rowHeight;
+}
+
+void PageCursor::pairRow(const std::string& leftCaption, const char* leftSlot, const std::string& rightCaption, const char* rightSlot,
+                         double slotWidth, bool right)
+{
+    const double half = width_ / 2;
+    caption(leftCaption, Rect{0, y, half - slotWidth, rowHeight});
+    slot(leftSlot, Rect{half - slotWidth, y, slotWidth, rowHeight}, right);
+    caption(rightCaption, Rect{half, y, half - slotWidth, rowHeight});
+    slot(rightSlot, Rect{width_ - slotWidth, y, slotWidth, rowHeight}, right);
     y += rowHeight;
 }
 
 void PageCursor::rowWithNote(const std::string& caption, const char* name, const std::string& note, double slotWidth)
 {
     const double captionWidth = width_ - 2 * slotWidth - 12;
-    band_.label("", Rect{0, y, captionWidth, rowHeight}, caption).size(7).framed(Frame::all(0.15));
+    this->caption(caption, Rect{0, y, captionWidth, rowHeight});
     slot(name, Rect{captionWidth, y, slotWidth, rowHeight}, false);
-    band_.label("", Rect{captionWidth + slotWidth, y, 12, rowHeight}, note).size(7).framed(Frame::all(0.15));
+    this->caption(note, Rect{captionWidth + slotWidth, y, 12, rowHeight});
     band_.label("", Rect{captionWidth + slotWidth + 12, y, slotWidth, rowHeight}, "").framed(Frame::all(0.15));
     y += rowHeight;
 }
@@ -56,10 +80,10 @@ void PageCursor::gridTitles(const std::string& corner, const std::vector<std::st
     y += titleHeight;
 }
 
-void PageCursor::gridRow(const std::string& caption, const std::vector<const char*>& cells, double cornerWidth)
+void PageCursor::gridRow(const std::string& caption, const std::vector<const char*>& cells, double cornerWidth, bool right)
 {
     const double cell = (width_ - cornerWidth) / static_cast<double>(cells.size());
-    band_.label("", Rect{0, y, cornerWidth, rowHeight}, caption).size(7).framed(Frame::all(0.15));
+    this->caption(caption, Rect{0, y, cornerWidth, rowHeight});
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Rect r{cornerWidth + cell * static_cast<double>(i), y, cell, rowHeight};
         if (!cells[i])
@@ -67,7 +91,7 @@ void PageCursor::gridRow(const std::string& caption, const std::vector<const cha
         else if (std::string_view(cells[i]) == "0")
             band_.label("", r, "0").size(8).right().framed(Frame::all(0.15));
         else
-            slot(cells[i], r, true);
+            slot(cells[i], r, right);
     }
     y += rowHeight;
 }
