@@ -4,12 +4,18 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
+#include "declarations/d112annexes/EmployerPages.h"
+#include "declarations/d112annexes/InsuredPages.h"
+#include "preview/ui/PreviewForms.h"
+#include "preview/ui/ReportPrinter.h"
 #include "reference/TfCereSectii.h"
 #include "shell/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace rr::reference {
 
@@ -21,12 +27,87 @@ TfCereSalariat::TfCereSalariat(rr::data::Tdm& dm, rr::data::Textra_dm* extra, QW
     ui_->jclb->installEventFilter(this);
     for (QPushButton* b : {ui_->listeaza, ui_->listeaza1}) {
         b->installEventFilter(this);
-        // The printed pages of the declaration's section B come with the declaration annexes.
-        b->setEnabled(false);
+        b->setAutoDefault(false);
     }
+    connect(ui_->listeaza1, &QPushButton::clicked, this, [this] { listeaza1Click(); });
+    connect(ui_->listeaza, &QPushButton::clicked, this, [this] { listeazaClick(); });
 }
 
 TfCereSalariat::~TfCereSalariat() = default;
+
+void TfCereSalariat::listeaza1Click() { printSectionB(false); }
+
+void TfCereSalariat::listeazaClick() { printSectionB(true); }
+
+void TfCereSalariat::printSectionB(bool toPrinter)
+{
+    namespace pages = rr::declarations::d112annexes;
+    if (!DeclarationMode || !extra_) return;
+    rr::data::Dataset& insured = extra_->tAsiguratb;
+    rr::data::Dataset& leave = extra_->tAsiguratd;
+    struct Unfiltered {
+        rr::data::Dataset& d;
+        ~Unfiltered()
+        {
+            try {
+                if (d.active()) d.setFiltered(false);
+                d.setFilterFunction({});
+            } catch (...) {
+            }
+        }
+    } unfiltered{leave};
+    BaseDialog::Guard([&] {
+        if (!insured.active()) insured.open();
+        if (!leave.active()) leave.open();
+        const bool layout2018 = pages::Layout2018(dm_.anulCurent);
+        rr::preview::Report* page5 = nullptr;
+        rr::preview::Report* page6 = nullptr;
+        if (layout2018) {
+            if (!qPagina5_) qPagina5_ = std::make_unique<pages::TqPagina5>(&insured);
+            if (!qPagina6_) qPagina6_ = std::make_unique<pages::TqPagina6>(&leave, &insured);
+            page5 = qPagina5_.get();
+            page6 = qPagina6_.get();
+        } else {
+            if (!qPagina5_2017_) qPagina5_2017_ = std::make_unique<pages::TqPagina5_2017>(&insured);
+            if (!qPagina6_2017_) qPagina6_2017_ = std::make_unique<pages::TqPagina6_2017>(&leave, &insured);
+            page5 = qPagina5_2017_.get();
+            page6 = qPagina6_2017_.get();
+        }
+        auto show = [&](rr::preview::Report& page) {
+            if (toPrinter) {
+                // laid out again for this person (the printer reuses pages already laid out)
+                page.prepare();
+                if (print)
+                    print(page);
+                else
+                    rr::preview::PrintReport(page, this);
+            } else {
+                if (preview)
+                    preview(page);
+                else
+                    rr::preview::PreviewReport(page);
+            }
+        };
+        const int items = ui_->jclb->count();
+        if (items == 0) return;
+        int i = 0;
+        for (insured.first(); !insured.eof(); insured.next(), ++i) {
+            QListWidgetItem* item = ui_->jclb->item(std::min(i, items - 1));
+            if (item->checkState() != Qt::Checked) continue;
+            pages::FillSectionBPage(*page5, insured);
+            show(*page5);
+            // the person's medical-leave rows among those the view read
+            const std::string key = insured.field("idasig").asString();
+            leave.setFilterFunction([key](rr::data::Dataset& d) { return d.field("idasig").asString() == key; });
+            leave.setFiltered(true);
+            leave.first();
+            pages::ShowSectionDRows(*page6, !leave.isEmpty());
+            show(*page6);
+            leave.setFiltered(false);
+        }
+        insured.first();
+    });
+}
 
 void TfCereSalariat::showEvent(QShowEvent* event)
 {
@@ -82,7 +163,10 @@ bool TfCereSalariat::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (QListWidgetItem* item = ui_->jclb->currentItem()) item->setCheckState(Qt::Checked);
-        if (!DeclarationMode) done(QDialog::Accepted);
+        if (DeclarationMode)
+            listeaza1Click();
+        else
+            done(QDialog::Accepted);
         return true;
     case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Asterisk:

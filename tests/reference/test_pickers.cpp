@@ -7,6 +7,7 @@
 #include "data/Tdm.h"
 #include "reference/TfActualizareSectii.h"
 #include "reference/TfCereSalariat.h"
+#include "preview/Report.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
 #include "shell/ui/Program.h"
@@ -377,28 +378,38 @@ TEST_F(PickersTest, ThePersonSelectionReturnsTheTickedPersonsInTheirOrder)
     dm().tPersonal.setFilter({});
 }
 
-TEST_F(PickersTest, TheDeclarationModeShowsItsPrintingButtonsDisabled)
+TEST_F(PickersTest, TheDeclarationModeTicksAndPreviewsOnEnter)
 {
     co().exec("insert into :schema.asiguratb (idasig, numeasig, prenasig) values ('1', 'POP', 'ION'), ('2', 'RUS', 'ANA')");
     auto& extra = co().modules().extra_dm();
     if (extra.tAsiguratb.active()) extra.tAsiguratb.refresh();
     TfCereSalariat chooser(dm(), &extra);
     chooser.DeclarationMode = true;
+    std::vector<std::string> previewed;
+    chooser.preview = [&](rr::preview::Report& r) {
+        previewed.push_back(r.name() + ":" + extra.tAsiguratb.field("numeasig").asString());
+    };
+    chooser.print = [&](rr::preview::Report&) { ADD_FAILURE() << "nothing goes to the printer"; };
     Names items;
     runModal(chooser, [&] {
         for (int i = 0; i < chooser.ui()->jclb->count(); ++i) items.push_back(chooser.ui()->jclb->item(i)->text().toStdString());
         EXPECT_TRUE(chooser.ui()->listeaza->isVisible());
         EXPECT_TRUE(chooser.ui()->listeaza1->isVisible());
-        EXPECT_FALSE(chooser.ui()->listeaza->isEnabled());
-        EXPECT_FALSE(chooser.ui()->listeaza1->isEnabled());
+        EXPECT_TRUE(chooser.ui()->listeaza->isEnabled());
+        EXPECT_TRUE(chooser.ui()->listeaza1->isEnabled());
         rr::test::screenshot(chooser, "cere_salariat_declaratie");
         key(Qt::Key_Return);
-        EXPECT_TRUE(chooser.isVisible()) << "Enter only ticks in this mode";
+        EXPECT_TRUE(chooser.isVisible()) << "Enter previews and the dialog stays";
         EXPECT_EQ(chooser.ui()->jclb->item(0)->checkState(), Qt::Checked);
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(items, (Names{"POP ION", "RUS ANA"}));
+    const bool layout2018 = dm().anulCurent >= 2018;
+    EXPECT_EQ(previewed, (std::vector<std::string>{std::string(layout2018 ? "qPagina5" : "qPagina5_2017") + ":POP",
+                                                   std::string(layout2018 ? "qPagina6" : "qPagina6_2017") + ":POP"}));
     chooser.DeclarationMode = false;
+    if (extra.tAsiguratb.active()) extra.tAsiguratb.close();
+    if (extra.tAsiguratd.active()) extra.tAsiguratd.close();
 }
 
 TEST_F(PickersTest, Screenshots)

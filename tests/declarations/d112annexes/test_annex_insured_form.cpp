@@ -3,7 +3,7 @@
 // the designed report (all persons with each medical-leave filter, one usage-log row; one
 // active person chosen in "Selectati persoana activa", no usage-log row), a person not in the
 // file told, a filter that leaves nobody told, the picker and the filter given up with nothing
-// shown, a missing file told, and the button off before 2019.
+// shown, and a missing file told (also before 2019, where the button opens the old listing).
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/ui/TfCerePersoaneActive.h"
@@ -248,15 +248,13 @@ TEST_F(InsuredAnnex, OneActivePersonChosenInThePicker)
     EXPECT_EQ(co().count("dec112asigurat", "idasig <> '3'"), 0) << "the last person's rows";
 }
 
-TEST_F(InsuredAnnex, AMissingFileIsToldAndTheButtonIsOffBefore2019)
+TEST_F(InsuredAnnex, AMissingFileIsToldInEveryPeriod)
 {
-    month(6, 2021);
-    click();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Generati mai intai fisierul XML!!!"});
-    EXPECT_TRUE(runs.empty());
-    month(12, 2018);
-    runModal(*form, [&] {
-        EXPECT_FALSE(form->ui()->JvXPButton3->isEnabled());
-        form->ui()->j4->click();
-    });
+    for (auto [m, y] : {std::pair{6, 2021}, std::pair{12, 2018}}) {
+        month(m, y);
+        dialogs.clear();
+        click();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Generati mai intai fisierul XML!!!"});
+        EXPECT_TRUE(runs.empty());
+    }
 }

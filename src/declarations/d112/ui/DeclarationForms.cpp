@@ -1,6 +1,7 @@
 #include "declarations/d112/ui/DeclarationForms.h"
 
 #include "declarations/d112/ui/TfDeclUnica.h"
+#include "declarations/d112/ui/TfAnexa12.h"
 #include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
@@ -16,6 +17,7 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "preview/ui/TfAsteptati.h"
+#include "reference/ReferenceForms.h"
 #include "shell/ui/FileDialogs.h"
 #include "shell/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
@@ -32,6 +34,7 @@ TfDirectoareCumul* fDirectoareCumul = nullptr;
 TfErori* fErori = nullptr;
 TfDecedati* fDecedati = nullptr;
 TfArhiva* fArhiva = nullptr;
+TfAnexa12* fAnexa12 = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -42,6 +45,12 @@ void RegisterDeclarationForms()
 {
     // the validator's error window, which the declaration form fills
     RegisterForm(4639, "TfErori", [](QWidget* main) { fErori = new TfErori(main); });
+    // the old layout's annex 1.2 listing, which the declaration form's "Anexa 1.2" opens before 2019;
+    // its section B goes to the program's person multi-select in its declaration mode
+    RegisterForm(4637, "TfAnexa12", [](QWidget* main) {
+        fAnexa12 = new TfAnexa12(rr::program().dm(), rr::program().modules->extra_dm(), main);
+        fAnexa12->personChooser = rr::reference::referenceForms().fCereSalariat;
+    });
     // the deceased persons of the month, which the declaration form's "Defalcare ajutor deces" opens
     RegisterForm(4638, "TfDecedati", [](QWidget* main) {
         fDecedati = new TfDecedati(rr::program().dm(), rr::program().modules->extra_dm(), main);
@@ -63,6 +72,7 @@ void RegisterDeclarationForms()
         form->errorWindow = fErori;
         form->deceasedWindow = fDecedati;
         form->archiveWindow = fArhiva;
+        form->annex12Window = fAnexa12;
         form->chooseOption = [](const std::vector<std::string>& options) -> std::optional<int> {
             auto* question = rr::preview::fAltaIntrebare;
             if (!question) return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The form of the monthly declaration, created once at start-up and opened from the
 // contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu),
-// the validator's error window it fills, the deceased persons' form it opens, and the cumulation folders editor opened from the
+// the validator's error window it fills, the deceased persons' form, the archive and the old
+// layout's annex 1.2 listing it opens, and the cumulation folders editor opened from the
 // settings form's "Directoare Cumul".
 
 namespace rr::declarations::d112 {
@@ -16,6 +17,8 @@ class TfDecedati;
 extern TfDecedati* fDecedati;
 class TfArhiva;
 extern TfArhiva* fArhiva;
+class TfAnexa12;
+extern TfAnexa12* fAnexa12;
 
 void RegisterDeclarationForms();
 

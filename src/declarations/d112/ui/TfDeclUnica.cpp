@@ -5,6 +5,7 @@
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/Obligations.h"
+#include "declarations/d112/ui/TfAnexa12.h"
 #include "declarations/d112/ui/TfArhiva.h"
 #include "declarations/d112/ui/TfCerePersoaneActive.h"
 #include "declarations/d112/ui/TfDecedati.h"
@@ -13,6 +14,7 @@
 #include "declarations/d112annexes/EmployerPageFill.h"
 #include "declarations/d112annexes/EmployerPages.h"
 #include "declarations/d112annexes/InsuredAttributes.h"
+#include "declarations/d112annexes/OldLayoutInsured.h"
 #include "declarations/d112annexes/SavedDeclaration.h"
 #include "declarations/d112annexes/SectionFPages.h"
 #include "controls/UserSettings.h"
@@ -137,8 +139,7 @@ void TfDeclUnica::FormShow()
     ui_->JvXPButton2->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton4->setEnabled(dm_.anulCurent < 2022);
     ui_->JvXPButton7->setEnabled(dm_.anulCurent >= 2019);
-    // the insured persons' annex of the old layout is not printed (before 2019 it stays off)
-    ui_->JvXPButton3->setEnabled(dm_.anulCurent >= 2019);
+    ui_->JvXPButton3->setEnabled(true);
     // 5.
     ui_->ComboBox1->setVisible(ui_->cb->isChecked());
     // 6. and 7. The month's rows.
@@ -488,13 +489,62 @@ void TfDeclUnica::JvXPButton7Click()
     }
 }
 
+void TfDeclUnica::oldLayoutAnnex12(const d112::DeclarationDocument& doc)
+{
+    TfAnexa12* w = annex12Window;
+    if (!w) {
+        if (!ownAnnex12_) ownAnnex12_ = new TfAnexa12(dm_, extra_, this);
+        w = ownAnnex12_;
+    }
+    struct Closed {
+        std::initializer_list<rr::data::Dataset*> all;
+        ~Closed()
+        {
+            for (rr::data::Dataset* d : all) {
+                try {
+                    if (d->active()) d->close();
+                } catch (...) {
+                }
+            }
+        }
+    } closed{{&extra_.tAsigurata, &extra_.tAsiguratb, &extra_.tAsiguratc, &extra_.tAsiguratd}};
+    try {
+        const d112annexes::OldLayoutInsured rows = d112annexes::ReadOldLayoutInsured(doc.root());
+        // The tables refilled and read into the datasets under their lock, then committed: the
+        // listing prints from the datasets the rows of this file, whatever another
+        // workstation's view writes into the tables while the listing is open.
+        rr::preview::OverForm busy(rr::preview::Overlay(), this);
+        rr::data::Transaction t(dm_.db);
+        d112annexes::WriteOldLayoutInsured(dm_.db, dm_.prefixSchema, rows);
+        for (rr::data::Dataset* d : closed.all) {
+            if (d->active()) d->close();
+            d->open();
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        for (rr::data::Dataset* d : closed.all)
+            if (d->active()) d->close();
+        rr::dialogs().error(e.what());
+        return;
+    }
+    try {
+        ShowFormModal(*w);
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+}
+
 void TfDeclUnica::JvXPButton3Click()
 {
     if (running_ || editingRow_) return;
     const int period = dm_.anulCurent * 100 + dm_.lunaCurenta;
-    if (period < 201901) return;
     d112::DeclarationDocument doc;
     if (!loadSavedDeclaration(doc, "Generati mai intai fisierul XML!!!")) return;
+    if (period < 201901) {
+        rr::dialogs().information("Pana in 2019 Anexa 1.2. Asigurat este in format vechi.");
+        oldLayoutAnnex12(doc);
+        return;
+    }
     rr::data::Query& rows = dm_.qd112asigurat;
     std::optional<std::string> chosen;
     d112annexes::LeaveFilter filter = d112annexes::LeaveFilter::All;
@@ -551,7 +601,7 @@ void TfDeclUnica::JvXPButton3Click()
             rr::preview::OverForm busy(rr::preview::Overlay(), this);
             rr::data::Transaction t(dm_.db);
             // the old layout's section tables are left empty from 2019
-            for (const char* table : {"asigurata", "asiguratb", "asiguratc", "asiguratd"}) dm_.db.exec("delete from " + dm_.prefixSchema + table);
+            d112annexes::EmptyOldLayoutTables(dm_.db, dm_.prefixSchema);
             found = d112annexes::WriteInsuredAttributeRows(dm_.db, dm_.prefixSchema, doc.root(), chosen).chosenFound;
             if (!chosen || found) {
                 const d112annexes::BoundSql b = d112annexes::InsuredViewQuery(dm_.prefixSchema, filter, period);

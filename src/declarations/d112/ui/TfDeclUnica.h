@@ -19,8 +19,9 @@
 // working month (never recomputed), "E-F" page 3 (section F) before 2022, "Anexa 1.1" (from
 // 2019) the employer's attributes of the file in the standardised or the simplified report;
 // from 2022 "Anexa 10 la norme" prints annex 10 from sections C2 and C3 of the month's own file. "Arhiva" opens the archive of submitted declarations
-// (TfArhiva). "Anexa 1.2" (from 2019) prints the insured persons of the file, all of them by
-// medical-leave filter or one active person chosen in TfCerePersoaneActive; before 2019 it is off.
+// (TfArhiva). "Anexa 1.2" prints the insured persons of the file: from 2019 all of them by
+// medical-leave filter or one active person chosen in TfCerePersoaneActive; before 2019 it reads
+// them into the old layout's section tables and opens their listing (TfAnexa12).
 
 #include "shell/ui/BaseDialog.h"
 
@@ -47,6 +48,7 @@ class TfErori;
 class TfDecedati;
 class TfArhiva;
 class TfCerePersoaneActive;
+class TfAnexa12;
 
 class TfDeclUnica : public rr::BaseDialog, private RunHost, private ValidationHost {
     Q_OBJECT
@@ -72,6 +74,8 @@ public:
     TfArhiva* archiveWindow = nullptr;
     // The active persons' picker of the insured persons' annex (a form of the form's own when unset).
     TfCerePersoaneActive* personWindow = nullptr;
+    // The listing of the old layout's annex 1.2 (the program's; a form of the form's own when unset).
+    TfAnexa12* annex12Window = nullptr;
     // The medical-leave filter of the insured persons' annex for all persons: 0 "All", 1 "No to
     // All" (persons without medical leave), 2 "Yes to All" (only those with); nothing when the
     // question is closed without a button (a message box of the form's own when unset).
@@ -107,7 +111,7 @@ public:
     void JvXPButton2Click();             // "Listeaza Anexa 1.1" "A-B": page 1 of the saved file
     void JvXPButton4Click();             // "Listeaza Anexa 1.1" "C-D": page 2 of the saved file
     void JvXPButton5Click();             // "Listeaza Anexa 1.1" "E-F": page 3 of the saved file; from 2022 annex 10
-    void JvXPButton3Click();             // "Anexa 1.2": the insured persons of the saved file (from 2019)
+    void JvXPButton3Click();             // "Anexa 1.2": the insured persons of the saved file
     void JvXPButton7Click();             // "Anexa 1.1": the employer's view of the saved file (from 2019)
 
     // The employer's pages, made with the form and kept while it lives.
@@ -140,6 +144,8 @@ private:
     // The saved file of the working month into doc; false, told, when it is missing or no declaration.
     bool loadSavedDeclaration(d112::DeclarationDocument& doc, const char* missing = nullptr);
     void annex10();
+    // "Anexa 1.2" before 2019: the file's persons into the section tables, then their listing.
+    void oldLayoutAnnex12(const d112::DeclarationDocument& doc);
     void run(const std::string& file, const std::vector<rr::data::Dataset*>& datasets, const std::map<std::string, std::string>& inputs);
     void showPage(rr::preview::Report& page);
     // RunHost
@@ -163,6 +169,7 @@ private:
     TfDecedati* ownDeceased_ = nullptr;
     TfArhiva* ownArchive_ = nullptr;
     TfCerePersoaneActive* ownPersons_ = nullptr;
+    TfAnexa12* ownAnnex12_ = nullptr;
     bool running_ = false;
     bool editingRow_ = false;
     std::unique_ptr<d112annexes::TqPagina1> qPagina1_;
