@@ -264,7 +264,9 @@ TEST_F(InsuredPages, SectionAExemptionThatIsNotANumberStopsThePrint)
     insert("asigurata", {{"idasig", "1"}, {"numeasig", "POP"}, {"asigscu", "x"}});
     reopen(extra().tAsigurata);
     TqPagina4 page(&extra().tAsigurata);
+    TqPagina4_2017 older(&extra().tAsigurata);
     EXPECT_THROW(page.prepare(), std::invalid_argument);
+    EXPECT_THROW(older.prepare(), std::invalid_argument);
 }
 
 TEST_F(InsuredPages, SectionCCodesOfEachInsured)
