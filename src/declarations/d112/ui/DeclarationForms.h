@@ -1,8 +1,9 @@
 #pragma once
 // The form of the monthly declaration, created once at start-up and opened from the
 // contributions form's "Declaratie unica 112" (and, when it comes, from the reporting menu),
-// the validator's error window it fills, the deceased persons' form it opens, and the cumulation folders editor opened from the
-// settings form's "Directoare Cumul".
+// the validator's error window it fills, the deceased persons' form and the archive it opens,
+// the active persons' picker of its insured persons' annex (created after the form and given
+// to it), and the cumulation folders editor opened from the settings form's "Directoare Cumul".
 
 namespace rr::declarations::d112 {
 
@@ -16,6 +17,8 @@ class TfDecedati;
 extern TfDecedati* fDecedati;
 class TfArhiva;
 extern TfArhiva* fArhiva;
+class TfCerePersoaneActive;
+extern TfCerePersoaneActive* fCerePersoaneActive;
 
 void RegisterDeclarationForms();
 
