@@ -202,22 +202,43 @@ void RegisterForms() { rr::declarations::d112::RegisterDeclarationForms(); }
 
 TEST_F(AnnexWorkstations, TheProgramShowsItsRegisteredActivePersonsPicker)
 {
+    // two active persons, the second being March's second insured person
+    const std::vector<long long> people = co().addEmployees(co().addSection("ACTIVI"), 2);
+    co().exec("update :schema.personal set cnp = '1800101000002', nume = 'MARTISOR' where id = " + std::to_string(people[1]));
     rr::test::RunningProgram program(co(), RegisterForms);
     ASSERT_NE(fDeclUnica, nullptr);
     ASSERT_NE(fCerePersoaneActive, nullptr);
     EXPECT_EQ(fDeclUnica->personWindow, fCerePersoaneActive);
     EXPECT_EQ(fCerePersoaneActive->parentWidget(), static_cast<QWidget*>(rr::program().fMain)) << "created behind the main window, living with it";
-    int shown = 0;
-    TfCerePersoaneActive* seen = nullptr;
-    for (int i = 0; i < 2; ++i) {
+    std::vector<std::string> printed;
+    fDeclUnica->runReport = [&](const std::string& file, const std::vector<rr::data::Dataset*>& ds, const std::map<std::string, std::string>&) {
+        printed.push_back(file + ":" + joined(*ds.at(0), {"idasig", "att", "val"}));
+    };
+    struct Case {
+        bool accept;
+        std::vector<std::string> printed;
+    };
+    const std::vector<Case> cases = {
+        {false, {}},
+        {true, {"112Angajat201907.fr3:2|asigurat|...;2|idAsig|2;2|cnpAsig|1800101000002;2|numeAsig|MARTISOR;2|asiguratD|...;2|D_1|CM3"}}};
+    std::vector<TfCerePersoaneActive*> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept);
         dialogs.clear();
+        printed.clear();
         dialogs.answer({false});
         rr::test::whenShown<TfCerePersoaneActive>([&](TfCerePersoaneActive& p) {
-            ++shown;
-            seen = &p;
+            seen.push_back(&p);
             EXPECT_EQ(p.windowTitle(), "Selectati persoana activa");
-            if (i == 0) rr::test::screenshot(p, "program-TfCerePersoaneActive");
-            p.jb2()->click();
+            EXPECT_EQ(dm().qPersonalActiv.recordCount(), 2) << "the working month's active persons";
+            if (!c.accept) {
+                p.jb2()->click();
+                return;
+            }
+            EXPECT_TRUE(dm().qPersonalActiv.locate("id", {rr::data::Value(people[1])}));
+            rr::test::settle();
+            rr::test::screenshot(p, "program-TfCerePersoaneActive");
+            p.jb1()->click();
         });
         runModal(*fDeclUnica, [&] {
             ASSERT_TRUE(fDeclUnica->ui()->JvXPButton3->isEnabled());
@@ -225,10 +246,10 @@ TEST_F(AnnexWorkstations, TheProgramShowsItsRegisteredActivePersonsPicker)
             fDeclUnica->ui()->j4->click();
         });
         EXPECT_TRUE(dialogs.allAnswered());
-        EXPECT_EQ(dialogs.shown().size(), 1u) << "given up: nothing more is told";
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "nothing more is told";
+        EXPECT_EQ(printed, c.printed);
     }
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(seen, fCerePersoaneActive) << "the one picker of the program, every time";
+    EXPECT_EQ(seen, (std::vector<TfCerePersoaneActive*>{fCerePersoaneActive, fCerePersoaneActive})) << "the one picker of the program, every time";
 }
 
 // Through the views' own steps, split where the lock is held: the first workstation takes the
