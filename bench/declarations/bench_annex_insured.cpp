@@ -9,8 +9,6 @@
 // (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
-#include "declarations/d112/DeclarationMonthRows.h"
-#include "declarations/d112/Obligations.h"
 #include "declarations/d112annexes/InsuredAttributes.h"
 #include "declarations/d112annexes/SavedDeclaration.h"
 
@@ -27,6 +25,7 @@
 #include <functional>
 
 #include "BenchClock.h"
+#include "DeclaringCompany.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -58,29 +57,10 @@ int main()
     rr::test::OpenCompany co("benchannex12");
     rr::data::Tdm& dm = co.dm();
     const int m = dm.lunaCurenta, y = dm.anulCurent;
-    const std::string month = std::to_string(m), year = std::to_string(y);
     const auto t0 = Clock::now();
     co.addPayCompany({.sections = 10, .perSection = 1000, .bonusesEach = 0, .deductionsEach = 0});
-    co.exec("update :schema.casesanatate set sediu = false;"
-            "insert into :schema.casesanatate (id, denumire, abreviere, sediu) values (9901, 'CAS BENCH', 'CASB', true) on conflict do nothing;"
-            "update :schema.personal set idcasaasigurari = 9901;");
-    dm.db.execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'BENCH', prefix = 1, sufix = 1, localitate = 'BUCURESTI', "
-                     "strada = 'Lunga', nr = '5', judet = 'ILFOV' where id = $1",
-                     {dm.idFirma});
-    dm.tMonitor.refresh();
-    d112::EnsureDeclarationMonthRows(dm, m, y);
-    co.exec("insert into :schema.parametri (luna, anul) select " + month + ", " + year +
-            " where not exists (select 1 from :schema.parametri where luna = " + month + " and anul = " + year + ");"
-            "select :schema.parametri_implicite(" + month + ", " + year + ", '{}'::jsonb);"
-            "update :schema.parametri set zilelucratoare = 21, caen = '6201' where luna = " + month + " and anul = " + year + ";");
-    d112::InitialiseObligations(dm.db, dm.prefixSchema, {m, y});
+    rr::bench::MakeDeclaringCompany(co, RIRADUR_SOURCE_DIR_BENCH);
     dm.db.exec("analyze");
-    const fs::path data = fs::path(dm.installationFolder) / "data";
-    fs::create_directories(data);
-    for (int v = 1; v <= 6; ++v) {
-        const std::string name = "DecUnicaV" + std::to_string(v) + ".xml";
-        fs::copy_file(fs::path(RIRADUR_SOURCE_DIR_BENCH) / "dist" / "data" / name, data / name, fs::copy_options::overwrite_existing);
-    }
     std::printf("a company of 10,000 employees made in %.0f ms (working month %02d.%d)\n", ms(t0, Clock::now()), m, y);
     std::fflush(stdout);
 
