@@ -192,6 +192,30 @@ TEST_F(InsuredRows, TheJoinedCaptionsAreThoseOfARowByRowLookup)
     SetUpTestSuite();
 }
 
+// Values that mean something to COPY's text format are stored as the file gives them.
+TEST_F(InsuredRows, ValuesOfEveryKindAreStoredUnchanged)
+{
+    pugi::xml_document other;
+    ASSERT_TRUE(other.load_string("<declaratieUnica><asigurat idAsig=\"5\" numeAsig=\"C:\\dir\\N\" prenAsig=\"\\N\">"
+                                  "<asiguratA A_1=\"a&#9;b\" A_2=\"rand&#10;doi&#13;\" A_3=\"\" A_4=\"&quot;{x,y}&quot; O'Neil\"/>"
+                                  "</asigurat></declaratieUnica>"));
+    {
+        rr::data::Transaction t(db());
+        EXPECT_EQ(WriteInsuredAttributeRows(db(), prefix(), other.document_element()).rows, 9);
+        t.commit();
+    }
+    const rr::data::Result r = db().exec("select att, val, val is null from " + prefix() + "dec112asigurat order by id");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"asigurat", "..."}, {"idAsig", "5"}, {"numeAsig", "C:\\dir\\N"}, {"prenAsig", "\\N"}, {"asiguratA", "..."},
+        {"A_1", "a\tb"}, {"A_2", "rand\ndoi\r"}, {"A_3", ""}, {"A_4", "\"{x,y}\" O'Neil"}};
+    ASSERT_EQ(r.rows(), static_cast<int>(expected.size()));
+    for (int i = 0; i < r.rows(); ++i) {
+        EXPECT_EQ(r.text(i, 0), expected[std::size_t(i)].first);
+        EXPECT_EQ(r.text(i, 1), expected[std::size_t(i)].second) << r.text(i, 0);
+        EXPECT_EQ(r.text(i, 2), "f") << "never null";
+    }
+}
+
 TEST_F(InsuredRows, AFailureLeavesTheTableAsItWas)
 {
     write();

@@ -70,7 +70,8 @@ public:
     TfDecedati* deceasedWindow = nullptr;
     // The archive of "Arhiva" (a form of the form's own when unset).
     TfArhiva* archiveWindow = nullptr;
-    // The active persons' picker of the insured persons' annex (a form of the form's own when unset).
+    // The active persons' picker of the insured persons' annex (the program's, registered after
+    // the form; a form of the form's own when unset).
     TfCerePersoaneActive* personWindow = nullptr;
     // The medical-leave filter of the insured persons' annex for all persons: 0 "All", 1 "No to
     // All" (persons without medical leave), 2 "Yes to All" (only those with); nothing when the
