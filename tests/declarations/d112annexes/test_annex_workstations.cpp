@@ -361,9 +361,10 @@ TEST_F(AnnexWorkstations, TheFormsViewsWaitForAnotherWorkstationAndPrintTheirOwn
         ASSERT_EQ(second.read.error, "");
         // the third connection lets the second go on once the form waits on its lock
         std::atomic<bool> formWaited = false;
+        const rr::data::ConnectionParams superuser = co().setupDb().params;
         std::thread watcher([&] {
             rr::data::Connection w;
-            w.open(co().setupDb().params);
+            w.open(superuser);
             formWaited = WaitsForLockOf(w, formPid, v.table);
             second.signal(second.go);
         });
