@@ -6,8 +6,6 @@
 // Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
-#include "declarations/d112/DeclarationMonthRows.h"
-#include "declarations/d112/Obligations.h"
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -22,6 +20,7 @@
 #include <sstream>
 
 #include "BenchClock.h"
+#include "DeclaringCompany.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -52,10 +51,8 @@ int main()
     const std::string month = std::to_string(m), year = std::to_string(y);
     const auto t0 = Clock::now();
     co.addPayCompany({.sections = 10, .perSection = 1000, .bonusesEach = 0, .deductionsEach = 0});
-    co.exec("update :schema.casesanatate set sediu = false;"
-            "insert into :schema.casesanatate (id, denumire, abreviere, sediu) values (9901, 'CAS BENCH', 'CASB', true) on conflict do nothing;"
-            "update :schema.personal set idcasaasigurari = 9901;"
-            "insert into :schema.punctelucru (id, denumire, codfiscal) select g, 'PUNCT ' || g, case when g = 1 then '"
+    rr::bench::MakeDeclaringCompany(co, RIRADUR_SOURCE_DIR_BENCH);
+    co.exec("insert into :schema.punctelucru (id, denumire, codfiscal) select g, 'PUNCT ' || g, case when g = 1 then '"
             "1234567' else (100000 + g)::text end from generate_series(1, 20) g on conflict do nothing;"
             "update :schema.sectii set id_punctlucru = 1 + id % 20;"
             // 500 second contracts of persons already paid
@@ -75,24 +72,8 @@ int main()
             "insert into :schema.decedati (luna, anul, cnp, nume, certificat, data_deces, cnp_beneficiar, beneficiar, cuantum) "
             "select " + month + ", " + year + ", (1500101000000 + g)::text, 'DECEDAT ' || g, 'DX ' || g, make_date(" + year + ", " +
             month + ", 1), (2800101000000 + g)::text, 'BENEFICIAR ' || g, 1000 from generate_series(1, 50) g;");
-    dm.db.execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'BENCH', prefix = 1, sufix = 1, localitate = 'BUCURESTI', "
-                     "strada = 'Lunga', nr = '5', judet = 'ILFOV' where id = $1",
-                     {dm.idFirma});
-    EnsureDeclarationMonthRows(dm, m, y);
-    co.exec("update :schema.a12 set ajutordeces = 1000 where ln = " + month + " and an = " + year + ";"
-            "insert into :schema.parametri (luna, anul) select " + month + ", " + year +
-            " where not exists (select 1 from :schema.parametri where luna = " + month + " and anul = " + year + ");"
-            "select :schema.parametri_implicite(" + month + ", " + year + ", '{}'::jsonb);"
-            "update :schema.parametri set zilelucratoare = 21, caen = '6201' where luna = " + month + " and anul = " + year + ";");
-    InitialiseObligations(dm.db, dm.prefixSchema, {m, y});
+    co.exec("update :schema.a12 set ajutordeces = 1000 where ln = " + month + " and an = " + year + ";");
     dm.db.exec("analyze");
-    // the shipped templates in the installation's data folder
-    const fs::path data = fs::path(dm.installationFolder) / "data";
-    fs::create_directories(data);
-    for (int v = 1; v <= 6; ++v) {
-        const std::string name = "DecUnicaV" + std::to_string(v) + ".xml";
-        fs::copy_file(fs::path(RIRADUR_SOURCE_DIR_BENCH) / "dist" / "data" / name, data / name, fs::copy_options::overwrite_existing);
-    }
     std::printf("a company of 10,000 employees, 500 second contracts, 300 outside persons, 20 work points and 50 deceased "
                 "persons made in %.0f ms\n",
                 ms(t0, Clock::now()));

@@ -3,6 +3,7 @@
 // literals of bound parameters) and the row a refused COPY names.
 
 #include "data/ArrayLiteral.h"
+#include "data/CopyText.h"
 
 #include <cctype>
 #include <optional>
@@ -14,25 +15,7 @@
 namespace rr::exchange::detail {
 
 // A text as COPY's text format carries it.
-inline void AppendCopyText(std::string& out, std::string_view text)
-{
-    // The runs between the characters to escape are appended whole.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* escaped = nullptr;
-        switch (text[i]) {
-        case '\\': escaped = "\\\\"; break;
-        case '\t': escaped = "\\t"; break;
-        case '\n': escaped = "\\n"; break;
-        case '\r': escaped = "\\r"; break;
-        default: continue;
-        }
-        out.append(text.data() + from, i - from);
-        out.append(escaped, 2);
-        from = i + 1;
-    }
-    out.append(text.data() + from, text.size() - from);
-}
+using rr::data::AppendCopyText;
 
 // A number's text for the server: its shortest exact form.
 inline std::string NumberText(double v)

@@ -1,6 +1,7 @@
 #include "declarations/d112annexes/EmployerAttributes.h"
 
 #include "declarations/d112/DeclarationDocument.h"
+#include "data/ArrayLiteral.h"
 #include "data/Connection.h"
 
 #include <algorithm>
@@ -21,21 +22,6 @@ std::string lower(std::string s)
 struct Row {
     std::string tip, att, val;
 };
-
-std::string arrayLiteral(const std::vector<std::string>& values)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char c : values[i]) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-        out += '"';
-    }
-    return out + '}';
-}
 
 std::string param(BoundSql& b, const std::string& value)
 {
@@ -73,14 +59,14 @@ long long WriteEmployerAttributeRows(rr::data::Connection& db, const std::string
     // one statement, the rows in their order (ordinality keeps it for the serial key)
     db.execParams("insert into " + prefix + "dec112angajator (idang, tipang, att, val) select 1, t, a, v from"
                   " unnest($1::text[], $2::text[], $3::text[]) with ordinality as r(t, a, v, n) order by n",
-                  {arrayLiteral(tips), arrayLiteral(atts), arrayLiteral(vals)});
+                  {rr::data::TextArrayLiteral(tips), rr::data::TextArrayLiteral(atts), rr::data::TextArrayLiteral(vals)});
     return static_cast<long long>(rows.size());
 }
 
 BoundSql FlattenAttributeRows(rr::data::Connection& db, const std::string& prefix, const std::vector<std::string>& elements)
 {
     const rr::data::Result r = db.execParams("select att, val from " + prefix + "dec112angajator where tipang = any($1::text[]) order by id",
-                                             {arrayLiteral(elements)});
+                                             {rr::data::TextArrayLiteral(elements)});
     BoundSql out;
     out.sql = "select ";
     for (int i = 0; i < r.rows(); ++i) out.sql += param(out, r.text(i, 1)) + " as " + db.quoteIdentifier(lower(r.text(i, 0))) + ", ";

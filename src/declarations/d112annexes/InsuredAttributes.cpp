@@ -2,6 +2,7 @@
 
 #include "declarations/d112/DeclarationDocument.h"
 #include "data/Connection.h"
+#include "data/CopyText.h"
 
 #include <vector>
 
@@ -14,21 +15,6 @@ namespace {
 struct Row {
     std::string key, tip, att, val;
 };
-
-std::string arrayLiteral(const std::vector<std::string>& values)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) out += ',';
-        out += '"';
-        for (char c : values[i]) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-        out += '"';
-    }
-    return out + '}';
-}
 
 void personRows(pugi::xml_node person, std::vector<Row>& rows)
 {
@@ -64,17 +50,21 @@ InsuredRowsWritten WriteInsuredAttributeRows(rr::data::Connection& db, const std
     }
     db.exec("lock table " + prefix + "dec112asigurat in exclusive mode");
     db.exec("delete from " + prefix + "dec112asigurat");
-    std::vector<std::string> keys, tips, atts, vals;
+    // the rows in their order (COPY keeps it for the serial key), in COPY's text format
+    std::string data;
     for (const Row& r : rows) {
-        keys.push_back(r.key);
-        tips.push_back(r.tip);
-        atts.push_back(r.att);
-        vals.push_back(r.val);
+        rr::data::AppendCopyText(data, r.key);
+        data += '\t';
+        rr::data::AppendCopyText(data, r.tip);
+        data += '\t';
+        rr::data::AppendCopyText(data, r.att);
+        data += '\t';
+        rr::data::AppendCopyText(data, r.val);
+        data += '\n';
     }
-    // one statement, the rows in their order (ordinality keeps it for the serial key)
-    db.execParams("insert into " + prefix + "dec112asigurat (idasig, tipasig, att, val) select k, t, a, v from"
-                  " unnest($1::text[], $2::text[], $3::text[], $4::text[]) with ordinality as r(k, t, a, v, n) order by n",
-                  {arrayLiteral(keys), arrayLiteral(tips), arrayLiteral(atts), arrayLiteral(vals)});
+    db.copyIn("copy " + prefix + "dec112asigurat (idasig, tipasig, att, val) from stdin");
+    db.putCopyData(data);
+    db.endCopy();
     out.rows = static_cast<long long>(rows.size());
     return out;
 }
@@ -83,8 +73,11 @@ BoundSql InsuredViewQuery(const std::string& prefix, LeaveFilter filter, int ver
 {
     BoundSql b;
     b.values.push_back(std::to_string(version));
-    b.sql = "select (select def from public.dec112atribute as a where a.tip=asig.tipasig and a.att=asig.att and vers <= cast(:p1 as integer)"
-            " order by vers desc limit 1) as def,* from " + prefix + "dec112asigurat as asig";
+    // each row with the caption of its element and attribute of the greatest version not above
+    // the declaration's (the last one entered among equals), joined once for all the rows
+    b.sql = "select c.def, asig.* from " + prefix + "dec112asigurat as asig left join (select distinct on (tip, att) tip, att, def"
+            " from public.dec112atribute where vers <= cast(:p1 as integer) order by tip, att, vers desc, id desc) as c"
+            " on c.tip = asig.tipasig and c.att = asig.att";
     const std::string withLeave = "(select distinct idasig from " + prefix + "dec112asigurat where tipasig='asiguratD')";
     if (filter == LeaveFilter::WithoutMedicalLeave) b.sql += " where idasig not in" + withLeave;
     else if (filter == LeaveFilter::OnlyMedicalLeave) b.sql += " where idasig in" + withLeave;

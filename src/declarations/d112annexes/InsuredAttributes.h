@@ -6,8 +6,10 @@
 // its marker row (key, "asigurat", section, "...") and one row per attribute of the section.
 // The key is the person's `idAsig` ("0" without one); deeper elements are not read.
 //
-// The rows are written with bound values in the caller's transaction, after a lock of the
-// table: two workstations viewing at once each read back their own file.
+// The rows go in one COPY (the values as data, never as SQL text) in the caller's transaction,
+// after a lock of the table that the transaction holds until the rows are read: two
+// workstations viewing at once each read back their own file, the second waiting for the
+// first.
 
 #include "declarations/d112annexes/EmployerAttributes.h"
 
@@ -36,8 +38,9 @@ InsuredRowsWritten WriteInsuredAttributeRows(rr::data::Connection& db, const std
                                              const std::optional<std::string>& chosenCnp = std::nullopt);
 
 // The view's query over dec112asigurat: the caption (`def`, from public.dec112atribute, the
-// greatest version not above the declaration's) then every column of the table, in id order;
-// the version is its one bound value.
+// greatest version not above the declaration's; the last entered among equals) then every
+// column of the table, in id order; the version is its one bound value. The captions are
+// chosen once and joined to the rows.
 BoundSql InsuredViewQuery(const std::string& prefix, LeaveFilter filter, int version);
 
 } // namespace rr::declarations::d112annexes

@@ -146,6 +146,76 @@ TEST_F(InsuredRows, MedicalLeaveFiltersAndCaptionsOfTheVersion)
     EXPECT_EQ(keys(LeaveFilter::OnlyMedicalLeave), "2");
 }
 
+// The captions are chosen once and joined to the rows: every row and column as a caption
+// looked up row by row gives them, by filter and version, with rows of no caption, of the
+// person's own attributes and of a section; of two captions of one version the last entered.
+TEST_F(InsuredRows, TheJoinedCaptionsAreThoseOfARowByRowLookup)
+{
+    write();
+    owner().exec("delete from public.dec112atribute where tip in ('asigurat', 'asiguratA', 'asiguratD');"
+                 "insert into public.dec112atribute (tip, att, def, vers) values"
+                 " ('asiguratA', 'A_1', 'Eticheta 2019', 201901), ('asiguratA', 'A_1', 'Eticheta 2021', 202101),"
+                 " ('asigurat', 'numeAsig', 'Nume', 201901), ('asigurat', 'asiguratD', 'Sectiunea D', 201903),"
+                 " ('asiguratD', 'D_1', 'Certificat', 202001), ('asiguratD', 'D_1', 'Certificat nou', 202201),"
+                 " ('asiguratA', 'A_2', 'Inainte', 202301), ('asiguratA', 'A_2', 'Ultima', 202301);");
+    const std::string withLeave = "(select distinct idasig from " + prefix() + "dec112asigurat where tipasig='asiguratD')";
+    const std::string perRow = "select (select def from public.dec112atribute as a where a.tip=asig.tipasig and a.att=asig.att and vers <= "
+                               "cast($1 as integer) order by vers desc, id desc limit 1) as def,* from " + prefix() + "dec112asigurat as asig";
+    struct Case {
+        LeaveFilter filter;
+        std::string where;
+    };
+    const std::vector<Case> cases = {{LeaveFilter::All, ""},
+                                     {LeaveFilter::WithoutMedicalLeave, " where idasig not in" + withLeave},
+                                     {LeaveFilter::OnlyMedicalLeave, " where idasig in" + withLeave}};
+    auto rows = [&](const std::string& sql, const std::string& version) {
+        const rr::data::Result r = db().execParams(sql, {version});
+        std::string out;
+        for (int i = 0; i < r.rows(); ++i) {
+            out += ';';
+            for (int c = 0; c < r.columns(); ++c) out += "|" + (r.value(i, c) ? *r.value(i, c) : std::string("<null>"));
+        }
+        return out;
+    };
+    for (const Case& c : cases)
+        for (int version : {201812, 201901, 201903, 202012, 202101, 202201, 202301}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.filter)) + " " + std::to_string(version));
+            BoundSql b = InsuredViewQuery(prefix(), c.filter, version);
+            b.sql.replace(b.sql.find(":p1"), 3, "$1");
+            const std::string joinedRows = rows(b.sql, b.values[0]);
+            EXPECT_EQ(joinedRows, rows(perRow + c.where + " order by asig.id", b.values[0]));
+            EXPECT_NE(joinedRows, "");
+        }
+    EXPECT_NE(view(LeaveFilter::All, 202301).find("1:A_2=Ultima"), std::string::npos) << "the last entered of one version";
+    EXPECT_NE(view(LeaveFilter::All, 202201).find("2:D_1=Certificat nou"), std::string::npos);
+    EXPECT_NE(view(LeaveFilter::All, 202112).find("2:D_1=Certificat;"), std::string::npos);
+    SetUpTestSuite();
+}
+
+// Values that mean something to COPY's text format are stored as the file gives them.
+TEST_F(InsuredRows, ValuesOfEveryKindAreStoredUnchanged)
+{
+    pugi::xml_document other;
+    ASSERT_TRUE(other.load_string("<declaratieUnica><asigurat idAsig=\"5\" numeAsig=\"C:\\dir\\N\" prenAsig=\"\\N\">"
+                                  "<asiguratA A_1=\"a&#9;b\" A_2=\"rand&#10;doi&#13;\" A_3=\"\" A_4=\"&quot;{x,y}&quot; O'Neil\"/>"
+                                  "</asigurat></declaratieUnica>"));
+    {
+        rr::data::Transaction t(db());
+        EXPECT_EQ(WriteInsuredAttributeRows(db(), prefix(), other.document_element()).rows, 9);
+        t.commit();
+    }
+    const rr::data::Result r = db().exec("select att, val, val is null from " + prefix() + "dec112asigurat order by id");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"asigurat", "..."}, {"idAsig", "5"}, {"numeAsig", "C:\\dir\\N"}, {"prenAsig", "\\N"}, {"asiguratA", "..."},
+        {"A_1", "a\tb"}, {"A_2", "rand\ndoi\r"}, {"A_3", ""}, {"A_4", "\"{x,y}\" O'Neil"}};
+    ASSERT_EQ(r.rows(), static_cast<int>(expected.size()));
+    for (int i = 0; i < r.rows(); ++i) {
+        EXPECT_EQ(r.text(i, 0), expected[std::size_t(i)].first);
+        EXPECT_EQ(r.text(i, 1), expected[std::size_t(i)].second) << r.text(i, 0);
+        EXPECT_EQ(r.text(i, 2), "f") << "never null";
+    }
+}
+
 TEST_F(InsuredRows, AFailureLeavesTheTableAsItWas)
 {
     write();

@@ -3,6 +3,7 @@
 #include "declarations/d112/ui/TfDeclUnica.h"
 #include "declarations/d112/ui/TfAnexa12.h"
 #include "declarations/d112/ui/TfArhiva.h"
+#include "declarations/d112/ui/TfCerePersoaneActive.h"
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 #include "declarations/d112/ui/TfErori.h"
@@ -35,6 +36,7 @@ TfErori* fErori = nullptr;
 TfDecedati* fDecedati = nullptr;
 TfArhiva* fArhiva = nullptr;
 TfAnexa12* fAnexa12 = nullptr;
+TfCerePersoaneActive* fCerePersoaneActive = nullptr;
 
 namespace {
 // the wait window's own text, put back after a run showed its stages there
@@ -123,6 +125,12 @@ void RegisterDeclarationForms()
                 if (f) ShowFormModal(*f);
             };
         }
+    });
+    // the active persons' picker of the insured persons' annex, after the declaration form,
+    // which shows it
+    RegisterForm(4641, "TfCerePersoaneActive", [](QWidget* main) {
+        fCerePersoaneActive = new TfCerePersoaneActive(rr::program().dm(), main);
+        if (fDeclUnica) fDeclUnica->personWindow = fCerePersoaneActive;
     });
     // after the settings form, whose "Directoare Cumul" opens it
     RegisterForm(4645, "TfDirectoareCumul", [](QWidget* main) {

@@ -72,7 +72,8 @@ public:
     TfDecedati* deceasedWindow = nullptr;
     // The archive of "Arhiva" (a form of the form's own when unset).
     TfArhiva* archiveWindow = nullptr;
-    // The active persons' picker of the insured persons' annex (a form of the form's own when unset).
+    // The active persons' picker of the insured persons' annex (the program's, registered after
+    // the form; a form of the form's own when unset).
     TfCerePersoaneActive* personWindow = nullptr;
     // The listing of the old layout's annex 1.2 (the program's; a form of the form's own when unset).
     TfAnexa12* annex12Window = nullptr;
