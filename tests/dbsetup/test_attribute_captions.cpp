@@ -137,6 +137,8 @@ TEST_F(Captions, TesvandAddsEveryShippedCaptionToANewServer)
         {"asiguratA", "A_13", 201906, "Baza contributie ASIGURARI SOCIALE"},
         {"asiguratD", "Data_CMI", 202103, "Data de inceput valabilitate concediu medical initial"},
         {"asiguratB4", "B4_2", 201901, "Total zile somaj tehnic beneficiar de scutire"},
+        {"asiguratB4", "B4_2", 202009, "Total zile somaj tehnic beneficiar de scutire"},
+        {"asiguratB4", "B4_2", 202010, "Total zile in regim special (somaj tehnic, Legea 19/2020, OUG 132/2020)"},
         {"asigurat", "asiguratB4", 202012, "B.4 Centralizator"},
         {"angajator", "angajatorC2", 202012, "C.2 Indemnizatii de asigurari sociale de sanatate"},
         {"angajatorB", "B_sal", 201901, "Total salariati"},
@@ -221,8 +223,7 @@ TEST_F(Captions, EveryAttributeOfTheGoldenDeclarationsFrom2019HasACaption)
         [&](pugi::xml_node e, const std::string& parent, int period, const std::string& file) {
             const std::string name = local(e);
             want(parent, name, period, file);
-            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-                if (std::string(a.name()).rfind("xmlns", 0) != 0) want(name, a.name(), period, file);
+            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) want(name, a.name(), period, file);
             // the children of the root and of the employer are the employer's; an insured
             // person's sections are its own, and their nested elements belong to the person too
             const std::string childParent = name == "declaratieUnica" || name == "angajator" ? "angajator"

@@ -232,7 +232,7 @@ TEST_F(PreparedDatabase, SeedsAreCompleteWithTheirTellingRows)
     const std::map<std::string, std::string> counts = {
         {"caen", "615"}, {"trezorerii", "244"}, {"cor", "4247"}, {"zilelucratoare", "216"},
         {"coduriboli", "211"}, {"scheme_salarii", "0"}, {"sarbatori", "0"}, {"utilizatori", "2"},
-        {"dec112atribute", "412"},
+        {"dec112atribute", "416"},
     };
     for (const auto& [table, count] : counts)
         EXPECT_EQ(scalar(c, "SELECT count(*) FROM public." + table), count) << table;
@@ -290,7 +290,7 @@ TEST_F(PreparedDatabase, SequencesStandPastTheSeedIds)
         {"INSERT INTO zilelucratoare (luna, anul, zilelucratoare) VALUES (1, 2019, 21) RETURNING id", "217"},
         {"INSERT INTO coduriboli (cod, tip) VALUES (37, false) RETURNING id", "212"},
         {"INSERT INTO utilizatori (nume) VALUES ('ana') RETURNING id", "3"},
-        {"INSERT INTO dec112atribute (tip, att, def, vers) VALUES ('x', 'y', 'z', 201901) RETURNING id", "413"},
+        {"INSERT INTO dec112atribute (tip, att, def, vers) VALUES ('x', 'y', 'z', 201901) RETURNING id", "417"},
     };
     auto owned = open();
     auto& c = *owned;
