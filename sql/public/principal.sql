@@ -172,8 +172,9 @@ CREATE TABLE IF NOT EXISTS public.tari (
     CONSTRAINT tari_pkey PRIMARY KEY (id)
 );
 
--- The attribute definitions of the monthly declaration by version of its template. Filled by
--- the declaration generator.
+-- The captions of the monthly declaration's elements and attributes by version of its
+-- template, which the views of the saved declaration show. The installation's rows come from
+-- dec112atribute.sql, the public script that follows this one.
 CREATE TABLE IF NOT EXISTS public.dec112atribute (
     id serial,
     tip text,

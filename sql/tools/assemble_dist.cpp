@@ -1,9 +1,10 @@
 // Assembles the installation files that carry the company schema from the SQL sources:
 //
-//   assemble_dist update OUT --base DIR [--principal FILE...] [--params FILE...]
-//                 --entry MAJOR MINOR LABEL FILE... [--entry ...]
-//       writes update.xml: sql/postgresql/principal, one inscheme child per entry (attributes
-//       major, minor, text) and params; each text is its files joined in the order given.
+//   assemble_dist update OUT --base DIR [--principal FILE...] [--principal1 FILE...]
+//                 [--params FILE...] --entry MAJOR MINOR LABEL FILE... [--entry ...]
+//       writes update.xml: sql/postgresql/principal and principal_1 (a second public script,
+//       run apart from the first), one inscheme child per entry (attributes major, minor,
+//       text) and params; each text is its files joined in the order given.
 //   assemble_dist salarii IN OUT --base DIR FILE...
 //       copies the settings document IN to OUT with the text of sql/scheme set to the files.
 //
@@ -68,7 +69,7 @@ int assembleUpdate(const std::vector<std::string>& args)
     if (args.empty()) throw std::runtime_error("update: the output file is missing");
     const std::string out = args[0];
     std::string base = ".";
-    std::vector<std::string> principal, params;
+    std::vector<std::string> principal, principal1, params;
     std::vector<Entry> entries;
     std::vector<std::string>* list = nullptr;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -78,6 +79,8 @@ int assembleUpdate(const std::vector<std::string>& args)
             list = nullptr;
         } else if (a == "--principal") {
             list = &principal;
+        } else if (a == "--principal1") {
+            list = &principal1;
         } else if (a == "--params") {
             list = &params;
         } else if (a == "--entry") {
@@ -104,6 +107,8 @@ int assembleUpdate(const std::vector<std::string>& args)
     auto pg = doc.append_child("update").append_child("sql").append_child("postgresql");
     if (!principal.empty())
         pg.append_child("principal").text().set(joinFiles(base, principal).c_str());
+    if (!principal1.empty())
+        pg.append_child("principal_1").text().set(joinFiles(base, principal1).c_str());
     auto inscheme = pg.append_child("inscheme");
     long previous = -1;
     for (const auto& e : entries) {

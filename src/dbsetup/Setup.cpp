@@ -120,6 +120,9 @@ Outcome Setup::step(const std::string& name, const std::function<bool()>& inPlac
     } catch (const StepSkipped& e) {
         record(name, Outcome::Skipped, e.what());
         return Outcome::Skipped;
+    } catch (const StepFoundInPlace&) {
+        record(name, Outcome::InPlace);
+        return Outcome::InPlace;
     } catch (const std::exception& e) {
         // Another session may have made the same object in the meantime.
         try {
@@ -317,10 +320,14 @@ void Setup::createSharedTables()
         if (table.seed == SeedKind::None) continue;
 
         // The seed belongs to an empty table only: rows there already are the data of this
-        // installation (or an earlier seed) and are left as they are.
-        step("date initiale " + table.name,
-             [&] { return isTrue(db.exec("SELECT EXISTS (SELECT 1 FROM " + qualified + ")").scalar()); },
-             [&] { seedTable(table); });
+        // installation (or an earlier seed) and are left as they are. A table whose rows come
+        // with each version of the program gets those it lacks, beside the ones it holds.
+        if (table.seed == SeedKind::MissingRows)
+            step("date initiale " + table.name, [] { return false; }, [&] { addMissingRows(table); });
+        else
+            step("date initiale " + table.name,
+                 [&] { return isTrue(db.exec("SELECT EXISTS (SELECT 1 FROM " + qualified + ")").scalar()); },
+                 [&] { seedTable(table); });
 
         // Every seed row carries its id; the sequence behind id goes past the highest one,
         // so that a row added later without an id does not collide with the seed.
@@ -501,6 +508,7 @@ void Setup::seedTable(const SharedTable& table)
     case SeedKind::None:
         return;
     case SeedKind::Statements:
+    case SeedKind::MissingRows:
         dm.db.exec(table.seedSql);
         return;
     case SeedKind::WorkingDays:
@@ -521,6 +529,21 @@ void Setup::seedTable(const SharedTable& table)
         return;
     }
     }
+}
+
+void Setup::addMissingRows(const SharedTable& table)
+{
+    // The statements add nothing for a user who may not add rows; that is a failure here. The
+    // rows are counted under the lock the statements take, so the count tells what they added.
+    auto& db = dm.db;
+    const std::string qualified = "public." + table.name;
+    if (!isTrue(db.execParams("SELECT pg_catalog.has_table_privilege($1, 'INSERT')", {qualified}).scalar()))
+        throw std::runtime_error("utilizatorul " + settings_.user + " nu poate adauga randuri in tabela " + qualified);
+    db.exec("LOCK TABLE " + qualified + " IN SHARE ROW EXCLUSIVE MODE");
+    auto count = [&] { return db.exec("SELECT count(*) FROM " + qualified).scalar().value_or("0"); };
+    const std::string before = count();
+    seedTable(table);
+    if (count() == before) throw StepFoundInPlace("");
 }
 
 void Setup::insertRows(const SharedTable& table, const std::vector<std::vector<std::optional<std::string>>>& rows)

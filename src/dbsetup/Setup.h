@@ -72,6 +72,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by a step's action that found nothing to do: what it makes was all there. Its
+// transaction is rolled back and the step counts as in place.
+class StepFoundInPlace : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Setup {
 public:
     // dataDir: the installation's data folder with the seed files.
@@ -113,6 +120,7 @@ private:
     // One step that runs the statements `missing` returns, in place when it returns none.
     void grantStep(const std::string& name, const std::function<std::vector<std::string>()>& missing);
     void seedTable(const SharedTable& table);
+    void addMissingRows(const SharedTable& table);
     void insertRows(const SharedTable& table, const std::vector<std::vector<std::optional<std::string>>>& rows);
     TextFitter& fitter();
 

@@ -183,6 +183,22 @@ std::vector<SharedTable> makeTables()
                  {},
                  "insert into utilizatori (id,nume,administrare) values (1,'postgres',true);"
                  "insert into utilizatori (id,nume) values (2,'gestiune');"});
+
+    // As the public script makes it (sql/public/principal.sql). Its rows are added whenever
+    // some are missing, also to a table that holds others: a row the server holds stays.
+    t.push_back({"dec112atribute",
+                 "CREATE TABLE public.dec112atribute (\n"
+                 "  id serial,\n"
+                 "  tip text,\n"
+                 "  att text,\n"
+                 "  def text,\n"
+                 "  vers integer DEFAULT 0,\n"
+                 "  CONSTRAINT dec112atribute_pkey PRIMARY KEY (id)\n"
+                 ");",
+                 SeedKind::MissingRows,
+                 {},
+                 {},
+                 attributeCaptionsSql()});
     return t;
 }
 

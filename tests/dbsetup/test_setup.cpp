@@ -139,8 +139,9 @@ TEST_F(PreparedDatabase, RunsEveryStepOfTheNamedModeInOrder)
         expected.push_back(std::string("avansare secventa ") + t);
     }
     for (const char* t : {"scheme_salarii", "sarbatori"}) expected.push_back(std::string("creare tabela ") + t);
-    for (const char* s : {"creare tabela ", "date initiale ", "avansare secventa "})
-        expected.push_back(std::string(s) + "utilizatori");
+    for (const char* t : {"utilizatori", "dec112atribute"})
+        for (const char* s : {"creare tabela ", "date initiale ", "avansare secventa "})
+            expected.push_back(std::string(s) + t);
     expected.push_back("drepturi baza de date " + db);
     for (const auto& t : rr::dbsetup::sharedTables()) expected.push_back("drepturi " + t.name);
     expected.push_back("membri grupuri");
@@ -202,6 +203,8 @@ TEST_F(PreparedDatabase, TablesHaveTheirColumnsKeysAndOwners)
              ", nume character varying(50), salarizare boolean DEFAULT false, personal boolean DEFAULT false, guest "
              "boolean DEFAULT false, administrare boolean DEFAULT false",
          "cheieprimarautilizatori(id)", "postgres"},
+        {"dec112atribute", serial("dec112atribute") + ", tip text, att text, def text, vers integer DEFAULT 0",
+         "dec112atribute_pkey(id)", user},
     };
     auto owned = open();
     auto& c = *owned;
@@ -229,6 +232,7 @@ TEST_F(PreparedDatabase, SeedsAreCompleteWithTheirTellingRows)
     const std::map<std::string, std::string> counts = {
         {"caen", "615"}, {"trezorerii", "244"}, {"cor", "4247"}, {"zilelucratoare", "216"},
         {"coduriboli", "211"}, {"scheme_salarii", "0"}, {"sarbatori", "0"}, {"utilizatori", "2"},
+        {"dec112atribute", "416"},
     };
     for (const auto& [table, count] : counts)
         EXPECT_EQ(scalar(c, "SELECT count(*) FROM public." + table), count) << table;
@@ -286,6 +290,7 @@ TEST_F(PreparedDatabase, SequencesStandPastTheSeedIds)
         {"INSERT INTO zilelucratoare (luna, anul, zilelucratoare) VALUES (1, 2019, 21) RETURNING id", "217"},
         {"INSERT INTO coduriboli (cod, tip) VALUES (37, false) RETURNING id", "212"},
         {"INSERT INTO utilizatori (nume) VALUES ('ana') RETURNING id", "3"},
+        {"INSERT INTO dec112atribute (tip, att, def, vers) VALUES ('x', 'y', 'z', 201901) RETURNING id", "417"},
     };
     auto owned = open();
     auto& c = *owned;

@@ -459,3 +459,34 @@ TEST(TesvandRights, BothModesGrantAndASecondRunFindsThemInPlace)
                   "sufix,telefon,ziualichidarii");
     }
 }
+
+// The public script that every start of the program runs adds the captions of the monthly
+// declaration's attributes that the server lacks when an administrator starts it, and leaves
+// the rows the server holds as they are; a visitor's or a clerk's start leaves the table to the
+// administrators.
+TEST_F(RightsTest, AnAdministratorsStartAddsTheMissingAttributeCaptions)
+{
+    auto count = [&] { return scalar(admin, "SELECT count(*) FROM public.dec112atribute"); };
+    auto a13 = [&] {
+        return scalar(admin, "SELECT string_agg(id || ' ' || def, ',') FROM public.dec112atribute WHERE tip = 'asiguratA' AND att = 'A_13'");
+    };
+    const std::string shipped = count();
+    ASSERT_GT(std::stoi(shipped), 300) << "the set-up tool loaded the captions";
+    admin.exec("DELETE FROM public.dec112atribute WHERE vers = 202010;"
+               "UPDATE public.dec112atribute SET def = 'Textul serverului' WHERE tip = 'asiguratA' AND att = 'A_13'");
+    const std::string held = count(), heldA13 = a13();
+    for (const char* kind : {"vizitator", "salarizare"}) {
+        Workstation w(database->name(), roleOf(kind));
+        w.monitor->show();
+        EXPECT_EQ(count(), held) << kind;
+    }
+    Workstation w(database->name(), roleOf("admin"));
+    ASSERT_TRUE(w.dm().administrare);
+    w.monitor->show();
+    EXPECT_EQ(count(), shipped);
+    EXPECT_EQ(a13(), heldA13) << "the caption the server holds stays";
+    EXPECT_EQ(scalar(admin, "SELECT def FROM public.dec112atribute WHERE tip = 'asiguratB4' AND att = 'B4_29' AND vers = 202010"),
+              "Total baza contributie ASIGURARI SOCIALE");
+    w.monitor->show();
+    EXPECT_EQ(count(), shipped) << "a second start adds nothing";
+}

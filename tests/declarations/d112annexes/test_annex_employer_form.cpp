@@ -339,7 +339,8 @@ TEST_F(AnnexListing, TheEmployerViewReadsTheSavedFileIntoItsRowsAndTemplates)
         }
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].file, c.file);
-        EXPECT_EQ(runs[0].rows.front().front(), "def=");
+        // the shipped caption of the root's own row
+        EXPECT_EQ(runs[0].rows.front().front(), "def=Declaratia 112 - perioada de raportare si declarantul");
         if (c.variant == 0) {
             EXPECT_EQ(runs[0].summary, (std::vector<std::vector<std::string>>{
                                            {"c1_t1=28001", "c1_t3=4424", "c2_t6=15", "f1_suma=5000", "f1_deplata=4330", "terminat=0"}}));
@@ -356,7 +357,8 @@ TEST_F(AnnexListing, TheEmployerViewReadsTheSavedFileIntoItsRowsAndTemplates)
         } else {
             EXPECT_NE(runs[0].pdfText.find("ALFA & O'BRIEN SRL"), std::string::npos) << runs[0].pdfText;
             EXPECT_NE(runs[0].pdfText.find("28001"), std::string::npos);
-            EXPECT_NE(runs[0].pdfText.find("angajatorF2"), std::string::npos);
+            EXPECT_NE(runs[0].pdfText.find("F.2 Impozit pe venitul din salarii - sediu secundar"), std::string::npos) << "the section's caption";
+            EXPECT_EQ(runs[0].pdfText.find("angajatorF2"), std::string::npos) << "not its name";
         }
     }
 }

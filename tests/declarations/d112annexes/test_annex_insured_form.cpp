@@ -3,7 +3,9 @@
 // the designed report (all persons with each medical-leave filter, one usage-log row; one
 // active person chosen in "Selectati persoana activa", no usage-log row), a person not in the
 // file told, a filter that leaves nobody told, the picker and the filter given up with nothing
-// shown, and a missing file told (also before 2019, where the button opens the old listing).
+// shown, a missing file told (also before 2019, where the button opens the old listing), and
+// golden declarations of 2019 and of December 2020 printed with the shipped captions of their
+// period.
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/ui/TfCerePersoaneActive.h"
@@ -21,6 +23,10 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <pugixml.hpp>
+
+#include <set>
 
 using namespace rr::declarations::d112;
 using namespace rr::test::d112;
@@ -93,7 +99,7 @@ protected:
         writeFile((folder / savedName(m, y)).string(),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><declaratieUnica luna_r=\"" + std::to_string(m) + "\" an_r=\"" + std::to_string(y) +
                       "\"><angajator cif=\"123\"/>"
-                      "<asigurat cnpAsig=\"1800101000001\" idAsig=\"1\" numeAsig=\"O'NEIL\" prenAsig=\"ANA\"><asiguratA A_1=\"1\" A_2=\"N\"/></asigurat>"
+                      "<asigurat cnpAsig=\"1800101000001\" idAsig=\"1\" numeAsig=\"O'NEIL\" prenAsig=\"ANA\"><asiguratA A_1=\"1\" A_2=\"N\" A_99=\"N\"/></asigurat>"
                       "<asigurat cnpAsig=\"" + cnpOfSecond + "\" idAsig=\"2\" numeAsig=\"POP\" prenAsig=\"ION\"><asiguratA A_1=\"2\"/>"
                       "<asiguratD D_1=\"CM77\"/></asigurat>"
                       "<asigurat cnpAsig=\"1800101000005\" idAsig=\"3\" numeAsig=\"ILIE\" prenAsig=\"DAN\"><asiguratA A_1=\"3\"/></asigurat>"
@@ -159,7 +165,9 @@ TEST_F(InsuredAnnex, AllPersonsByMedicalLeaveFilter)
         const std::string& pdf = runs[0].pdfText;
         EXPECT_NE(pdf.find("Anexa nr. 1.2"), std::string::npos) << pdf;
         EXPECT_NE(pdf.find("Tip asigurat"), std::string::npos) << "the caption of the version";
-        EXPECT_EQ(pdf.find("A_2") != std::string::npos, *c.answer != 2) << "no caption: the attribute's name";
+        EXPECT_EQ(pdf.find("Pensionar") != std::string::npos, *c.answer != 2) << "the shipped caption";
+        EXPECT_EQ(pdf.find("A_99") != std::string::npos, *c.answer != 2) << "no caption: the attribute's name";
+        EXPECT_EQ(pdf.find("A_2"), std::string::npos);
         EXPECT_EQ(pdf.find("O'NEIL") != std::string::npos, *c.answer != 2);
         EXPECT_EQ(pdf.find("CM77") != std::string::npos, *c.answer != 1);
         EXPECT_EQ(pdf.find("ILIE") != std::string::npos, *c.answer != 2);
@@ -256,5 +264,78 @@ TEST_F(InsuredAnnex, AMissingFileIsToldInEveryPeriod)
         click();
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Generati mai intai fisierul XML!!!"});
         EXPECT_TRUE(runs.empty());
+    }
+}
+
+// Golden declarations of 2019 and of December 2020 saved as the month's file: every line of
+// the printed view carries the shipped caption of its attribute for the period (the captions
+// of version 202010 in December 2020), and no attribute's name is printed in place of one.
+TEST_F(InsuredAnnex, GoldenDeclarationsPrintTheCaptionsOfTheirPeriod)
+{
+    struct Case {
+        std::string golden;
+        int m, y;
+        std::vector<std::string> expected;   // captions that must show among the others
+    };
+    const std::vector<Case> cases = {
+        {"d112_outside_2019_05.xml", 5, 2019,
+         {"Anexa 1.2 - Asigurat", "Sectiunea C - Asigurat in alte entitati asimilate angajatorului",
+          "Baza de Contributie asiguratorie in munca", "Venit baza de calcul al impozitului"}},
+        {"d112_income_2020_12.xml", 12, 2020,
+         {"B.4 Centralizator", "Total baza contributie ASIGURARI SOCIALE", "Total contributie ASIGURARI SOCIALE",
+          "Indemnizatie OUG 132/2020 - baza contributie ASIGURARI SOCIALE"}},
+    };
+    const fs::path golden = fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "d112" / "golden";
+    auto flat = [](const std::string& text) {   // blanks and line breaks as single blanks
+        std::string out;
+        for (char ch : text) {
+            const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\f';
+            if (!blank) out += ch;
+            else if (!out.empty() && out.back() != ' ') out += ' ';
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        month(c.m, c.y);
+        fs::copy_file(golden / c.golden, folder / savedName(c.m, c.y), fs::copy_options::overwrite_existing);
+        runs.clear();
+        dialogs.clear();
+        dialogs.answer({true});
+        form->askLeaveFilter = [] { return std::optional<int>(0); };
+        click();
+        ASSERT_EQ(runs.size(), 1u) << ::testing::PrintToString(dialogs.texts());
+        const std::string pdf = flat(runs[0].pdfText);
+        for (const std::string& e : c.expected) EXPECT_NE(pdf.find(e), std::string::npos) << e;
+
+        // the persons' own attributes and their sections' rows, as the view writes them
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((golden / c.golden).c_str()));
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (pugi::xml_node p : doc.document_element().children("asigurat")) {
+            rows.emplace_back("asigurat", "asigurat");
+            for (pugi::xml_attribute a : p.attributes()) rows.emplace_back("asigurat", a.name());
+            for (pugi::xml_node s : p.children()) {
+                if (s.type() != pugi::node_element) continue;
+                rows.emplace_back("asigurat", s.name());
+                for (pugi::xml_attribute a : s.attributes()) rows.emplace_back(s.name(), a.name());
+            }
+        }
+        ASSERT_GT(rows.size(), 40u);
+        std::set<std::string> names;
+        for (const auto& [tip, att] : rows) {
+            const std::string def = co().scalar("select def from public.dec112atribute where tip = $1 and att = $2 and vers <= $3::integer "
+                                                "order by vers desc limit 1",
+                                                {tip, att, std::to_string(c.y * 100 + c.m)});
+            EXPECT_FALSE(def.empty()) << tip << "/" << att;
+            EXPECT_NE(pdf.find(def), std::string::npos) << tip << "/" << att << ": " << def;
+            names.insert(att);
+        }
+        // the names that cannot be read as words of a caption are not printed
+        for (const std::string& n : names) {
+            if (n.find('_') != std::string::npos || n.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1) != std::string::npos) {
+                EXPECT_EQ(pdf.find(n), std::string::npos) << n;
+            }
+        }
     }
 }
