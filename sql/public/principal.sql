@@ -154,12 +154,40 @@ INSERT INTO public.zile_sarbatori (data, sarbatoare) VALUES
     ('2027-12-26', true)
 ON CONFLICT (data) DO NOTHING;
 
--- The empty-value helpers, also in public: the designed queries name them without a schema
--- and run before the search path reaches the company (the company schema has its own copies).
-CREATE OR REPLACE FUNCTION public.null2numeric(x numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS 'SELECT coalesce(x, 0)';
-CREATE OR REPLACE FUNCTION public.null2text(x text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$SELECT coalesce(x, '')$$;
+-- The shared functions: the empty-value helpers, also in public (the designed queries name
+-- them without a schema and run before the search path reaches the company, which has its own
+-- copies), and the value of a key of a flat JSON text ({"key":"value",...}) as text, '' when
+-- the key is absent (the program's JsonGetValue inside SQL: the myjson columns and
+-- calcul_stat's). Only the owner of a function may replace it: one made by the server's
+-- superuser or by another administrator, and not yet passed to the group, is left as it is for
+-- its owner's next start, so that the rest of this script still does its work for this user.
+DO $do$
+DECLARE
+    functia record;
+    existenta regprocedure;
+BEGIN
+    FOR functia IN
+        SELECT * FROM (VALUES
+            ('public.null2numeric(numeric)',
+             $f$CREATE OR REPLACE FUNCTION public.null2numeric(x numeric) RETURNS numeric
+                LANGUAGE sql IMMUTABLE AS 'SELECT coalesce(x, 0)'$f$),
+            ('public.null2text(text)',
+             $f$CREATE OR REPLACE FUNCTION public.null2text(x text) RETURNS text
+                LANGUAGE sql IMMUTABLE AS $$SELECT coalesce(x, '')$$$f$),
+            ('public.myjson_getval(text,text)',
+             $f$CREATE OR REPLACE FUNCTION public.myjson_getval(j text, k text) RETURNS text
+                LANGUAGE sql IMMUTABLE AS
+                $$SELECT coalesce(substring(j from '"' || regexp_replace(k, '([^A-Za-z0-9_])', '\\\1', 'g') || '"\s*:\s*"([^"]*)"'), '')$$$f$)
+        ) AS lista(semnatura, comanda)
+    LOOP
+        existenta := to_regprocedure(functia.semnatura);
+        IF existenta IS NULL
+           OR pg_has_role(current_user, (SELECT proowner FROM pg_proc WHERE oid = existenta), 'USAGE') THEN
+            EXECUTE functia.comanda;
+        END IF;
+    END LOOP;
+END
+$do$;
 
 -- Countries (the citizenship of the insured persons in the declarations); dinue marks the
 -- member states of the European Union. Filled by the declarations.
@@ -247,7 +275,8 @@ BEGIN
             UNION ALL
             SELECT format('ALTER FUNCTION %s OWNER TO varnelt', p.oid::regprocedure)
             FROM pg_proc p
-            WHERE p.oid IN ('public.null2numeric(numeric)'::regprocedure, 'public.null2text(text)'::regprocedure)
+            WHERE p.oid IN ('public.null2numeric(numeric)'::regprocedure, 'public.null2text(text)'::regprocedure,
+                            'public.myjson_getval(text,text)'::regprocedure)
               AND p.proowner <> proprietar AND pg_has_role(current_user, p.proowner, 'MEMBER')
         LOOP
             EXECUTE obiect.comanda;
@@ -258,9 +287,3 @@ BEGIN
     END IF;
 END
 $$;
-
--- The value of a key of a flat JSON text ({"key":"value",...}) as text, '' when the key is
--- absent: the program's JsonGetValue inside SQL (the myjson columns and calcul_stat's).
-CREATE OR REPLACE FUNCTION public.myjson_getval(j text, k text) RETURNS text
-LANGUAGE sql IMMUTABLE AS
-$$SELECT coalesce(substring(j from '"' || regexp_replace(k, '([^A-Za-z0-9_])', '\\\1', 'g') || '"\s*:\s*"([^"]*)"'), '')$$;

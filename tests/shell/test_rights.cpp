@@ -490,3 +490,40 @@ TEST_F(RightsTest, AnAdministratorsStartAddsTheMissingAttributeCaptions)
     w.monitor->show();
     EXPECT_EQ(count(), shipped) << "a second start adds nothing";
 }
+
+// A shared function made by the server's superuser (whose first start runs the public script
+// as itself) or by another administrator may be replaced by its owner only: an administrator's
+// start passes it over and the rest of the public script still does its work (a holiday the
+// server lacks is added, the captions are loaded), where the whole script used to fail.
+TEST_F(RightsTest, AnAdministratorsStartPassesOverTheSharedFunctionsOfAnotherOwner)
+{
+    {
+        Workstation first(database->name(), "");   // the superuser's start makes them
+        first.monitor->show();
+    }
+    const char* functions[] = {"public.null2numeric(numeric)", "public.null2text(text)", "public.myjson_getval(text, text)"};
+    for (const char* f : functions) admin.exec(std::string("ALTER FUNCTION ") + f + " OWNER TO CURRENT_USER");
+    admin.exec("DELETE FROM public.zile_sarbatori WHERE data = '2027-12-25';"
+               "DELETE FROM public.dec112atribute WHERE vers = 202010");
+    {
+        Workstation w(database->name(), roleOf("admin"));
+        ASSERT_TRUE(w.dm().administrare);
+        w.monitor->show();
+        EXPECT_EQ(scalar(admin, "SELECT count(*) FROM public.zile_sarbatori WHERE data = '2027-12-25'"), "1");
+        EXPECT_NE(scalar(admin, "SELECT count(*) FROM public.dec112atribute WHERE vers = 202010"), "0");
+        EXPECT_EQ(scalar(w.dm().db, "SELECT public.myjson_getval('{\"a.b\":\"x\",\"a\":\"y\"}', 'a.b') || "
+                                    "public.null2text(NULL) || public.null2numeric(NULL)"),
+                  "x0");
+    }
+    EXPECT_EQ(scalar(admin, "SELECT count(*) FROM pg_proc WHERE oid IN ('public.null2numeric(numeric)'::regprocedure, "
+                            "'public.null2text(text)'::regprocedure, 'public.myjson_getval(text,text)'::regprocedure) "
+                            "AND proowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"),
+              "3") << "the superuser's functions stay its own";
+    // The superuser's own start replaces them and passes them to the group.
+    Workstation su(database->name(), "");
+    su.monitor->show();
+    EXPECT_EQ(scalar(admin, "SELECT count(*) FROM pg_proc WHERE oid IN ('public.null2numeric(numeric)'::regprocedure, "
+                            "'public.null2text(text)'::regprocedure, 'public.myjson_getval(text,text)'::regprocedure) "
+                            "AND proowner = 'varnelt'::regrole"),
+              "3");
+}
