@@ -6,6 +6,7 @@
 #include "admin/SevenZip.h"
 #include "controls/Bzip2Stream.h"
 #include "data/Connection.h"
+#include "data/CopyText.h"
 #include "data/DataModules.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
@@ -292,32 +293,10 @@ const std::set<std::string> kSettings = {
     "row_security", "default_tablespace", "default_table_access_method", "escape_string_warning",
     "transaction_timeout"};
 
-// The COPY text form of one value: backslash, tab, line feed and carriage return escaped;
-// NULL is written by the caller as \N.
-void appendCopyText(std::string& out, const char* p, std::size_t n)
-{
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = p[i];
-        const char* e = nullptr;
-        switch (c) {
-        case '\\': e = "\\\\"; break;
-        case '\t': e = "\\t"; break;
-        case '\n': e = "\\n"; break;
-        case '\r': e = "\\r"; break;
-        default: continue;
-        }
-        out.append(p + from, i - from);
-        out.append(e, 2);
-        from = i + 1;
-    }
-    out.append(p + from, n - from);
-}
-
 void appendCopyValue(std::string& out, const std::optional<std::string>& v)
 {
     if (!v) out += "\\N";
-    else appendCopyText(out, v->data(), v->size());
+    else rr::data::AppendCopyText(out, *v);
 }
 
 // The fields of one COPY text row: its tabs + 1 (a tab inside a value is written "\t").
@@ -594,7 +573,7 @@ private:
                     const void* q = std::memchr(d + i, '\'', n - i);
                     if (!q) return false;
                     const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(q) - d);
-                    appendCopyText(row, d + i, k - i);
+                    rr::data::AppendCopyText(row, std::string_view(d + i, k - i));
                     i = k + 1;
                     if (i < n && d[i] == '\'') {
                         row += '\'';

@@ -1,6 +1,7 @@
 #include "declarations/insurance/Cumulation.h"
 
 #include "data/Connection.h"
+#include "data/CopyText.h"
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
 #include "data/DbfTable.h"
@@ -288,16 +289,7 @@ void AppendCopyText(std::string& data, const Value& v)
         other = ServerText(v);
         text = &other;
     }
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < text->size(); ++k) {
-        const char ch = (*text)[k];
-        const char* escaped = ch == '\\' ? "\\\\" : ch == '\t' ? "\\t" : ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : nullptr;
-        if (!escaped) continue;
-        data.append(*text, from, k - from);
-        data += escaped;
-        from = k + 1;
-    }
-    data.append(*text, from, std::string::npos);
+    rr::data::AppendCopyText(data, *text);
 }
 
 // Replaces the rows of a work table by the records of the blocks, every value read by the
