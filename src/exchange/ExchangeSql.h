@@ -46,21 +46,7 @@ inline std::string TextArray(const std::vector<std::string>& items) { return rr:
 // The same with null elements.
 inline std::string OptionalTextArray(const std::vector<std::optional<std::string>>& items)
 {
-    std::string out = "{";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        if (!items[i]) {
-            out += "NULL";
-            continue;
-        }
-        out += '"';
-        for (char ch : *items[i]) {
-            if (ch == '"' || ch == '\\') out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    return out + '}';
+    return rr::data::TextArrayLiteral(items);
 }
 
 } // namespace rr::exchange::detail
