@@ -564,14 +564,4 @@ void ShowSectionDRows(rr::preview::Report& page6, bool any)
     b->visible = any;
 }
 
-int OpenSectionDRows(rr::data::Query& rows, const std::string& prefixSchema, const std::string& idasig)
-{
-    rows.close();
-    // the table has no key: its physical order is the order the rows were read in
-    rows.setSql("select * from " + prefixSchema + "asiguratd where idasig = :idasig order by ctid");
-    rows.paramByName("idasig") = rr::data::Value(idasig);
-    rows.open();
-    return rows.recordCount();
-}
-
 } // namespace rr::declarations::d112annexes

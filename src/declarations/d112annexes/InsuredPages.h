@@ -19,8 +19,8 @@
 //   TqPagina6, TqPagina6_2017   the same insured's rest of B.2, B.3 and B.4: the title band reads
 //                               the current row of the section B dataset given (extra_dm.tAsiguratb;
 //                               `setInsured` changes it); then band 2 `QRBand2`, one per row of the
-//                               report's dataset (dm.qManevra opened on the person's `asiguratd`
-//                               rows, OpenSectionDRows does it), under the heading of section D.
+//                               report's dataset (the person's `asiguratd` rows: the chooser gives
+//                               extra_dm.tAsiguratd filtered on the person), under section D's heading.
 //                               ShowSectionDRows switches band 2 (and its heading) on or off.
 //   TqPagina7, TqPagina7_2017   section C: one detail band `QRBand1` per row of the report's
 //                               dataset (extra_dm.tAsiguratc), with the texts of `asigci`, `asigso`
@@ -38,7 +38,6 @@
 
 namespace rr::data {
 class Dataset;
-class Query;
 } // namespace rr::data
 
 namespace rr::declarations::d112annexes {
@@ -124,8 +123,5 @@ void SetSectionAPeriod(rr::preview::Report& page4, int month, int year);
 void FillSectionBPage(rr::preview::Report& page5, rr::data::Dataset& asiguratb);
 // Page 6: band 2, the section D rows, on only when the insured has any.
 void ShowSectionDRows(rr::preview::Report& page6, bool any);
-// Opens `rows` (the scratch query) on the `asiguratd` rows of the insured `idasig`, in the order
-// they were read, and returns how many there are. prefixSchema is the schema with its dot.
-int OpenSectionDRows(rr::data::Query& rows, const std::string& prefixSchema, const std::string& idasig);
 
 } // namespace rr::declarations::d112annexes

@@ -126,6 +126,17 @@ std::string firstAfter(const std::string& text, const std::string& caption)
     return all.empty() ? "<absent>" : all.front();
 }
 
+// Opens the scratch query on the `asiguratd` rows of one insured, in the order they were
+// written, and returns how many there are.
+int OpenSectionDRows(rr::data::Query& rows, const std::string& prefixSchema, const std::string& idasig)
+{
+    rows.close();
+    rows.setSql("select * from " + prefixSchema + "asiguratd where idasig = :idasig order by ctid");
+    rows.paramByName("idasig") = rr::data::Value(idasig);
+    rows.open();
+    return rows.recordCount();
+}
+
 bool hasWord(const std::string& text, const std::string& word)
 {
     return std::regex_search(text, std::regex("(^|\\s)" + word + "(\\s|$)"));
