@@ -58,7 +58,7 @@ std::string declaration(int month, int year, const std::string& mark = "")
            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v2\" luna_r=\"" + std::to_string(month) + "\" an_r=\"" +
            std::to_string(year) + "\"><angajator cif=\"123\"/>"
            "<asigurat idAsig=\"1\" cnpAsig=\"1800101000011\" numeAsig=\"ZAHARIA" + mark + "\" prenAsig=\"ANA\" asigCI=\"1\" asigSO=\"1\">"
-           "<asiguratA A_1=\"1\" A_2=\"0\" A_3=\" N \" A_4=\"8\" A_8=\"21\" A_11=\"4111\" A_20=\"4222\"/></asigurat>"
+           "<asiguratA A_1=\"1\" A_2=\"0\" A_3=\" N \" A_4=\"8\" A_8=\"21\" A_11=\"4111\" A_13=\"4333\" A_20=\"4222\"/></asigurat>"
            "<asigurat idAsig=\"2\" cnpAsig=\"1800101000022\" numeAsig=\"BALAN" + mark + "\" prenAsig=\"BOGDAN\" asigCI=\"2\" asigSO=\"1\" asigScu=\"1\">"
            "<coAsigurati tip=\"S\" cnp=\"2800101000099\" nume=\"BALAN\" prenume=\"SOTIE\"/>"
            "<asiguratA A_1=\"14\" A_2=\"1\" A_3=\"P4\" A_11=\"2111\" A_20=\"2222\"/></asigurat>"
@@ -265,7 +265,8 @@ TEST_F(OldInsuredAnnex, ThroughTheReportingMenuEveryButtonPrints)
     EXPECT_TRUE(has(a, "Anexa nr. 1.2")) << a;
     EXPECT_TRUE(has(a, "ZAHARIA") && has(a, "BALAN")) << a;
     EXPECT_LT(a.find("BALAN"), a.find("ZAHARIA")) << "by name";
-    EXPECT_TRUE(has(a, "4111") && has(a, "2111")) << "row 8 and row 9 on a_11";
+    EXPECT_TRUE(has(a, "4333")) << "row 8, the social insurance base, on a_13";
+    EXPECT_TRUE(has(a, "4111") && has(a, "2111")) << "row 9, the health base, on a_11";
     EXPECT_FALSE(has(a, "4222")) << "a_20 not shown from 2018";
     EXPECT_TRUE(has(a, "1-Salariat") && has(a, "14-Beneficiari de ajutor social")) << a;
     EXPECT_TRUE(has(a, "2018"));
@@ -340,7 +341,7 @@ TEST_F(OldInsuredAnnex, ThePagesAndRowEightFollowThePeriod)
     struct Case {
         int month, year;
         const char* page4;
-        const char* shown;    // the value of row 8: a_20 before October 2017, then a_11
+        const char* shown;    // the value of row 8: a_20 before October 2017, then a_11; a_13 from 2018
         const char* hidden;
         const char* page7;
         const char* page5;
@@ -349,7 +350,7 @@ TEST_F(OldInsuredAnnex, ThePagesAndRowEightFollowThePeriod)
         {9, 2017, "qPagina4_2017", "4222", "4111", "qPagina7_2017", "qPagina5_2017"},
         {10, 2017, "qPagina4_2017", "4111", "4222", "qPagina7_2017", "qPagina5_2017"},
         {12, 2017, "qPagina4_2017", "4111", "4222", "qPagina7_2017", "qPagina5_2017"},
-        {1, 2018, "qPagina4", "4111", "4222", "qPagina7", "qPagina5"},
+        {1, 2018, "qPagina4", "4333", "4222", "qPagina7", "qPagina5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
@@ -375,7 +376,7 @@ TEST_F(OldInsuredAnnex, ThePagesAndRowEightFollowThePeriod)
         EXPECT_EQ(printed[0].report, c.page4);
         const rr::preview::Report& page4 =
             c.year >= 2018 ? static_cast<rr::preview::Report&>(listing->qPagina4()) : listing->qPagina4_2017();
-        EXPECT_EQ(page4.findElement("QRDBText32")->field, c.shown[1] == '2' ? "a_20" : "a_11");
+        EXPECT_EQ(page4.findElement("QRDBText32")->field, c.shown[1] == '2' ? "a_20" : c.shown[1] == '3' ? "a_13" : "a_11");
         // row 8 is the one slot of a_20 on the older page; a_11 is also row 11 there
         EXPECT_EQ(has(printed[0].text, "4222"), std::string(c.shown) == "4222") << printed[0].text;
         EXPECT_TRUE(has(printed[0].text, std::to_string(c.year))) << "the period";

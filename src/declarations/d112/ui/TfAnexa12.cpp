@@ -64,8 +64,11 @@ void TfAnexa12::JvXPButton1Click()
     const int year = dm_.anulCurent, month = dm_.lunaCurenta;
     rr::preview::Report* page = nullptr;
     if (d112annexes::Layout2018(year)) {
+        // Row 8 of the 2018 page is the social insurance base: A_13, which the declaration writes
+        // for every person (A_20 is no longer written from October 2017; A_11, the health base,
+        // is row 9 already).
         page = qPagina4_.get();
-        d112annexes::BindSectionAValue(*page, "a_11");
+        d112annexes::BindSectionAValue(*page, "a_13");
     } else {
         page = qPagina4_2017_.get();
         d112annexes::BindSectionAValue(*page, year * 100 + month >= 201710 ? "a_11" : "a_20");
