@@ -90,7 +90,7 @@ SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
        round(c.z25 / 60.0, 2), round(c.z26 / 60.0, 2), round(c.z27 / 60.0, 2), round(c.z28 / 60.0, 2),
        round(c.z29 / 60.0, 2), round(c.z30 / 60.0, 2), round(c.z31 / 60.0, 2)
 -- each code's minutes of each day; the day taken once per record (ziua_lunii keeps the records'
--- subquery whole)
+-- subquery whole); a subquery here, not a CTE, which would be materialized for its volatile call
 FROM (SELECT r.cod,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 1) AS z1,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 2) AS z2,
