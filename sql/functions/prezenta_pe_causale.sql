@@ -32,6 +32,15 @@ BEGIN
 END
 $$;
 
+-- The day of the month of a date. Declared VOLATILE, which it is not, so that a subquery that
+-- takes it in its select list is kept whole by the planner: merged into the query above, the day
+-- would be taken again in each of the 31 filters of prezenta_pe_causale(). Its body is put in
+-- place of each call, so it costs no call of its own. PARALLEL SAFE: unlike OFFSET 0, the other
+-- way of keeping a subquery whole, it leaves the records' scan and sums to parallel workers.
+CREATE OR REPLACE FUNCTION :schema.ziua_lunii(d date)
+RETURNS integer LANGUAGE sql VOLATILE PARALLEL SAFE AS
+$$ SELECT date_part('day', d)::integer $$;
+
 -- One row per person, the day's time in hours with two decimals in zl1 .. zl31 (the records
 -- hold minutes; a day without a record is null). A person's records of one day are added up.
 -- The badge code is "001" and the personnel number in six digits: nume is that employee's name
@@ -42,6 +51,12 @@ $$;
 -- column (31 sums of a small state each), the hours rounded once per day at the end. The day is
 -- taken once per record (date_part gives it as a float8, exact for 1..31 and cheaper than
 -- extract's numeric). The work memory lets the groups of a month's records stay in memory.
+-- The scan and the sums are shared among parallel workers, each adding up the records of the
+-- pages it reads, their sums then added up by code (adunare's COMBINEFUNC): the same exact
+-- figures, whichever worker read a record. The planner gives one worker to an arhiva of 512kB
+-- and one more at each threefold, up to 4 (reached at 13.5 MB; a month of 10,000 people is
+-- 22 MB); a smaller arhiva, or a server without free workers, is read by the listing's own
+-- process alone, with the same rows.
 CREATE OR REPLACE FUNCTION :schema.prezenta_pe_causale()
 RETURNS TABLE (nume text, marca text,
                zl1 numeric, zl2 numeric, zl3 numeric, zl4 numeric, zl5 numeric, zl6 numeric, zl7 numeric,
@@ -49,7 +64,8 @@ RETURNS TABLE (nume text, marca text,
                zl15 numeric, zl16 numeric, zl17 numeric, zl18 numeric, zl19 numeric, zl20 numeric, zl21 numeric,
                zl22 numeric, zl23 numeric, zl24 numeric, zl25 numeric, zl26 numeric, zl27 numeric, zl28 numeric,
                zl29 numeric, zl30 numeric, zl31 numeric)
-LANGUAGE sql STABLE SET work_mem = '32MB' AS
+LANGUAGE sql STABLE SET work_mem = '32MB' SET max_parallel_workers_per_gather = 4
+    SET min_parallel_table_scan_size = '512kB' AS
 $$
 WITH angajati AS (
     -- the first employee of each whole personnel number (of 1 to 18 digits, blanks around it
@@ -63,11 +79,19 @@ WITH angajati AS (
           OFFSET 0) n
     WHERE n.numar IS NOT NULL
     ORDER BY n.numar, n.id
-),
-coduri AS (
-    -- each code's minutes of each day; OFFSET 0 keeps the records' subquery whole, so that the
-    -- day is taken once per record and not once per column
-    SELECT r.cod,
+)
+SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
+       round(c.z1 / 60.0, 2), round(c.z2 / 60.0, 2), round(c.z3 / 60.0, 2), round(c.z4 / 60.0, 2),
+       round(c.z5 / 60.0, 2), round(c.z6 / 60.0, 2), round(c.z7 / 60.0, 2), round(c.z8 / 60.0, 2),
+       round(c.z9 / 60.0, 2), round(c.z10 / 60.0, 2), round(c.z11 / 60.0, 2), round(c.z12 / 60.0, 2),
+       round(c.z13 / 60.0, 2), round(c.z14 / 60.0, 2), round(c.z15 / 60.0, 2), round(c.z16 / 60.0, 2),
+       round(c.z17 / 60.0, 2), round(c.z18 / 60.0, 2), round(c.z19 / 60.0, 2), round(c.z20 / 60.0, 2),
+       round(c.z21 / 60.0, 2), round(c.z22 / 60.0, 2), round(c.z23 / 60.0, 2), round(c.z24 / 60.0, 2),
+       round(c.z25 / 60.0, 2), round(c.z26 / 60.0, 2), round(c.z27 / 60.0, 2), round(c.z28 / 60.0, 2),
+       round(c.z29 / 60.0, 2), round(c.z30 / 60.0, 2), round(c.z31 / 60.0, 2)
+-- each code's minutes of each day; the day taken once per record (ziua_lunii keeps the records'
+-- subquery whole); a subquery here, not a CTE, which would be materialized for its volatile call
+FROM (SELECT r.cod,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 1) AS z1,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 2) AS z2,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 3) AS z3,
@@ -99,23 +123,11 @@ coduri AS (
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 29) AS z29,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 30) AS z30,
            :schema.adunare(r.minute) FILTER (WHERE r.zi = 31) AS z31
-    FROM (SELECT coalesce(a.marca, '') AS cod, date_part('day', a.data)::integer AS zi,
+    FROM (SELECT coalesce(a.marca, '') AS cod, :schema.ziua_lunii(a.data) AS zi,
                  coalesce(a.minute, 0) AS minute
           FROM :schema.arhiva a
-          WHERE a.data IS NOT NULL
-          OFFSET 0) r
-    GROUP BY r.cod
-)
-SELECT coalesce(e.nume, c.cod), coalesce(e.marca, c.cod),
-       round(c.z1 / 60.0, 2), round(c.z2 / 60.0, 2), round(c.z3 / 60.0, 2), round(c.z4 / 60.0, 2),
-       round(c.z5 / 60.0, 2), round(c.z6 / 60.0, 2), round(c.z7 / 60.0, 2), round(c.z8 / 60.0, 2),
-       round(c.z9 / 60.0, 2), round(c.z10 / 60.0, 2), round(c.z11 / 60.0, 2), round(c.z12 / 60.0, 2),
-       round(c.z13 / 60.0, 2), round(c.z14 / 60.0, 2), round(c.z15 / 60.0, 2), round(c.z16 / 60.0, 2),
-       round(c.z17 / 60.0, 2), round(c.z18 / 60.0, 2), round(c.z19 / 60.0, 2), round(c.z20 / 60.0, 2),
-       round(c.z21 / 60.0, 2), round(c.z22 / 60.0, 2), round(c.z23 / 60.0, 2), round(c.z24 / 60.0, 2),
-       round(c.z25 / 60.0, 2), round(c.z26 / 60.0, 2), round(c.z27 / 60.0, 2), round(c.z28 / 60.0, 2),
-       round(c.z29 / 60.0, 2), round(c.z30 / 60.0, 2), round(c.z31 / 60.0, 2)
-FROM coduri c
+          WHERE a.data IS NOT NULL) r
+    GROUP BY r.cod) c
 -- the number is read only from a code of that form ("001" and six digits), whatever order the
 -- join's plan takes its conditions in (another code's digits would not read as a number)
 LEFT JOIN angajati e

@@ -348,6 +348,64 @@ TEST_F(CauseListingTest, CodesThatNameNoNumberAreListedUnderThemselves)
     EXPECT_EQ(co().scalar("select count(*) from :schema.prezenta_pe_causale()"), "3008");
 }
 
+TEST_F(CauseListingTest, TheSumsOfParallelWorkersAddUpAsOneProcessWould)
+{
+    // Records of 1,500 codes over the pages of a larger arhiva, each day of a code written in
+    // four passes far apart (so that several workers each add up a part of it): whole minutes,
+    // three decimals, no minutes, negatives; two employees' codes, a code that is nobody's, a
+    // day 31 and a record of another month (listed by its day, as always).
+    for (int pass = 0; pass < 4; ++pass) {
+        const std::string minute[] = {"30", "0.125", "null", "case when g % 7 = 0 then -15 else 45.5 end"};
+        co().exec("insert into :schema.arhiva (marca, data, minute) "
+                  "select '001' || lpad(g::text, 6, '0'), date '2024-05-01' + (g + k * 5) % 31, " + minute[pass] +
+                  " from generate_series(100, 1599) g, generate_series(0, 5) k");
+        co().exec("insert into :schema.arhiva (marca, data, minute) values ('001000001', '2024-05-31', 20), "
+                  "('001000012', '2024-05-02', 1.5), ('X3', '2024-06-02', 60)");
+    }
+    // Each day's hours as a plain sum by code and day, the employees' codes under their numbers.
+    const std::string reference =
+        "select case coalesce(marca, '') when '001000001' then '1' when '001000012' then '12' else coalesce(marca, '') end, "
+        "date_part('day', data)::integer, round(sum(coalesce(minute, 0)) / 60.0, 2) from :schema.arhiva "
+        "where data is not null group by 1, 2";
+    std::string days = "p.zl1";
+    for (int d = 2; d <= 31; ++d) days += ", p.zl" + std::to_string(d);
+    const std::string listed = "select p.marca, d.zi::integer, d.ore from :schema.prezenta_pe_causale() p "
+                               "cross join lateral unnest(array[" + days + "]) with ordinality d(ore, zi) where d.ore is not null";
+    const std::string differences = "select (select count(*) from (" + listed + " except all " + reference + ") a) + "
+                                    "(select count(*) from (" + reference + " except all " + listed + ") b)";
+    // As the clerk, on the listing's own connection.
+    const auto onClerk = [&](std::string sql) {
+        for (std::size_t at = sql.find(":schema."); at != std::string::npos; at = sql.find(":schema.", at))
+            sql.replace(at, 8, dm().prefixSchema);
+        return dm().db.exec(sql).scalar().value_or("");
+    };
+    ASSERT_EQ(onClerk("select count(*) from (" + reference + ") r"), "9003");
+    // Workers planned even for this size (their start costs nothing), then the process alone.
+    onClerk("set parallel_setup_cost = 0");
+    onClerk("set parallel_tuple_cost = 0");
+    EXPECT_EQ(onClerk(differences), "0");
+    EXPECT_EQ(onClerk("select string_agg(coalesce(zl2::text, '-') || ' ' || coalesce(zl31::text, '-'), ' ' order by marca) "
+                      "from :schema.prezenta_pe_causale() where marca in ('1', '12', 'X3')"),
+              "- 1.33 0.10 - 4.00 -");
+    onClerk("set max_parallel_workers = 0");
+    EXPECT_EQ(onClerk(differences), "0");
+    onClerk("reset max_parallel_workers");
+    // The plan of the function's query shares the sums among workers.
+    auto& su = co().setupDb();
+    su.exec("load 'auto_explain'");
+    su.exec("set auto_explain.log_min_duration = 0; set auto_explain.log_nested_statements = on; "
+            "set auto_explain.log_level = warning; set parallel_setup_cost = 0; set parallel_tuple_cost = 0");
+    su.takeWarnings();
+    su.exec("select count(*) from " + dm().prefixSchema + "prezenta_pe_causale()");
+    su.exec("set auto_explain.log_min_duration = -1; reset parallel_setup_cost; reset parallel_tuple_cost");
+    const auto plans = su.takeWarnings();
+    EXPECT_TRUE(std::any_of(plans.begin(), plans.end(), [](const std::string& p) {
+        return p.find("Partial HashAggregate") != std::string::npos || p.find("Partial GroupAggregate") != std::string::npos;
+    })) << (plans.empty() ? std::string("no plan") : plans.front());
+    onClerk("reset parallel_setup_cost");
+    onClerk("reset parallel_tuple_cost");
+}
+
 TEST_F(CauseListingTest, TwoWorkstationsListingAtOnceEachPrintTheirOwn)
 {
     // The other workstation's listing is under way: arhiva locked, emptied and filled by it.
