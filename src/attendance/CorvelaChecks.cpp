@@ -66,14 +66,11 @@ std::string MissingFromMinDbfSql(const std::string& p)
 std::vector<std::string> MinDbfNumbers(const std::string& folder)
 {
     std::vector<std::string> numbers;
-    rr::data::DbfTable file("min", "min.dbf", folder);
+    const rr::data::DbfTable file("min", "min.dbf", folder);
     try {
-        file.open();
-        for (file.first(); !file.eof(); file.next()) {
-            std::string marca = file.field("marca").asString();
-            if (marca.find_first_not_of(' ') == std::string::npos) continue;   // nobody's number
-            numbers.push_back(std::move(marca));
-        }
+        // only the numbers are looked up: the column alone, without the table's rows
+        for (std::string& marca : file.columnTexts("marca"))
+            if (marca.find_first_not_of(' ') != std::string::npos) numbers.push_back(std::move(marca));   // else nobody's number
     } catch (const std::exception&) {
         throw std::runtime_error(rr::exchange::kNoMinDbf);
     }

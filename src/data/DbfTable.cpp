@@ -282,34 +282,95 @@ std::string DbfTable::ensureFile() const
     return target;
 }
 
+namespace {
+
+// The file's columns (refusing a kind this program does not read), its code page, and one
+// value as text (null for an empty one): shared by the reading of the rows and columnTexts.
+std::vector<DbfField> fileFields(DBFHandle h, const std::string& file)
+{
+    std::vector<DbfField> fields;
+    const int n = DBFGetFieldCount(h);
+    for (int i = 0; i < n; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DbfField f;
+        DBFGetFieldInfo(h, i, name, &f.width, &f.decimals);
+        f.name = name;
+        f.type = char(std::toupper(static_cast<unsigned char>(DBFGetNativeFieldType(h, i))));
+        if (std::strchr("CNFLD", f.type) == nullptr)
+            throw DbError(file + ": the column " + f.name + " is of a kind this program does not read (" +
+                          std::string(1, f.type) + ")");
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
+DbfTable::Encoding fileEncoding(DBFHandle h)
+{
+    const std::string codePage = upper(DBFGetCodePage(h) ? DBFGetCodePage(h) : "");
+    // IBM852: the language driver of the DOS code page, or a .cpg naming it.
+    const bool dos852 = codePage == "LDID/100" || codePage == "852" || codePage == "IBM852" || codePage == "CP852" ||
+                        codePage == "IBM-852" || codePage == "CP-852" || codePage == "OEM852";
+    return codePage.find("UTF-8") != std::string::npos || codePage.find("UTF8") != std::string::npos || codePage == "65001"
+               ? DbfTable::Encoding::Utf8
+           : dos852 ? DbfTable::Encoding::Cp852
+                    : DbfTable::Encoding::Cp1250;
+}
+
+std::optional<std::string> fileValue(DBFHandle h, int record, int column, char type, DbfTable::Encoding encoding)
+{
+    const char* raw = DBFReadStringAttribute(h, record, column);
+    std::string text = raw ? raw : "";
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    if (DBFIsAttributeNULL(h, record, column) || text.empty()) return std::nullopt;
+    switch (type) {
+    case 'L':
+        if (text == "?") return std::nullopt;
+        return std::string(trueText(text) ? "t" : "f");
+    case 'D':
+        if (text.size() == 8 && text != "00000000")
+            return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+        return std::nullopt;
+    case 'N':
+    case 'F': return text;
+    default:
+        return encoding == DbfTable::Encoding::Utf8    ? text
+               : encoding == DbfTable::Encoding::Cp852 ? singleByteToUtf8(text, kCp852)
+                                             : singleByteToUtf8(text, kCp1250);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> DbfTable::columnTexts(const std::string& column) const
+{
+    const std::string file = ensureFile();
+    DbfPtr h(DBFOpen(file.c_str(), "rb"));
+    if (!h) throw DbError("Cannot open the dBASE table " + file);
+    const std::vector<DbfField> fields = fileFields(h.get(), file);
+    int c = 0;
+    while (c < int(fields.size()) && upper(fields[c].name) != upper(column)) ++c;
+    if (c == int(fields.size())) throw DbError(file + ": the file has no column " + column);
+    const Encoding encoding = fileEncoding(h.get());
+    std::vector<std::string> out;
+    const int records = DBFGetRecordCount(h.get());
+    out.reserve(records);
+    for (int r = 0; r < records; ++r) {
+        if (DBFIsRecordDeleted(h.get(), r)) continue;
+        std::optional<std::string> v = fileValue(h.get(), r, c, fields[c].type, encoding);
+        out.push_back(v ? std::move(*v) : std::string());
+    }
+    return out;
+}
+
 Result DbfTable::fetch()
 {
     const std::string file = ensureFile();
     DbfPtr h(DBFOpen(file.c_str(), "rb"));
     if (!h) throw DbError("Cannot open the dBASE table " + file);
 
-    std::vector<DbfField> fields;
-    const int n = DBFGetFieldCount(h.get());
-    for (int i = 0; i < n; ++i) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DbfField f;
-        DBFGetFieldInfo(h.get(), i, name, &f.width, &f.decimals);
-        f.name = name;
-        f.type = char(std::toupper(static_cast<unsigned char>(DBFGetNativeFieldType(h.get(), i))));
-        if (std::strchr("CNFLD", f.type) == nullptr)
-            throw DbError(file + ": the column " + f.name + " is of a kind this program does not read (" +
-                          std::string(1, f.type) + ")");
-        fields.push_back(std::move(f));
-    }
-    const std::string codePage = upper(DBFGetCodePage(h.get()) ? DBFGetCodePage(h.get()) : "");
-    // IBM852: the language driver of the DOS code page, or a .cpg naming it.
-    const bool dos852 = codePage == "LDID/100" || codePage == "852" || codePage == "IBM852" || codePage == "CP852" ||
-                        codePage == "IBM-852" || codePage == "CP-852" || codePage == "OEM852";
-    const Encoding encoding = codePage.find("UTF-8") != std::string::npos || codePage.find("UTF8") != std::string::npos ||
-                                      codePage == "65001"
-                                  ? Encoding::Utf8
-                              : dos852 ? Encoding::Cp852
-                                       : Encoding::Cp1250;
+    std::vector<DbfField> fields = fileFields(h.get(), file);
+    const Encoding encoding = fileEncoding(h.get());
 
     std::vector<FieldDef> defs;
     for (const auto& f : fields) {
@@ -349,31 +410,7 @@ Result DbfTable::fetch()
         if (DBFIsRecordDeleted(h.get(), r)) continue;
         std::vector<std::string> values(fields.size());
         for (int c = 0; c < int(fields.size()); ++c) {
-            const DbfField& f = fields[c];
-            std::optional<std::string> v;
-            const char* raw = DBFReadStringAttribute(h.get(), r, c);
-            std::string text = raw ? raw : "";
-            while (!text.empty() && text.back() == ' ') text.pop_back();
-            while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-            if (!DBFIsAttributeNULL(h.get(), r, c) && !text.empty()) {
-                switch (f.type) {
-                case 'L':
-                    if (text == "?") break;
-                    v = trueText(text) ? "t" : "f";
-                    break;
-                case 'D':
-                    if (text.size() == 8 && text != "00000000")
-                        v = text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
-                    break;
-                case 'N':
-                case 'F': v = text; break;
-                default:
-                    v = encoding == Encoding::Utf8     ? text
-                        : encoding == Encoding::Cp852 ? singleByteToUtf8(text, kCp852)
-                                                      : singleByteToUtf8(text, kCp1250);
-                    break;
-                }
-            }
+            const std::optional<std::string> v = fileValue(h.get(), r, c, fields[c].type, encoding);
             if (v) {
                 values[c] = *v;
                 PQsetvalue(res.get(), row, c, const_cast<char*>(v->c_str()), int(v->size()));

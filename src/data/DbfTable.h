@@ -63,11 +63,20 @@ public:
     // exists is replaced). Throws DbError for a column the format cannot hold.
     static void createTable(const std::string& path, const std::vector<DbfField>& fields);
 
+    // The values of one column (its name in any case) of the file the table opens, its records
+    // in order and the deleted ones left out, each as the table's field would give it as text
+    // (blanks trimmed, the file's code page turned into UTF-8, "" for an empty value), without
+    // making the table's rows: for a file that is only looked up. The table need not be open.
+    // Throws DbError as opening does, and for a column the file does not have.
+    std::vector<std::string> columnTexts(const std::string& column) const;
+
+    // How the file's texts are read: its code page (the language driver, or a .cpg beside it).
+    enum class Encoding { Cp1250, Cp852, Utf8 };
+
 protected:
     Result fetch() override;
 
 private:
-    enum class Encoding { Cp1250, Cp852, Utf8 };
 
     void stateChanged(Dataset&) override;
     void datasetChanged(Dataset&) override;

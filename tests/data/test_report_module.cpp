@@ -246,6 +246,17 @@ open(sys.argv[1], "wb").write(out)
     for (const char* blank : {"min_acord", "randament", "valminac", "activ", "data"})
         EXPECT_TRUE(t.field(blank).isNull()) << blank;
 
+    // One column looked up alone (its name in any case; the table open or not) gives each
+    // record's value as the table's field gives it: the deleted record left out, the code page
+    // read, an empty value "".
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(t.columnTexts("NUME"), (Texts{"Ştefănescu Ţugui", "Ionică"}));
+    EXPECT_EQ(t.columnTexts("min_acord"), (Texts{"1234.50", ""}));
+    EXPECT_EQ(t.columnTexts("data"), (Texts{"2024-05-31", ""}));
+    EXPECT_EQ(DbfTable("tMindbf", "min.dbf", folder.path().string()).columnTexts("marca"), (Texts{"101", "103"}));
+    EXPECT_THROW(t.columnTexts("marcaa"), DbError);
+    EXPECT_THROW(DbfTable("tLipsa", "lipsa.dbf", folder.path().string()).columnTexts("marca"), DbError);
+
     // The import's filter: the rows of the working month.
     t.setFilter("luna = 5 and anul = 2024");
     t.setFiltered(true);
