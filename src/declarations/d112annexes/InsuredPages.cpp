@@ -174,6 +174,40 @@ void pageFooter(rr::preview::Report& r, double w)
 
 // ---- page 4
 
+// The detail band of one person of a section list (pages 4 and 7): the number, the
+// identification, the statuses and the co-insured, then the section's heading; the cursor goes on
+// with the section's rows. `closePersonBand` rules it off under them.
+PageCursor personBand(rr::preview::Report& r, double w, bool sectionA, const std::string& heading)
+{
+    Band& d = r.detail(10);
+    d.name = "QRBand1";
+    PageCursor c(d, w);
+    c.kind = PageCursor::SlotKind::Fields;
+    c.rowHeight = 4;
+    c.gap(1);
+    numberRow(c, w);
+    identification(c, sectionA);
+    statuses(c, w, sectionA);
+    coInsured(c);
+    c.gap(1);
+    c.heading(heading, 8);
+    return c;
+}
+
+void closePersonBand(Band& d, PageCursor& c, double w)
+{
+    c.gap(3);
+    d.hline(0, c.y - 1.5, w, 0.3);
+    d.height = c.y;
+}
+
+// The statuses every section list writes from the person's row.
+void writeStatuses(Band& b, rr::data::Dataset& row)
+{
+    write(b, "asigci", insuredText(code(row, "asigci")));
+    write(b, "asigso", insuredText(code(row, "asigso")));
+}
+
 void page4(SectionAPage& r, bool layout2018)
 {
     const double w = setUp(r, layout2018);
@@ -195,18 +229,8 @@ void page4(SectionAPage& r, bool layout2018)
         p.label("aa").text = std::to_string(p.year());
     };
 
-    Band& d = r.detail(10);
-    d.name = "QRBand1";
-    PageCursor c(d, w);
-    c.kind = PageCursor::SlotKind::Fields;
-    c.rowHeight = 4;
-    c.gap(1);
-    numberRow(c, w);
-    identification(c, true);
-    statuses(c, w, true);
-    coInsured(c);
-    c.gap(1);
-    c.heading("Sectiunea A", 8);
+    PageCursor c = personBand(r, w, true, "Sectiunea A");
+    Band& d = *r.findBand("QRBand1");
     textRow(c, "1. Tip asigurat dpdv contract de munca", "a_1", w);
     textRow(c, "2. Pensionar", "a_2", w);
     textRow(c, "3. Tip contract de munca dpdv timp de lucru", "a_3", w);
@@ -231,13 +255,10 @@ void page4(SectionAPage& r, bool layout2018)
         c.row("14. Contributie Individuala ASOGURARI SOCIALE", "a_14");
         c.row("15. Baza de calcul pentru plata fondului de garantare", "a_5");
     }
-    c.gap(3);
-    d.hline(0, c.y - 1.5, w, 0.3);
-    d.height = c.y;
+    closePersonBand(d, c, w);
     d.beforePrint = [layout2018](Band& b, Context& x, bool&) {
         rr::data::Dataset& row = *x.dataset();
-        write(b, "asigci", insuredText(code(row, "asigci")));
-        write(b, "asigso", insuredText(code(row, "asigso")));
+        writeStatuses(b, row);
         const int exempt = rr::StrToIntOrZero(code(row, "asigscu"));
         write(b, "asigscu", layout2018 ? exemptText2018(exempt) : std::optional<std::string>(exempt > 0 ? "DA" : "NU"));
         write(b, "a_1", categoryText(code(row, "a_1"), layout2018));
@@ -312,8 +333,7 @@ void page5(SectionBPage& r, bool layout2018)
     t.beforePrint = [&r, layout2018](Band& b, Context&, bool&) {
         rr::data::Dataset* ds = r.insured();
         if (!ds || !ds->active() || ds->isEmpty()) return;
-        write(b, "asigci", insuredText(code(*ds, "asigci")));
-        write(b, "asigso", insuredText(code(*ds, "asigso")));
+        writeStatuses(b, *ds);
         const std::string exempt = code(*ds, "asigscu");
         int value = 0;
         if (layout2018) {
@@ -467,18 +487,8 @@ void page7(rr::preview::Report& r, bool a4)
     head.gap(1);
     t.height = head.y;
 
-    Band& d = r.detail(10);
-    d.name = "QRBand1";
-    PageCursor c(d, w);
-    c.kind = PageCursor::SlotKind::Fields;
-    c.rowHeight = 4;
-    c.gap(1);
-    numberRow(c, w);
-    identification(c, false);
-    statuses(c, w, false);
-    coInsured(c);
-    c.gap(1);
-    c.heading("Sectiunea C", 8);
+    PageCursor c = personBand(r, w, false, "Sectiunea C");
+    Band& d = *r.findBand("QRBand1");
     textRow(c, "1. Tip asigurat alte entitati asimilate", "c_1", w);
     c.row("2. Zile", "c_2");
     c.row("3. Total zile medical (cf. OUG 158/2005)", "c_5");
@@ -493,13 +503,10 @@ void page7(rr::preview::Report& r, bool a4)
     c.row("12. Contributie individuala SANATATE", "c_9");
     c.row("13. Baza Contributie Individuala ASOGURARI SOCIALE plafonata", "c_10");
     c.row("14. Contributie Individuala ASOGURARI SOCIALE", "c_11");
-    c.gap(3);
-    d.hline(0, c.y - 1.5, w, 0.3);
-    d.height = c.y;
+    closePersonBand(d, c, w);
     d.beforePrint = [](Band& b, Context& x, bool&) {
         rr::data::Dataset& row = *x.dataset();
-        write(b, "asigci", insuredText(code(row, "asigci")));
-        write(b, "asigso", insuredText(code(row, "asigso")));
+        writeStatuses(b, row);
         write(b, "c_1", sectionCText(code(row, "c_1")));
     };
     pageFooter(r, w);
