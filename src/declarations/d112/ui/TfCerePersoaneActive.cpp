@@ -24,7 +24,10 @@ TfCerePersoaneActive::TfCerePersoaneActive(rr::data::Tdm& dm, QWidget* parent) :
     dbg_->setFixedHeight(585);
     QFont verdana("Verdana");
     dbg_->setFont(verdana);
-    dbg_->setDataSource(&dm_.sqPersonalActiv, {{"nume", "nume", 151}, {"prenume", "prenume", 144}, {"cnp", "cnp", 147}});
+    dbg_->setDataSource(&dm_.sqPersonalActiv, {{"nume", "Nume", 151}, {"prenume", "Prenume", 144}, {"cnp", "CNP", 147}});
+    // the three columns overrun the window by a few pixels, the personal code's own text does
+    // not: no scroll bar for them
+    dbg_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(dbg_);
     auto* buttons = new QHBoxLayout;
     jb1_ = new QPushButton("De acord", this);
