@@ -56,7 +56,9 @@ printf '[Configurari]\r\npg_hba=%s\r\n' "$work/pg_hba.conf" > "$home/app.ini"
 
 # The virtual server picks a free display itself and writes its number once it accepts
 # connections: a number chosen here could be another run's, on a machine running several.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+# Without -noreset it resets itself when its last client leaves (the probe below), and a client
+# that connects during the reset is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 # A loaded machine may take seconds to bring the virtual server up.
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -64,21 +66,38 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server does not answer on $DISPLAY"; cat "$work/xvfb.log"; exit 1; }
 
-RIRADUR_HOME="$home" QT_QPA_PLATFORM=xcb "$dist/mirabec" > "$work/mirabec.log" 2>&1 &
-app=$!
-
 wait_window() {
   for _ in $(seq 300); do
     w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
-    kill -0 "$app" 2>/dev/null || { echo "mirabec ended early" >&2; cat "$work/mirabec.log" >&2; return 1; }
+    if ! kill -0 "$app" 2>/dev/null; then
+      echo "mirabec ended early" >&2
+      cat "$work/mirabec.log" >&2
+      if kill -0 "$xvfb" 2>/dev/null; then echo "the virtual X server is running on $DISPLAY" >&2
+      else echo "the virtual X server has ended" >&2; fi
+      cat "$work/xvfb.log" >&2
+      return 1
+    fi
     sleep 0.1
   done
   echo "no window named '$1'" >&2
   return 1
 }
 
-monitor=$(wait_window "Monitor Firme")
+# A display that turns the program away is the machine's matter, not the program's: the program
+# is started once more then.
+for attempt in 1 2; do
+  RIRADUR_HOME="$home" QT_QPA_PLATFORM=xcb "$dist/mirabec" > "$work/mirabec.log" 2>&1 &
+  app=$!
+  if monitor=$(wait_window "Monitor Firme"); then break; fi
+  if [ "$attempt" = 1 ] && ! kill -0 "$app" 2>/dev/null \
+     && grep -q "could not connect to display" "$work/mirabec.log"; then
+    echo "the display turned mirabec away; starting it again"
+    sleep 1
+    continue
+  fi
+  exit 1
+done
 # The windows keep their own titles: nothing of the program's name is appended to them.
 title=$(xdotool getwindowname "$monitor")
 [ "$title" = "Monitor Firme" ] || { echo "the monitor is titled '$title'"; exit 1; }
