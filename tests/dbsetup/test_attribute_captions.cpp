@@ -10,6 +10,7 @@
 
 #include "data/CompanyUpgrade.h"
 #include "dbsetup/Setup.h"
+#include "support/PreparedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,6 @@ public:
     std::vector<std::string> errors;
 };
 
-rr::dbsetup::RunSettings settingsFor(const std::string& database)
-{
-    const auto p = rr::test::serverParams();
-    rr::dbsetup::RunSettings s;
-    s.host = p.host;
-    s.port = p.port;
-    s.user = p.user;
-    s.database = database;
-    s.namedMode = true;
-    return s;
-}
-
 std::string scalar(rr::data::Connection& db, const std::string& sql) { return db.exec(sql).scalar().value_or("<null>"); }
 
 // The shipped rows, counted from the file by version: one "('tip', 'att', 'def', vers)" a line.
@@ -76,7 +65,7 @@ int shippedRows()
 Outcome runTesvand(const std::string& database)
 {
     QuietConsole console;
-    DbSetup setup(settingsFor(database), fs::path(rr::test::sourceDir()) / "dist" / "data", console);
+    DbSetup setup(rr::test::NamedModeSettings(database), fs::path(rr::test::sourceDir()) / "dist" / "data", console);
     EXPECT_EQ(setup.run(), rr::dbsetup::kExitSuccess) << ::testing::PrintToString(console.errors);
     for (const auto& r : setup.reports())
         if (r.name == "date initiale dec112atribute") return r.outcome;

@@ -4,6 +4,7 @@
 // and the operator role.
 
 #include "DatabaseState.h"
+#include "support/PreparedServer.h"
 
 #include "dbsetup/Setup.h"
 
@@ -49,14 +50,8 @@ public:
 
 RunSettings namedSettings(const std::string& database, const std::string& encoding = "UTF8")
 {
-    const auto p = rr::test::serverParams();
-    RunSettings s;
-    s.host = p.host;
-    s.port = p.port;
-    s.user = p.user;
-    s.database = database;
+    RunSettings s = rr::test::NamedModeSettings(database);
     s.encoding = encoding;
-    s.namedMode = true;
     return s;
 }
 

@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <regex>
 #include <unistd.h>
 
 using namespace rr::personnel;
@@ -224,7 +225,8 @@ protected:
             printed = rr::test::runCommand("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
             std::filesystem::remove(pdf);
         }
-        return printed;
+        // A phrase may break across lines where the installed fonts are wider or narrower.
+        return std::regex_replace(printed, std::regex("[ \t\n]+"), " ");
     }
 
     QTemporaryDir home_;

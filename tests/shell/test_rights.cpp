@@ -56,17 +56,6 @@ const std::vector<User>& users()
 }
 std::string roleOf(const std::string& kind) { return "rrt_rights_" + std::to_string(::getpid()) + "_" + kind; }
 
-rr::dbsetup::RunSettings setupSettings(const std::string& database)
-{
-    const auto p = rr::test::serverParams();
-    rr::dbsetup::RunSettings s;
-    s.host = p.host;
-    s.port = p.port;
-    s.user = p.user;
-    s.database = database;
-    s.namedMode = true;
-    return s;
-}
 
 // One workstation: the installation folder, the three data modules connected as `role` (the
 // server's own user when empty) with the start-up's preparation of the server, the monitor.
@@ -114,7 +103,7 @@ protected:
         }
         // The memberships of the rights, as the set-up tool gives them.
         QuietConsole console;
-        rr::dbsetup::Setup setup(setupSettings(database->name()), {}, console);
+        rr::dbsetup::Setup setup(rr::test::NamedModeSettings(database->name()), {}, console);
         setup.dm.connect(database->name());
         setup.grantMemberships();
         membershipsStep = setup.reports().back().outcome;
@@ -203,7 +192,7 @@ TEST_F(RightsTest, EachRightMakesTheUserAMemberOfItsGroups)
     }
     // Given once: the step finds them in place.
     QuietConsole console;
-    rr::dbsetup::Setup again(setupSettings(database->name()), {}, console);
+    rr::dbsetup::Setup again(rr::test::NamedModeSettings(database->name()), {}, console);
     again.dm.connect(database->name());
     again.grantMemberships();
     EXPECT_EQ(again.reports().back().outcome, rr::dbsetup::Outcome::InPlace) << again.reports().back().message;
@@ -416,7 +405,7 @@ TEST(TesvandRights, BothModesGrantAndASecondRunFindsThemInPlace)
         rr::test::TempDatabase database(named ? "rights_named" : "rights_default");
         for (int run = 0; run < 2; ++run) {
             QuietConsole console;
-            auto settings = setupSettings(database.name());
+            auto settings = rr::test::NamedModeSettings(database.name());
             settings.namedMode = named;
             rr::dbsetup::Setup setup(settings, std::filesystem::path(rr::test::sourceDir()) / "dist" / "data", console);
             EXPECT_EQ(setup.run(), rr::dbsetup::kExitSuccess) << ::testing::PrintToString(console.errors);

@@ -20,17 +20,22 @@ public:
 };
 } // namespace
 
-PreparedDatabase::PreparedDatabase(const std::string& stem) : db_(stem)
+rr::dbsetup::RunSettings NamedModeSettings(const std::string& database)
 {
     const auto p = serverParams();
     rr::dbsetup::RunSettings s;
     s.host = p.host;
     s.port = p.port;
     s.user = p.user;
-    s.database = db_.name();
+    s.database = database;
     s.namedMode = true;
+    return s;
+}
+
+PreparedDatabase::PreparedDatabase(const std::string& stem) : db_(stem)
+{
     QuietConsole console;
-    rr::dbsetup::Setup setup(s, std::filesystem::path(sourceDir()) / "dist" / "data", console);
+    rr::dbsetup::Setup setup(NamedModeSettings(db_.name()), std::filesystem::path(sourceDir()) / "dist" / "data", console);
     if (setup.run() != rr::dbsetup::kExitSuccess) throw std::runtime_error("tesvand failed: " + console.errors);
 }
 

@@ -3,6 +3,7 @@
 // open companies with the shipped installation files, and an installation folder holding those
 // files.
 
+#include "dbsetup/Setup.h"
 #include "support/TestServer.h"
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace rr::test {
+
+// The set-up tool's settings for its named mode on the test server, as its superuser.
+rr::dbsetup::RunSettings NamedModeSettings(const std::string& database);
 
 class PreparedDatabase {
 public:
