@@ -30,14 +30,7 @@ namespace fs = std::filesystem;
 using rr::dbsetup::Outcome;
 using DbSetup = rr::dbsetup::Setup;
 
-class QuietConsole : public rr::dbsetup::Console {
-public:
-    void out(const std::string&) override {}
-    void error(const std::string& m) override { errors.push_back(m); }
-    bool interactive() const override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    std::vector<std::string> errors;
-};
+using rr::test::QuietConsole;
 
 std::string scalar(rr::data::Connection& db, const std::string& sql) { return db.exec(sql).scalar().value_or("<null>"); }
 

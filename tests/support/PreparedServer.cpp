@@ -9,17 +9,6 @@
 
 namespace rr::test {
 
-namespace {
-class QuietConsole : public rr::dbsetup::Console {
-public:
-    void out(const std::string&) override {}
-    void error(const std::string& m) override { errors += m + "\n"; }
-    bool interactive() const override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    std::string errors;
-};
-} // namespace
-
 rr::dbsetup::RunSettings NamedModeSettings(const std::string& database)
 {
     const auto p = serverParams();
@@ -36,7 +25,11 @@ PreparedDatabase::PreparedDatabase(const std::string& stem) : db_(stem)
 {
     QuietConsole console;
     rr::dbsetup::Setup setup(NamedModeSettings(db_.name()), std::filesystem::path(sourceDir()) / "dist" / "data", console);
-    if (setup.run() != rr::dbsetup::kExitSuccess) throw std::runtime_error("tesvand failed: " + console.errors);
+    if (setup.run() != rr::dbsetup::kExitSuccess) {
+        std::string errors;
+        for (const auto& e : console.errors) errors += e + "\n";
+        throw std::runtime_error("tesvand failed: " + errors);
+    }
 }
 
 InstallationFolder::InstallationFolder(const std::string& stem, const std::string& appIni)

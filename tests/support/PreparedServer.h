@@ -8,9 +8,21 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace rr::test {
+
+// The set-up tool's console that asks nothing and keeps the errors it is told.
+class QuietConsole : public rr::dbsetup::Console {
+public:
+    void out(const std::string&) override {}
+    void error(const std::string& m) override { errors.push_back(m); }
+    bool interactive() const override { return false; }
+    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
+    std::vector<std::string> errors;
+};
 
 // The set-up tool's settings for its named mode on the test server, as its superuser.
 rr::dbsetup::RunSettings NamedModeSettings(const std::string& database);
