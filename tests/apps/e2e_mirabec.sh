@@ -57,7 +57,8 @@ printf '[Configurari]\r\npg_hba=%s\r\n' "$work/pg_hba.conf" > "$home/app.ini"
 # The virtual server picks a free display itself and writes its number once it accepts
 # connections: a number chosen here could be another run's, on a machine running several.
 # Without -noreset it resets itself when its last client leaves (the probe below), and a client
-# that connects during the reset is turned away.
+# that connects during the reset may be turned away (the likeliest reading of a run where the
+# program could not connect to a display the probe had just reached).
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 # A loaded machine may take seconds to bring the virtual server up.

@@ -49,7 +49,6 @@ const std::vector<User>& users()
 }
 std::string roleOf(const std::string& kind) { return "rrt_rights_" + std::to_string(::getpid()) + "_" + kind; }
 
-
 // One workstation: the installation folder, the three data modules connected as `role` (the
 // server's own user when empty) with the start-up's preparation of the server, the monitor.
 class Workstation {
