@@ -193,8 +193,10 @@ CROSS JOIN LATERAL (
 ) z
 $$;
 
--- The sick leave of a person in the month: the certificates added up by payer; maternity
--- (code 08) and child care (09, 91) also on their own.
+-- The sick leave of a person in the month: the certificates added up by payer. The fund's
+-- days include maternity's (zile_cml their part); its amount does not: maternity (code 08) is
+-- suma_cml, the fund's other sick pay suma_cma, as calcul_stat gives them. Child care (09, 91)
+-- is also given on its own, as a part of the employer's and the fund's amounts.
 CREATE OR REPLACE FUNCTION :schema.calcul_concedii(p_idpers integer, p_luna integer, p_anul integer)
 RETURNS TABLE (certificate integer,
                zilecmu numeric, suma_cmu numeric, zilecma numeric, suma_cma numeric,
@@ -205,7 +207,8 @@ LANGUAGE sql STABLE AS
 $$
 SELECT count(*)::integer,
        coalesce(sum(k.zilecmu), 0), coalesce(sum(k.suma_cmu), 0), coalesce(sum(k.zilecma), 0),
-       coalesce(sum(k.suma_cma), 0), coalesce(sum(k.zilecmr), 0), coalesce(sum(k.suma_cmr), 0),
+       coalesce(sum(k.suma_cma) FILTER (WHERE k.cod IS DISTINCT FROM '08'), 0), coalesce(sum(k.zilecmr), 0),
+       coalesce(sum(k.suma_cmr), 0),
        coalesce(sum(k.zilecmru), 0), coalesce(sum(k.suma_cmru), 0),
        coalesce(sum(k.zilecma) FILTER (WHERE k.cod = '08'), 0),
        coalesce(sum(k.suma_cma) FILTER (WHERE k.cod = '08'), 0),

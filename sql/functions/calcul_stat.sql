@@ -28,14 +28,16 @@
 --  3. CAS on G - S plus the taxable gift tickets (T); CASS on G - S + T plus the meal tickets
 --     (sick pay only where the period says); the unemployment contribution of the older periods
 --     on G - S.
---  4. Personal deduction (base function only): the impozitar row in force for G plus the meal
---     tickets and T and the number of dependants, with the supplementary deductions for the
+--  4. Personal deduction (base function only): the impozitar row in force for the taxable gross
+--     (G plus the meal tickets and T, less the untaxed indemnities of maternity, child care and
+--     maternal risk, U) and the number of dependants, with the supplementary deductions for the
 --     young and for children in school; never more than the net income. Tax on G - S + meal
---     tickets + T - CAS - CASS - deduction.
+--     tickets + T - U - (CAS + CASS - those on U) - deduction.
 --  5. Net = G - CAS - CASS - tax; the deductions (retinere_datorata, the rule of
 --     calcul_retineri), withheld in the order of their kinds while together they stay within
 --     half the net; the rest to pay = net - advances - the bonus paid with the advance -
---     deductions + the death grant (ajutordeces, paid with the pay, untaxed).
+--     deductions - the net of a validated thirteenth salary (paid apart by its own sheet and
+--     card fill) + the death grant (ajutordeces, paid with the pay, untaxed).
 --     Of the rest, the card part is what the month's accounts of the person (conturilabanci,
 --     in a bank of the list) hold as net pay, as the cards menu fills them; the cash part is
 --     the rest less the card part.
@@ -123,12 +125,17 @@ stimulente_p AS (
 concedii_p AS (
     SELECT k.idpers, count(*) AS certificate,
            sum(k.zilecmu) AS zilecmu, sum(k.suma_cmu) AS suma_cmu,
-           sum(k.zilecma) AS zilecma, sum(k.suma_cma) AS suma_cma,
+           -- the fund's days include those of maternity (zile_cml is their part); its
+           -- amounts do not: maternity (code 08) is suma_cml, the fund's other sick pay
+           -- suma_cma, so that every reader adds the two
+           sum(k.zilecma) AS zilecma,
+           coalesce(sum(k.suma_cma) FILTER (WHERE k.cod IS DISTINCT FROM '08'), 0) AS suma_cma,
            sum(k.zilecmr) AS zilecmr, sum(k.suma_cmr) AS suma_cmr,
            sum(k.zilecmru) AS zilecmru, sum(k.suma_cmru) AS suma_cmru,
            coalesce(sum(k.zilecma) FILTER (WHERE k.cod = '08'), 0) AS zile_cml,
            coalesce(sum(k.suma_cma) FILTER (WHERE k.cod = '08'), 0) AS suma_cml,
            coalesce(sum(k.suma_cmu + k.suma_cma) FILTER (WHERE k.cod IN ('09', '91')), 0) AS suma_ingrijire_copil,
+           coalesce(sum(k.suma_cmu + k.suma_cma) FILTER (WHERE k.cod = '15'), 0) AS suma_risc_maternal,
            -- the unpaid first days as the certificate keeps them, else as the split says
            sum(coalesce(cm.zilecmneplatit, k.zilecmneplatit)) AS zilecmneplatit
     FROM :schema.concedii_lunii(p_luna, p_anul) k
@@ -149,7 +156,7 @@ coasigurati_p AS (
     GROUP BY ca.idpers
 ),
 calc AS (
-    SELECT pe.id AS idpers, o.idsal, o.rang, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*, m.*,
+    SELECT pe.id AS idpers, o.idsal, o.rang, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, d.*, t.*, m.*,
            :schema.rotunjire_lei(kc.baza_cam * coalesce(p.procentcam, 0) / 100, rot) AS cam,
            CASE WHEN coalesce(pe.platestecas, false)
                 THEN :schema.rotunjire_lei(g.medicale * coalesce(p.procentcasangajat, 0) / 100, rot)
@@ -190,6 +197,11 @@ calc AS (
                coalesce(k.zile_cml, sa.zile_cml, 0) AS zile_cml,
                coalesce(k.suma_cml, sa.suma_cml, 0) AS suma_cml,
                coalesce(k.suma_ingrijire_copil, 0) AS suma_ingrijire_copil,
+               -- the indemnities of maternity, child care and maternal risk are not taxed
+               -- (Codul fiscal art. 62 lit. c)); the maternity typed on a line without
+               -- certificates likewise
+               coalesce(k.suma_cml, sa.suma_cml, 0) + coalesce(k.suma_ingrijire_copil, 0)
+                 + coalesce(k.suma_risc_maternal, 0) AS medicale_fara_impozit,
                coalesce(k.zilecmneplatit, sa.zilecmneplatit, 0) AS zilecmneplatit
         OFFSET 0
     ) n
@@ -256,8 +268,8 @@ calc AS (
                  + coalesce(sa.bonus, 0) + coalesce(sa.suma_tichete_compensate, 0)
                  + coalesce(sa.diferentediurna, 0) + coalesce(sa.suma_majorare_15, 0)
                  + coalesce(sa.suma_st, 0) + coalesce(sa.suma_st_suplim, 0) + coalesce(sa.suma_lg192020, 0)
-                 + n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS salbrut,
-               n.suma_cmu + n.suma_cma + n.suma_cmr + n.suma_cmru AS medicale,
+                 + n.suma_cmu + n.suma_cma + n.suma_cml + n.suma_cmr + n.suma_cmru AS salbrut,
+               n.suma_cmu + n.suma_cma + n.suma_cml + n.suma_cmr + n.suma_cmru AS medicale,
                -- the allowances of days without work: technical unemployment with the
                -- employer's supplement, the days off of parents while schools were closed
                coalesce(sa.suma_st, 0) + coalesce(sa.suma_st_suplim, 0) + coalesce(sa.suma_lg192020, 0) AS indemnizatii,
@@ -331,17 +343,38 @@ calc AS (
                                                                         ELSE i.d_4 END
                                    FROM :schema.impozitar i
                                    WHERE i.valabil_dela = impozitar_dela
-                                     AND i.dela <= ceil(g.salbrut + b.valoare_tichete + g.cadou)
-                                     AND ceil(g.salbrut + b.valoare_tichete + g.cadou) <= i.panala
+                                     AND i.dela <= ceil(g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit)
+                                     AND ceil(g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit) <= i.panala
                                    ORDER BY i.dela LIMIT 1), 0)
                          + CASE WHEN coalesce(p.procent_deducere_tineri, 0) > 0
                                  AND extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) < p.varsta_deducere_tineri
-                                 AND g.salbrut + b.valoare_tichete + g.cadou <= p.salminim + coalesce(p.plafon_deducere, 0)
+                                 AND g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit
+                                     <= p.salminim + coalesce(p.plafon_deducere, 0)
                                 THEN p.procent_deducere_tineri * p.salminim / 100 ELSE 0 END
                          + coalesce(p.deducere_copil_scolar, 0) * n.scolari
-               END AS deducere_cuvenita
+               END AS deducere_cuvenita,
+               -- the employee's contributions on the untaxed indemnities: not deducted from
+               -- the taxable income, as the income they are taken from is not in it
+               CASE WHEN coalesce(pe.platestecas, false)
+                    THEN :schema.rotunjire_lei(n.medicale_fara_impozit * coalesce(p.procentcasangajat, 0) / 100, rot)
+                    ELSE 0 END
+                 + CASE WHEN coalesce(pe.platestecass, false) AND coalesce(p.cass_la_cm, false)
+                        THEN :schema.rotunjire_lei(n.medicale_fara_impozit * coalesce(p.procentcassangajat, 0) / 100, rot)
+                        ELSE 0 END AS diferenta_cas
         OFFSET 0
     ) c
+    -- the thirteenth salary paid apart: once the validation has stored its net on the pay
+    -- line, the thirteenth-salary sheet and its card fill pay the net of the amount alone
+    -- (sal13_retineri, as the sheet computes it) and the pay does not pay it again
+    CROSS JOIN LATERAL (
+        SELECT CASE WHEN coalesce(sa.salariul13net, 0) <> 0 AND coalesce(sa.salariul13, 0) <> 0
+                    THEN (SELECT sa.salariul13 - r13.somaj - r13.pensii - r13.sanatate - r13.impozit
+                          FROM :schema.sal13_retineri(sa.salariul13, pe.platestesomaj, pe.platestecas, pe.platestecass,
+                                                      pe.platesteimpozit, p.procentsomajangajat, p.procentcasangajat,
+                                                      p.procentcassangajat, p.procentimpozit, rot) r13)
+                    ELSE 0 END AS salariul13net
+        OFFSET 0
+    ) d
     -- tax and net
     CROSS JOIN LATERAL (
         SELECT v.venitnet, least(c.deducere_cuvenita, greatest(v.venitnet, 0)) AS deducere,
@@ -350,13 +383,16 @@ calc AS (
                g.salbrut - c.cas - c.cass - c.somaj - v.impozit AS salnet,
                g.salbrut - c.cas - c.cass - c.somaj - v.impozit
                  - coalesce(sa.avans, 0) - coalesce(sa.avansco, 0) - coalesce(sa.avanscoluni, 0)
-                 - coalesce(sa.primaneta, 0)
+                 - coalesce(sa.primaneta, 0) - d.salariul13net
                  -- the death grant of the social insurance, paid with the pay, untaxed
                  + coalesce(sa.ajutordeces, 0) AS disponibil
-        FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou - c.cas - c.cass - c.somaj AS venitnet,
+        FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou - n.medicale_fara_impozit
+                       - (c.cas + c.cass + c.somaj - c.diferenta_cas) AS venitnet,
                      CASE WHEN coalesce(pe.platesteimpozit, false)
                           THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
-                                                                 - c.cas - c.cass - c.somaj - c.deducere_cuvenita)
+                                                                 - n.medicale_fara_impozit
+                                                                 - (c.cas + c.cass + c.somaj - c.diferenta_cas)
+                                                                 - c.deducere_cuvenita)
                                                      * coalesce(p.procentimpozit, 0) / 100, rot)
                           ELSE 0 END AS impozit
               -- fenced, as the inner steps of m: each amount computed once, not once per use
@@ -464,7 +500,12 @@ SELECT
     coalesce(sa.zileconeefectuat, 0), coalesce(sa.zilecfs, 0), x.zilecmneplatit,
     coalesce(sa.zilecmfarasomaj, 0), coalesce(sa.zilenel, 0), coalesce(sa.ziledelegatie, 0),
     coalesce(sa.zile_crestere_copil, 0), x.zlp, coalesce(sa.zlp_suspendare, false),
-    coalesce(sa.zile_st, 0), coalesce(sa.zile_detasare, 0), x.zile_cml, 0::numeric,
+    coalesce(sa.zile_st, 0), coalesce(sa.zile_detasare, 0), x.zile_cml,
+    -- the insured hours of the month (norma_somaj): hours worked, stopped production, paid
+    -- and unpaid leave hours, reduced hours, and the days of holiday, of sick leave the
+    -- employer pays and of paid days off at the contract's hours a day
+    trunc(x.orelucrate + x.orestopproductie + x.ore_invoire_retribuite + coalesce(sa.oreinvoire, 0)
+          + coalesce(sa.ore_reducere, 0) + (x.zileco + x.zilecmu + x.zilecmru + x.zlp) * x.orepezi),
     -- salary and bases
     x.tarifar, x.tarifar, coalesce(sa.baza2009, 0), x.bazaco, 0::numeric,
     coalesce(sa.exceptie_4, 0), coalesce(sa.scutireog6, 0), coalesce(sa.servicii, 0),
@@ -485,13 +526,13 @@ SELECT
     coalesce(sa.prima_somaj, 0), coalesce(sa.prima_cas, 0), coalesce(sa.prima_sanatate, 0),
     coalesce(sa.prima_impozit, 0), coalesce(sa.primaneimpozabila, 0),
     coalesce(sa.primavacanta, 0), coalesce(sa.primavacantaacordata, 0),
-    coalesce(sa.salariul13, 0), coalesce(sa.salariul13net, 0),
+    coalesce(sa.salariul13, 0), x.salariul13net,
     coalesce(sa.participarelaprofit, 0), coalesce(sa.ajutordeces, 0),
     coalesce(sa.ajutorunitate, 0), coalesce(sa.bonus, 0), coalesce(sa.suma_hrana, 0),
     coalesce(sa.suma_st, 0), coalesce(sa.cs_st, false), coalesce(sa.pensiiocupationale, 0),
     -- sick pay
     x.suma_cmu, x.suma_cma, x.suma_cmr, x.suma_cmru, x.suma_cml, x.suma_ingrijire_copil,
-    0::numeric,
+    x.medicale_fara_impozit,
     -- incentives, meal tickets and vouchers
     coalesce(sa.stimulente, 0), coalesce(sa.stimulente_somaj, 0),
     coalesce(sa.stimulente_cas, 0), coalesce(sa.stimulente_sanatate, 0),
@@ -502,8 +543,10 @@ SELECT
     coalesce(sa.suma_tichete_compensate, 0),
     -- contributions and tax
     x.salbrut, x.suma_neimpozabila, x.baza_cas, x.baza_sanatate, x.baza_somaj,
-    0::numeric, x.somaj, x.cas, x.cass, x.cas_medicale,
-    0::numeric, coalesce(sa.cassperantd, 0), coalesce(sa.cassperantv, 0),
+    -- the sick pay of the health insurance in the CAS base (plusbazacas): employer, fund and
+    -- maternity (Codul fiscal art. 139 alin. (1) lit. o)); the accident fund's is not in it
+    x.suma_cmu + x.suma_cma + x.suma_cml, x.somaj, x.cas, x.cass, x.cas_medicale,
+    x.diferenta_cas, coalesce(sa.cassperantd, 0), coalesce(sa.cassperantv, 0),
     x.intretinuti::numeric, x.venitnet, x.deducere, x.venitdebaza, x.impozit,
     coalesce(sa.debit_impozit, 0), x.salnet,
     -- what is paid

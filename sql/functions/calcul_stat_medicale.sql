@@ -1,8 +1,9 @@
 -- The sick-pay sheet of a month: one row per employee whose pay calculation (calcul_stat over
 -- the sections whose kind is above 0) holds medical leave, in the pay run's order (section by
 -- section, by name); ordine numbers the rows in that order. The days and amounts by payer are
--- those of the pay calculation: employer (cmu), fund (cma, maternity cml and child care as
--- parts of it), work accident by the fund (cmr) and by the employer (cmru); zilecmneplatit the
+-- those of the pay calculation: employer (cmu), fund (cma), maternity (cml, paid by the fund,
+-- apart from cma), child care (a part of cmu and cma), work accident by the fund (cmr) and by
+-- the employer (cmru); zilecmneplatit the
 -- unpaid first day of the certificates. The sheet pays the sick pay alone:
 --   salbrut = tb   the indemnities of the sheet (only those borne by the funds with
 --                  p_doar_asigurari, whose employer columns are then 0)
@@ -39,11 +40,11 @@ zile AS (
     FROM stat s
 ),
 brut AS (
-    SELECT z.*, z.s_u + z.suma_cma + z.suma_cmr + z.s_ru AS m
+    SELECT z.*, z.s_u + z.suma_cma + z.suma_cml + z.suma_cmr + z.s_ru AS m
     FROM zile z
     WHERE z.z_u + z.z_ru + z.zilecmbfunass + z.zilecmfambp
           + CASE WHEN p_doar_asigurari THEN 0 ELSE z.zilecmneplatit END > 0
-       OR z.s_u + z.suma_cma + z.suma_cmr + z.s_ru <> 0
+       OR z.s_u + z.suma_cma + z.suma_cml + z.suma_cmr + z.s_ru <> 0
 ),
 contributii AS (
     SELECT b.*,

@@ -28,6 +28,7 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     zilecmfambp numeric, zilecmriscu numeric, zileconeefectuat numeric, zilecfs numeric,
     zilecmneplatit numeric, zilecmfarasomaj numeric, zilenel numeric, ziledelegatie numeric,
     zile_crestere_copil numeric, zlp numeric, zlp_suspendare boolean, zile_st numeric,
+    -- zile_cml the maternity part of zilecmbfunass; norma_somaj the insured hours
     zile_detasare numeric, zile_cml numeric, norma_somaj numeric,
     -- salary and bases: tarifar the contractual salary, tarifarut the one the month uses,
     -- bazaco the month's holiday-pay base (salary and permanent bonuses)
@@ -49,11 +50,14 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     primabruta numeric, primaneta numeric, prima8 numeric, prima10 numeric,
     prima_somaj numeric, prima_cas numeric, prima_sanatate numeric, prima_impozit numeric,
     primaneimpozabila numeric, primavacanta numeric, primavacantaacordata numeric,
+    -- salariul13 the thirteenth salary's gross; salariul13net the net of a validated one,
+    -- paid apart and taken off the rest to pay
     salariul13 numeric, salariul13net numeric, participarelaprofit numeric,
     ajutordeces numeric, ajutorunitate numeric, bonus numeric, suma_hrana numeric,
     suma_st numeric, cs_st boolean, pensieocupationala numeric,
-    -- sick pay: employer (cmu), health-insurance fund (cma), work accident borne by the fund
-    -- (cmr) and by the employer (cmru); maternity (cml) and child care are parts of cma
+    -- sick pay, five amounts apart: employer (cmu), health-insurance fund for every code but
+    -- maternity (cma), maternity (cml, code 08), work accident borne by the fund (cmr) and by
+    -- the employer (cmru); child care (codes 09, 91) is a part of cmu + cma
     suma_cmu numeric, suma_cma numeric, suma_cmr numeric, suma_cmru numeric,
     suma_cml numeric, suma_ingrijire_copil numeric, medicale_fara_impozit numeric,
     -- incentives, meal tickets and vouchers
@@ -65,6 +69,7 @@ CREATE TYPE :schema.calcul_stat_rand AS (
     -- contributions and tax of the employee: salbrut the gross, suma_neimpozabila the
     -- tax-free slice, valoarecuponpensie the number of dependants
     salbrut numeric, suma_neimpozabila numeric, baza_cas numeric, baza_sanatate numeric,
+    -- plusbazacas: the health insurance's sick pay in the CAS base (cmu + cma + cml)
     baza_somaj numeric, plusbazacas numeric, somaj numeric, cas numeric, cass numeric,
     cas_medicale numeric, diferenta_cas numeric, cassperantd numeric, cassperantv numeric,
     valoarecuponpensie numeric, venitnet numeric, deducere numeric, venitdebaza numeric,

@@ -104,32 +104,14 @@ FROM (SELECT s.idpers,
 GROUP BY x.idpers
 $$;
 
--- The employee's contributions and tax on an amount alone: unemployment, pension and health
--- at the rates given, by the person's switches; the tax on the amount less them, no deduction;
--- each in whole lei (rotunjire_lei in the month's way).
-CREATE OR REPLACE FUNCTION :schema.sal13_retineri(p_suma numeric, p_somaj boolean, p_cas boolean, p_cass boolean,
-                                                  p_impozit boolean, p_rsomaj numeric, p_rcas numeric,
-                                                  p_rcass numeric, p_rimpozit numeric, p_rotunjire text)
-RETURNS TABLE (somaj numeric, pensii numeric, sanatate numeric, impozit numeric)
-LANGUAGE sql IMMUTABLE AS
-$$
-SELECT k.somaj, k.pensii, k.sanatate,
-       CASE WHEN coalesce(p_impozit, false)
-            THEN :schema.rotunjire_lei(greatest(0, p_suma - k.somaj - k.pensii - k.sanatate) * coalesce(p_rimpozit, 0) / 100,
-                                       coalesce(p_rotunjire, 'half-up'))
-            ELSE 0 END
-FROM (SELECT CASE WHEN coalesce(p_somaj, false)
-                  THEN :schema.rotunjire_lei(p_suma * coalesce(p_rsomaj, 0) / 100, coalesce(p_rotunjire, 'half-up')) ELSE 0 END AS somaj,
-             CASE WHEN coalesce(p_cas, false)
-                  THEN :schema.rotunjire_lei(p_suma * coalesce(p_rcas, 0) / 100, coalesce(p_rotunjire, 'half-up')) ELSE 0 END AS pensii,
-             CASE WHEN coalesce(p_cass, false)
-                  THEN :schema.rotunjire_lei(p_suma * coalesce(p_rcass, 0) / 100, coalesce(p_rotunjire, 'half-up')) ELSE 0 END AS sanatate) k
-$$;
-
 -- The thirteenth-salary sheet of a section (p_idsectie; 0 or below every section) in a month:
--- the persons with a thirteenth salary on their pay lines. Each contribution on the amount
--- alone at the month's employee rates, by the person's switches; the tax on the amount less
--- them, no deduction; each in whole lei. card: the month's sumasal13 of the person's accounts.
+-- the persons whose thirteenth salary the validation stored on their pay lines (salariul13 with
+-- its net, salariul13net), the one paid apart; an amount typed on the pay line without a net
+-- is paid with the pay, on the pay statement. Each contribution on the amount alone at the
+-- month's employee rates, by the person's switches; the tax on the amount less them, no
+-- deduction; each in whole lei. rest is the net that calcul_stat takes off the month's rest to
+-- pay (the same sal13_retineri on the same amount). card: the month's sumasal13 of the
+-- person's accounts.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_sal13(p_idsectie integer, p_luna integer, p_anul integer)
 RETURNS TABLE (idpers integer, idsectie integer, marca text, nume text, functia text, suma_bruta numeric,
                somaj numeric, pensii numeric, sanatate numeric, impozit numeric, rest numeric, card numeric,
@@ -143,7 +125,7 @@ SELECT pe.id, pe.idsectie, pe.marca, pe.nume || ' ' || coalesce(pe.prenume, ''),
        a.suma - k.somaj - k.pensii - k.sanatate - k.impozit - coalesce(cb.card, 0)
 FROM (SELECT s.idpers, sum(coalesce(s.salariul13, 0)) AS suma
       FROM :schema.salarizare s
-      WHERE s.luna = p_luna AND s.anul = p_anul
+      WHERE s.luna = p_luna AND s.anul = p_anul AND coalesce(s.salariul13net, 0) <> 0
       GROUP BY s.idpers) a
 JOIN :schema.personal pe ON pe.id = a.idpers AND (p_idsectie <= 0 OR pe.idsectie = p_idsectie)
 LEFT JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul

@@ -96,7 +96,7 @@ TicketCompensationOutcome RecalcTicketCompensation(Tdm& dm, long long payLineId)
     // pays the compensation of the tickets, so the earlier one comes off (else every run would
     // find a smaller shortfall than the last).
     in.grossWithoutLeave = WholeLei(*calc, "salbrut") - WholeLei(*calc, "suma_cmu") - WholeLei(*calc, "suma_cmru") -
-                           WholeLei(*calc, "suma_cma") - WholeLei(*calc, "suma_cmr") -
+                           WholeLei(*calc, "suma_cma") - WholeLei(*calc, "suma_cml") - WholeLei(*calc, "suma_cmr") -
                            WholeLei(*calc, "suma_tichete_compensate");
 
     const TicketCompensationSplit s = ComputeTicketCompensation(in);

@@ -603,8 +603,8 @@ TEST(TicketCompensation, StoredLine)
     dm.Corvela = corvela;
 }
 
-// Maternity leave is part of the fund's sick pay (suma_cma): the gross without leave takes it
-// off once.
+// Maternity leave (suma_cml) is an amount of its own beside the fund's other sick pay
+// (suma_cma): the gross without leave takes it off once.
 TEST(TicketCompensation, MaternityLeaveComesOffTheGrossOnce)
 {
     auto& dm = company->dm();
@@ -612,7 +612,7 @@ TEST(TicketCompensation, MaternityLeaveComesOffTheGrossOnce)
     rr::DialogServiceGuard guard(&dialogs);
     // and 600 of maternity pay
     const long long line = shortOfTheMinimum();
-    dm.db.execParams("update " + company->prefix() + "salarizare set numartichete = 40, zile_cml = 5, suma_cma = 600, suma_cml = 600 "
+    dm.db.execParams("update " + company->prefix() + "salarizare set numartichete = 40, zile_cml = 5, zilecmbfunass = 5, suma_cma = 0, suma_cml = 600 "
                      "where id = $1", {line});
     const bool corvela = dm.Corvela;
     dm.Corvela = true;

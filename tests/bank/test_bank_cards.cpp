@@ -86,6 +86,8 @@ TEST_F(BankCards, FillWritesTheFirstAccountOfEachPerson)
     const long long p1second = addAccount(pay.people[1], unu, "RO02UNU", 77);
     const long long orphan = addAccount(pay.people[2], 999999, "RO03NIMENI");
     co().exec("update :schema.conturilabanci set sumaavans = 5, avansco = 6 where idpers = " + id(pay.people[4]));
+    // A thirteenth salary already on the cards by its own fill stays there.
+    co().exec("update :schema.conturilabanci set sumasal13 = 585 where idpers = " + id(pay.people[4]));
     // Halves of the pay line's bonuses, a holiday-pay advance in parts, deductions from the advance.
     co().exec("update :schema.salarizare set primaneta = 100.5, primaneimpozabila = 99.5, stimulente_nete = 10.49, "
               "avansco = 200.5, avansco1 = 10, avansco2 = 0.5, avansco3 = 0 where idpers = " + id(pay.people[1]));
@@ -113,7 +115,9 @@ TEST_F(BankCards, FillWritesTheFirstAccountOfEachPerson)
         const long long first = firstAccountOf(std::stoll(person));
         EXPECT_EQ(co().scalar("select sumalichidare::text from :schema.conturilabanci where id = " + id(first)),
                   st.text(i, 1)) << "person " << person;
-        EXPECT_EQ(co().scalar("select sumasal13::text from :schema.conturilabanci where id = " + id(first)), "0");
+        EXPECT_EQ(co().scalar("select coalesce(sumasal13, 0)::text from :schema.conturilabanci where id = " + id(first)),
+                  person == id(pay.people[4]) ? "585" : "0")
+            << "the pay's fill leaves the thirteenth salary's card amount as it was";
         EXPECT_EQ(Decimal::parse(st.text(i, 3)), Decimal::parse(st.text(i, 4))) << "person " << person;
         ++checked;
     }

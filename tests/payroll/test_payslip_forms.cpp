@@ -232,7 +232,9 @@ TEST_F(PayslipFormsTest, CommandAsksFirst)
 // On the company of the pay-run tests, with a bonus paid to the card apart, the incentives,
 // the holiday bonus and the thirteenth salary paid on their own statements, meal tickets and
 // advances: every amount printed is the pay calculation's own column and the printed lines
-// reach the rest to pay (net - advances - bonus paid apart - deductions + death grant).
+// reach the rest to pay (net - advances - bonus paid apart - thirteenth salary paid apart -
+// deductions + death grant). The thirteenth salary is marked as the validation leaves it (a net
+// on the pay line); the engine gives its own net of the amount.
 TEST(PayslipFormsPayCompany, ThePrintedLinesAddUpToTheRest)
 {
     rr::test::OpenCompany co("fluturaspay", "[Configurari]\nfirma=1\nid_firma=0\nFluturasImprimat=1\n",
@@ -248,6 +250,7 @@ TEST(PayslipFormsPayCompany, ThePrintedLinesAddUpToTheRest)
     EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where primaneta <> 0 and avans <> 0")), 0);
     EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where valoare_tichete <> 0")), 0);
     EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where retineri <> 0")), 0);
+    EXPECT_GT(std::stoi(co.scalar("select count(*) from " + rows + " where salariul13net <> 0")), 0);
 
     const fs::path dir = fs::temp_directory_path() / ("fluturasipay-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -292,6 +295,7 @@ TEST(PayslipFormsPayCompany, ThePrintedLinesAddUpToTheRest)
         const Line lines[] = {{"Salariu net", "salnet"},
                               {"Avansuri", "avans + avansco + avanscoluni"},
                               {"Prima platita separat", "primaneta"},
+                              {"Salariul 13 platit separat", "salariul13net"},
                               {"Retineri", "retineri"},
                               {"Ajutor deces", "ajutordeces"},
                               {"REST DE PLATA", "restplata"},
@@ -303,8 +307,8 @@ TEST(PayslipFormsPayCompany, ThePrintedLinesAddUpToTheRest)
                       co.scalar("select to_char(" + std::string(l.column) + ", 'FM999999990.00') from " + row))
                 << l.label << " of " << marca << "\n" << text;
         auto amount = [&](const char* label) { return rr::Decimal::parse(after(text, label)).value_or(rr::Decimal()); };
-        EXPECT_EQ(amount("Salariu net") - amount("Avansuri") - amount("Prima platita separat") - amount("Retineri") +
-                      amount("Ajutor deces"),
+        EXPECT_EQ(amount("Salariu net") - amount("Avansuri") - amount("Prima platita separat") -
+                      amount("Salariul 13 platit separat") - amount("Retineri") + amount("Ajutor deces"),
                   amount("REST DE PLATA"))
             << text;
         EXPECT_EQ(amount("din care card") + amount("din care numerar"), amount("REST DE PLATA")) << text;

@@ -195,10 +195,17 @@ protected:
                   "procentcasgrupa1 = 8, procentcasgrupa2 = 6 where luna = 7 and anul = " + std::to_string(anul));
     }
     // The thirteenth salary of the persons put straight into July (as the validation stores it).
+    // A thirteenth salary as the validation stores it: the amount and its net, the mark of the
+    // one paid apart (the rates and switches set before).
     void gross(long long person, long long amount)
     {
-        co().exec("update :schema.salarizare set salariul13 = " + std::to_string(amount) + " where luna = 7 and idpers = " +
-                  std::to_string(person));
+        const std::string x = std::to_string(amount);
+        co().exec("update :schema.salarizare s set salariul13 = " + x + ", salariul13net = " + x +
+                  " - (select r.somaj + r.pensii + r.sanatate + r.impozit from :schema.personal pe "
+                  "join :schema.parametri p on p.luna = s.luna and p.anul = s.anul cross join lateral "
+                  ":schema.sal13_retineri(" + x + ", pe.platestesomaj, pe.platestecas, pe.platestecass, pe.platesteimpozit, "
+                  "p.procentsomajangajat, p.procentcasangajat, p.procentcassangajat, p.procentimpozit, p.mod_rotunjire) r "
+                  "where pe.id = s.idpers) where luna = 7 and idpers = " + std::to_string(person));
     }
 
     int anul = 0;

@@ -384,3 +384,98 @@ TEST_F(PayGross, CourtDecisionContributionsStayAsTyped)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- one meaning per column
+
+// A certificate of each kind on a full-time line of March 2025 (21 days, 10 080 lei, a daily
+// average of 200 lei, 5 working days each from Monday 3 March): the five sick-pay amounts are
+// apart, each in the gross once, and the indemnities of maternity, child care and maternal risk
+// are not taxed (Codul fiscal art. 62 lit. c)), the contributions on them not deducted.
+TEST_F(PayGross, SickPayOfEachPayerIsOneAmountAndMaternityIsUntaxed)
+{
+    auto certified = [&](const char* cod) {
+        const int id = person(3, 2025, 10080, "8", "128");
+        db_->execParams("insert into salarii0003.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, "
+                        "panala, nrzile, medie) values ($1, 3, 2025, 'CCMAM', $2, $3, true, date '2025-03-03', "
+                        "date '2025-03-07', 5, 200)",
+                        {id, std::to_string(id), std::string(cod)});
+        return row(3, 2025, id);
+    };
+    const auto maternity = certified("08");
+    // 5 days x 200 x 85 %, all the fund's, none of it in suma_cma
+    EXPECT_EQ(maternity.at("suma_cml"), 850);
+    EXPECT_EQ(maternity.at("suma_cma"), 0);
+    EXPECT_EQ(maternity.at("zilecmbfunass"), 5);
+    EXPECT_EQ(maternity.at("zile_cml"), 5);
+    // 10 080 x 128 / 168 = 7 680 for the days worked, with the maternity once
+    EXPECT_EQ(maternity.at("seflucrat"), 7680);
+    EXPECT_EQ(maternity.at("salbrut"), 8530);
+    EXPECT_EQ(maternity.at("plusbazacas"), 850);
+    EXPECT_EQ(maternity.at("medicale_fara_impozit"), 850);
+    // CAS 25 % of 8 530 = 2 132.50 -> 2 133; CASS 10 % (sick pay in its base from 2024) 853
+    EXPECT_EQ(maternity.at("cas"), 2133);
+    EXPECT_EQ(maternity.at("cass"), 853);
+    // on the 850 untaxed: CAS 212.50 -> 213, CASS 85
+    EXPECT_EQ(maternity.at("diferenta_cas"), 298);
+    // taxable: 8 530 - 850 - (2 133 + 853 - 298) = 4 992, no deduction above 6 050 lei
+    EXPECT_EQ(maternity.at("venitdebaza"), 4992);
+    EXPECT_EQ(maternity.at("impozit"), 499);
+    EXPECT_EQ(maternity.at("salnet"), 8530 - 2133 - 853 - 499);
+    // CAM on the whole gross: 2.25 % of 8 530 = 191.93
+    EXPECT_EQ(maternity.at("baza_cam"), 8530);
+    EXPECT_EQ(maternity.at("cam"), 192);
+
+    struct Kind {
+        const char* cod;
+        const char* payer;    // the column that holds its amount
+        bool untaxed;
+    };
+    for (const Kind& k : {Kind{"01", "", false}, Kind{"09", "suma_cma", true}, Kind{"15", "suma_cma", true},
+                          Kind{"02", "", false}, Kind{"08", "suma_cml", true}}) {
+        SCOPED_TRACE(k.cod);
+        const auto r = certified(k.cod);
+        const double leave = r.at("suma_cmu") + r.at("suma_cma") + r.at("suma_cml") + r.at("suma_cmr") + r.at("suma_cmru");
+        EXPECT_GT(leave, 0);
+        if (*k.payer) {
+            EXPECT_EQ(r.at(k.payer), leave) << "all of it under one payer";
+        }
+        EXPECT_EQ(r.at("salbrut"), r.at("seflucrat") + leave) << "each amount once in the gross";
+        EXPECT_EQ(r.at("plusbazacas"), r.at("suma_cmu") + r.at("suma_cma") + r.at("suma_cml"));
+        EXPECT_EQ(r.at("medicale_fara_impozit"), k.untaxed ? leave : 0);
+        EXPECT_EQ(r.at("venitdebaza"),
+                  r.at("salbrut") - r.at("medicale_fara_impozit") - (r.at("cas") + r.at("cass") - r.at("diferenta_cas")) -
+                      r.at("deducere"));
+    }
+}
+
+// The insured hours: worked, paid and unpaid leave hours, and the days of holiday and paid
+// days off at the contract's hours a day.
+TEST_F(PayGross, TheInsuredHoursOfTheMonth)
+{
+    const int id = person(3, 2025, 10080, "8", "120", "",
+                          "ore_invoire_retribuite = 8, oreinvoire = 4, zileco = 2, zlp = 1, orenemotivate = 8");
+    EXPECT_EQ(row(3, 2025, id).at("norma_somaj"), 120 + 8 + 4 + (2 + 1) * 8);
+    const int part = person(3, 2025, 2520, "4", "84");
+    EXPECT_EQ(row(3, 2025, part).at("norma_somaj"), 84);
+}
+
+// A thirteenth salary the validation stored (with its net) is paid apart: the pay takes its
+// net off the rest to pay, once; one typed on the pay line alone is paid with the pay.
+TEST_F(PayGross, AValidatedThirteenthSalaryIsPaidApartOnce)
+{
+    const int typed = person(3, 2025, 10080, "8", "168", "platestecas = true, platestecass = true, platesteimpozit = true",
+                             "salariul13 = 1000");
+    const int validated = person(3, 2025, 10080, "8", "168", "platestecas = true, platestecass = true, platesteimpozit = true",
+                                 "salariul13 = 1000, salariul13net = 1");
+    const auto t = row(3, 2025, typed), v = row(3, 2025, validated);
+    EXPECT_EQ(t.at("salnet"), v.at("salnet")) << "taxed with the month either way";
+    EXPECT_EQ(t.at("salariul13net"), 0);
+    // 1 000 alone: CAS 250, CASS 100, tax 10 % of 650 = 65, net 585 (the net stored is only its mark)
+    EXPECT_EQ(v.at("salariul13net"), 585);
+    EXPECT_EQ(t.at("restplata") - v.at("restplata"), 585);
+    EXPECT_EQ(v.at("restplata"), v.at("salnet") - v.at("salariul13net") - v.at("retineri"));
+    // the thirteenth salary's sheet pays the same net
+    EXPECT_EQ(number(scalar("select rest::text from salarii0003.calcul_stat_sal13(0, 3, 2025) where idpers = $1", {validated})),
+              585);
+    EXPECT_EQ(scalar("select count(*)::text from salarii0003.calcul_stat_sal13(0, 3, 2025) where idpers = $1", {typed}), "0");
+}

@@ -218,4 +218,43 @@ TEST_F(InstalledCompany, EmptySchemaEmptiesEveryTableAndSizeCountsTheRows)
     EXPECT_THROW(db.exec("select salarii0007.empty_schema('public')"), DbError);
 }
 
+// The lines of closed months where the month close froze maternity inside the fund's suma_cma
+// (before 1.8) lose it there, once; a line typed by hand and the open month keep theirs, and the
+// closed months stay guarded afterwards.
+TEST_F(InstalledCompany, TheUpgradeTakesFrozenMaternityOutOfTheFundsSickPay)
+{
+    shipped.upgrade(db, kSchema);
+    const auto& last = shipped.entries().back();
+    ASSERT_EQ(last.major * 100 + last.minor, 108);
+    const std::string migration = rr::test::withSchema(last.sql.substr(0, last.sql.find("-- functions/")), kSchema);
+    ASSERT_NE(migration.find("suma_cma - s.suma_cml"), std::string::npos);
+
+    db.execParams("update public.scheme_salarii set luna = 6, anul = 2025 where id = $1", {companyId});
+    db.exec("begin; set local riradur.istoric = 'on';"
+            "insert into salarii0007.personal (id, nume) values (1, 'FROZEN'), (2, 'TYPED');"
+            "insert into salarii0007.salarizare (idpers, luna, anul, suma_cma, suma_cml) values "
+            "(1, 3, 2025, 1350, 850), (2, 3, 2025, 500, 850), (1, 6, 2025, 1350, 850);"
+            "insert into salarii0007.concediimedicale (idpers, luna, anul, cod, dela, panala) values "
+            "(1, 3, 2025, '08', date '2025-03-03', date '2025-03-07'), (1, 6, 2025, '08', date '2025-06-02', date '2025-06-06');"
+            "commit;");
+    auto lines = [&] {
+        return db.exec("select string_agg(idpers || '/' || luna || ': ' || suma_cma || ' ' || suma_cml, ', ' "
+                       "order by idpers, luna) from salarii0007.salarizare").text(0, 0);
+    };
+    // as the upgrade applies it: the entry and its stamp in one text
+    db.execParams("update public.scheme_salarii set versiune_major = 1, versiune_minor = 7 where id = $1", {companyId});
+    db.exec(migration + "; update public.scheme_salarii set versiune_minor = 8 where id = " + std::to_string(companyId));
+    EXPECT_EQ(lines(), "1/3: 500 850, 1/6: 1350 850, 2/3: 500 850");
+    db.exec("begin; set local riradur.istoric = 'on'; update salarii0007.salarizare set suma_cma = 2000 "
+            "where idpers = 1 and luna = 3; commit;");
+    db.exec(migration);
+    EXPECT_EQ(lines(), "1/3: 2000 850, 1/6: 1350 850, 2/3: 500 850") << "applied again, it takes nothing";
+    try {
+        db.exec("update salarii0007.salarizare set suma_cma = 0 where luna = 3 and anul = 2025");
+        FAIL() << "a closed month was changed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "RRL01");
+    }
+}
+
 } // namespace
