@@ -34,7 +34,7 @@ $$;
 -- priority:
 --   suma      the amount due (retinere_datorata on p_net);
 --   sumastat  the amount withheld: the amount due as far as the deductions before it leave room
---             under the cap, half of p_net for the pay (Codul muncii art. 169 alin. 4, as
+--             under the cap, half of p_net in whole lei for the pay (Codul muncii art. 169 alin. 4, as
 --             calcul_stat withholds them), p_net itself for the advance.
 -- p_avans true gives the deductions withheld from the advance, false the others. p_tarifar,
 -- p_salbaza, p_salbrut, p_salnet, p_x and p_toate are taken for the callers' argument order.
@@ -49,7 +49,7 @@ RETURNS TABLE (denumire text, procent numeric, sumastat numeric, id integer,
 LANGUAGE sql STABLE AS
 $$
 SELECT d.denumire, d.procent,
-       greatest(0, least(d.suma, greatest(0, coalesce(p_net, 0)) / CASE WHEN p_avans THEN 1 ELSE 2 END
+       greatest(0, least(d.suma, floor(greatest(0, coalesce(p_net, 0)) / CASE WHEN p_avans THEN 1 ELSE 2 END)
                                  - (sum(d.suma) OVER w - d.suma))),
        d.idretinere, d.sumamedical, d.suma, d.idretinere, d.prioritate, d.edesindicat
 FROM (

@@ -452,12 +452,13 @@ calc AS (
     ) m
 ),
 -- the deductions of the month, in the order of their kinds, withheld while together they
--- stay within half the net (Codul muncii art. 169 alin. 4)
+-- stay within half the net (Codul muncii art. 169 alin. 4), in whole lei: half of an odd net
+-- is its lower leu, as every amount of the pay is whole
 retineri_p AS (
     SELECT d.idpers, sum(d.retinut) AS retineri,
            coalesce(sum(d.retinut) FILTER (WHERE d.edesindicat), 0) AS sindicat
     FROM (SELECT r.idpers, r.edesindicat,
-                 greatest(0, least(r.datorat, greatest(0, r.salnet) / 2
+                 greatest(0, least(r.datorat, floor(greatest(0, r.salnet) / 2)
                                               - (sum(r.datorat) OVER w - r.datorat))) AS retinut
           FROM (SELECT rl.*, ca.salnet,
                        :schema.retinere_datorata(rl.einprocent, rl.procent, rl.suma_fixa, ca.salnet, rot) AS datorat

@@ -39,3 +39,17 @@ BEGIN
 END
 $$;
 DROP FUNCTION :schema.maternitate_dubla(:schema.salarizare);
+-- The death grant on a line of its own of the accounting note (4315 = 423): the note no longer
+-- takes it off the employer's CAS line. A company with the standard obligations gets its
+-- obligation, and each note holding the employer's CAS line a line for it; a company without
+-- them (a new one, or one keeping its own chart) gets nothing.
+INSERT INTO :schema.obligatii (nume, id_retinere, identificator, contd, contc)
+SELECT 'Ajutor de deces', -1, 20, '4315', '423'
+WHERE EXISTS (SELECT 1 FROM :schema.obligatii WHERE identificator = 11)
+  AND NOT EXISTS (SELECT 1 FROM :schema.obligatii WHERE identificator = 20);
+INSERT INTO :schema.note_cont (contd, contc, id_oblig, id_sectie, suma)
+SELECT d.contd, d.contc, d.id, n.id_sectie, 0
+FROM (SELECT DISTINCT nc.id_sectie FROM :schema.note_cont nc
+      JOIN :schema.obligatii o ON o.id = nc.id_oblig WHERE o.identificator = 11) n
+CROSS JOIN (SELECT id, contd, contc FROM :schema.obligatii WHERE identificator = 20 ORDER BY id LIMIT 1) d
+WHERE NOT EXISTS (SELECT 1 FROM :schema.note_cont x WHERE x.id_oblig = d.id AND x.id_sectie IS NOT DISTINCT FROM n.id_sectie);

@@ -26,6 +26,9 @@ const std::vector<DefaultObligation>& DefaultObligations()
         {"Contributia unitatii la C.A.S.S.", -1, "6453", "4316", 12},
         {"C.A.M.", -1, "646", "436", 13},
         {"Contributia unitatii la Fondul de Handicapati", -1, "635", "447", 14},
+        // The death grant paid with the pay on the social insurance's account, taken off the CAS
+        // owed.
+        {"Ajutor de deces", -1, "4315", "423", 20},
     };
     return rows;
 }

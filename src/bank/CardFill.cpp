@@ -46,12 +46,14 @@ void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<
     const std::string lei = s + "rotunjire_lei";
     // The first account takes the whole rest to pay; the card part of the pay line is then what
     // the accounts hold. The thirteenth salary paid apart is not in the rest to pay: its own fill
-    // below puts it on the card, and this one leaves it there.
+    // below puts it on the card, and this one leaves it there. A rest below nothing (advances or
+    // deductions above the net) is a debt of the person, not a payment: the card gets 0 and the
+    // debt stays in the cash part of the statement.
     const std::string regular =
         "with f as (" + firstAccounts(s) + "), st as (select idpers, restplata, primaneta, primaneimpozabila, "
         "stimulente_nete from " + s + "calcul_stat($3, $1, $2, 0, $4, 1)) "
         "update " + s + "conturilabanci as c set "
-        "sumalichidare = case when $5::boolean then " + lei + "(coalesce(st.restplata, 0)) else 0 end, "
+        "sumalichidare = case when $5::boolean then greatest(0, " + lei + "(coalesce(st.restplata, 0))) else 0 end, "
         "sumaprima = case when $6::boolean then " + lei + "(coalesce(st.primaneta, 0)) else 0 end, "
         "sumaprima_neimpozabila = case when $7::boolean then " + lei + "(coalesce(st.primaneimpozabila, 0)) else 0 end, "
         "sumastimulent = case when $8::boolean then " + lei + "(coalesce(st.stimulente_nete, 0)) else 0 end "

@@ -60,7 +60,7 @@ const std::vector<std::string> kNumeric = {
     "suma_cml", "medicale_fara_impozit", "stimulente", "tichete_cadou", "tichete_cadou_salariati",
     "tichete_cadou_impo", "salbrut", "suma_neimpozabila", "baza_cas", "baza_somaj", "plusbazacas",
     "somaj", "cas", "cass", "cas_medicale", "diferenta_cas", "deducere", "impozit", "avans",
-    "avansco", "cas_angajator", "cass_angajator", "cass1_angajator", "baza_cam", "baza_minima",
+    "avansco", "avanscoluni", "primaneta", "cas_angajator", "cass_angajator", "cass1_angajator", "baza_cam", "baza_minima",
     "suma_st_incasata"};
 const std::vector<std::string> kFlags = {
     "angajatextern", "efunctionarpublic", "handicapat", "pensionar", "platestesomaj",
@@ -384,14 +384,18 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     // P3: CAS
     if (f("platestecas")) {
         if (rates.tipsalarizare == 7 && f("angajatextern")) {
-            b.bazaCasExterni += n("baza_cas");
+            // baza_cas holds the sick pay; plusbazacas, the health insurance's part of it, is
+            // the addition, so the base is the pay line's without any sick pay
+            const Decimal sick = n("suma_cmu") + n("suma_cmru") + n("suma_cma") + n("suma_cml") + n("suma_cmr");
+            const Decimal own = n("baza_cas") - sick;
+            b.bazaCasExterni += own < zero ? zero : own;
             b.plusBazaCasExterni += n("plusbazacas");
         } else {
             // the minimum base is compared with the gross before the slice comes off
             Decimal base = brutBaza + stimCas + tichetCadou - n("suma_cmu") - n("suma_cmru");
             if (w.from(2017, 8) && IsZero(n("exceptie_4")) && n("scutireog6") != base) {
                 Decimal t = base;
-                if (w.from(2019, 3)) t += n("suma_cmu") + n("suma_cma");
+                if (w.from(2019, 3)) t += n("suma_cmu") + n("suma_cma") + n("suma_cml");
                 if (t < bazaMinima) {
                     b.raisedBases.push_back({static_cast<long long>(Trunc(n("idpers")).raw() / kOne), base, bazaMinima});
                     base = bazaMinima;
@@ -481,6 +485,7 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
 
     // P8: every person
     b.avansTotal += n("avans") + n("avansco");
+    b.platiAnticipate += n("avans") + n("avansco") + n("avanscoluni") + n("primaneta");
     b.sumaCmruTotal += n("suma_cmru");
     b.sumaCmrTotal += n("suma_cmr");
     if (collaborator) {
@@ -509,19 +514,28 @@ void AddPayLine(ContributionBases& b, const PayLine& L, const MonthRates& rates)
     } else {
         m = n("cas_medicale");
     }
+    // a part of the line's CAS, never more (the note books the rest on the pay)
+    if (m > n("cas")) m = n("cas") < zero ? zero : n("cas");
     b.casMedicale += m;
     const Decimal rDays = w.from(2018)
         ? n("zilecmu") + zc + n("zilecmriscu") + n("zilecmfambp") + n("indprofconsultanti")
         : zc + n("zilecmfambp") + n("indprofconsultanti");
     if (!IsZero(rDays) && !IsZero(zileL)) {
-        // x = a - deducere x days / zileLucratoare, kept as a fraction over zileLucratoare
+        // x = a - deducere x days / zileLucratoare, kept as a fraction over zileLucratoare. From
+        // 2018 a is the sick pay of every payer (the days of r are every payer's) less its CAS
+        // and less the untaxed indemnities net of their own contributions; maternity is apart
+        // from suma_cma and inside medicale_fara_impozit, so it is added as it is taken off.
         const Decimal a = w.from(2018)
-            ? n("suma_cma") + n("suma_cmu") - m - (n("medicale_fara_impozit") - n("diferenta_cas"))
+            ? n("suma_cmu") + n("suma_cmru") + n("suma_cma") + n("suma_cml") + n("suma_cmr") - m -
+                  (n("medicale_fara_impozit") - n("diferenta_cas"))
             : n("suma_cma") - m;
         const i128 x = static_cast<i128>(a.raw()) * zileL.raw() - static_cast<i128>(n("deducere").raw()) * rDays.raw();
-        if (x > 0 && !IsZero(n("impozit") - L.impozitAlteSumeInclus))
-            b.impozitMedicale += RoundRatio(x * rates.procentimpozit.raw(),
-                                            static_cast<i128>(zileL.raw()) * kOne * kOne * 100);
+        const Decimal ownTax = n("impozit") - L.impozitAlteSumeInclus;
+        if (x > 0 && !IsZero(ownTax)) {
+            const Decimal t = RoundRatio(x * rates.procentimpozit.raw(), static_cast<i128>(zileL.raw()) * kOne * kOne * 100);
+            // a part of the line's own tax, never more
+            b.impozitMedicale += t > ownTax ? (ownTax < zero ? zero : ownTax) : t;
+        }
     }
     ++b.nrSalariati;
     if (f("handicapat")) ++b.nrHandicapati;

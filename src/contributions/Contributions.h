@@ -114,7 +114,13 @@ struct ContributionBases {
     int nrPersoaneCci = 0, nrSalariati = 0, nrColaboratori = 0, nrHandicapati = 0;
     Decimal somajSalariati, casSalariati, cibsSalariati, cassSalariati, impozitSalariati;
     Decimal somajColaboratori, casColaboratori, cassColaboratori, impozitColaboratori;
+    // casMedicale: the CAS of the sick pay (the pay lines' cas_medicale, never more than a line's
+    // own CAS); impozitMedicale: the tax the sick pay bears, never more than a line's own tax.
     Decimal casMedicale, impozitMedicale, avansTotal;
+    // What the persons were paid before the pay: the advances (avans, avansco), last month's
+    // holiday advance (avanscoluni) and the net of a bonus paid with the advance (primaneta),
+    // all of which the rest to pay takes off.
+    Decimal platiAnticipate;
     Decimal casAngajatorStat, cassAngajatorStat, cass1AngajatorStat, ajutorDecesTotal;
     // the form totals
     Decimal totalIncadrare, totalOdihna, totalMedicalUnitate, totalMedicalAsigurari, totalPrime,

@@ -27,19 +27,25 @@ std::optional<Decimal> StandardNoteAmount(int identificator, const ContributionR
     const ContributionBases& b = r.bases;
     const ContributionAmounts& a = r.amounts;
     switch (identificator) {
-    case 1: return b.bazaSanatateBruta - b.sumaCmuTotal;
+    // the gross less the sick pay, which 7 and 8 hold: each lei of the gross on one line
+    case 1: return b.totalBrut - b.totalMedicalUnitate - b.totalMedicalAsigurari;
     case 2: return b.casSalariati + b.casColaboratori + b.cibsSalariati - b.casMedicale;
     case 3: return b.cassSalariati + b.cassColaboratori;
     case 4: return b.impozitSalariati + b.impozitColaboratori - b.impozitMedicale;
-    case 7: return b.sumaCmuTotal;
-    case 8: return b.prestatiiCci;
+    // the employer's days: illness (suma_cmu) and work accident (suma_cmru)
+    case 7: return b.totalMedicalUnitate;
+    // the insurance funds': health (suma_cma), maternity (suma_cml), work accident (suma_cmr)
+    case 8: return b.totalMedicalAsigurari;
     case 9: return b.casMedicale;
     case 10: return b.impozitMedicale;
-    case 11: return a.totalCas + b.casAngajatorStat;
+    // the employer's CAS owed, before the death grant it recovers (line 20)
+    case 11: return a.totalCas + b.ajutorDecesTotal + b.casAngajatorStat;
     case 12: return b.cassAngajatorStat;
     case 13: return a.sumaCam + a.sumaCamConstructii;
     case 14: return HandicapFundOwed(r);
-    case 19: return b.avansTotal;
+    case 19: return b.platiAnticipate;
+    // the death grant: paid to the person with the pay, taken off the CAS owed
+    case kDeathGrantIdentificator: return b.ajutorDecesTotal;
     default: return std::nullopt;
     }
 }

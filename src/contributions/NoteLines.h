@@ -9,11 +9,18 @@ namespace rr::data { class Tdm; }
 
 namespace rr::contributions {
 
+// The obligation of the death grant ("Ajutor de deces", 4315 = 423): the grant the employer
+// pays with the pay on behalf of the social insurance and takes off the CAS it owes.
+inline constexpr int kDeathGrantIdentificator = 20;
+
 // Writes the note lines' amounts, whole lei (halves away from zero), all in one transaction:
-// by the obligation's identificator (1 gross pay fund, 2 employees' CAS, 3 employees' CASS,
-// 4 income tax, 7 employer's sick pay, 8 sick pay from the insurance, 9 and 10 CAS and tax on
-// sick pay, 11 and 12 the employer's CAS and CASS, 13 CAM, 14 handicap fund, 19 advances; any
-// other identificator keeps its amount), or, for an obligation tied to a deduction kind
+// by the obligation's identificator (1 gross pay fund, the gross less the sick pay; 2
+// employees' CAS, 3 employees' CASS, 4 income tax, each less its part on sick pay; 7 the
+// employer's sick pay, suma_cmu + suma_cmru; 8 the insurance funds' sick pay, suma_cma +
+// suma_cml + suma_cmr; 9 and 10 CAS and tax on sick pay; 11 the employer's CAS owed before the
+// death grant, 12 the employer's CASS, 13 CAM, 14 handicap fund, 19 what was paid before the
+// pay (advances, holiday advances, the bonus net paid with the advance), 20 the death grant;
+// any other identificator keeps its amount), or, for an obligation tied to a deduction kind
 // (id_retinere <> -1), that kind's total of the month (0 when nobody owes it this month). An
 // obligation without a line is skipped. Returns the number of lines written.
 //
@@ -50,7 +57,8 @@ int ComputePlainNote(rr::data::Tdm& dm, bool handicapAt3000 = false);
 bool ComputeNote(rr::data::Tdm& dm, bool handicapAt3000 = false);
 
 // The amount of a standard obligation's line from a run, or nothing when the line keeps its
-// amount (identificators 5, 6 and the unknown ones).
+// amount (identificators 5, 6 and the unknown ones). Every amount is 0 or more: lines 1, 7
+// and 8 hold the gross once, and the death grant is its own line instead of lowering line 11.
 std::optional<rr::Decimal> StandardNoteAmount(int identificator, const ContributionResult& r);
 
 } // namespace rr::contributions

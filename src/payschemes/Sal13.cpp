@@ -116,6 +116,19 @@ Sal13Totals ReadSal13Totals(rr::data::Tdm& dm)
         const auto r = dm.db.exec("select round(sum(" + std::string(x.column) + "))::bigint as ss" + from);
         *x.value = (r.empty() || r.isNull(0, 0)) ? 0 : std::stoll(r.text(0, 0));
     }
+    const std::string& s = dm.prefixSchema;
+    const auto r = dm.db.execParams(
+        "select round(coalesce(sum(r.suma_bruta) filter (where not k.constructii), 0))::bigint, "
+        "round(coalesce(sum(r.suma_bruta) filter (where k.constructii), 0))::bigint from " + s +
+            "calcul_stat_sal13(0, $1, $2) as r join " + s + "personal as pe on pe.id = r.idpers left join " + s +
+            "parametri as p on p.luna = $1 and p.anul = $2 cross join lateral (select $2 >= 2019 and "
+            "coalesce(p.intraoug144, false) and coalesce(pe.motiv_scutire_impozit, '') = '7' as constructii) as k "
+            "where coalesce(pe.tip_asigurat, 0) not in (3, 4, 20)",
+        {rr::data::Value(dm.lunaCurenta), rr::data::Value(dm.anulCurent)});
+    if (!r.empty()) {
+        t.cam = std::stoll(r.text(0, 0));
+        t.camConstructii = std::stoll(r.text(0, 1));
+    }
     return t;
 }
 

@@ -63,9 +63,15 @@ void SaveSal13Bases(rr::data::Tdm& dm, long long idpers, int anul, int index, co
 // statement: whole or nothing). Returns the number of persons paid.
 int ValidateSal13(rr::data::Tdm& dm, int anul, int procent, int index);
 
-// The bases of the summary's employer contributions over every section of the working month.
+// The bases of the summary's employer contributions over every section of the working month:
+// the gross of contract staff, of civil servants and of the three work groups (the five sums of
+// calcul_centralizator_sal13), and the two CAM bases of the months from 2018: the gross of the
+// persons whose insured type bears CAM (all but 3, 4 and 20, as the pay engine's CAM base) out of
+// construction, and that of the construction employees (from 2019, the month's `intraoug144`,
+// the person's `motiv_scutire_impozit` 7), whose CAM has a rate of its own.
 struct Sal13Totals {
     long long contracte = 0, functionari = 0, grupa1 = 0, grupa2 = 0, grupa3 = 0;
+    long long cam = 0, camConstructii = 0;
 };
 Sal13Totals ReadSal13Totals(rr::data::Tdm& dm);
 

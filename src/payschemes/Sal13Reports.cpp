@@ -1,6 +1,7 @@
 #include "payschemes/Sal13Reports.h"
 
 #include "data/Connection.h"
+#include "data/Settings.h"
 #include "data/Tdm.h"
 #include "payschemes/Sal13.h"
 
@@ -201,6 +202,31 @@ const std::array<Sal13EmployerLine, 10> kSal13EmployerLines = {{
     {"F.A.M.B.P.", "ProcFAMBP", "", "SumaFAMBP", 'T', {"procentfambp", nullptr}},
 }};
 
+// The construction line's rate is not a column: it is set by fillEmployerBlock.
+const std::array<Sal13EmployerLine, 4> kSal13EmployerLines2018 = {{
+    {"C.A.M.", "ProcCAM", "bcam", "SumaCAM", 'M', {"procentcam", nullptr}},
+    {"C.A.M. constructii", "ProcCAMConstr", "bcamc", "SumaCAMConstr", 'K', {nullptr, nullptr}},
+    {"C.A.S. cond. speciale", "ProcCasSpeciale", "bcs", "SumaCasSpeciale", '1', {"procentcasgrupa1", nullptr}},
+    {"C.A.S. cond. deosebite", "ProcCasDeosebite", "bcd", "SumaCasDeosebite", '2', {"procentcasgrupa2", nullptr}},
+}};
+
+namespace {
+
+// The construction employees' CAM rate when app.ini does not say CamConstr225=1: 0.3375 %
+// (OUG 114/2018, from January 2019), as the contributions owed take it.
+const rr::Decimal kCamConstructii = rr::Decimal::fromRaw(3375);
+
+// The labels of an employer line, by the line and the x of its four cells.
+void layOutLine(Band& v, const Sal13EmployerLine& l, double y, double cap, double rate, double base, double amount)
+{
+    v.label(std::string("lbl_") + l.amountLabel, {0, y, cap, 5}, l.caption).size(8);
+    v.label(l.rateLabel, {cap, y, rate - cap, 5}, {}).size(8).right();
+    if (*l.baseLabel) v.label(l.baseLabel, {base, y, 30, 5}, {}).size(8).right();
+    v.label(l.amountLabel, {amount, y, 30, 5}, {}).size(8).right();
+}
+
+} // namespace
+
 long long TqrCentralizator_sal13::Share(long long base, rr::Decimal rate)
 {
     const std::int64_t raw = (rate * rr::Decimal::fromInt(base)).raw();
@@ -214,16 +240,13 @@ TqrCentralizator_sal13::TqrCentralizator_sal13(rr::data::Tdm& dm, rr::data::Data
     addTitle(*titleBand(), width(), "Centralizator state de plata salariul13");
     if (Element* total = findElement("totalGeneral")) total->text = "TOTAL";
     wholeLeiTotals(*this);
-    Band& v = summaryBand()->child(8 + 5 * 10, "viramente");
+    // Both periods' lines are laid out; the working month's period shows its own.
+    Band& v = summaryBand()->child(8 + 5 * double(kSal13EmployerLines.size()), "viramente");
     v.label("QRLabelViramente", {0, 1, 60, 5}, "Viramente unitate:").size(9).bold();
-    for (std::size_t i = 0; i < kSal13EmployerLines.size(); ++i) {
-        const Sal13EmployerLine& l = kSal13EmployerLines[i];
-        const double y = 7 + double(i) * 5;
-        v.label(std::string("lbl_") + l.amountLabel, {0, y, 30, 5}, l.caption).size(8);
-        v.label(l.rateLabel, {30, y, 30, 5}, {}).size(8).right();
-        if (*l.baseLabel) v.label(l.baseLabel, {62, y, 30, 5}, {}).size(8).right();
-        v.label(l.amountLabel, {94, y, 30, 5}, {}).size(8).right();
-    }
+    for (std::size_t i = 0; i < kSal13EmployerLines.size(); ++i)
+        layOutLine(v, kSal13EmployerLines[i], 7 + double(i) * 5, 30, 60, 62, 94);
+    for (std::size_t i = 0; i < kSal13EmployerLines2018.size(); ++i)
+        layOutLine(v, kSal13EmployerLines2018[i], 7 + double(i) * 5, 45, 75, 77, 109);
     rr::statements::ChainBeforePrint(*this, [this] {
         rr::statements::FillCompanyName(*this, dm_);
         fillEmployerBlock();
@@ -234,9 +257,11 @@ void TqrCentralizator_sal13::fillEmployerBlock()
 {
     static const char* const kRates[] = {"procentsomajangajator", "procentcassangajator", "procentfambp",
                                          "procentcci", "procentgarantare", "procentcomisionitm",
-                                         "procentcasangajator", "procentcasgrupa2", "procentcasgrupa1"};
+                                         "procentcasangajator", "procentcasgrupa2", "procentcasgrupa1",
+                                         "procentcam"};
     std::string columns;
     for (const char* r : kRates) columns += std::string(columns.empty() ? "" : ", ") + "coalesce(" + r + ", 0)";
+    columns += ", coalesce(intraoug144, false)";
     const rr::data::Result row = dm_.db.execParams("select " + columns + " from " + dm_.prefixSchema +
                                                        "parametri where luna = $1 and anul = $2",
                                                    {Value(dm_.lunaCurenta), Value(dm_.anulCurent)});
@@ -247,8 +272,31 @@ void TqrCentralizator_sal13::fillEmployerBlock()
                 if (auto d = rr::Decimal::parse(row.text(0, int(i)))) return *d;
         return rr::Decimal();
     };
+    const bool from2018 = dm_.anulCurent >= 2018;
+    // Construction: from January 2019, when the month's parameters say the company is in the
+    // sector; at the ordinary CAM rate when app.ini says CamConstr225=1.
+    const bool construction = dm_.anulCurent >= 2019 && !row.empty() && row.text(0, int(std::size(kRates))) == "t";
+    rr::Decimal constructionRate = kCamConstructii;
+    if (!dm_.installationFolder.empty() &&
+        rr::data::IniFile(dm_.installationFolder + "/app.ini").readString("Configurari", "CamConstr225", "0") == "1")
+        constructionRate = rate("procentcam");
+
+    auto show = [this](const Sal13EmployerLine& l, bool on) {
+        for (const std::string& n : {std::string("lbl_") + l.amountLabel, std::string(l.rateLabel),
+                                     std::string(l.baseLabel), std::string(l.amountLabel)})
+            if (Element* e = n.empty() ? nullptr : findElement(n)) e->visible = on;
+    };
+    int shown = 0;
+    auto fill = [&](const Sal13EmployerLine& l, bool on, long long base, rr::Decimal r) {
+        show(l, on);
+        if (!on) return;
+        ++shown;
+        const bool withBase = *l.baseLabel != 0;
+        label(l.rateLabel).text = "(" + r.toString() + "%)" + (withBase ? "x" : "=");
+        if (withBase) label(l.baseLabel).text = std::to_string(base) + "=";
+        label(l.amountLabel).text = std::to_string(Share(base, r));
+    };
     for (const Sal13EmployerLine& l : kSal13EmployerLines) {
-        const rr::Decimal r = rate(l.rates[0]) + rate(l.rates[1]);
         long long base = 0;
         switch (l.base) {
         case 'C': base = BrutContracte; break;
@@ -258,11 +306,17 @@ void TqrCentralizator_sal13::fillEmployerBlock()
         case '3': base = BrutGrupa3; break;
         default: base = BrutContracte + BrutFunctionari; break;
         }
-        const bool withBase = *l.baseLabel != 0;
-        label(l.rateLabel).text = "(" + r.toString() + "%)" + (withBase ? "x" : "=");
-        if (withBase) label(l.baseLabel).text = std::to_string(base) + "=";
-        label(l.amountLabel).text = std::to_string(Share(base, r));
+        fill(l, !from2018, base, rate(l.rates[0]) + rate(l.rates[1]));
     }
+    for (const Sal13EmployerLine& l : kSal13EmployerLines2018) {
+        switch (l.base) {
+        case 'M': fill(l, from2018, BazaCam, rate(l.rates[0])); break;
+        case 'K': fill(l, from2018 && construction, BazaCamConstructii, constructionRate); break;
+        case '1': fill(l, from2018, BrutGrupa1, rate(l.rates[0])); break;
+        default: fill(l, from2018, BrutGrupa2, rate(l.rates[0])); break;
+        }
+    }
+    if (Band* v = findBand("viramente")) v->height = 8 + 5 * double(shown);
 }
 
 } // namespace rr::payschemes

@@ -56,15 +56,24 @@ struct Sal13EmployerLine {
     const char* rateLabel;
     const char* baseLabel;   // "" when the line prints no base
     const char* amountLabel;
-    char base;               // 'C' contract staff, 'F' civil servants, '1' '2' '3' the groups, 'T' C + F
+    // 'C' contract staff, 'F' civil servants, '1' '2' '3' the work groups, 'T' C + F; from 2018
+    // 'M' the CAM base, 'K' the construction employees' CAM base
+    char base;
     std::array<const char*, 2> rates;   // parametri columns (the second may be null)
 };
+// The employer's contributions by period (docs/sal13.md): until December 2017 unemployment,
+// pension, health, sick leave, the labour inspectorate, the guarantee fund and work accidents;
+// from January 2018 the work insurance contribution (CAM) and the pension contribution of the
+// particular and special working conditions, which alone remained the employer's.
 extern const std::array<Sal13EmployerLine, 10> kSal13EmployerLines;
+extern const std::array<Sal13EmployerLine, 4> kSal13EmployerLines2018;
 
 class TqrCentralizator_sal13 : public rr::statements::ColumnStatement {
 public:
     TqrCentralizator_sal13(rr::data::Tdm& dm, rr::data::Dataset* rows);
     long long BrutContracte = 0, BrutFunctionari = 0, BrutGrupa1 = 0, BrutGrupa2 = 0, BrutGrupa3 = 0;
+    // The CAM bases of the months from 2018 (Sal13Totals::cam and camConstructii).
+    long long BazaCam = 0, BazaCamConstructii = 0;
 
     // base x rate x 0.01, plus 0.5, the fraction dropped.
     static long long Share(long long base, rr::Decimal rate);

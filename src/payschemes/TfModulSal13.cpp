@@ -167,6 +167,8 @@ void TfModulSal13::CentralizatorSal13()
     report.BrutGrupa1 = totals.grupa1;
     report.BrutGrupa2 = totals.grupa2;
     report.BrutGrupa3 = totals.grupa3;
+    report.BazaCam = totals.cam;
+    report.BazaCamConstructii = totals.camConstructii;
     print(report);
     dm_.extra_dm->qCentralizator_sal13.close();
 }

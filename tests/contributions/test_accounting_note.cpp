@@ -277,7 +277,10 @@ TEST_F(AccountingNote, TheOtherSumsOfAPersonAreInTheNoteTypesLinesAtTheShare)
     EXPECT_EQ(Suma(cas, a), std::to_string(Lei(casA - r.bases.casMedicale + r.bases.cibsSalariati)));
     EXPECT_EQ(Suma(tax, a), std::to_string(Lei(taxA - r.bases.impozitMedicale)));
     EXPECT_EQ(Suma(cam, a), std::to_string(Lei(AmountAt(camBaseA, rates.procentcam))));
-    EXPECT_EQ(Suma(gross, a), std::to_string(Lei(r.bases.bazaSanatateBruta - r.bases.sumaCmuTotal)));
+    // the gross less every payer's sick pay (lines 7 and 8 hold that)
+    EXPECT_EQ(Suma(gross, a),
+              std::to_string(Lei(server("select sum(salbrut - suma_cmu - suma_cmru - suma_cma - suma_cml - suma_cmr)" + lines) +
+                                 server("select sum(round(suma * 0.6))" + sums))));
     // A and B together hold each sum whole (60 % and 40 %, each rounded on its own)
     const ContributionResult rb = ComputeNoteType(dm(), b, rates);
     const Decimal whole = server("select sum(suma)" + sums);
@@ -515,6 +518,143 @@ TEST_F(AccountingNote, AVisitorPreviewsTheNoteAsLastComputed)
     EXPECT_EQ(Bytes(carFolder / "notecar.txt"), "          421         4281            7\r\n");
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     fs::remove_all(carFolder);
+}
+
+// A month with every kind of amount (sick pay of each payer, maternity, maternal risk, child
+// care, a work accident, a death grant, a validated thirteenth salary, a second contract, a
+// minimum-wage part-timer, a leaver, tickets, other sums) through the engine and the plain
+// note, the standard obligations with their accounts. Each lei of the statement is on one line:
+// read from calcul_stat and stat_alte_sume, the note's lines give back the gross, the
+// contributions, the tax, the advances, the deductions and the rest to pay; no line is
+// negative; the death grant is its own line (4315 = 423), the employer's CAS line is the CAS
+// before it; and a note type holding everyone at 100 % books the same lines.
+class WholeMonthNote : public CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        std::ofstream(fs::path(dm().installationFolder) / "app.ini") << rr::test::kDefaultAppIni;
+        pay = co().addPayCompany({.sections = 3, .perSection = 9, .everyKind = true});
+        luna = dm().lunaCurenta;
+        anul = dm().anulCurent;
+        co().exec("delete from :schema.obligatii; delete from :schema.note_cont; delete from :schema.note;"
+                  "delete from :schema.persoane_note");
+        co().exec("update :schema.parametri set notedefalcate = false, nr_mediu = 10 where luna = " + std::to_string(luna) +
+                  " and anul = " + std::to_string(anul));
+        struct Standard { int identificator; const char* nume; const char* contd; const char* contc; };
+        for (const Standard& o : std::vector<Standard>{
+                 {1, "Fond salarii brute", "641", "421"},        {2, "C.A.S. angajati", "421", "4315"},
+                 {3, "C.A.S.S. angajati", "421", "4316"},        {4, "Impozit salarii", "421", "444"},
+                 {19, "Avans", "421", "425"},                    {7, "Medical unitate", "6458", "423"},
+                 {8, "Medical din asigurari", "4382", "423"},    {9, "C.A.S. pentru medical", "423", "4315"},
+                 {10, "Impozit pentru medical", "423", "444"},   {11, "Contributia unitatii la C.A.S.", "6451", "4315"},
+                 {12, "Contributia unitatii la C.A.S.S.", "6453", "4316"}, {13, "C.A.M.", "646", "436"},
+                 {14, "Contributia unitatii la Fondul de Handicapati", "635", "447"},
+                 {kDeathGrantIdentificator, "Ajutor de deces", "4315", "423"}})
+            co().scalar("insert into :schema.obligatii (nume, id_retinere, identificator, contd, contc) values "
+                        "($1, -1, $2, $3, $4) returning id",
+                        {std::string(o.nume), o.identificator, std::string(o.contd), std::string(o.contc)});
+        co().exec("insert into :schema.obligatii (nume, id_retinere, contd, contc) select denumire, id, '421', '4281' "
+                  "from :schema.retineri");
+    }
+    void Lines(long long key)
+    {
+        co().exec("insert into :schema.note_cont (contd, contc, id_oblig, id_sectie, suma) select contd, contc, id, " +
+                  std::to_string(key) + ", 0 from :schema.obligatii order by id");
+    }
+    // A sum over the month's statement, whole lei.
+    long long Statement(const std::string& expression)
+    {
+        return std::stoll(co().scalar("select coalesce(sum(" + expression + "), 0)::numeric(20,0)::text from "
+                                      ":schema.calcul_stat(0, $1, $2, 0, 0, 1)", {luna, anul}));
+    }
+    long long OtherSums(const std::string& expression)
+    {
+        return std::stoll(co().scalar("select coalesce(sum(" + expression + "), 0)::numeric(20,0)::text from "
+                                      ":schema.stat_alte_sume($1, $2, -1, -1, 0)", {luna, anul}));
+    }
+    // The lines of one key: by identificator (deduction kinds under -1, summed), and the
+    // balance (credit less debit) of each account.
+    struct Note {
+        std::map<int, long long> line;
+        std::map<std::string, long long> balance;
+        long long negative = 0, count = 0;
+    };
+    Note Read(long long key)
+    {
+        Note n;
+        const rr::data::Result r = co().setupDb().execParams(
+            "select coalesce(o.identificator, -1), c.contd, c.contc, c.suma::numeric(20,0)::text from " + co().prefix() +
+                "note_cont c join " + co().prefix() + "obligatii o on o.id = c.id_oblig where c.id_sectie = $1",
+            {key});
+        for (int i = 0; i < r.rows(); ++i) {
+            const long long v = std::stoll(r.text(i, 3));
+            n.line[std::stoi(r.text(i, 0))] += v;
+            n.balance[r.text(i, 1)] -= v;
+            n.balance[r.text(i, 2)] += v;
+            if (v < 0) ++n.negative;
+            ++n.count;
+        }
+        return n;
+    }
+    rr::test::PayCompany pay;
+    int luna = 1, anul = 2021;
+};
+
+TEST_F(WholeMonthNote, EachAmountOfTheStatementIsOnOneLineAndNoLineIsNegative)
+{
+    // The month holds every kind the lines split.
+    for (const char* kind : {"suma_cmu", "suma_cmru", "suma_cma", "suma_cml", "suma_cmr", "ajutordeces", "salariul13net",
+                             "medicale_fara_impozit", "avans", "retineri", "cas_medicale"})
+        ASSERT_GT(Statement(kind), 0) << kind;
+    ASSERT_GT(OtherSums("suma"), 0);
+    Lines(-1);
+    ASSERT_GT(ComputePlainNote(dm()), 0);
+    const Note n = Read(-1);
+    EXPECT_EQ(n.negative, 0);
+
+    // The gross: the pay less the sick pay, the employer's sick pay, the funds'.
+    const long long otherGross = OtherSums("suma");
+    EXPECT_EQ(n.line.at(7), Statement("suma_cmu + suma_cmru"));
+    EXPECT_EQ(n.line.at(8), Statement("suma_cma + suma_cml + suma_cmr"));
+    EXPECT_EQ(n.line.at(1) + n.line.at(7) + n.line.at(8), Statement("salbrut") + otherGross);
+    // The employees' contributions and the tax, the parts on sick pay included.
+    EXPECT_EQ(n.line.at(9), Statement("cas_medicale"));
+    EXPECT_EQ(n.line.at(2) + n.line.at(9), Statement("cas") + OtherSums("pensie_a"));
+    EXPECT_EQ(n.line.at(3), Statement("cass") + OtherSums("sanatate_a"));
+    EXPECT_EQ(n.line.at(4) + n.line.at(10), Statement("impozit") + OtherSums("impozit"));
+    EXPECT_GT(n.line.at(10), 0);
+    EXPECT_EQ(Statement("somaj") + OtherSums("somaj_a"), 0) << "no line holds the employee's unemployment contribution";
+    // What was paid before the pay, the deductions withheld, the death grant.
+    EXPECT_EQ(n.line.at(19), Statement("avans + avansco + avanscoluni + primaneta"));
+    EXPECT_EQ(n.line.at(-1), Statement("retineri"));
+    EXPECT_EQ(n.line.at(kDeathGrantIdentificator), Statement("ajutordeces"));
+    // The employer's CAS before the grant: of normal conditions (0 % from 2018) and the part of
+    // the employee's CAS on the minimum base.
+    const std::string rates = co().scalar("select procentcasangajator::numeric(10,2)::text from :schema.parametri "
+                                          "where luna = $1 and anul = $2", {luna, anul});
+    ASSERT_EQ(rates, "0.00");
+    EXPECT_EQ(n.line.at(11), Statement("cas_angajator"));
+    // The persons' accounts, 421 and 423, hold what is still to be paid: the rest, the
+    // thirteenth salary's net paid apart, the other sums' net.
+    EXPECT_EQ(n.balance.at("421") + n.balance.at("423"),
+              Statement("restplata") + Statement("salariul13net") + OtherSums("restplata"));
+    EXPECT_EQ(n.balance.at("421") + n.balance.at("423") + n.line.at(19) + n.line.at(-1) - n.line.at(kDeathGrantIdentificator),
+              Statement("salnet") + OtherSums("restplata"));
+    // The social insurance's account: the CAS withheld and owed, less the grant it bears.
+    EXPECT_EQ(n.balance.at("4315"), Statement("cas") + OtherSums("pensie_a") + n.line.at(11) - Statement("ajutordeces"));
+
+    // A note type holding everyone at 100 %: the same lines.
+    co().exec("update :schema.parametri set notedefalcate = true where luna = " + std::to_string(luna) + " and anul = " +
+              std::to_string(anul));
+    const long long all = std::stoll(co().scalar("insert into :schema.note (cod, denumire) values ('T', 'Toti') returning id"));
+    co().exec("insert into :schema.persoane_note (idpers, idnota, procent, baza) select id, " + std::to_string(all) +
+              ", 100, false from :schema.personal");
+    Lines(all);
+    ASSERT_TRUE(ComputeByNotes(dm()).computed);
+    const Note t = Read(all);
+    EXPECT_EQ(t.count, n.count);
+    EXPECT_EQ(t.line, n.line);
 }
 
 } // namespace

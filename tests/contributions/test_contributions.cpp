@@ -69,6 +69,10 @@ const std::map<std::string, Figure> kFigures = {
     {"cassSalariati", [](auto& b, auto&) { return b.cassSalariati; }},
     {"impozitSalariati", [](auto& b, auto&) { return b.impozitSalariati; }},
     {"impozitMedicale", [](auto& b, auto&) { return b.impozitMedicale; }},
+    {"casMedicale", [](auto& b, auto&) { return b.casMedicale; }},
+    {"platiAnticipate", [](auto& b, auto&) { return b.platiAnticipate; }},
+    {"bazaCasExterni", [](auto& b, auto&) { return b.bazaCasExterni; }},
+    {"plusBazaCasExterni", [](auto& b, auto&) { return b.plusBazaCasExterni; }},
     {"casColaboratori", [](auto& b, auto&) { return b.casColaboratori; }},
     {"nrSalariati", [](auto& b, auto&) { return D(b.nrSalariati); }},
     {"nrColaboratori", [](auto& b, auto&) { return D(b.nrColaboratori); }},
@@ -261,6 +265,45 @@ TEST(ContributionRules, PayLinesAcrossThePeriodsGiveTheirBasesAndAmounts)
          true, {{"bazaCas3", "4000"}, {"plusBazaCas3", "1000"}, {"bazaCam", "5000"}, {"sumaCam", "113"},
                 {"bazaSanatate", "4300"}, {"prestatiiCci", "700"}, {"zileCmFnuass", "5"},
                 {"impozitMedicale", "95"}, {"majorate", "0"}}},
+        // 6 000 lei of which sick pay 1 900: the employer's 300 and 100 (work accident), the
+        // fund's 400, maternity 900 (untaxed), the accident fund's 200; CAS 25 % on it 475, of
+        // which 225 on maternity. Taxed: the 1 000 besides maternity less its CAS 250, at 10 %.
+        {"2026: maternity apart from the fund's sick pay, the tax on the taxed sick pay alone",
+         [] { return Rates(1, 2026, 4050); },
+         [] {
+             PayLine l = Employee(6000);
+             l.set("orelucrate", 88).set("suma_cmu", 300).set("suma_cmru", 100).set("suma_cma", 400)
+                 .set("suma_cml", 900).set("suma_cmr", 200).set("medicale_fara_impozit", 900)
+                 .set("cas_medicale", 475).set("diferenta_cas", 225).set("plusbazacas", 1600)
+                 .set("zilecmu", 2).set("zilecmbfunass", 6).set("zilecmriscu", 1).set("zilecmfambp", 1)
+                 .set("cas", 1500).set("impozit", 300)
+                 .set("avans", 500).set("avansco", 200).set("avanscoluni", 100).set("primaneta", 175);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCas3", "4100"}, {"plusBazaCas3", "1600"}, {"prestatiiCci", "1300"}, {"casMedicale", "475"},
+                {"impozitMedicale", "75"}, {"platiAnticipate", "975"}}},
+        {"2026: the tax on sick pay is a part of the line's own tax, never more",
+         [] { return Rates(1, 2026, 4050); },
+         [] {
+             PayLine l = Employee(6000);
+             l.set("suma_cma", 1000).set("cas_medicale", 250).set("zilecmbfunass", 5).set("cas", 200).set("impozit", 40);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"casMedicale", "200"}, {"impozitMedicale", "40"}}},
+        {"2026: an external employee's CAS base without the sick pay, the health insurance's beside it",
+         [] {
+             MonthRates r = Rates(1, 2026, 4050);
+             r.tipsalarizare = 7;
+             return r;
+         },
+         [] {
+             PayLine l = Employee(6000);
+             l.setFlag("angajatextern", true);
+             l.set("baza_cas", 6000).set("suma_cmu", 300).set("suma_cmru", 100).set("suma_cma", 400)
+                 .set("suma_cml", 900).set("suma_cmr", 200).set("plusbazacas", 1600);
+             return std::vector<PayLine>{l};
+         },
+         true, {{"bazaCasExterni", "4100"}, {"plusBazaCasExterni", "1600"}}},
         {"2026: without CAM on sick pay all of it leaves the CAM base",
          [] {
              MonthRates r = Rates(1, 2026, 4050);
@@ -410,7 +453,7 @@ TEST(ContributionRules, TheOtherSumsJoinTheLineBeforeItsBases)
     }
     // The tax on sick pay is worked out only where the line's own tax is not 0: the sums' tax
     // alone does not make it so.
-    for (const auto& [own, medical] : std::vector<std::pair<int, int>>{{0, 0}, {50, 70}}) {
+    for (const auto& [own, medical] : std::vector<std::pair<int, int>>{{0, 0}, {100, 70}, {50, 50}}) {
         PayLine l = Employee(1000);
         l.set("suma_cma", 700).set("zilecmbfunass", 10).set("impozit", own);
         IncludeOtherSums(l, OtherSums{D(500), D(0), D(125), D(50), D(33)});

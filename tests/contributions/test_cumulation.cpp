@@ -288,11 +288,11 @@ TEST_F(NoteLines, EachObligationsLineGetsItsAmountInOneTransaction)
         long long id = 0;
     };
     std::vector<Line> lines = {
-        {1, -1, b.bazaSanatateBruta - b.sumaCmuTotal},
+        {1, -1, b.totalBrut - b.totalMedicalUnitate - b.totalMedicalAsigurari},
         {2, -1, b.casSalariati + b.casColaboratori + b.cibsSalariati - b.casMedicale},
         {4, -1, b.impozitSalariati + b.impozitColaboratori - b.impozitMedicale},
         {13, -1, a.sumaCam + a.sumaCamConstructii},
-        {19, -1, b.avansTotal},
+        {19, -1, b.platiAnticipate},
         {0, std::stoll(kind), kindTotal},
         {5, -1, Decimal::fromInt(111)},   // "Popriri" keeps its amount
     };

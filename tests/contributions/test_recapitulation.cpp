@@ -25,6 +25,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +294,49 @@ TEST_F(Recapitulation, TwoClerksWithDifferentSectionsAtOnceGetTheirOwn)
     EXPECT_NE(aloneA["salbrut"], aloneB["salbrut"]);
     // Nothing is marked in the sections.
     EXPECT_EQ(co().count("sectii", "selectat is true"), 0);
+}
+
+// A month with every kind of amount (maternity apart from the fund's sick pay, the work
+// accident's two payers, a validated thirteenth salary paid apart, a death grant): the gross
+// and the net rows split the sick pay of each payer once, against the statement's columns.
+class RecapitulationEveryKind : public rr::test::CompanyWindowTest {
+protected:
+    void SetUp() override
+    {
+        CompanyWindowTest::SetUp();
+        std::ofstream(fs::path(dm().installationFolder) / "app.ini") << rr::test::kDefaultAppIni;
+        pay = co().addPayCompany({.sections = 2, .perSection = 12, .everyKind = true});
+    }
+    Decimal Statement(const std::string& expression)
+    {
+        return D(co().scalar("select coalesce(sum(" + expression + "), 0)::text from :schema.calcul_stat(0, $1, $2, 0, 0, 1)",
+                             {dm().lunaCurenta, dm().anulCurent}));
+    }
+    rr::test::PayCompany pay;
+};
+
+TEST_F(RecapitulationEveryKind, TheGrossSplitsEachPayersSickPayOnce)
+{
+    for (const char* kind : {"suma_cmu", "suma_cmru", "suma_cma", "suma_cml", "suma_cmr", "salariul13net", "ajutordeces"})
+        ASSERT_GT(Statement(kind), Decimal{}) << kind;
+    const RecapRow r = ReadRecapitulation(dm(), pay.sections, -1);
+    const std::vector<RecapLine> lines = RecapitulationLines(r);
+    const auto row = [&](const std::string& caption) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const RecapLine& l) { return l.caption == caption; });
+        EXPECT_NE(it, lines.end()) << caption;
+        return it == lines.end() ? RecapLine{} : *it;
+    };
+    const Decimal employer = Statement("suma_cmu + suma_cmru"), funds = Statement("suma_cma + suma_cml + suma_cmr");
+    const RecapLine brut = row("Brut");
+    // Total, time worked, time worked + the employer's sick pay, all sick pay, the employer's, the funds'
+    const std::array<Decimal, 6> expected = {Statement("salbrut"), Statement("salbrut") - employer - funds,
+                                             Statement("salbrut") - funds, employer + funds, employer, funds};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(D(brut.cells[i]), expected[i]) << i;
+    EXPECT_EQ(D(row("Sal. net").cells[0]), Statement("salnet"));
+    const std::vector<RecapLine> cards = CardRecapitulationLines(r);
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(cards.back().caption, "Rest plata");
+    EXPECT_EQ(D(cards.back().cells[0]), Statement("restplata"));
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST(PayCompany, EveryCaseReachesThePayEngine)
         EXPECT_EQ(stat("restplata_cu_card", i), i % 4 == 1 || i % 4 == 2 ? stat("round(restplata)", i) : 0);
         EXPECT_EQ(stat("restplata_numerar", i), stat("restplata - restplata_cu_card", i));
         EXPECT_EQ(stat("valoare_tichete", i) > 0, i % 2 == 1);
-        if (i % 15 == 8)   // the garnishment above half the net: withheld to half of it
-            EXPECT_EQ(stat("retineri", i), stat("salnet / 2", i));
+        if (i % 15 == 8)   // the garnishment above half the net: withheld to half of it, in whole lei
+            EXPECT_EQ(stat("retineri", i), stat("floor(salnet / 2)", i));
         else
             EXPECT_EQ(stat("retineri", i), (i % 3 == 1 ? 150 : 0) + (i % 4 == 1 ? 300 : 0));
         EXPECT_EQ(stat("suma_cmu", i) > 0, i % 8 == 3 || i % 10 == 6) << "both certificates have a base";

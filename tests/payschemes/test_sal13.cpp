@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <memory>
 #include <regex>
 
 [[maybe_unused]] static const bool kOpenedAs = rr::test::UseCompanyAs(rr::test::UserKind::PayrollClerk);
@@ -119,7 +120,7 @@ protected:
     {
         CompanyWindowTest::SetUp();
         writeSal13("0");
-        anul = dm().anulCurent;
+        anul = year();
         moveTo(1);
         alfa = co().addSection("ALFA");
         beta = co().addSection("BETA");
@@ -144,6 +145,9 @@ protected:
         CompanyWindowTest::TearDown();
     }
 
+    // The year of the fixture's pay lines: the working year; the employer block of the years
+    // before 2018 is tested in one of its own.
+    virtual int year() { return dm().anulCurent; }
     void moveTo(int luna)
     {
         co().setupDb().execParams("update public.scheme_salarii set luna = $2, anul = $3 where id = $1",
@@ -192,7 +196,39 @@ protected:
         co().exec("update :schema.parametri set procentsomajangajat = 0, procentcasangajat = 25, procentcassangajat = 10, "
                   "procentimpozit = 10, procentsomajangajator = 0.5, procentgarantare = 0.25, procentcassangajator = 2, "
                   "procentcci = 22.75, procentcomisionitm = 0.75, procentfambp = 0.2, procentcasangajator = 4, "
-                  "procentcasgrupa1 = 8, procentcasgrupa2 = 6 where luna = 7 and anul = " + std::to_string(anul));
+                  "procentcasgrupa1 = 8, procentcasgrupa2 = 6, procentcam = 2.25 where luna = 7 and anul = " + std::to_string(anul));
+    }
+    // Four premiums in July: a[0] 1 000 (work group 1), a[1] 2 000 (group 2), b[0] 3 000 (a civil
+    // servant), b[1] 1 501; the others of group 3; a bank account each.
+    void fourPremiums()
+    {
+        rates();
+        co().exec("update :schema.personal set platestesomaj = true, efunctionarpublic = false, grupamunca = 3");
+        co().exec("update :schema.personal set efunctionarpublic = true where id = " + std::to_string(b[0]));
+        co().exec("update :schema.personal set grupamunca = 1 where id = " + std::to_string(a[0]));
+        co().exec("update :schema.personal set grupamunca = 2 where id = " + std::to_string(a[1]));
+        co().exec("update :schema.parametri set procentsomajangajat = 0.5 where luna = 7 and anul = " + std::to_string(anul));
+        gross(a[0], 1000);
+        gross(a[1], 2000);
+        gross(b[0], 3000);
+        gross(b[1], 1501);
+    }
+    // The summary of the working month as its menu fills it.
+    std::unique_ptr<TqrCentralizator_sal13> summary()
+    {
+        auto& c = dm().extra_dm->qCentralizator_sal13;
+        c.close();
+        c.open();
+        const Sal13Totals t = ReadSal13Totals(dm());
+        auto r = std::make_unique<TqrCentralizator_sal13>(dm(), &c);
+        r->BrutContracte = t.contracte;
+        r->BrutFunctionari = t.functionari;
+        r->BrutGrupa1 = t.grupa1;
+        r->BrutGrupa2 = t.grupa2;
+        r->BrutGrupa3 = t.grupa3;
+        r->BazaCam = t.cam;
+        r->BazaCamConstructii = t.camConstructii;
+        return r;
     }
     // The thirteenth salary of the persons put straight into July (as the validation stores it).
     // A thirteenth salary as the validation stores it: the amount and its net, the mark of the
@@ -417,16 +453,7 @@ TEST_F(Sal13, ThePromptChecksBothTextsAndReopensWithItsDefaults)
 
 TEST_F(Sal13, TheSheetPayslipsAndSummaryPrintTheirRowsAndTotals)
 {
-    rates();
-    co().exec("update :schema.personal set platestesomaj = true, efunctionarpublic = false, grupamunca = 3");
-    co().exec("update :schema.personal set efunctionarpublic = true where id = " + std::to_string(b[0]));
-    co().exec("update :schema.personal set grupamunca = 1 where id = " + std::to_string(a[0]));
-    co().exec("update :schema.personal set grupamunca = 2 where id = " + std::to_string(a[1]));
-    co().exec("update :schema.parametri set procentsomajangajat = 0.5 where luna = 7 and anul = " + std::to_string(anul));
-    gross(a[0], 1000);
-    gross(a[1], 2000);
-    gross(b[0], 3000);
-    gross(b[1], 1501);
+    fourPremiums();
     co().exec("insert into :schema.banci (denumire, ordine) values ('BANCA', 1)");
     const std::string bank = co().scalar("select id from :schema.banci");
     co().exec("insert into :schema.conturilabanci (idpers, luna, anul, idbanca, simbol, sumasal13) select id, 7, " +
@@ -480,13 +507,9 @@ TEST_F(Sal13, TheSheetPayslipsAndSummaryPrintTheirRowsAndTotals)
     EXPECT_EQ(t.grupa1, 1000);
     EXPECT_EQ(t.grupa2, 2000);
     EXPECT_EQ(t.grupa3, 4501);
-    TqrCentralizator_sal13 summary(dm(), &c);
-    summary.BrutContracte = t.contracte;
-    summary.BrutFunctionari = t.functionari;
-    summary.BrutGrupa1 = t.grupa1;
-    summary.BrutGrupa2 = t.grupa2;
-    summary.BrutGrupa3 = t.grupa3;
-    const std::string sum = pdfText(summary);
+    EXPECT_EQ(t.cam, 7501);
+    EXPECT_EQ(t.camConstructii, 0);
+    const std::string sum = pdfText(*summary());
     EXPECT_TRUE(has(sum, "Centralizator state de plata salariul13"));
     EXPECT_TRUE(has(sum, "Viramente unitate:"));
     const auto grand = numbersOfLine(sum, "TOTAL");
@@ -503,6 +526,28 @@ TEST_F(Sal13, TheSheetPayslipsAndSummaryPrintTheirRowsAndTotals)
     const auto betaRow = numbersOfLine(sum, "BETA");
     ASSERT_EQ(betaRow.size(), 7u) << sum;
     EXPECT_EQ(betaRow[0], 3000 + 1501);
+    // From 2018 the employer owes CAM on every premium, 7 501 x 2.25 % = 168.77: 169, and the
+    // pension contribution of the particular working conditions: group 1 1 000 x 8 % = 80,
+    // group 2 2 000 x 6 % = 120; the lines of the years before are gone.
+    EXPECT_EQ(numbersOfLine(sum, "C.A.M."), (std::vector<long long>{2, 25, 7501, 169})) << sum;
+    EXPECT_EQ(numbersOfLine(sum, "C.A.S. cond. speciale"), (std::vector<long long>{8, 1000, 80})) << sum;
+    EXPECT_EQ(numbersOfLine(sum, "C.A.S. cond. deosebite"), (std::vector<long long>{6, 2000, 120})) << sum;
+    for (const char* gone : {"C.C.I.", "Fond garantare", "Sanatate", "F.A.M.B.P.", "C.A.M. constructii"})
+        EXPECT_FALSE(has(sum, gone)) << gone;
+}
+
+// The years before 2018: the employer's unemployment, pension, health, sick-leave, inspectorate,
+// guarantee-fund and accident contributions, on the bases of contract staff and civil servants.
+class Sal13Before2018 : public Sal13 {
+protected:
+    int year() override { return 2017; }
+};
+
+TEST_F(Sal13Before2018, TheSummaryPrintsTheEmployerBlockOfItsYear)
+{
+    ASSERT_EQ(dm().anulCurent, 2017);
+    fourPremiums();
+    const std::string sum = pdfText(*summary());
     // Somaj 4501 x 0.5 % = 22.5: 23; the civil servants 3000 x 0.75 % = 22.5: 23; C.C.I.
     // 7501 x 22.75 % = 1706.4775: 1706; the guarantee fund on C alone 11.25: 11.
     EXPECT_TRUE(has(sum, "(0.5%)x")) << sum;
@@ -513,9 +558,10 @@ TEST_F(Sal13, TheSheetPayslipsAndSummaryPrintTheirRowsAndTotals)
     EXPECT_EQ(numbersOfLine(sum, "C.C.I.").back(), 1706);
     EXPECT_EQ(numbersOfLine(sum, "Fond garantare").back(), 11);
     EXPECT_EQ(numbersOfLine(sum, "Sanatate").back(), 150);
+    EXPECT_FALSE(has(sum, "C.A.M.")) << sum;
 }
 
-TEST_F(Sal13, TheEmployerBlockWithoutContractStaffOrParameters)
+TEST_F(Sal13Before2018, TheEmployerBlockWithoutContractStaffOrParameters)
 {
     rates();
     co().exec("update :schema.personal set efunctionarpublic = true");

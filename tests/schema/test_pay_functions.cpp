@@ -154,10 +154,12 @@ TEST_F(PayFunctions, DeductionListWithholdsUpToHalfTheNet)
     ASSERT_EQ(r.rows(), 1);
     EXPECT_EQ(std::stod(r.text(0, 1)), 10000);
     // the kind of higher priority (0) is taken first
-    EXPECT_EQ(std::stod(r.text(0, 2)), std::stod(net) / 2 - 100);
+    // half the net in whole lei: of an odd net its lower leu, the person keeping the other half
+    const double half = std::floor(std::stod(net) / 2);
+    EXPECT_EQ(std::stod(r.text(0, 2)), half - 100);
     EXPECT_EQ(r.text(0, 3), "2");
     EXPECT_EQ(std::stod(scalar("select restplata from salarii0002.calcul_stat(-1, 3, 2025, 3, 0, 1)")),
-              std::stod(net) / 2);
+              std::stod(net) - half);
     db().exec("delete from salarii0002.persoaneretineri");
 }
 

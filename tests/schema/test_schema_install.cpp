@@ -249,6 +249,24 @@ TEST_F(InstalledCompany, TheUpgradeTakesFrozenMaternityOutOfTheFundsSickPay)
             "where idpers = 1 and luna = 3; commit;");
     db.exec(migration);
     EXPECT_EQ(lines(), "1/3: 2000 850, 1/6: 1350 850, 2/3: 500 850") << "applied again, it takes nothing";
+
+    // The death grant's line: added beside each note's line of the employer's CAS, once.
+    auto grant = [&] {
+        return db.exec("select coalesce(string_agg(o.identificator || ' ' || o.contd || '=' || o.contc || ' ' || "
+                       "coalesce(nc.id_sectie::text, '-'), ', ' order by o.identificator, nc.id_sectie), '') "
+                       "from salarii0007.obligatii o left join salarii0007.note_cont nc on nc.id_oblig = o.id "
+                       "where o.identificator in (11, 20)").text(0, 0);
+    };
+    db.exec("delete from salarii0007.note_cont; delete from salarii0007.obligatii");
+    db.exec(migration);
+    EXPECT_EQ(grant(), "") << "a company without the standard obligations";
+    db.exec("insert into salarii0007.obligatii (id, nume, id_retinere, identificator, contd, contc) values "
+            "(11, 'Contributia unitatii la C.A.S.', -1, 11, '6451', '4315');"
+            "insert into salarii0007.note_cont (id_oblig, id_sectie, contd, contc, suma) values (11, 1, '6451', '4315', 0), "
+            "(11, 2, '6451', '4315', 0)");
+    db.exec(migration);
+    db.exec(migration);
+    EXPECT_EQ(grant(), "11 6451=4315 1, 11 6451=4315 2, 20 4315=423 1, 20 4315=423 2");
     try {
         db.exec("update salarii0007.salarizare set suma_cma = 0 where luna = 3 and anul = 2025");
         FAIL() << "a closed month was changed";

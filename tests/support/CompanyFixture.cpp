@@ -237,6 +237,17 @@ std::vector<long long> OpenCompany::addEmployees(long long section, int n)
 //   employer pay the contributions of the minimum base;
 // - the card accounts of i mod 4 = 1 and 2 filled as the cards menu fills them (the rest to
 //   pay on the first account); those of i mod 4 = 3 are left empty, so their rest is cash.
+// With everyKind, on top of these (the places chosen so that nobody has two certificates):
+// - 5 working days of maternity (code 08) when i mod 17 = 5, of maternal risk (15) when i mod
+//   17 = 9, of child care (09) when i mod 17 = 13, from the first Monday on or after the 8th at
+//   a daily average of 180 lei;
+// - the thirteenth salary of i mod 10 = 2 validated (its net stored as the validation stores
+//   it), so paid apart; that of the other i mod 5 = 2 typed, paid with the pay;
+// - a full-time minimum wage of the month on the base function, no bonus, no tickets, when
+//   i mod 23 = 1: the tax-free slice of the period;
+// - a leaver on the 15th of the month when i mod 10 = 5 (half the month worked);
+// - a second contract of the second person: the same CNP, not the base function, 2 hours a
+//   day at 2 000 lei, the whole month worked (PayCompany::secondContract).
 PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
 {
     Tdm& d = dm();
@@ -287,6 +298,13 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "cross join lateral (select make_date($3, $2, 15) + ((8 - extract(isodow from make_date($3, $2, 15))::int) % 7) "
         "as dela) k where m.i % 10 in (4, 6)",
         {luna, anul});
+    if (shape.everyKind)
+        run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
+            "medie) select m.id, $2, $3, 'CCMAM', 'M' || m.i, case m.i % 17 when 5 then '08' when 9 then '15' else '09' end, "
+            "true, k.dela, k.dela + 4, :schema.zile_lucratoare(k.dela, k.dela + 4), 180 from m "
+            "cross join lateral (select make_date($3, $2, 8) + ((8 - extract(isodow from make_date($3, $2, 8))::int) % 7) "
+            "as dela) k where m.i % 17 in (5, 9, 13) and m.i % 8 <> 3 and m.i % 10 not in (4, 6)",
+            {luna, anul});
     run("update :schema.salarizare s set tarifar = case when m.i % 14 = 7 then 1000 else 3500 + (m.i * 397 % 60) * 100 end, "
         "zileco = case when m.i % 6 = 2 then 3 else 0 end, "
         "orelucrate = greatest(0, (case when m.i % 5 = 0 then $4 / 2 else $4 end "
@@ -326,6 +344,30 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         "left join :schema.concediimedicale c on c.idpers = m.id and c.luna = $2 and c.anul = $3 "
         "where s.idpers = m.id and s.luna = $2 and s.anul = $3",
         {luna, anul, zile});
+
+    if (shape.everyKind) {
+        // the minimum wage with the slice: nothing else that would lift the gross over the ceiling
+        run("update :schema.salarizare s set tarifar = p.salminim, numartichete = 0, valoare_tichet = 0, primabruta = 0, "
+            "prima_cas = 0, prima_sanatate = 0, prima_impozit = 0, primaneta = 0, salariul13 = 0, primavacanta = 0, "
+            "ajutorunitate = 0, prima8 = 0, bonus = 0, min_regie = 0, min_pauza = 0, suma_tichete_compensate = 0, "
+            "suma_st = 0, suma_st_suplim = 0, diferentediurna = 0, suma_majorare_15 = 0, oresup1 = 0, "
+            "sumaoresuplimentare = 0, oresd = 0, sumaoresd = 0, orenoapte = 0, tichete_cadou_impo = 0 "
+            "from m join :schema.parametri p on p.luna = $2 and p.anul = $3 "
+            "where s.idpers = m.id and s.luna = $2 and s.anul = $3 and m.i % 23 = 1",
+            {luna, anul});
+        run("update :schema.personal pe set orepezi = 8, orenormale = 8, arefunctiedebaza = true from m "
+            "where pe.id = m.id and m.i % 23 = 1", {});
+        run("update :schema.personal pe set dataplecarii = make_date($3, $2, 15) from m where pe.id = m.id and m.i % 10 = 5",
+            {luna, anul});
+        // the validated thirteenth salaries: the net of the amount alone, as the validation stores it
+        run("update :schema.salarizare s set salariul13net = s.salariul13 - (select r.somaj + r.pensii + r.sanatate + r.impozit "
+            "from :schema.personal pe join :schema.parametri p on p.luna = s.luna and p.anul = s.anul cross join lateral "
+            ":schema.sal13_retineri(s.salariul13, pe.platestesomaj, pe.platestecas, pe.platestecass, pe.platesteimpozit, "
+            "p.procentsomajangajat, p.procentcasangajat, p.procentcassangajat, p.procentimpozit, p.mod_rotunjire) r "
+            "where pe.id = s.idpers) from m where s.idpers = m.id and s.luna = $2 and s.anul = $3 and m.i % 10 = 2 "
+            "and s.salariul13 <> 0",
+            {luna, anul});
+    }
 
     auto kind = [&](const std::string& table, const std::string& columns, const std::vector<Value>& values) {
         std::string marks;
@@ -375,6 +417,18 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
         }
     }
 
+    if (shape.everyKind && out.people.size() > 1) {
+        // the second contract of the second person, in the person's section; after the cases
+        // above, which number the people from firstId
+        out.secondContract = std::stoll(scalar(
+            "insert into :schema.personal (nume, prenume, marca, idsectie, cnp, idcompartiment, idformatie, orepezi, "
+            "orenormale, arefunctiedebaza, dataangajarii) select nume, prenume, marca || '-2', idsectie, cnp, -1, -1, 2, 8, "
+            "false, date '2020-01-15' from :schema.personal where id = $1 returning id",
+            {out.people[1]}));
+        setupDb().execParams("insert into " + prefix() + "salarizare (idpers, luna, anul, tarifar, orelucrate) values "
+                             "($1, $2, $3, 2000, $4)",
+                             {out.secondContract, luna, anul, zile * 2});
+    }
     run("insert into :schema.conturilabanci (idpers, luna, anul, idbanca, nr_cont, sumalichidare, sumaavans) "
         "select m.id, $2, $3, case when m.i % 2 = 0 then $4::int else $5::int end, "
         "'RO49AAAA' || lpad(m.i::text, 16, '0'), 0, 0 from m where m.i % 4 <> 0",

@@ -31,12 +31,17 @@ struct PayCompanyShape {
     int perSection = 4;        // employees per section
     int bonusesEach = -1;      // -1: the varied cases; n >= 0: n bonuses for every person
     int deductionsEach = -1;   // -1: the varied cases; n >= 0: n deductions for every person
+    // The varied cases and, on top, the rest of a month's kinds of amount: maternity, maternal
+    // risk and child care, a validated thirteenth salary, a full-time minimum wage with the
+    // tax-free slice, a leaver, a second contract of one person (CompanyFixture.cpp).
+    bool everyKind = false;
 };
 
 struct PayCompany {
     std::vector<long long> sections;   // section ids in order
     std::vector<long long> people;     // employee ids, section by section
     std::vector<long long> banks;      // "BANCA UNU", "BANCA DOI"
+    long long secondContract = 0;      // with everyKind: the second contract of people[1]
 };
 
 // The convention persons of OpenCompany::addConventionPersons.

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace rr::declarations::d205 {
@@ -153,13 +154,12 @@ ReturnInputs LoadReturnInputs(rr::data::Connection& db, const std::string& p, co
     in.company = LoadCompanyRow(db, idFirma);
     const std::string y = std::to_string(year);
     if (year <= 2015) {
-        const rr::data::Result e = db.execParams(
-            "select p.id, coalesce(p.nume, ''), coalesce(p.prenume, ''), coalesce(p.cnp, ''), coalesce(p.arefunctiedebaza, false), "
-            "s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p + "personal p left join ("
-            "select idpers, sum(tb) as tb, sum(deducere) as deducere, sum(altededuceri) as altededuceri, "
-            "sum(venitdebaza) as venitdebaza, sum(impozit) as impozit from " + p + "salarizare where anul = $1 group by idpers"
-            ") s on s.idpers = p.id where p.sedepuneff order by p.id",
-            {y});
+        // The employees' figures are those of their tax cards: the months of the pay lines in
+        // whole lei, summed (taxcards::LoadPayLineYears, the one reading of both).
+        const rr::data::Result e = db.exec(
+            "select p.id, coalesce(p.nume, ''), coalesce(p.prenume, ''), coalesce(p.cnp, ''), coalesce(p.arefunctiedebaza, false) "
+            "from " + p + "personal p where coalesce(p.sedepuneff, false) order by p.id");
+        const std::map<long long, taxcards::PayLineYear> years = taxcards::LoadPayLineYears(db, p, year);
         in.employees.reserve(std::size_t(e.rows()));
         for (int i = 0; i < e.rows(); ++i) {
             Beneficiary b;
@@ -169,11 +169,14 @@ ReturnInputs LoadReturnInputs(rr::data::Connection& db, const std::string& p, co
             b.prenume = cell(e, i, 2);
             b.cnp = cell(e, i, 3);
             b.baseFunction = rr::data::isBooleanTrueText(cell(e, i, 4));
-            b.vbrut = lei(e, i, 5);
-            b.deducere = lei(e, i, 6);
-            b.altededuceri = lei(e, i, 7);
-            b.baza = lei(e, i, 8);
-            b.impozit = lei(e, i, 9);
+            if (const auto it = years.find(b.id); it != years.end()) {
+                const taxcards::MonthAmounts& t = it->second.total;
+                b.vbrut = t.vbrut;
+                b.deducere = t.dedu;
+                b.altededuceri = t.altded;
+                b.baza = t.venit;
+                b.impozit = t.impozit;
+            }
             in.employees.push_back(std::move(b));
         }
     }

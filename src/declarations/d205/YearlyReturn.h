@@ -6,9 +6,10 @@
 //
 // Up to 2015 the return carries the employees whose tax card this employer files and the day
 // labourers (income code "07") beside the kinds 1 to 13 of the civil-contract register; from
-// 2016 on only the kinds 9 to 12. The year's sums come from one grouped query per source
-// (the pay lines of the filing employees, the payments of the register's persons), each sum
-// rounded once to whole lei (an exact half away from zero); counters and totals are 64-bit.
+// 2016 on only the kinds 9 to 12. An employee's figures are those of the tax card: each month
+// of the pay lines in whole lei, the year their sum (taxcards::LoadPayLineYears), as the months
+// were declared; the register's persons' sums come from one grouped query of their payments,
+// each sum rounded once to whole lei. Halves go away from zero; counters and totals are 64-bit.
 //
 // No window code: the dialog gives the declarant, the corrective flag and the folder.
 

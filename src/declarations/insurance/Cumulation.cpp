@@ -193,8 +193,8 @@ Decimal DecimalOf(const Row& r, const char* c)
 
 // The month's rates of `parametri` (0 without a row).
 struct Rates {
-    Decimal procentcci, procentcasangajator, procentcasgrupa1, procentcasgrupa2, procentfambp;
-    double procentsomajangajator = 0, procentgarantare = 0;
+    Decimal procentcci, procentcasangajator, procentcasgrupa1, procentcasgrupa2, procentfambp, procentsomajangajator,
+        procentgarantare;
     std::string caen;
 };
 
@@ -212,8 +212,8 @@ Rates ReadRates(rr::data::Tdm& dm)
     r.procentcasgrupa1 = dec(2);
     r.procentcasgrupa2 = dec(3);
     r.procentfambp = dec(4);
-    r.procentsomajangajator = p.isNull(0, 5) ? 0 : std::stod(p.text(0, 5));
-    r.procentgarantare = p.isNull(0, 6) ? 0 : std::stod(p.text(0, 6));
+    r.procentsomajangajator = dec(5);
+    r.procentgarantare = dec(6);
     r.caen = p.isNull(0, 7) ? std::string() : p.text(0, 7);
     return r;
 }

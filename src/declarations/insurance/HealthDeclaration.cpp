@@ -66,11 +66,7 @@ struct Group {
 
 } // namespace
 
-long long HealthPercent(long long value, rr::Decimal percent)
-{
-    const rr::Decimal x = rr::Decimal::fromInt(value) * percent / rr::Decimal::fromInt(100) + *rr::Decimal::parse("0.5");
-    return x.raw() / rr::Decimal::kOne;   // the fraction dropped
-}
+long long HealthPercent(long long value, rr::Decimal percent) { return PercentOf(value, percent); }
 
 HealthRecovery ComputeRecovery(long long fondContr, long long totCuant, long long totAnter)
 {

@@ -21,6 +21,7 @@
 
 #include "data/Value.h"
 #include "declarations/insurance/DeclarationFiles.h"
+#include "declarations/insurance/Rounding.h"
 #include "shell/Decimal.h"
 
 #include <functional>
@@ -129,7 +130,8 @@ struct HealthFigures {
     long long totAnter = 0, fondContr = 0, totCuant = 0, totRecup = 0;
 };
 
-// value x percent / 100, 0.5 added and the fraction dropped.
+// value x percent / 100 in whole lei, halves away from zero (PercentOf, the declarations' one
+// rounding).
 long long HealthPercent(long long value, rr::Decimal percent);
 
 // The amounts the employer keeps back from, pays to and still has to recover from the fund.

@@ -280,7 +280,7 @@ HealthRun FillHealthAnnexes(rr::data::Tdm& dm, bool corrective, bool recomputeHo
     }
     {
         const rr::data::Result r = dm.db.execParams(
-            "select * from " + p + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false order by id",
+            "select * from " + p + "concediimedicale where luna = $1 and anul = $2 and not coalesce(dinaltaluna, false) order by id",
             {luna, anul});
         for (int i = 0; i < r.rows(); ++i) {
             HealthCertificate x;

@@ -35,7 +35,7 @@ using detail::trim;
 const Decimal kZero;
 const Decimal kHundred = Decimal::fromInt(100);
 
-long long whole(Decimal d) { return d.round(0).raw() / Decimal::kOne; }
+long long whole(Decimal d) { return WholeLei(d); }
 Decimal atLeastZero(Decimal d) { return d < kZero ? kZero : d; }
 
 // The identity columns of the month's row both computations write (step 7 of the normal type).
@@ -76,17 +76,6 @@ void employerIdentity(const PensionInputs& in, Row& e)
 std::string companyCode(const PensionCompany& c) { return c.cui.size() > 12 || c.cui.empty() ? std::string("0") : c.cui; }
 
 } // namespace
-
-long long RoundedQuotient(Decimal numerator, Decimal denominator)
-{
-    if (denominator == kZero) throw DbError("Impartire la zero");
-    __int128 n = numerator.raw(), d = denominator.raw();
-    const bool negative = (n < 0) != (d < 0);
-    if (n < 0) n = -n;
-    if (d < 0) d = -d;
-    const __int128 q = (2 * n + d) / (2 * d);
-    return (long long)(negative ? -q : q);
-}
 
 std::string AverageStaffText(Decimal days, int zilelucratoare)
 {

@@ -19,6 +19,7 @@
 // the chosen ones, renamed into place only when both are whole.
 
 #include "declarations/insurance/DeclarationFiles.h"
+#include "declarations/insurance/Rounding.h"
 #include "shell/Decimal.h"
 
 #include <functional>
@@ -107,8 +108,7 @@ struct PensionFigures {
     Row a12;                // the computed columns of the month's row
 };
 
-// Whole lei: the exact quotient rounded half away from zero.
-long long RoundedQuotient(rr::Decimal numerator, rr::Decimal denominator);
+// RoundedQuotient (whole lei of an exact quotient) is the declarations' one rounding, Rounding.h.
 // nrm: the sum of day counts over the working days, exact, half up at two decimals ("0.50").
 std::string AverageStaffText(rr::Decimal days, int zilelucratoare);
 

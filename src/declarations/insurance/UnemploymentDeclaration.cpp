@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <set>
 
 namespace rr::declarations::insurance {
 
 namespace fs = std::filesystem;
+using rr::Decimal;
 using rr::data::DbError;
 using rr::data::Value;
 
@@ -44,19 +44,18 @@ struct Counted {
 
 } // namespace
 
-long long Nearest(double x) { return (long long)std::trunc(x + 0.5); }
-
-std::string ContractTypeCode(double orepezi, double orenorma)
+std::string ContractTypeCode(Decimal orepezi, Decimal orenorma)
 {
+    const Decimal six = Decimal::fromInt(6), seven = Decimal::fromInt(7), eight = Decimal::fromInt(8);
     if (orepezi == orenorma) {
-        if (orenorma == 8) return "1";
-        if (orenorma == 7) return "10";
-        if (orenorma == 6) return "11";
+        if (orenorma == eight) return "1";
+        if (orenorma == seven) return "10";
+        if (orenorma == six) return "11";
         return {};
     }
-    if (orenorma == 8 && orepezi < 8) return "2";
-    if (orenorma == 7 && orepezi < 7) return "3";
-    if (orenorma == 6 && orepezi < 6) return "4";
+    if (orenorma == eight && orepezi < eight) return "2";
+    if (orenorma == seven && orepezi < seven) return "3";
+    if (orenorma == six && orepezi < six) return "4";
     return {};
 }
 
@@ -71,7 +70,7 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
     for (const auto& section : in.sections) {
         for (const UnemploymentPayRow& r : section) {
             if (!r.platestesomaj || (in.sumeNule && r.somaj == 0)) continue;
-            const bool group1 = !r.efunctionarpublic && in.procentgarantare != 0;
+            const bool group1 = !r.efunctionarpublic && in.procentgarantare != Decimal();
             (group1 ? fs1 : fs2) += r.baza_somaj;
             if (r.tasca == 2) {
                 (group1 ? s1 : s2) += r.baza_somaj;
@@ -91,19 +90,20 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
                     --records;
                 }
             }
-            const double hours = r.norma_somaj - (in.halvik ? r.oreinvoire : 0);
+            // the insured hours of the pay run (hours worked and the paid hours the law counts)
+            const Decimal hours = r.norma_somaj - (in.halvik ? r.oreinvoire : Decimal());
             if (in.asiguratUnic && !cnp.empty()) {
                 const auto seen = byCnp.find(cnp);
                 if (seen != byCnp.end()) {
                     Row& row = out.cap1[seen->second];
-                    const double nol = std::get<double>(row["nol"].storage());
-                    double noel = std::get<double>(row["noel"].storage()) + hours;
+                    const Decimal nol = std::get<Decimal>(row["nol"].storage());
+                    Decimal noel = std::get<Decimal>(row["noel"].storage()) + hours;
                     if (noel > nol) noel = nol;
                     const long long bc = std::get<std::int64_t>(row["bc"].storage()) + r.baza_somaj;
                     row["noel"] = noel;
-                    row["nos"] = std::max(0.0, nol - noel);
+                    row["nos"] = std::max(Decimal(), nol - noel);
                     row["bc"] = bc;
-                    row["cid"] = Nearest(double(bc) * in.procentsomajangajat / 100);
+                    row["cid"] = PercentOf(bc, in.procentsomajangajat);
                     continue;
                 }
             }
@@ -115,21 +115,21 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
             if (!cnp.empty()) row["cnp"] = cnp;
             const std::string tc = ContractTypeCode(r.orepezi, r.orenorma);
             if (!tc.empty()) row["tc"] = tc;
-            const double nol = r.orepezi * in.zilelucratoare;
+            const Decimal nol = r.orepezi * Decimal::fromInt(in.zilelucratoare);
             row["nol"] = nol;
             row["noel"] = hours;
-            row["nos"] = std::max(0.0, nol - hours);
+            row["nos"] = std::max(Decimal(), nol - hours);
             row["bc"] = (long long)r.baza_somaj;
             row["cid"] = (long long)r.somaj;
             row["nosst"] = r.zile_st * r.orepezi;
             row["nzsst"] = r.zile_st;
-            row["sb"] = Nearest(r.zile_st * double(in.salminim) / in.zilelucratoare);
+            row["sb"] = RoundedQuotient(r.zile_st * Decimal::fromInt(in.salminim), Decimal::fromInt(in.zilelucratoare));
             row["tasca"] = r.tasca;
             row["ta"] = group1 ? 1 : 2;
             if (in.rectifying) {
                 row["rec"] = tipm;
                 if (tipm == "S" || (tipm == "C" && r.somaj != 0)) {
-                    for (const char* c : {"nos", "nol", "noel", "nosst", "nzsst"}) row[c] = 0.0;
+                    for (const char* c : {"nos", "nol", "noel", "nosst", "nzsst"}) row[c] = Decimal();
                     for (const char* c : {"bc", "cid", "sb"}) row[c] = 0LL;
                 }
             }
@@ -167,13 +167,13 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
         const std::string cnp = trim(c.cnp);
         if (!cnp.empty()) row["cnp"] = cnp;
         row["tc"] = std::string(c.tip == 1 ? "99" : "98");
-        row["nol"] = double(c.zile);
-        row["noel"] = double(c.zile);
-        row["nos"] = 0.0;
+        row["nol"] = Decimal::fromInt(c.zile);
+        row["noel"] = Decimal::fromInt(c.zile);
+        row["nos"] = Decimal();
         row["bc"] = c.baza;
         row["cid"] = c.somaj;
-        row["nosst"] = 0.0;
-        row["nzsst"] = 0.0;
+        row["nosst"] = Decimal();
+        row["nzsst"] = Decimal();
         row["sb"] = 0LL;
         row["tasca"] = 1;
         row["ta"] = 2;
@@ -181,8 +181,7 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
     }
 
     Row& e = out.cap2;
-    const long long sca = Nearest(double(s1) * in.procentsomajangajator / 100) +
-                          Nearest(double(s2) * in.procentsomajangajator / 100);
+    const long long sca = PercentOf(s1, in.procentsomajangajator) + PercentOf(s2, in.procentsomajangajator);
     UnemploymentEmployerContributions(fs1, fs2, sca, in.subsidies, in.procentsomajangajator, in.procentgarantare, e);
     e["tcid"] = tcid;
     e["ni"] = records;
@@ -195,16 +194,16 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in)
 }
 
 void UnemploymentEmployerContributions(long long fs1, long long fs2, long long sca,
-                                       const std::map<std::string, long long>& subsidies, double procentsomajangajator,
-                                       double procentgarantare, Row& e)
+                                       const std::map<std::string, long long>& subsidies, Decimal procentsomajangajator,
+                                       Decimal procentgarantare, Row& e)
 {
     const auto subsidy = [&](const char* name) {
         const auto it = subsidies.find(name);
         return it == subsidies.end() ? 0LL : it->second;
     };
-    long long cad1 = Nearest(double(fs1) * procentsomajangajator / 100);
+    long long cad1 = PercentOf(fs1, procentsomajangajator);
     if (fs1 != 0 && cad1 == 0) cad1 = 1;
-    long long cad2 = Nearest(double(fs2) * (procentsomajangajator + procentgarantare) / 100);
+    long long cad2 = PercentOf(fs2, procentsomajangajator + procentgarantare);
     if (fs2 != 0 && cad2 == 0) cad2 = 1;
     long long ssrr = 0, refunds = 0;
     for (const char* c : kDeducted) ssrr += subsidy(c);
@@ -237,12 +236,16 @@ namespace {
 
 using detail::boolean;
 using detail::text;
-double number(const rr::data::Result& r, int row, const char* column)
+// The column as an exact number (empty: 0); a text that is no number is refused, naming it.
+Decimal number(const rr::data::Result& r, int row, const char* column)
 {
     const std::string t = text(r, row, column);
-    return t.empty() ? 0.0 : std::stod(t);
+    if (t.empty()) return {};
+    const std::optional<Decimal> d = Decimal::parse(t);
+    if (!d) throw DbError(std::string("Valoare nenumerica in coloana ") + column + ": '" + t + "'");
+    return *d;
 }
-long long whole(const rr::data::Result& r, int row, const char* column) { return (long long)std::llround(number(r, row, column)); }
+long long whole(const rr::data::Result& r, int row, const char* column) { return WholeLei(number(r, row, column)); }
 
 // The columns of cap1 in the order they are written.
 const char* const kCap1Columns[] = {"ln", "ad", "cf", "cnpa", "nume", "cnp", "cnpant", "tc", "nol", "noel", "nos",

@@ -19,6 +19,8 @@
 
 #include "data/Value.h"
 #include "declarations/insurance/DeclarationFiles.h"
+#include "declarations/insurance/Rounding.h"
+#include "shell/Decimal.h"
 
 #include <functional>
 #include <map>
@@ -30,7 +32,8 @@ namespace rr::data { class Tdm; }
 
 namespace rr::declarations::insurance {
 
-// One row of `calcul_stat` as the declaration reads it.
+// One row of `calcul_stat` as the declaration reads it; the hours exact as the engine gives them
+// (`norma_somaj` the insured hours of the month: the worked hours of NOEL).
 struct UnemploymentPayRow {
     long long idpers = 0;
     std::string cnp, nume, prenume;
@@ -39,7 +42,7 @@ struct UnemploymentPayRow {
     bool efunctionarpublic = false;
     int tasca = 0;
     long long baza_somaj = 0;
-    double norma_somaj = 0, oreinvoire = 0, orepezi = 0, orenorma = 0, zile_st = 0;
+    rr::Decimal norma_somaj, oreinvoire, orepezi, orenorma, zile_st;
 };
 
 // One row of `calcul_stat_dda` with a pension contribution.
@@ -59,7 +62,7 @@ struct UnemploymentInputs {
     int luna = 1, anul = 2009;
     int zilelucratoare = 0;
     long long salminim = 0;
-    double procentsomajangajator = 0, procentgarantare = 0, procentsomajangajat = 0;
+    rr::Decimal procentsomajangajator, procentgarantare, procentsomajangajat;
     bool asiguratUnic = false;      // AsiguratUnicLaSomaj
     bool sumeNule = false;          // DeclaratieSomajSumeNule
     bool halvik = false;            // worked hours less the hours of leave of absence
@@ -77,10 +80,9 @@ struct UnemploymentFigures {
     Row cap2;                // the computed columns of the month's row
 };
 
-// The whole-lei rounding of the declaration: x + 0.5 with the fraction dropped.
-long long Nearest(double x);
-// The contract type code ("1", "10", "11", "2", "3", "4"; "" when none applies).
-std::string ContractTypeCode(double orepezi, double orenorma);
+// The contributions are PercentOf (Rounding.h): base x percent / 100 in whole lei, halves away
+// from zero. The contract type code ("1", "10", "11", "2", "3", "4"; "" when none applies).
+std::string ContractTypeCode(rr::Decimal orepezi, rr::Decimal orenorma);
 
 UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in);
 
@@ -88,8 +90,8 @@ UnemploymentFigures ComputeUnemployment(const UnemploymentInputs& in);
 // is not 0; the second group pays the guarantee share too), its exemption `sca` and the subsidy
 // columns (names in lower case): fs1, fs2, cad1, cad2, tcad, ssrr, sca, rp and ri.
 void UnemploymentEmployerContributions(long long fs1, long long fs2, long long sca,
-                                       const std::map<std::string, long long>& subsidies, double procentsomajangajator,
-                                       double procentgarantare, Row& e);
+                                       const std::map<std::string, long long>& subsidies, rr::Decimal procentsomajangajator,
+                                       rr::Decimal procentgarantare, Row& e);
 
 // The run of one declaration: the rows written, or, for a visitor, computed only.
 struct UnemploymentRun {

@@ -130,6 +130,19 @@ CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::str
     return c;
 }
 
+std::string UntaxedSickPaySql(const std::vector<std::string>& payLineColumns)
+{
+    // The gross holds the sick pay of every payer once (docs/payroll.md, "One meaning per
+    // column"); maternity (suma_cml) is apart from the fund's other sick pay and untaxed.
+    // medicale_fara_impozit, the untaxed indemnities of maternity, child care and maternal risk
+    // together, contains suma_cml: it is taken instead when the pay line holds it, and a line
+    // frozen before it was held (0 there, as every line without untaxed sick pay) still gives
+    // its maternity.
+    const bool whole = std::find(payLineColumns.begin(), payLineColumns.end(), "medicale_fara_impozit") != payLineColumns.end();
+    return whole ? "(case when coalesce(medicale_fara_impozit,0)<>0 then medicale_fara_impozit else coalesce(suma_cml,0) end)"
+                 : "coalesce(suma_cml,0)";
+}
+
 long long CompleteGrossIncome(rr::data::Tdm& dm, const CorrectionProgress& progress)
 {
     refuseVisitor(dm);
@@ -155,8 +168,9 @@ long long CompleteGrossIncome(rr::data::Tdm& dm, const CorrectionProgress& progr
     if (progress) progress(1, 3);
     fillNulls("personal", c.personal, "id in (select idpers from " + p + "salarizare where anul = " + y + ")");
     if (progress) progress(2, 3);
-    const std::string gross = "coalesce(salbrut,0)+coalesce(stimulente,0)+coalesce(venitaltaunitate,0)-"
-                              "coalesce(suma_cml,0)+coalesce(valoare_tichete,0)+coalesce(tichete_cadou_salariati,0)";
+    const std::string gross = "coalesce(salbrut,0)+coalesce(stimulente,0)+coalesce(venitaltaunitate,0)-" +
+                              UntaxedSickPaySql(c.salarizare) +
+                              "+coalesce(valoare_tichete,0)+coalesce(tichete_cadou_salariati,0)";
     changed += db.exec("update " + p + "salarizare set tb = " + gross + " where anul = " + y + " and tb is distinct from " +
                        gross)
                    .affectedRows();
@@ -195,11 +209,20 @@ long long ClearOutsideActivity(rr::data::Tdm& dm, const CorrectionProgress& prog
     return changed;
 }
 
+namespace {
+// A filing employee's tax of the year as the card gives it: the months' tax in whole lei,
+// summed (LoadPayLineYears reads the same lines the same way); none without a pay line.
+std::string yearTaxSql(const std::string& p, int year)
+{
+    return "(select sum(" + p + "rotunjire_lei(impozit)) from " + p + "salarizare where idpers=p.id and anul=" +
+           std::to_string(year) + " and luna between 1 and 12)";
+}
+} // namespace
+
 std::string BordereauSql(const std::string& p, int year)
 {
-    return "select id, nume||' '||prenume as nume, arefunctiedebaza, cnp, (select sum(impozit) from " + p +
-           "salarizare where idpers=p.id and anul=" + std::to_string(year) +
-           ") as impozit, (case when exists (select 1 from " + p +
+    return "select id, nume||' '||prenume as nume, arefunctiedebaza, cnp, " + yearTaxSql(p, year) +
+           " as impozit, (case when exists (select 1 from " + p +
            "rectificari where idpers=p.id and rectfiscala='t') then 0 else 1 end) as rectf from " + p +
            "personal as p where p.sedepuneff='t' order by nume, id";
 }
@@ -232,9 +255,8 @@ Bordereau LoadBordereau(rr::data::Connection& db, const std::string& p, const st
     b.adresa = BordereauAddress(pieces);
     b.anul = co.text(0, 14);
     const rr::data::Result t = db.exec(
-        "select coalesce(arefunctiedebaza, false), count(*), coalesce(sum(impozit), 0) from (select p.arefunctiedebaza, "
-        "(select sum(impozit) from " + p + "salarizare where idpers=p.id and anul=" + std::to_string(year) +
-        ") as impozit from " + p + "personal as p where p.sedepuneff='t') as foo group by 1");
+        "select coalesce(arefunctiedebaza, false), count(*), coalesce(sum(impozit), 0) from (select p.arefunctiedebaza, " +
+        yearTaxSql(p, year) + " as impozit from " + p + "personal as p where p.sedepuneff='t') as foo group by 1");
     for (int i = 0; i < t.rows(); ++i) {
         const bool base = rr::data::isBooleanTrueText(t.text(i, 0));
         (base ? b.cardsAtBase : b.cardsOutside) += std::stoll(t.text(i, 1));

@@ -53,6 +53,12 @@ struct CompletionColumns {
 };
 CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::string& prefixSchema);
 
+// The untaxed sick pay that the completion takes off the gross of a pay line: maternity
+// (suma_cml); the whole of the untaxed indemnities (medicale_fara_impozit: maternity, child
+// care and maternal risk) where the pay line holds that column, maternity alone on a line frozen
+// without it. payLineColumns: the numeric columns of `salarizare` (LoadCompletionColumns).
+std::string UntaxedSickPaySql(const std::vector<std::string>& payLineColumns);
+
 // Marks the open transaction as a tax-card writer's: the closed-month guard lets it change the
 // tax-card columns of the working year's pay lines (tb, venitnet, deducere, altededuceri,
 // venitdebaza, impozit, salnet; a null made 0 anywhere counts as no change) and insert lines
@@ -67,12 +73,13 @@ long long CompleteGrossIncome(rr::data::Tdm& dm, const CorrectionProgress& progr
 long long ClearOutsideActivity(rr::data::Tdm& dm, const CorrectionProgress& progress = {});
 
 // The bordereau of the tax cards: its rows (id, nume, arefunctiedebaza, cnp, impozit, rectf, by
-// name) and what its labels show.
+// name) and what its labels show. The yearly tax of a row is the card's: the months' tax in
+// whole lei, summed.
 std::string BordereauSql(const std::string& prefixSchema, int year);
 struct Bordereau {
     std::string cui, numefirma, adresa, telefon, anul;
     long long cardsAtBase = 0, cardsOutside = 0;
-    long long taxAtBase = 0, taxOutside = 0;   // whole lei, an exact half away from zero
+    long long taxAtBase = 0, taxOutside = 0;   // the sums of the rows' yearly tax
     std::string signatory, function;
 };
 // The employer's address of the bordereau: county, locality, then each piece that is not empty

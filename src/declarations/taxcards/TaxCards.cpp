@@ -256,16 +256,8 @@ TaxCard BuildTaxCard(int year, const TaxCardInputs& in)
         c.adresa = firstCharacters(c.adresa, kAddressLength);
         c.notes.push_back("adresa taiata la " + std::to_string(kAddressLength) + " de caractere");
     }
-    for (int m = 0; m < 12; ++m) {
-        c.months[std::size_t(m)] = in.months[std::size_t(m)];
-        if (!in.months[std::size_t(m)]) continue;
-        const MonthAmounts& a = *in.months[std::size_t(m)];
-        c.total.vbrut += a.vbrut;
-        c.total.dedu += a.dedu;
-        c.total.altded += a.altded;
-        c.total.venit += a.venit;
-        c.total.impozit += a.impozit;
-    }
+    c.months = in.months;
+    c.total = SumOfMonths(in.months);
     for (const TaxCardDependant& d : in.dependants) {
         if (c.dependants.size() == kMaxDependants) {
             c.notes.push_back("are " + std::to_string(in.dependants.size()) + " persoane in intretinere; fisa le cuprinde pe primele " +
@@ -331,6 +323,58 @@ std::optional<TaxCardPerson> LoadTaxCardPerson(rr::data::Connection& db, const s
     return personOf(r, 0);
 }
 
+MonthAmounts SumOfMonths(const std::array<std::optional<MonthAmounts>, 12>& months)
+{
+    MonthAmounts t;
+    for (const std::optional<MonthAmounts>& a : months) {
+        if (!a) continue;
+        t.vbrut += a->vbrut;
+        t.dedu += a->dedu;
+        t.altded += a->altded;
+        t.venit += a->venit;
+        t.impozit += a->impozit;
+    }
+    return t;
+}
+
+std::map<long long, PayLineYear> LoadPayLineYears(rr::data::Connection& db, const std::string& p, int year,
+                                                  std::optional<long long> onlyPerson)
+{
+    std::vector<Value> params;
+    if (onlyPerson) params.emplace_back(*onlyPerson);
+    const std::string filing = "select p.id from " + p + "personal p where coalesce(p.sedepuneff, false)" +
+                               (onlyPerson ? " and p.id = $1" : "");
+    params.emplace_back(year);
+    const std::string y = "$" + std::to_string(params.size());
+    std::map<long long, PayLineYear> out;
+    std::map<long long, std::array<long long, 12>> firstId;
+    {
+        // The year's pay lines are a scan of the widest table, its amounts at the end of the row:
+        // the server may share the scan among its workers, whose few narrow columns cost little
+        // to gather (the planner's default prices them far above that). The settings hold only
+        // for this read: its transaction is rolled back at the end of the block, which also
+        // undoes them inside a caller's transaction.
+        rr::data::Transaction readOnly(db);
+        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0");
+        const rr::data::Result r = db.execParams(
+            "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
+                "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
+            params);
+        for (int i = 0; i < r.rows(); ++i) {
+            const long long person = whole(cell(r, i, 0));
+            const std::size_t m = std::size_t(whole(cell(r, i, 1)) - 1);
+            const long long id = whole(cell(r, i, 2));
+            long long& first = firstId[person][m];
+            if (first != 0 && first < id) continue;   // the first line of a month
+            first = id;
+            out[person].months[m] = MonthAmounts{WholeLei(cell(r, i, 3)), WholeLei(cell(r, i, 4)), WholeLei(cell(r, i, 5)),
+                                                 WholeLei(cell(r, i, 6)), WholeLei(cell(r, i, 7))};
+        }
+    }
+    for (auto& entry : out) entry.second.total = SumOfMonths(entry.second.months);
+    return out;
+}
+
 std::vector<TaxCardInputs> LoadTaxCardInputs(rr::data::Connection& db, const std::string& p, int year,
                                              std::optional<long long> onlyPerson)
 {
@@ -352,33 +396,9 @@ std::vector<TaxCardInputs> LoadTaxCardInputs(rr::data::Connection& db, const std
         }
     }
     if (out.empty()) return out;
-    {
-        std::vector<Value> withYear = params;
-        withYear.emplace_back(year);
-        const std::string y = "$" + std::to_string(withYear.size());
-        // The year's pay lines are a scan of the widest table, its amounts at the end of the row:
-        // the server may share the scan among its workers, whose few narrow columns cost little
-        // to gather (the planner's default prices them far above that). The settings hold only
-        // for this read: its transaction is rolled back at the end of the block, which also
-        // undoes them inside a caller's transaction.
-        rr::data::Transaction readOnly(db);
-        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0");
-        const rr::data::Result r = db.execParams(
-            "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
-                "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
-            withYear);
-        std::vector<long long> firstId(out.size() * 12, 0);
-        for (int i = 0; i < r.rows(); ++i) {
-            const auto it = index.find(whole(cell(r, i, 0)));
-            if (it == index.end()) continue;
-            const std::size_t m = std::size_t(whole(cell(r, i, 1)) - 1);
-            const long long id = whole(cell(r, i, 2));
-            long long& first = firstId[it->second * 12 + m];
-            if (first != 0 && first < id) continue;   // the first line of a month
-            first = id;
-            out[it->second].months[m] = MonthAmounts{WholeLei(cell(r, i, 3)), WholeLei(cell(r, i, 4)), WholeLei(cell(r, i, 5)),
-                                                     WholeLei(cell(r, i, 6)), WholeLei(cell(r, i, 7))};
-        }
+    for (const auto& [person, lines] : LoadPayLineYears(db, p, year, onlyPerson)) {
+        const auto it = index.find(person);
+        if (it != index.end()) out[it->second].months = lines.months;
     }
     {
         const rr::data::Result r = db.execParams(

@@ -8,6 +8,11 @@
 // impozit, each rounded to whole lei, halves away from zero) with their yearly totals. The
 // figures are the pay lines' as the pay engine left them; nothing is computed again here.
 //
+// The yearly figures of a person are the sum of the months in whole lei: each month's amounts
+// were declared and withheld in whole lei, so the year holds what the months declared, never a
+// rounding of the year's fractions (docs/taxcards.md, "The yearly figures"). LoadPayLineYears
+// is the one reading of them: the cards and the yearly return D205 both take them from there.
+//
 // BuildTaxCard makes a card from what LoadTaxCardInputs read (one query for the persons, one
 // for the year's pay lines, one for the dependants, whatever the number of persons); the
 // printed sheet and the save both go through it and get the same row. The temporary table
@@ -20,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +74,20 @@ struct TaxCardPerson {
 struct MonthAmounts {
     long long vbrut = 0, dedu = 0, altded = 0, venit = 0, impozit = 0;
 };
+
+// The months of a person's year (index 0 = January; none where the month has no pay line) and
+// their yearly totals, the sum of the months' whole lei.
+struct PayLineYear {
+    std::array<std::optional<MonthAmounts>, 12> months;
+    MonthAmounts total;
+};
+MonthAmounts SumOfMonths(const std::array<std::optional<MonthAmounts>, 12>& months);
+
+// The pay lines of months 1 to 12 of the year of the filing employees (all of them, or the one
+// given), by person, in one query whatever their number: each month's five amounts in whole
+// lei (WholeLei), the totals their sum.
+std::map<long long, PayLineYear> LoadPayLineYears(rr::data::Connection& db, const std::string& prefixSchema, int year,
+                                                  std::optional<long long> onlyPerson = std::nullopt);
 
 struct TaxCardDependant {
     std::string cnp;

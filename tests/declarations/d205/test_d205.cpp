@@ -9,6 +9,7 @@
 #include "declarations/d205/YearlyValidation.h"
 
 #include "declarations/d112/DeclarationDocument.h"
+#include "declarations/taxcards/TaxCards.h"
 
 #include "support/CompanyFixture.h"
 
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -376,6 +378,53 @@ TEST_F(D205Company, TheYearsAttributesAndSums)
         EXPECT_EQ(order, "xmlns luna an d_rec nume_declar prenume_declar functie_declar cui den adresa telefon totalPlata_A ");
         EXPECT_STREQ(root.attribute("den").value(), "S.C. ALFA'S & CO S.R.L.");
         EXPECT_STREQ(root.attribute("adresa").value(), "Bucuresti, Str. Ștefan cel Mare, nr. 5, et. 2, sector 3 BUCURESTI");
+    }
+}
+
+// Up to 2015 an employee is declared twice for the year, on the tax card and in the return: both
+// give the months as they were declared, in whole lei, and the year their sum, so the two agree
+// even where the pay lines hold fractions. POPESCU ION: twelve months of 3 000.50 gross (3 001
+// declared each month), 300 deduction, 10.25 other deductions (10), base 2 690.25 (2 690), tax
+// 269.04 (269); IONESCU MARIA: two months of 1 500, base 617.25 (617), tax 61.75 (62).
+TEST_F(D205Company, TheTaxCardAndTheReturnDeclareTheSameYear)
+{
+    seed();
+    struct Hand {
+        const char* cnp;
+        long long vbrut, dedu, alte, baza, imp;
+    } const hand[] = {
+        {"1800101123451", 36012, 3600, 120, 32280, 3228},
+        {"2800101123452", 3000, 0, 0, 1234, 124},
+    };
+    for (int year : {2012, 2015}) {
+        SCOPED_TRACE(year);
+        co().dm().setWorkingMonth(12, year);
+        const fs::path folder = out("cards" + std::to_string(year));
+        const GeneratedReturn made = GenerateReturn(co().dm(), {"A", "B", "C"}, false, folder.string());
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(made.file.c_str()));
+        std::map<std::string, pugi::xml_node> returned;
+        for (pugi::xml_node n : doc.document_element().children("benef"))
+            if (n.attribute("cifR")) returned[n.attribute("cifR").value()] = n;
+        std::map<std::string, rr::declarations::taxcards::TaxCard> cards;
+        for (const auto& in : rr::declarations::taxcards::LoadTaxCardInputs(co().dm().db, co().prefix(), year)) {
+            const auto card = rr::declarations::taxcards::BuildTaxCard(year, in);
+            cards[card.cod] = card;
+        }
+        ASSERT_EQ(cards.size(), std::size(hand)) << "the employees who file a card";
+        ASSERT_EQ(returned.size(), std::size(hand));
+        for (const Hand& h : hand) {
+            SCOPED_TRACE(h.cnp);
+            ASSERT_TRUE(cards.count(h.cnp) && returned.count(h.cnp));
+            const auto& t = cards.at(h.cnp).total;
+            const pugi::xml_node b = returned.at(h.cnp);
+            EXPECT_EQ((std::vector<long long>{t.vbrut, t.dedu, t.altded, t.venit, t.impozit}),
+                      (std::vector<long long>{h.vbrut, h.dedu, h.alte, h.baza, h.imp}));
+            EXPECT_EQ((std::vector<long long>{b.attribute("vbrut").as_llong(), b.attribute("dedu_pers").as_llong(),
+                                              b.attribute("dedu_alte").as_llong(), b.attribute("baza1").as_llong(),
+                                              b.attribute("imp1").as_llong()}),
+                      (std::vector<long long>{h.vbrut, h.dedu, h.alte, h.baza, h.imp}));
+        }
     }
 }
 

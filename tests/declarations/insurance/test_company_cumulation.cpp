@@ -401,3 +401,25 @@ TEST_F(CumulationTest, TheGroupsContributionsFollowEachCompanysOwnRules)
     co().exec("update :schema.parametri set zilelucratoare = 0 where luna = 8 and anul = 2008;");
     EXPECT_THROW(ListOf(v, 8, 2008), rr::data::DbError);
 }
+
+// The group's unemployment contributions are rounded once, exactly: two members' 2 750 lei
+// make 5 500 at 0.7 %, 38.5 lei, so 39; with the guarantee share 5 500 x 0.95 % = 52.25, 52.
+TEST_F(CumulationTest, TheUnemploymentContributionsOfTheSummedBasesRoundHalvesUp)
+{
+    Member a;
+    a.fs1 = 2750;
+    a.fs2 = 2750;
+    Member b = a;
+    b.cui = "222";
+    b.name = "BETA";
+    fs::remove_all(fs::path(co().folder()) / "membri");
+    WriteMember(folder("alfa"), a, 3, 2021);
+    WriteMember(folder("beta"), b, 3, 2021);
+    co().exec("update :schema.parametri set procentsomajangajator = 0.7 where luna = 3 and anul = 2021;");
+    list({folder("alfa"), folder("beta")});
+    CumulateCompanies(co().dm(), x());
+    co().exec("update :schema.parametri set procentsomajangajator = 0.5 where luna = 3 and anul = 2021;");
+    EXPECT_EQ(q("select fs1 || '/' || cad1 || '/' || fs2 || '/' || cad2 || '/' || tcad || '/' || rp from :schema.cap2 "
+                "where ld = 3 and ad = 2021"),
+              "5500/39/5500/52/91/91");
+}

@@ -6,6 +6,7 @@
 // house read back by python3-dbfread and against golden files.
 
 #include "declarations/insurance/HealthDeclaration.h"
+#include "declarations/insurance/Rectifications.h"
 
 #include "InsuranceTesting.h"
 
@@ -994,4 +995,51 @@ TEST_F(HealthRunTest, BeneficiariesOfSocialAidFromTheirStatement)
               "COPIL/P/1700101000011/5100101000011");
     EXPECT_EQ(co().dm().db.exec("select count(*) from tabela_an2 where numec = 'COPIL'").text(0, 0), "0");
     EXPECT_EQ(run.figures.a3a.back().at("cat").toParamText().value_or(""), "TAS");
+}
+
+// A certificate whose `dinaltaluna` was never set (NULL) is the month's own: the declaration
+// lists it as the corrections' picker does; one carried over from another month is left out.
+// It is a maternity leave of 5 working days at 200 lei a day, 850 lei of the fund in
+// `suma_cml` alone: the person's 3 250 lei gross (2 400 for 120 of the 160 hours, and the
+// indemnity) enter the month's base as 2 400, the indemnity taken out once.
+TEST_F(HealthRunTest, TheMonthsOwnCertificatesWithoutTheMarkAndMaternityOnce)
+{
+    FillHealthAnnexes(co().dm(), false, true, 0);
+    const long long before = std::stoll(co().scalar("select tot_sal_br from :schema.cm1"));
+    const long long section = co().addSection("ZZ MATERNITATE");
+    const auto ids = co().addEmployees(section, 2);
+    const std::string p = std::to_string(ids.at(0)), q = std::to_string(ids.at(1));
+    co().exec("update :schema.personal set orepezi = 8, orenormale = 8, idcasaasigurari = (select id from "
+              ":schema.casesanatate where abreviere = 'CJ') where id in (" + p + ", " + q + ");"
+              "update :schema.personal set cnp = '2850101000778' where id = " + p + ";"
+              "update :schema.salarizare set tarifar = 3200, orelucrate = 120 where idpers = " + p + " and luna = 1 and anul = 2021;"
+              "update :schema.salarizare set tarifar = 3200, orelucrate = 160 where idpers = " + q + " and luna = 1 and anul = 2021;"
+              "insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, medie, "
+              "dinaltaluna) values (" + p + ", 1, 2021, 'CCMAM', '778', '08', true, date '2021-01-11', date '2021-01-15', 5, 200, null), "
+              "(" + q + ", 1, 2021, 'CCMAM', '779', '01', false, date '2020-12-28', date '2020-12-31', 4, 100, true);");
+    EXPECT_EQ(co().scalar("select suma_cml::text || '/' || suma_cma::text || '/' || salbrut::text from " + co().prefix() +
+                          "calcul_stat(-1, 1, 2021, " + p + ", 0, 1)"),
+              "850/0/3250");
+    const HealthRun run = FillHealthAnnexes(co().dm(), false, true, 0);
+    EXPECT_EQ(co().scalar("select string_agg(numar_ccm || '/' || cod_indemn || '/' || zi_pre::text, ',') from :schema.cm2 "
+                          "where numar_ccm in ('778', '779')"),
+              "778/08/5");
+    long long listed = 0;
+    for (const Row& m : run.figures.cm2) listed += m.at("numar_ccm").toParamText().value_or("") == "778";
+    EXPECT_EQ(listed, 1);
+    // every certificate of the month without the mark is listed, the declared codes
+    EXPECT_EQ(co().count("cm2"),
+              std::stoll(co().scalar("select count(*) from :schema.concediimedicale c join :schema.personal pe on pe.id = c.idpers "
+                                     "join :schema.sectii s on s.id = pe.idsectie where c.luna = 1 and c.anul = 2021 and "
+                                     "not coalesce(c.dinaltaluna, false) and s.tip > 0 and pe.platestecass and "
+                                     "c.cod not in ('02', '03', '04', '10', '11')")));
+    // the second person's 3 200 and the first one's 2 400
+    EXPECT_EQ(std::stoll(co().scalar("select tot_sal_br from :schema.cm1")) - before, 3200 + 2400);
+    const auto leaves = ReadLeavesToRectify(co().dm(), ids.at(0));
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].numar, "778");
+    EXPECT_TRUE(ReadLeavesToRectify(co().dm(), ids.at(1)).empty());
+    co().exec("delete from :schema.concediimedicale where idpers in (" + p + ", " + q + "); delete from :schema.salarizare "
+              "where idpers in (" + p + ", " + q + "); delete from :schema.personal where id in (" + p + ", " + q + ");"
+              "delete from :schema.sectii where id = " + std::to_string(section) + ";");
 }

@@ -739,3 +739,55 @@ TEST(PensionAnnexes, AnnexTwoFrontAndBackTicksAndTheSignatorySlots)
     EXPECT_EQ(signedOne.label("QRLabel57").text, "IONESCU");
     EXPECT_EQ(signedOne.label("QRLabel59").text, "DIRECTOR");
 }
+
+// The sick-leave base through the engine: a maternity leave of 5 working days at a daily
+// average of 200 lei is 5 x 200 x 85 % = 850 lei of the fund (`suma_cml`), in the CAS base as
+// `plusbazacas` once. The person worked 120 of the month's 160 hours at 3 200 lei: 2 400 lei,
+// the gross 3 250. Annex 1.1: TV 2 400 (the gross less the indemnity), BASS and CASTOT 850,
+// 5 days of leave; annex 1.2 sums the persons' BASS into TBASS, its CAS at the month's rates.
+TEST_F(PensionRunTest, TheSickLeaveBaseIsTheHealthInsurancesIndemnityOnce)
+{
+    const long long section = co().addSection("ZZ MATERNITATE");
+    const long long id = co().addEmployees(section, 1).at(0);
+    const std::string p = std::to_string(id);
+    co().exec("update :schema.personal set orepezi = 8, orenormale = 8, cnp = '2850101000777' where id = " + p + ";"
+              "update :schema.salarizare set tarifar = 3200, orelucrate = 120 where idpers = " + p +
+              " and luna = 1 and anul = 2021;"
+              "insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, medie) "
+              "values (" + p + ", 1, 2021, 'CCMAM', '777', '08', true, date '2021-01-11', date '2021-01-15', 5, 200);");
+    EXPECT_EQ(co().scalar("select suma_cml::text || '/' || suma_cma::text || '/' || plusbazacas::text || '/' || salbrut::text from " +
+                          co().prefix() + "calcul_stat(-1, 1, 2021, " + p + ", 0, 1)"),
+              "850/0/850/3250");
+    const PensionRun run = FillPensionAnnexes(co().dm(), false, false);
+    EXPECT_EQ(co().scalar("select tv::text || '/' || bass::text || '/' || castot::text || '/' || ppcas::text || '/' || "
+                          "pp::text || '/' || nn::text || '/' || tt::text from :schema.a11 where cnp = 2850101000777"),
+              "2400/850/850/5/5/15/20");
+    // every person's BASS is the engine's sick pay of the health insurance, each amount once
+    EXPECT_EQ(co().scalar("select sum(bass)::text from :schema.a11"),
+              cumulated("sum(suma_cmu + suma_cma + suma_cml)::bigint::text", "c.zile_st <> 20 and c.platestecas"));
+    EXPECT_EQ(co().scalar("select sum(castot)::text from :schema.a11"),
+              cumulated("sum(suma_cmu + suma_cma + suma_cml + suma_cmr + suma_cmru)::bigint::text", "c.zile_st <> 20 and c.platestecas"));
+    EXPECT_EQ(co().scalar("select (tbass = tbass_n + tbass_d + tbass_s)::text || '/' || tbass::text from :schema.a12 "
+                          "where ln = 1 and an = 2021"),
+              "true/" + co().scalar("select sum(bass)::text from :schema.a11"));
+    EXPECT_EQ(co().scalar("select (casan_cm = round((tbass_s * 29.5 + tbass_d * 24.5 + tbass_n * 19.5) / 100))::text || '/' || "
+                          "(casvir = casan + casan_cm - bass)::text || '/' || "
+                          "(caambp = round((fss + fsd + fsn + tbass_s + tbass_d + tbass_n) * 0.4 / 100))::text "
+                          "from :schema.a12 where ln = 1 and an = 2021"),
+              "true/true/true");
+    EXPECT_GT(std::stoll(co().scalar("select casan_cm from :schema.a12 where ln = 1 and an = 2021")), 0);
+    const fs::path out = folder("maternitate");
+    SavePensionFiles(run, templates(), out.string());
+    bool found = false;
+    for (const auto& r : rr::test::ReadDbfFile(out / "a11.dbf").records) {
+        if (r.at("CNP") != "2850101000777") continue;
+        found = true;
+        EXPECT_EQ(r.at("TV") + "/" + r.at("BASS") + "/" + r.at("CASTOT"), "2400/850/850");
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(rr::test::ReadDbfFile(out / "a12.dbf").records.at(0).at("TBASS"),
+              co().scalar("select sum(bass)::text from :schema.a11"));
+    co().exec("delete from :schema.concediimedicale where idpers = " + p + "; delete from :schema.salarizare where idpers = " + p +
+              "; delete from :schema.personal where id = " + p + "; delete from :schema.sectii where id = " +
+              std::to_string(section) + ";");
+}

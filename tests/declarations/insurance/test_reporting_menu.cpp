@@ -32,6 +32,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <filesystem>
@@ -90,9 +91,25 @@ TEST_F(ReportingWindows, DeclarationFormStoresSubsidiesAndSavesTheFiles)
     fs::create_directories(out);
     TfSomaj form(dm());
     int previews = 0;
-    std::string annex2;
+    std::string annex2, fifth;
     form.preview = [&](rr::preview::Report& r) {
         ++previews;
+        if (r.name() == "qCap1") {
+            fs::create_directories("screenshots");
+            const fs::path pdf = fs::current_path() / "screenshots" / "unemployment_annex1_run.pdf";
+            r.writePdf(pdf.string());
+            // the line of the fifth person, its words from left to right
+            std::vector<PdfWord> words = pdfWords(pdf, 1);
+            const auto at = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "NUME5"; });
+            if (at != words.end()) {
+                const double y = at->y;
+                std::vector<PdfWord> line;
+                for (const PdfWord& w : words)
+                    if (std::abs(w.y - y) < 1) line.push_back(w);
+                std::sort(line.begin(), line.end(), [](const PdfWord& l, const PdfWord& m) { return l.x < m.x; });
+                for (const PdfWord& w : line) fifth += w.text + " ";
+            }
+        }
         if (r.name() == "qCap2") {
             fs::create_directories("screenshots");
             const fs::path pdf = fs::current_path() / "screenshots" / "unemployment_annex2.pdf";
@@ -116,6 +133,8 @@ TEST_F(ReportingWindows, DeclarationFormStoresSubsidiesAndSavesTheFiles)
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvare incheiata cu succes!"});
     EXPECT_EQ(previews, 2);
     EXPECT_NE(annex2.find("RO49AAAA1B31007593840000"), std::string::npos) << annex2;
+    // the fifth person worked half the month's 23 days (11, at 8 hours): NOL 184, NOEL 88, NOS 96
+    EXPECT_NE(fifth.find(" 184 88 96 "), std::string::npos) << fifth;
     EXPECT_NE(annex2.find("DATE DESPRE ANGAJATOR - SUBVENTII, SCUTIRI SI REDUCERI"), std::string::npos);
     EXPECT_EQ(co().scalar("select sub80rec::text || '/' || sub172res::text || '/' || ssrr::text from :schema.cap2 where ld = 1 and ad = 2021"),
               "12/4/12");

@@ -39,6 +39,7 @@ long long I(const Row& r, const char* c)
     const auto& s = it->second.storage();
     if (auto* i = std::get_if<std::int64_t>(&s)) return *i;
     if (auto* d = std::get_if<double>(&s)) return (long long)*d;
+    if (auto* d = std::get_if<rr::Decimal>(&s)) return d->raw() % rr::Decimal::kOne ? -997 : d->raw() / rr::Decimal::kOne;
     if (auto* t = std::get_if<std::string>(&s)) return std::stoll(*t);
     return -998;
 }
@@ -49,8 +50,10 @@ std::string T(const Row& r, const char* c)
     return it->second.toParamText().value_or("");
 }
 
-UnemploymentPayRow Pay(long long id, const std::string& cnp, long long base, long long somaj, double hoursADay = 8,
-                       double norm = 8, double worked = 168)
+rr::Decimal Dec(const char* t) { return *rr::Decimal::parse(t); }
+
+UnemploymentPayRow Pay(long long id, const std::string& cnp, long long base, long long somaj, int hoursADay = 8,
+                       int norm = 8, int worked = 168)
 {
     UnemploymentPayRow r;
     r.idpers = id;
@@ -60,9 +63,9 @@ UnemploymentPayRow Pay(long long id, const std::string& cnp, long long base, lon
     r.platestesomaj = true;
     r.somaj = somaj;
     r.baza_somaj = base;
-    r.orepezi = hoursADay;
-    r.orenorma = norm;
-    r.norma_somaj = worked;
+    r.orepezi = rr::Decimal::fromInt(hoursADay);
+    r.orenorma = rr::Decimal::fromInt(norm);
+    r.norma_somaj = rr::Decimal::fromInt(worked);
     r.tasca = 1;
     return r;
 }
@@ -74,9 +77,9 @@ UnemploymentInputs Month()
     in.anul = 2010;
     in.zilelucratoare = 21;
     in.salminim = 600;
-    in.procentsomajangajator = 2.0;
-    in.procentgarantare = 0.25;
-    in.procentsomajangajat = 0.5;
+    in.procentsomajangajator = Dec("2");
+    in.procentgarantare = Dec("0.25");
+    in.procentsomajangajat = Dec("0.5");
     return in;
 }
 
@@ -95,9 +98,57 @@ TEST(UnemploymentArithmetic, RoundingOfTheEmployerContribution)
         EXPECT_EQ(I(f.cap2, "cad1"), c.cad1) << c.base;
         EXPECT_EQ(I(f.cap2, "fs1"), c.base);
     }
-    EXPECT_EQ(Nearest(0.6), 1);
-    EXPECT_EQ(Nearest(0.4), 0);
-    EXPECT_EQ(Nearest(2.5), 3);
+    EXPECT_EQ(WholeLei(Dec("0.6")), 1);
+    EXPECT_EQ(WholeLei(Dec("0.4")), 0);
+    EXPECT_EQ(WholeLei(Dec("2.5")), 3);
+    EXPECT_EQ(WholeLei(Dec("-2.5")), -3);
+}
+
+// base x percent / 100 is rounded once, exactly: 5 500 at 0.7 % is 38.5, so 39 (the binary
+// product 38.499999... made it 38).
+TEST(UnemploymentArithmetic, PercentsRoundOnceHalvesAwayFromZero)
+{
+    struct Case {
+        long long base;
+        const char* percent;
+        long long lei;
+    } cases[] = {{5500, "0.7", 39},      // 38.5, a half
+                 {100, "0.5", 1},        // 0.5
+                 {99, "0.5", 0},         // 0.495, just below a half
+                 {19998, "0.0025", 0},   // 0.49995: below a half, though it rounds to 0.5000 at four decimals
+                 {2222, "0.25", 6},      // 5.555
+                 {4444, "0.5", 22},      // 22.22
+                 {-100, "0.5", -1},      // -0.5, away from zero
+                 {0, "0.7", 0}};
+    for (const Case& c : cases) EXPECT_EQ(PercentOf(c.base, Dec(c.percent)), c.lei) << c.base << " x " << c.percent;
+
+    // the same case through every contribution of the declaration
+    UnemploymentInputs in = Month();
+    in.procentsomajangajator = Dec("0.7");
+    in.procentgarantare = Dec("0.25");
+    in.procentsomajangajat = Dec("0.7");
+    in.asiguratUnic = true;
+    UnemploymentPayRow exempt = Pay(1, "1800101000001", 2750, 19);
+    exempt.tasca = 2;
+    UnemploymentPayRow second = Pay(1, "1800101000001", 2750, 19);
+    second.tasca = 2;
+    UnemploymentPayRow servant = Pay(2, "1800101000002", 5500, 39);
+    servant.efunctionarpublic = true;
+    in.sections = {{exempt}, {second, servant}};
+    const UnemploymentFigures f = ComputeUnemployment(in);
+    EXPECT_EQ(I(f.cap2, "fs1"), 5500);
+    EXPECT_EQ(I(f.cap2, "cad1"), 39);   // 5 500 x 0.7 %
+    EXPECT_EQ(I(f.cap2, "fs2"), 5500);
+    EXPECT_EQ(I(f.cap2, "cad2"), 52);   // 5 500 x 0.95 % = 52.25
+    EXPECT_EQ(I(f.cap2, "sca"), 39);    // the exempt contracts' 5 500 x 0.7 %
+    ASSERT_EQ(f.cap1.size(), 2u);
+    EXPECT_EQ(I(f.cap1[0], "bc"), 5500);
+    EXPECT_EQ(I(f.cap1[0], "cid"), 39);   // the one record's contribution again on the two bases
+    // the cumulation's employer row goes through the same rule
+    Row e;
+    UnemploymentEmployerContributions(5500, 0, 0, {}, Dec("0.7"), Dec("0.25"), e);
+    EXPECT_EQ(I(e, "cad1"), 39);
+    EXPECT_EQ(I(e, "rp"), 39);
 }
 
 TEST(UnemploymentArithmetic, GroupsAndCivilServants)
@@ -114,7 +165,7 @@ TEST(UnemploymentArithmetic, GroupsAndCivilServants)
     EXPECT_EQ(I(f.cap2, "nta"), 1);
     EXPECT_EQ(I(f.cap1[1], "ta"), 2);
     // without the guarantee fund every row is of group 2
-    in.procentgarantare = 0;
+    in.procentgarantare = rr::Decimal();
     const UnemploymentFigures g = ComputeUnemployment(in);
     EXPECT_EQ(I(g.cap2, "fs1"), 0);
     EXPECT_EQ(I(g.cap2, "fs2"), 3000);
@@ -161,7 +212,7 @@ TEST(UnemploymentArithmetic, ZeroSumsLeftOutWhenAsked)
 TEST(UnemploymentArithmetic, ContractTypes)
 {
     struct Case {
-        double orepezi, orenorma;
+        int orepezi, orenorma;
         const char* tc;
     } cases[] = {{8, 8, "1"}, {6, 8, "2"}, {7, 7, "10"}, {6, 6, "11"}, {5, 7, "3"}, {4, 6, "4"}, {4, 4, "<none>"}};
     for (const Case& c : cases) {
@@ -170,13 +221,15 @@ TEST(UnemploymentArithmetic, ContractTypes)
         const UnemploymentFigures f = ComputeUnemployment(in);
         EXPECT_EQ(T(f.cap1[0], "tc"), c.tc) << c.orepezi << "/" << c.orenorma;
     }
+    EXPECT_EQ(ContractTypeCode(Dec("7.5"), Dec("8")), "2");
+    EXPECT_EQ(ContractTypeCode(Dec("7.5"), Dec("7.5")), "");
 }
 
 TEST(UnemploymentArithmetic, HoursTechnicalUnemploymentAndRestToPay)
 {
     UnemploymentInputs in = Month();
     UnemploymentPayRow r = Pay(1, "1800101000001", 1000, 5, 8, 8, 200);   // more than the norm
-    r.zile_st = 3;
+    r.zile_st = rr::Decimal::fromInt(3);
     in.sections = {{r}};
     UnemploymentFigures f = ComputeUnemployment(in);
     EXPECT_EQ(I(f.cap1[0], "nos"), 0);
@@ -568,3 +621,58 @@ TEST_F(UnemploymentRunTest, AMonthWithoutParametersIsRefused)
     EXPECT_EQ(co().count("cap1"), before);
 }
 
+
+// NOEL, the hours worked, are the pay run's insured hours (`norma_somaj`): 120 hours worked
+// and 2 days of holiday leave at 8 hours make 136 of the month's 23 x 8 = 184, so 48 not
+// worked; the engine's base and contribution as they are; the rectifying run and the saved
+// file carry the same hours.
+TEST_F(UnemploymentRunTest, WorkedHoursAreTheInsuredHoursOfThePayRun)
+{
+    const long long section = co().addSection("ZZ ORE");
+    const long long id = co().addEmployees(section, 1).at(0);
+    const std::string p = std::to_string(id);
+    co().exec("update :schema.personal set orepezi = 8, orenormale = 8 where id = " + p + ";"
+              "update :schema.salarizare set tarifar = 4600, orelucrate = 120, zileco = 2 where idpers = " + p +
+              " and luna = 1 and anul = 2021;");
+    const std::string name = co().scalar("select nume || ' ' || prenume from :schema.personal where id = " + p);
+    const std::string engine = co().scalar("select norma_somaj::text || '/' || baza_somaj::text || '/' || somaj::text from " +
+                                           co().prefix() + "calcul_stat(-1, 1, 2021, " + p + ", 0, 1)");
+    const auto hoursOf = [&](const std::vector<Row>& rows) {
+        for (const Row& r : rows)
+            if (T(r, "nume") == name)
+                return std::to_string(I(r, "nol")) + "/" + std::to_string(I(r, "noel")) + "/" + std::to_string(I(r, "nos"));
+        return std::string("<none>");
+    };
+    const UnemploymentRun run = FillUnemploymentAnnexes(co().dm(), false);
+    EXPECT_EQ(hoursOf(run.cap1), "184/136/48");
+    const std::string bases = co().scalar("select bc::text || '/' || cid::text from :schema.cap1 where nume = $1", {name});
+    EXPECT_EQ(engine.substr(0, engine.find('/')), "136");
+    EXPECT_EQ(bases, engine.substr(engine.find('/') + 1));
+    EXPECT_EQ(co().scalar("select nol::text || '/' || noel::text || '/' || nos::text from :schema.cap1 where nume = $1", {name}),
+              "184/136/48");
+    // every employee's hours worked are the engine's insured hours, and someone worked
+    const std::string pay = co().prefix() + "calcul_stat(0, 1, 2021, 0, 1, 0) c join " + co().prefix() +
+                            "sectii s on s.id = c.idsectie where s.tip > 0 and c.platestesomaj";
+    EXPECT_EQ(co().scalar("select sum(noel)::text from :schema.cap1 where tc not in ('98', '99') or tc is null"),
+              co().scalar("select sum(norma_somaj)::text from " + pay));
+    EXPECT_GT(std::stoll(co().scalar("select sum(noel) from :schema.cap1")), 136);
+
+    const fs::path out = folder("ore");
+    SaveUnemploymentFiles(run, templates(), out.string());
+    bool found = false;
+    for (const auto& r : rr::test::ReadDbfFile(out / "cap1.dbf").records) {
+        if (r.at("NUME") != name) continue;
+        found = true;
+        EXPECT_EQ(r.at("NOL") + "/" + r.at("NOEL") + "/" + r.at("NOS"), "184/136/48");
+    }
+    EXPECT_TRUE(found);
+
+    co().exec("delete from :schema.rectificari; insert into :schema.rectificari (idpers, tipm, rectsomaj) values (" + p +
+              ", 'M', true);");
+    const UnemploymentRun rectifying = FillUnemploymentAnnexes(co().dm(), true);
+    ASSERT_EQ(rectifying.cap1.size(), 1u);
+    EXPECT_EQ(hoursOf(rectifying.cap1), "184/136/48");
+    co().exec("delete from :schema.rectificari; delete from :schema.salarizare where idpers = " + p +
+              "; delete from :schema.personal where id = " + p + "; delete from :schema.sectii where id = " +
+              std::to_string(section) + ";");
+}

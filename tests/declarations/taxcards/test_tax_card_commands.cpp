@@ -138,9 +138,10 @@ TEST_F(TaxCardCommands, BordereauAfterTheContactPerson)
     EXPECT_FALSE(markIn(ys, 130, 142));
     EXPECT_TRUE(markIn(ys, 142, 154));
     EXPECT_FALSE(markIn(ys, 154, 172));
-    // each year's tax 466.25: 466 a card, the totals the rows' sums
-    EXPECT_EQ(findWords(words, "466").size(), 4u);   // two rows and the two kinds
-    EXPECT_EQ(findWords(words, "932").size(), 1u);   // the total tax
+    // each month's tax 93.25, withheld and declared as 93: the year's 465 a card (not the 466
+    // of the year's fractions, which no month declared), the totals the rows' sums
+    EXPECT_EQ(findWords(words, "465").size(), 4u);   // two rows and the two kinds
+    EXPECT_EQ(findWords(words, "930").size(), 1u);   // the total tax
     const auto two = findWords(words, "2");
     EXPECT_FALSE(two.empty());                        // the total of cards
 }

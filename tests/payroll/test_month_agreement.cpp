@@ -1,0 +1,350 @@
+// One month of a varied company through every output: the pay run's rows against hand figures
+// written from the law, and the statements, payslips, bank files, contributions, accounting
+// note, monthly declaration, insurance files and lists held to the pay run and to each other.
+//
+// The month is June 2025 (20 working days; minimum wage 4 050 lei, tax-free slice 300 lei up to
+// a gross of 4 300; CAS 25 %, CASS 10 %, tax 10 %, CAM 2.25 %; meal tickets up to 40 lei), the
+// company the shared fixture's with every kind of amount (PayCompanyShape::everyKind), opened as
+// a payroll clerk.
+
+#include "bank/BankTransfer.h"
+#include "bank/CardFill.h"
+#include "data/Tdm.h"
+#include "data/TdmFluturas.h"
+#include "data/Textra_dm.h"
+#include "payroll/MonthClose.h"
+#include "payroll/PayslipForms.h"
+#include "shell/Decimal.h"
+#include "shell/Dialogs.h"
+#include "support/CompanyFixture.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using rr::Decimal;
+using Row = std::map<std::string, std::string>;
+
+constexpr int kLuna = 6, kAnul = 2025;
+
+class MonthAgreement : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        co_ = std::make_unique<rr::test::OpenCompany>("acordluna", "[Configurari]\nfirma=1\nid_firma=0\nFluturasImprimat=1\n",
+                                                      rr::test::UserKind::PayrollClerk);
+        co_->setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+                                  {kLuna, kAnul, co_->dm().idFirma});
+        rr::payroll::RebindToCompanyMonth(co_->modules());
+        pay_ = co_->addPayCompany({.sections = 3, .perSection = 8, .everyKind = true});
+    }
+    static void TearDownTestSuite() { co_.reset(); }
+
+    static rr::test::OpenCompany& co() { return *co_; }
+    // The engine's row of a person, every column as text.
+    static Row engine(long long idpers)
+    {
+        auto r = co().setupDb().execParams("select * from " + co().prefix() + "calcul_stat(-1, $1, $2, $3, 0, 1)",
+                                           {kLuna, kAnul, idpers});
+        Row out;
+        if (r.rows() != 1) return out;
+        for (int c = 0; c < r.columns(); ++c) out[r.columnName(c)] = r.text(0, c);
+        return out;
+    }
+    static long long lei(const Row& r, const std::string& column)
+    {
+        const auto it = r.find(column);
+        if (it == r.end()) return -999999;
+        return Decimal::parse(it->second).value_or(Decimal()).round(0).raw() / Decimal::kOne;
+    }
+    // The person of place i (1, 2, ...) among the fixture's people.
+    static long long place(int i) { return pay_.people.at(size_t(i - 1)); }
+    // The engine's rows of the whole company, by idpers.
+    static std::map<long long, Row> everyone()
+    {
+        auto r = co().setupDb().execParams("select * from " + co().prefix() + "calcul_stat(0, $1, $2, 0, 0, 1)", {kLuna, kAnul});
+        std::map<long long, Row> out;
+        for (int i = 0; i < r.rows(); ++i) {
+            Row row;
+            for (int c = 0; c < r.columns(); ++c) row[r.columnName(c)] = r.text(i, c);
+            out[std::stoll(row.at("idpers"))] = row;
+        }
+        return out;
+    }
+    static long long total(const std::map<long long, Row>& rows, const std::string& column)
+    {
+        long long sum = 0;
+        for (const auto& [id, r] : rows) sum += lei(r, column);
+        return sum;
+    }
+    static std::string readFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static fs::path workFolder(const std::string& name)
+    {
+        const fs::path dir = fs::path(co().folder()) / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir;
+    }
+
+    static std::unique_ptr<rr::test::OpenCompany> co_;
+    static rr::test::PayCompany pay_;
+};
+
+std::unique_ptr<rr::test::OpenCompany> MonthAgreement::co_;
+rr::test::PayCompany MonthAgreement::pay_;
+
+// The people of the month, by hand from the law (the fixture's inputs in the comments):
+struct Hand {
+    int place;
+    const char* who;
+    long long salbrut, neimpozabila, cas, cass, deducere, venitdebaza, impozit, salnet, sal13net, restplata, baza_cam, cam,
+        cas_angajator, cass_angajator, norma_somaj;
+};
+const Hand kHand[] = {
+    // 1: the minimum wage, full time, 160 hours: 4 050, slice 300 (gross up to 4 300); CAS 25 % of
+    //    3 750 = 937.50 -> 938, CASS 375; deduction 20 % of 4 050 = 810 (no dependant, gross at
+    //    most the minimum); taxable 4 050 - 300 - 938 - 375 - 810 = 1 627, tax 162.70 -> 163;
+    //    net 2 574, less rent 150 and the car instalment 300; CAM 2.25 % of 3 750 = 84.38
+    {1, "minimum wage", 4050, 300, 938, 375, 810, 1627, 163, 2574, 0, 2124, 3750, 84, 0, 0, 160},
+    // 2: 4 900 lei, 3 days of holiday: 4 900 x 136 / 160 = 4 165, the fixed bonus 200, holiday pay
+    //    3 x (4 900 + 200) / 20 = 765, a validated thirteenth salary 1 000, the 8 March bonus 150,
+    //    weekend hours 320: 6 600; CAS 1 650, CASS 660, no deduction above 6 050; tax 10 % of
+    //    4 290 = 429; net 3 861; the thirteenth salary alone: 1 000 - 250 - 100 - 65 = 585 paid
+    //    apart; rest 3 861 - 585 - the holiday advance 400 + the death grant 2 000 = 4 876
+    {2, "validated thirteenth salary", 6600, 0, 1650, 660, 0, 4290, 429, 3861, 585, 4876, 6600, 149, 0, 0, 160},
+    // 7: 4 hours a day at 1 000 lei, 80 hours: 1 000 and a typed thirteenth salary 1 000 (paid with
+    //    the pay); gift tickets 150, 20 meal tickets of 40; CAS 25 % of 2 150 = 537.50 -> 538; CASS
+    //    10 % of 2 950 = 295; deduction 810 (2 950 up to the minimum wage); taxable 1 307, tax 131;
+    //    net 1 036, rest after rent 150: 886; CAM 2.25 % of 2 150 = 48.38. The minimum base 4 050:
+    //    the employer bears 1 013 - 538 = 475 of CAS and 405 - 295 = 110 of CASS
+    {7, "part time below the minimum base", 2000, 0, 538, 295, 810, 1307, 131, 1036, 0, 886, 2150, 48, 475, 110, 80},
+    // 22: 6 900 lei, maternity on 4 working days (9 June is Whit Monday): 6 900 x 128 / 160 =
+    //    5 520, the fixed bonus 200, the 8 March bonus 150, the output bonus 250, the raise 60, a
+    //    validated thirteenth salary 1 000, maternity 4 x 180 x 85 % = 612: 7 792; CAS 1 948, CASS
+    //    779.20 -> 779; maternity untaxed with its CAS 153 and CASS 61: taxable 7 792 - 612 -
+    //    (1 948 + 779 - 214) = 4 667, tax 466.70 -> 467; net 4 598; rest 4 598 - rent 150 - the
+    //    thirteenth salary's 585 = 3 863; CAM 2.25 % of 7 792 = 175.32
+    {22, "maternity and a validated thirteenth salary", 7792, 0, 1948, 779, 0, 4667, 467, 4598, 585, 3863, 7792, 175, 0, 0, 128},
+};
+
+TEST_F(MonthAgreement, ThePayRunGivesTheHandFiguresOfTheLaw)
+{
+    ASSERT_EQ(co().dm().lunaCurenta, kLuna);
+    ASSERT_EQ(co().dm().anulCurent, kAnul);
+    for (const Hand& h : kHand) {
+        SCOPED_TRACE(std::to_string(h.place) + " " + h.who);
+        const Row r = engine(place(h.place));
+        const std::pair<const char*, long long> figures[] = {
+            {"salbrut", h.salbrut},         {"suma_neimpozabila", h.neimpozabila}, {"cas", h.cas},
+            {"cass", h.cass},               {"deducere", h.deducere},              {"venitdebaza", h.venitdebaza},
+            {"impozit", h.impozit},         {"salnet", h.salnet},                  {"salariul13net", h.sal13net},
+            {"restplata", h.restplata},     {"baza_cam", h.baza_cam},              {"cam", h.cam},
+            {"cas_angajator", h.cas_angajator}, {"cass_angajator", h.cass_angajator}, {"norma_somaj", h.norma_somaj}};
+        for (const auto& [column, expected] : figures) EXPECT_EQ(lei(r, column), expected) << column;
+    }
+    // the second contract of person 2: 2 hours a day at 2 000 lei for the whole month, not the
+    // base function: CAS 500, CASS 200, no deduction, tax 10 % of 1 300 = 130, net 1 170
+    const Row second = engine(pay_.secondContract);
+    EXPECT_EQ(second.at("cnp"), engine(place(2)).at("cnp"));
+    for (const auto& [column, expected] : std::vector<std::pair<std::string, long long>>{
+             {"salbrut", 2000}, {"cas", 500}, {"cass", 200}, {"deducere", 0}, {"impozit", 130}, {"salnet", 1170},
+             {"norma_somaj", 40}})
+        EXPECT_EQ(lei(second, column), expected) << column;
+}
+
+// Every row of the pay run adds up: the gross is its amounts, the net the gross less the
+// employee's contributions and tax, the rest the net less what is paid apart, and the card and
+// cash parts the rest; the summary of each section sums the rows.
+TEST_F(MonthAgreement, TheRowsAddUpAndTheSummarySumsThem)
+{
+    const auto rows = everyone();
+    ASSERT_EQ(rows.size(), pay_.people.size() + 1);
+    for (const auto& [id, r] : rows) {
+        SCOPED_TRACE(r.at("nume") + " " + r.at("marca"));
+        EXPECT_EQ(lei(r, "salnet"), lei(r, "salbrut") - lei(r, "cas") - lei(r, "cass") - lei(r, "somaj") - lei(r, "impozit"));
+        EXPECT_EQ(lei(r, "restplata"), lei(r, "salnet") - lei(r, "avans") - lei(r, "avansco") - lei(r, "avanscoluni") -
+                                           lei(r, "primaneta") - lei(r, "salariul13net") - lei(r, "retineri") +
+                                           lei(r, "ajutordeces"));
+        EXPECT_EQ(lei(r, "restplata_cu_card") + lei(r, "restplata_numerar"), lei(r, "restplata"));
+        EXPECT_EQ(lei(r, "plusbazacas"), lei(r, "suma_cmu") + lei(r, "suma_cma") + lei(r, "suma_cml"));
+    }
+    // every kind of amount of the month is there for someone
+    for (const char* column : {"suma_cmu", "suma_cma", "suma_cml", "suma_cmr", "suma_cmru", "suma_ingrijire_copil",
+                               "medicale_fara_impozit", "suma_neimpozabila", "salariul13net", "ajutordeces", "valoare_tichete",
+                               "retineri", "cas_angajator", "cass_angajator", "restplata_cu_card", "restplata_numerar",
+                               "primaneta", "avans", "avansco", "tichete_cadou_impo", "suma_st"})
+        EXPECT_NE(total(rows, column), 0) << column;
+
+    auto summary = co().setupDb().execParams("select idsectie, round(salbrut), round(cas), round(cass), round(impozit), "
+                                             "round(salnet), round(restplata), round(restplata_cu_card), round(suma_cml), "
+                                             "round(suma_cma), round(salariul13net) from " + co().prefix() +
+                                                 "calcul_centralizator($1, $2, false, 0)",
+                                             {kLuna, kAnul});
+    const char* columns[] = {"salbrut", "cas", "cass", "impozit", "salnet", "restplata", "restplata_cu_card", "suma_cml",
+                             "suma_cma", "salariul13net"};
+    ASSERT_GT(summary.rows(), 0);
+    std::set<std::string> seen;
+    for (int i = 0; i < summary.rows(); ++i) {
+        const std::string section = summary.text(i, 0);
+        seen.insert(section);
+        std::map<long long, Row> of;
+        for (const auto& [id, r] : rows)
+            if (r.at("idsectie") == section) of[id] = r;
+        for (int c = 0; c < int(std::size(columns)); ++c)
+            EXPECT_EQ(std::stoll(summary.text(i, c + 1)), total(of, columns[c])) << "section " << section << " " << columns[c];
+    }
+    EXPECT_EQ(seen.size(), pay_.sections.size());
+}
+
+// The payslips printed on forms read back: each one's gross, net and rest to pay are the pay
+// run's, and their lines lead to the rest.
+TEST_F(MonthAgreement, ThePayslipsPrintThePayRun)
+{
+    const auto rows = everyone();
+    const fs::path dir = workFolder("fluturasi");
+    rr::test::PdfPrinter pdf{"unused.pdf"};
+    rr::payroll::PayslipForms forms(co().dm(), co().modules().dmFluturas());
+    forms.fluturas.setPrinter(&pdf.printer);
+    pdf.printer.setOutputFileName(QString::fromStdString((dir / "page.pdf").string()));
+    std::vector<std::string> pages;
+    forms.afterPage = [&](int) {
+        pages.push_back(rr::test::pdfText(dir / "page.pdf"));
+        fs::remove(dir / "page.pdf");
+    };
+    rr::ScriptedDialogs messages;
+    rr::DialogServiceGuard guard{&messages};
+    const long long company = std::stoll(co().dm().idFirma);
+    for (long long section : pay_.sections) forms.PrintSection(company, section);
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_EQ(pages.size(), rows.size());
+
+    auto after = [](const std::string& text, const std::string& label) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(label + (label == "Marca" ? " " : "  "));
+            if (at == std::string::npos) continue;
+            std::istringstream rest(line.substr(at + label.size()));
+            std::string value;
+            rest >> value;
+            return static_cast<long long>(Decimal::parse(value).value_or(Decimal::fromInt(-999999)).round(0).raw() / Decimal::kOne);
+        }
+        return -999999LL;
+    };
+    std::map<std::string, const Row*> byMarca;
+    for (const auto& [id, r] : rows) byMarca[r.at("marca")] = &r;
+    for (const std::string& page : pages) {
+        std::istringstream lines(page);
+        std::string marca;
+        for (std::string line; std::getline(lines, line);)
+            if (const auto at = line.find("Marca "); at != std::string::npos) {
+                std::istringstream rest(line.substr(at + 6));
+                rest >> marca;
+                break;
+            }
+        ASSERT_TRUE(byMarca.count(marca)) << page;
+        const Row& r = *byMarca[marca];
+        SCOPED_TRACE(marca);
+        EXPECT_EQ(after(page, "Salariu brut"), lei(r, "salbrut"));
+        EXPECT_EQ(after(page, "Salariu net"), lei(r, "salnet"));
+        EXPECT_EQ(after(page, "Salariul 13 platit separat"), lei(r, "salariul13net"));
+        EXPECT_EQ(after(page, "REST DE PLATA"), lei(r, "restplata"));
+        EXPECT_EQ(after(page, "Salariu net") - after(page, "Avansuri") - after(page, "Prima platita separat") -
+                      after(page, "Salariul 13 platit separat") - after(page, "Retineri") + after(page, "Ajutor deces"),
+                  after(page, "REST DE PLATA"));
+    }
+}
+
+// The card fills, the pay's and the thirteenth salary's in either order, and the bank files of
+// each bank read back: every leu of the rest to pay on a card reaches a file once, and the
+// thirteenth salary paid apart once, on its own file.
+TEST_F(MonthAgreement, EachLeuReachesTheBankOnce)
+{
+    auto& dm = co().dm();
+    auto& extra = co().modules().extra_dm();
+    co().exec("update :schema.banci set tip_raportare = 2, cont_banca = 'RO49AAAA1B31007593840000'");
+    rr::bank::CardSums pay, thirteenth;
+    pay.lichidare = true;
+    thirteenth.sal13 = true;
+
+    auto fileTotal = [&](int kind, long long bank) {
+        const std::string details = rr::bank::BuildBankTransferQuery(dm, extra, kind, bank, false);
+        extra.qTransferaLaBanca.open();
+        rr::bank::BankFileInput in;
+        in.tipRaportare = 2;
+        in.contBanca = "RO49AAAA1B31007593840000";
+        in.numefirma = "FIRMA";
+        in.luna = kLuna;
+        in.anul = kAnul;
+        in.paymentDetails = details;
+        in.rows = rr::bank::ReadTransferRows(extra.qTransferaLaBanca);
+        extra.qTransferaLaBanca.close();
+        const fs::path dir = workFolder("banca");
+        in.folder = dir.string();
+        in.name = "plata";
+        const auto written = rr::bank::WriteBankFile(in);
+        long long sum = 0;
+        int lines = 0;
+        std::istringstream text(readFile(dir / "plata.txt"));
+        for (std::string line; std::getline(text, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string x; std::getline(fields, x, ';');) f.push_back(x);
+            EXPECT_EQ(f.size(), 7u) << line;
+            if (f.size() > 3) sum += Decimal::parse(f[3]).value_or(Decimal()).round(0).raw() / Decimal::kOne;
+            ++lines;
+        }
+        EXPECT_EQ(size_t(lines), in.rows.size());
+        EXPECT_EQ(written.message, "Salvarea incheiata cu succes!");
+        return sum;
+    };
+    for (bool thirteenthFirst : {false, true}) {
+        SCOPED_TRACE(thirteenthFirst ? "the thirteenth salary filled first" : "the pay filled first");
+        co().exec("update :schema.conturilabanci set sumalichidare = 0, sumasal13 = 0");
+        if (thirteenthFirst) rr::bank::FillCardAmounts(dm, thirteenth, pay_.sections);
+        rr::bank::FillCardAmounts(dm, pay, pay_.sections);
+        if (!thirteenthFirst) rr::bank::FillCardAmounts(dm, thirteenth, pay_.sections);
+
+        const auto rows = everyone();
+        long long payFiles = 0, thirteenthFiles = 0;
+        for (long long bank : pay_.banks) {
+            payFiles += fileTotal(0, bank);
+            thirteenthFiles += fileTotal(10, bank);
+        }
+        EXPECT_EQ(payFiles, total(rows, "restplata_cu_card")) << "the pay's card part, once";
+        long long sheet = 0, withAccount = 0;
+        auto st = co().setupDb().execParams("select idpers, rest from " + co().prefix() + "calcul_stat_sal13(0, $1, $2)",
+                                            {kLuna, kAnul});
+        for (int i = 0; i < st.rows(); ++i) {
+            const long long id = std::stoll(st.text(i, 0));
+            const long long rest = Decimal::parse(st.text(i, 1)).value().round(0).raw() / Decimal::kOne;
+            sheet += rest;
+            EXPECT_EQ(rest, lei(rows.at(id), "salariul13net"));
+            if (co().count("conturilabanci", "idpers = $1 and luna = $2 and anul = $3", {id, kLuna, kAnul}) > 0)
+                withAccount += rest;
+        }
+        EXPECT_GT(sheet, 0);
+        EXPECT_EQ(sheet, total(rows, "salariul13net"));
+        EXPECT_EQ(thirteenthFiles, withAccount) << "the thirteenth salary of those with a card, once";
+    }
+}
+
+} // namespace
