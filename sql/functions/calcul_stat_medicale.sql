@@ -11,7 +11,10 @@
 --                  person's switches (CASS only when the month takes it from sick pay,
 --                  parametri.cass_la_cm)
 --   impozit        the month's tax rate on the amount less those contributions (the personal
---                  deduction belongs to the pay statement, not to this sheet)
+--                  deduction belongs to the pay statement, not to this sheet); the untaxed
+--                  indemnities (maternity, child care, maternal risk: the pay run's
+--                  medicale_fara_impozit, all borne by the fund) are out of it with the
+--                  contributions taken on them, as the pay run leaves them out of the tax
 -- Every amount is whole lei through rotunjire_lei.
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_medicale_lista(p_luna integer, p_anul integer,
                                                               p_doar_asigurari boolean)
@@ -57,6 +60,16 @@ contributii AS (
            CASE WHEN b.platestecass AND coalesce(p.cass_la_cm, false)
                 THEN :schema.rotunjire_lei(b.m * coalesce(p.procentcassangajat, 0) / 100, p.mod_rotunjire)
                 ELSE 0 END AS c_cass,
+           -- the untaxed part of the sheet's amount and the contributions on it
+           least(greatest(0, coalesce(b.medicale_fara_impozit, 0)), b.m) AS u,
+           (CASE WHEN b.platestecas
+                 THEN :schema.rotunjire_lei(least(greatest(0, coalesce(b.medicale_fara_impozit, 0)), b.m)
+                                            * coalesce(p.procentcasangajat, 0) / 100, p.mod_rotunjire)
+                 ELSE 0 END)
+           + (CASE WHEN b.platestecass AND coalesce(p.cass_la_cm, false)
+                   THEN :schema.rotunjire_lei(least(greatest(0, coalesce(b.medicale_fara_impozit, 0)), b.m)
+                                              * coalesce(p.procentcassangajat, 0) / 100, p.mod_rotunjire)
+                   ELSE 0 END) AS c_u,
            p.procentimpozit, p.mod_rotunjire
     FROM brut b
     JOIN :schema.parametri p ON p.luna = p_luna AND p.anul = p_anul
@@ -67,7 +80,7 @@ SELECT c.idsectie, c.idpers, c.marca, c.nume, c.prenume, c.functia,
        c.s_u, c.s_ru, c.suma_cml, c.suma_cma, c.s_copil, c.suma_cmr,
        c.m, c.c_somaj, c.c_cas, c.c_cass,
        CASE WHEN c.platesteimpozit
-            THEN :schema.rotunjire_lei(greatest(0, c.m - c.c_somaj - c.c_cas - c.c_cass)
+            THEN :schema.rotunjire_lei(greatest(0, c.m - c.u - (c.c_somaj + c.c_cas + c.c_cass - c.c_u))
                                        * coalesce(c.procentimpozit, 0) / 100, c.mod_rotunjire)
             ELSE 0 END,
        c.tarifar, c.salbaza, c.m, c.salariul13net, c.orecumul, c.nr

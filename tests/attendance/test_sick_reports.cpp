@@ -150,7 +150,8 @@ void expectRows(const std::map<long long, Row>& got, const std::vector<Expected>
 
 TEST_F(SickReportsTest, SheetFunctionsByHand)
 {
-    // by hand: 5 x 100 x 75 % = 375 per payer; CAS 25 %, CASS 10 %, tax 10 % of the rest
+    // by hand: 5 x 100 x 75 % = 375 per payer; CAS 25 %, CASS 10 %, tax 10 % of the rest; the
+    // child care untaxed (Codul fiscal art. 62 lit. c), as the pay run leaves it out of the tax
     expectRows(rows("calcul_stat_medicale"),
                {{p1, {{"zilecmu", "5"}, {"zilecmbfunass", "5"}, {"zilecmneplatit", "0"}, {"suma_cmu", "375"},
                       {"suma_cma", "375"}, {"salbrut", "750"}, {"cas", "188"}, {"cass", "75"}, {"somaj", "0"},
@@ -158,7 +159,7 @@ TEST_F(SickReportsTest, SheetFunctionsByHand)
                 {p2, {{"zilecmu", "3"}, {"zilecmbfunass", "0"}, {"suma_cmu", "450"}, {"salbrut", "450"}, {"cas", "113"},
                       {"cass", "45"}, {"impozit", "29"}}},
                 {p3, {{"zilecmu", "0"}, {"zilecmbfunass", "4"}, {"suma_cma", "510"}, {"suma_ingrijire_copil", "510"},
-                      {"salbrut", "510"}, {"cas", "128"}, {"cass", "51"}, {"impozit", "33"}}}});
+                      {"salbrut", "510"}, {"cas", "128"}, {"cass", "51"}, {"impozit", "0"}}}});
     // the funds alone: the employer's days and amounts out, the person borne by the employer
     // alone not listed
     expectRows(rows("calcul_stat_medicale_asigurari"),
@@ -218,14 +219,14 @@ TEST_F(SickReportsTest, SickPaySheetToPdf)
         // the child care of the second section: 0 to the fund's own column, 510 to child care
         const auto l3 = lineAfter(text, "PRENUME3");
         ASSERT_GE(l3.size(), 6u);
-        EXPECT_EQ(l3.back(), "298");   // 510 - 128 - 51 - 33
+        EXPECT_EQ(l3.back(), "331");   // 510 - 128 - 51, the child care untaxed
     }
-    // the section and grand totals of the remainders: 438 + 263, then 298 more
+    // the section and grand totals of the remainders: 438 + 263, then 331 more
     PdfViewer v{pdfPath("sheet_totals")};
     PrintSickPaySheet(dm(), extra(), false, v.viewer());
     const std::string text = pdfText(v.path);
     EXPECT_EQ(lineAfter(text, "UNU").back(), "701");
-    EXPECT_EQ(lineAfter(text, "GENERAL").back(), "999");
+    EXPECT_EQ(lineAfter(text, "GENERAL").back(), "1032");
 }
 
 TEST_F(SickReportsTest, SickPaySheetWithDeductionDetails)

@@ -7,20 +7,30 @@
 // company the shared fixture's with every kind of amount (PayCompanyShape::everyKind), opened as
 // a payroll clerk.
 
+#include "admin/NoteSetup.h"
+#include "admin/ObligationsRebuild.h"
 #include "bank/BankTransfer.h"
 #include "bank/CardFill.h"
+#include "contributions/Contributions.h"
+#include "contributions/NoteLines.h"
 #include "data/Tdm.h"
 #include "data/TdmFluturas.h"
 #include "data/Textra_dm.h"
+#include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/Obligations.h"
+#include "declarations/insurance/UnemploymentDeclaration.h"
 #include "payroll/MonthClose.h"
 #include "payroll/PayslipForms.h"
 #include "shell/Decimal.h"
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
+#include "support/DbfReadBack.h"
 #include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,7 +54,9 @@ protected:
     {
         co_ = std::make_unique<rr::test::OpenCompany>("acordluna", "[Configurari]\nfirma=1\nid_firma=0\nFluturasImprimat=1\n",
                                                       rr::test::UserKind::PayrollClerk);
-        co_->setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2 where id = $3",
+        co_->setupDb().execParams("update public.scheme_salarii set luna = $1, anul = $2, cui = 'RO1234567', "
+                                  "numefirma = 'ACORD', localitate = 'CLUJ', judet = 'CLUJ', strada = 'Lunga', nr = '5', "
+                                  "registrucomertului = 'J12/34/2010' where id = $3",
                                   {kLuna, kAnul, co_->dm().idFirma});
         rr::payroll::RebindToCompanyMonth(co_->modules());
         pay_ = co_->addPayCompany({.sections = 3, .perSection = 8, .everyKind = true});
@@ -88,6 +100,13 @@ protected:
         for (const auto& [id, r] : rows) sum += lei(r, column);
         return sum;
     }
+    // A sum over the month's other sums (paid apart, on their own statement), whole lei.
+    static long long otherSums(const std::string& expression)
+    {
+        return std::stoll(co().scalar("select coalesce(sum(" + expression + "), 0)::numeric(20,0)::text from "
+                                      ":schema.stat_alte_sume($1, $2, -1, -1, 0)", {kLuna, kAnul}));
+    }
+    static long long whole(Decimal v) { return v.round(0).raw() / Decimal::kOne; }
     static std::string readFile(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -345,6 +364,229 @@ TEST_F(MonthAgreement, EachLeuReachesTheBankOnce)
         EXPECT_EQ(sheet, total(rows, "salariul13net"));
         EXPECT_EQ(thirteenthFiles, withAccount) << "the thirteenth salary of those with a card, once";
     }
+}
+
+// The contributions owed, the list's figures and the accounting note hold the pay run's amounts
+// (with the other sums of the month, which the pay run pays apart) once each, and the note's
+// lines are the contributions' amounts.
+TEST_F(MonthAgreement, TheContributionsAndTheNoteHoldThePayRunOnce)
+{
+    const auto rows = everyone();
+    const rr::contributions::ContributionResult r = rr::contributions::ComputeTransfers(co().dm(), pay_.sections);
+    ASSERT_TRUE(r.computed) << r.message;
+    const auto& b = r.bases;
+    EXPECT_EQ(whole(b.casSalariati), total(rows, "cas") + otherSums("pensie_a"));
+    EXPECT_EQ(whole(b.cassSalariati), total(rows, "cass") + otherSums("sanatate_a"));
+    EXPECT_EQ(whole(b.impozitSalariati), total(rows, "impozit") + otherSums("impozit"));
+    EXPECT_EQ(whole(b.casAngajatorStat), total(rows, "cas_angajator"));
+    EXPECT_EQ(whole(b.cassAngajatorStat), total(rows, "cass_angajator"));
+    EXPECT_EQ(whole(b.ajutorDecesTotal), total(rows, "ajutordeces"));
+    EXPECT_GT(otherSums("suma"), 0) << "the month has other sums";
+    // CAM on the month's base: the pay run's bases (the tax-free slice and the maternity of the
+    // month's people as the engine takes them) and the other sums', 2.25 %.
+    EXPECT_EQ(whole(b.bazaCam), total(rows, "baza_cam") + otherSums("suma"));
+    EXPECT_EQ(whole(r.amounts.sumaCam), whole(b.bazaCam * Decimal::parse("0.0225").value()));
+
+    // The standard obligations as the settings window makes them, the note's lines as its
+    // initialisation makes them, and the plain note.
+    co().dm().tRetineri.close();
+    co().dm().tRetineri.open();
+    rr::admin::RebuildObligations(co().dm());
+    rr::admin::InitialiseNotes(co().dm());
+    ASSERT_GT(rr::contributions::ComputePlainNote(co().dm()), 0);
+    std::map<int, long long> line;
+    long long negative = 0;
+    const auto note = co().setupDb().execParams(
+        "select coalesce(o.identificator, -1), c.suma::numeric(20,0)::text from " + co().prefix() + "note_cont c join " +
+            co().prefix() + "obligatii o on o.id = c.id_oblig where c.id_sectie = -1",
+        {});
+    for (int i = 0; i < note.rows(); ++i) {
+        const long long v = std::stoll(note.text(i, 1));
+        line[std::stoi(note.text(i, 0))] += v;
+        if (v < 0) ++negative;
+    }
+    EXPECT_EQ(negative, 0);
+    EXPECT_EQ(line[1] + line[7] + line[8], total(rows, "salbrut") + otherSums("suma"));
+    EXPECT_EQ(line[7] + line[8], total(rows, "suma_cmu") + total(rows, "suma_cmru") + total(rows, "suma_cma") +
+                                     total(rows, "suma_cml") + total(rows, "suma_cmr"));
+    EXPECT_EQ(line[2] + line[9], whole(b.casSalariati));
+    EXPECT_EQ(line[3], whole(b.cassSalariati));
+    EXPECT_EQ(line[4] + line[10], whole(b.impozitSalariati));
+    EXPECT_EQ(line[13], whole(r.amounts.sumaCam));
+    EXPECT_EQ(line[12], whole(b.cassAngajatorStat));
+    EXPECT_EQ(line[rr::contributions::kDeathGrantIdentificator], whole(b.ajutorDecesTotal));
+    EXPECT_EQ(line[19], total(rows, "avans") + total(rows, "avansco") + total(rows, "avanscoluni") + total(rows, "primaneta"));
+    EXPECT_EQ(line[-1], total(rows, "retineri"));
+}
+
+// The monthly declaration of the month, saved as the clerk saves it and read back: valid against
+// the format's schema, the tax, CAM and its base equal to the contributions owed, and each
+// person's contributions and tax those of the pay run (with the person's other sums).
+TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
+{
+    struct Host : rr::declarations::d112::RunHost {
+        std::string folder;
+        std::optional<int> choose(const std::vector<std::string>&) override { return std::nullopt; }
+        std::optional<std::string> chooseFolder(const std::string&) override { return folder; }
+    } host;
+    const fs::path dir = workFolder("d112");
+    host.folder = dir.string();
+    rr::declarations::d112::InitialiseObligations(co().setupDb(), co().prefix(), {kLuna, kAnul});
+    co().setupDb().exec("update " + co().prefix() + "parametri set caen = '6201' where luna = " + std::to_string(kLuna) +
+                        " and anul = " + std::to_string(kAnul) + "; update " + co().prefix() +
+                        "casesanatate set sediu = false; insert into " + co().prefix() +
+                        "casesanatate (denumire, abreviere, sediu) values ('CAS CLUJ', 'CASCJ', true); update " + co().prefix() +
+                        "personal set idcasaasigurari = (select id from " + co().prefix() +
+                        "casesanatate where abreviere = 'CASCJ')");
+    co().dm().responsabilDeclaratie = "{}";
+    // the shipped template of the period in the installation's data folder
+    fs::create_directories(fs::path(co().dm().installationFolder) / "data");
+    fs::copy_file(fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data" / "DecUnicaV6.xml",
+                  fs::path(co().dm().installationFolder) / "data" / "DecUnicaV6.xml", fs::copy_options::overwrite_existing);
+    rr::ScriptedDialogs messages;
+    rr::DialogServiceGuard guard{&messages};
+    rr::declarations::d112::Declaration112Run run(co().dm(), co().modules().extra_dm(), host);
+    rr::declarations::d112::RunOptions options;
+    options.outputFolder = dir.string();
+    const auto result = run.run(options);
+    ASSERT_EQ(result.outcome, rr::declarations::d112::RunResult::Outcome::Saved) << result.message;
+
+    // the format's schema, with the file's namespace
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(result.file.c_str()));
+    const pugi::xml_node root = doc.document_element();
+    {
+        std::string xsd = readFile(fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "d112" / "d112.xsd");
+        for (std::size_t at; (at = xsd.find("@NAMESPACE@")) != std::string::npos;) xsd.replace(at, 11, root.attribute("xmlns").value());
+        const fs::path schema = dir / "d112.xsd";
+        std::ofstream(schema) << xsd;
+        std::string said;
+        if (FILE* p = ::popen(("xmllint --noout --schema '" + schema.string() + "' '" + result.file + "' 2>&1").c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, p)) said += buffer;
+            EXPECT_EQ(::pclose(p), 0) << said;
+        }
+    }
+
+    const auto rows = everyone();
+    const rr::contributions::ContributionResult r = rr::contributions::ComputeTransfers(co().dm(), pay_.sections);
+    ASSERT_TRUE(r.computed) << r.message;
+    std::map<std::string, long long> owed;
+    for (pugi::xml_node a : root.child("angajator").children("angajatorA"))
+        owed[a.attribute("A_codOblig").value()] = a.attribute("A_datorat").as_llong();
+    EXPECT_EQ(owed["602"], whole(r.bases.impozitSalariati)) << "the tax";
+    EXPECT_EQ(owed["480"], whole(r.amounts.sumaCam)) << "CAM";
+    EXPECT_EQ(root.child("angajator").child("angajatorC4").attribute("C4_baza").as_llong(), whole(r.bases.bazaCam));
+    // CAS owed: the employees' and the part the employer bears on the minimum base (how the death
+    // grant the employer paid is recovered is the law of its year, not this sum)
+    EXPECT_EQ(owed["412"], whole(r.bases.casSalariati) + whole(r.bases.casAngajatorStat));
+    EXPECT_EQ(owed["432"], whole(r.bases.cassSalariati) + whole(r.bases.cassAngajatorStat)) << "CASS";
+    // a company without work points has no section F
+    EXPECT_FALSE(root.child("angajator").child("angajatorF1"));
+
+    // each person: the pay run's tax, CAS and CASS, with the person's other sums
+    std::map<std::string, std::array<long long, 3>> paid, declared;
+    for (const auto& [id, row] : rows) {
+        auto& x = paid[row.at("cnp")];
+        x[0] += lei(row, "impozit");
+        x[1] += lei(row, "cas") + lei(row, "cas_angajator");
+        x[2] += lei(row, "cass") + lei(row, "cass_angajator");
+    }
+    const auto other = co().setupDb().execParams(
+        "select p.cnp, round(sum(coalesce(a.impozit, 0))), round(sum(coalesce(a.pensie_a, 0))), round(sum(coalesce(a.sanatate_a, 0))) from " +
+            co().prefix() + "stat_alte_sume($1, $2, -1, -1, 0) a join " + co().prefix() + "personal p on p.id = a.idpers group by p.cnp",
+        {kLuna, kAnul});
+    for (int i = 0; i < other.rows(); ++i) {
+        auto& x = paid[other.text(i, 0)];
+        for (int k = 0; k < 3; ++k) x[std::size_t(k)] += std::stoll(other.text(i, k + 1));
+    }
+    // a person with one contract in A, one with several in B4; the tax of all in Timp_E3, each
+    // income's in its E3
+    for (pugi::xml_node a : root.children("asigurat")) {
+        auto& x = declared[a.attribute("cnpAsig").value()];
+        x[0] = a.attribute("Timp_E3").as_llong();
+        long long e3 = 0;
+        for (pugi::xml_node e : a.children("asiguratE3")) e3 += e.attribute("E3_15").as_llong();
+        EXPECT_EQ(e3, x[0]) << a.attribute("cnpAsig").value();
+        for (pugi::xml_node b : a.children("asiguratA")) {
+            x[1] += b.attribute("A_14").as_llong();
+            x[2] += b.attribute("A_12").as_llong();
+        }
+        for (pugi::xml_node b : a.children("asiguratB4")) {
+            x[1] += b.attribute("B4_8").as_llong();
+            x[2] += b.attribute("B4_6").as_llong();
+        }
+    }
+    EXPECT_EQ(declared, paid);
+    // the minimum-wage earner: the tax-free slice out of the CAM base and of the taxable base
+    const std::string cnp1 = engine(place(1)).at("cnp");
+    for (pugi::xml_node a : root.children("asigurat"))
+        if (cnp1 == a.attribute("cnpAsig").value()) {
+            EXPECT_EQ(a.child("asiguratA").attribute("A_5").as_llong(), 3750);
+            EXPECT_EQ(a.child("asiguratE1").attribute("E1_6").as_llong(), 1627);
+        }
+}
+
+// The sick-pay sheet: each person's indemnities are the pay run's, each payer's once, and the
+// untaxed ones (maternity, child care, maternal risk) carry no tax on the sheet as in the pay.
+TEST_F(MonthAgreement, TheSickPaySheetHoldsEachIndemnityOnce)
+{
+    const auto rows = everyone();
+    const auto sheet = co().setupDb().execParams(
+        "select idpers, round(salbrut), round(suma_cml), round(impozit), round(cas), round(cass) from " + co().prefix() +
+            "calcul_stat_medicale($1, $2)",
+        {kLuna, kAnul});
+    ASSERT_GT(sheet.rows(), 0);
+    long long maternity = 0;
+    for (int i = 0; i < sheet.rows(); ++i) {
+        const Row& r = rows.at(std::stoll(sheet.text(i, 0)));
+        SCOPED_TRACE(r.at("marca"));
+        const long long m = std::stoll(sheet.text(i, 1));
+        EXPECT_EQ(m, lei(r, "suma_cmu") + lei(r, "suma_cma") + lei(r, "suma_cml") + lei(r, "suma_cmr") + lei(r, "suma_cmru"));
+        EXPECT_EQ(std::stoll(sheet.text(i, 2)), lei(r, "suma_cml"));
+        maternity += std::stoll(sheet.text(i, 2));
+        // a sheet of untaxed indemnities alone is not taxed
+        if (m == lei(r, "medicale_fara_impozit")) {
+            EXPECT_EQ(std::stoll(sheet.text(i, 3)), 0);
+        }
+    }
+    EXPECT_EQ(maternity, total(rows, "suma_cml"));
+    // place 22: maternity alone, 612: CAS 153, CASS 61, no tax
+    const std::string id = std::to_string(place(22));
+    for (int i = 0; i < sheet.rows(); ++i)
+        if (sheet.text(i, 0) == id) {
+            EXPECT_EQ(sheet.text(i, 1) + " " + sheet.text(i, 4) + " " + sheet.text(i, 5) + " " + sheet.text(i, 3), "612 153 61 0");
+        }
+}
+
+// The unemployment annex of the month: each person's hours worked are the pay run's insured
+// hours and the base the pay run's, in the table and in the file read back.
+TEST_F(MonthAgreement, TheUnemploymentFileCarriesTheInsuredHoursAndBases)
+{
+    const auto rows = everyone();
+    const auto run = rr::declarations::insurance::FillUnemploymentAnnexes(co().dm(), false);
+    const fs::path dir = workFolder("somaj");
+    rr::declarations::insurance::SaveUnemploymentFiles(
+        run, (fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data").string(), dir.string());
+    const auto file = rr::test::ReadDbfFile(dir / "cap1.dbf");
+    std::map<std::string, std::pair<long long, long long>> filed, paid;
+    for (const auto& rec : file.records) {
+        if (rec.at("TC") == "98" || rec.at("TC") == "99") continue;
+        auto& f = filed[rec.at("NUME")];
+        f.first += std::stoll(rec.at("NOEL"));
+        f.second += std::stoll(rec.at("BC"));
+    }
+    long long hours = 0;
+    for (const auto& [id, r] : rows) {
+        if (r.at("platestesomaj") != "t") continue;
+        auto& e = paid[r.at("nume") + " " + r.at("prenume")];
+        e.first += lei(r, "norma_somaj");
+        e.second += lei(r, "baza_somaj");
+        hours += lei(r, "norma_somaj");
+    }
+    ASSERT_FALSE(paid.empty());
+    EXPECT_GT(hours, 0);
+    EXPECT_EQ(filed, paid);
 }
 
 } // namespace

@@ -227,6 +227,7 @@ void Declaration112Run::monthParameters(RunState& s)
     s.omitCasBaseInB4_3 = omit.rows() > 0 && trimmed(omit.text(0, 0)) == "1";
     // Every work point's sums start at zero; the stages add to them.
     s.workPoints.clear();
+    s.cumulatedTaxByCode.clear();
     const rr::data::Result w = dm_.db.exec("select id from " + dm_.prefixSchema + "punctelucru order by id");
     for (int i = 0; i < w.rows(); ++i) s.workPoints[std::stoll(w.text(i, 0))] = WorkPointSums{};
 }
@@ -414,6 +415,16 @@ void Declaration112Run::employerSections(RunState& s)
             x.scutireImpozitDiv = at->second.scutireImpozitDiv;
             x.deducereImpozitE4 = at->second.deducereImpozitE4;
         }
+        points.push_back(std::move(x));
+    }
+    // the cumulated companies' work points by their fiscal code, after the open company's
+    for (const auto& [code, sums] : s.cumulatedTaxByCode) {
+        WorkPointTax x;
+        x.codfiscal = code;
+        x.impozit = sums.impozit;
+        x.scutireImpozitConstructii = sums.scutireImpozitConstructii;
+        x.scutireImpozitDiv = sums.scutireImpozitDiv;
+        x.deducereImpozitE4 = sums.deducereImpozitE4;
         points.push_back(std::move(x));
     }
     const rr::data::Result cui = dm_.db.execParams("select coalesce(cui, '') from public.scheme_salarii where id = $1", {dm_.idFirma});

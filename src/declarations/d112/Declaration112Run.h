@@ -112,6 +112,10 @@ struct RunState {
     std::vector<ObligationRow> obligations;
     // the run's writes: the sums of every work point of the company, applied at the end
     std::map<long long, WorkPointSums> workPoints;
+    // the same sums of the cumulated companies' lines, by the fiscal code they are declared
+    // under (their work point's own code, else their company's): section F only, never written
+    // to a listed company's table
+    std::map<std::string, WorkPointSums> cumulatedTaxByCode;
     // the person the stage is at, for the message of an error ("" outside the persons)
     std::string currentPerson;
     // the time the persons' stage spent on the income sections: their reads and their writing

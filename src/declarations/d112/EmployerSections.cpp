@@ -5,6 +5,7 @@
 #include "preview/ReportTexts.h"
 
 #include <algorithm>
+#include <map>
 
 namespace rr::declarations::d112 {
 
@@ -239,10 +240,26 @@ void WriteEmployerSectionsDToG(const DeclarationDocument& document, const Period
             set(f1, "F1_deplata", s.impozit + s.impozitzilieri - s.deducereImpozitSportivi - s.deducereImpozitE4);
         }
         if (p.fromYear(2019)) set(f1, "F1_suma_scut", s.scutireImpozitConstructii + s.scutireImpozitDiv);
-        int id = 0;
+        // one F2 per other fiscal code, in the order the codes first come, the amounts of its
+        // work points summed
+        std::vector<std::string> codes;
+        std::map<std::string, WorkPointTax> byCode;
         for (const WorkPointTax& w : workPoints) {
             const std::string code = ownCode(w);
             if (code.empty()) continue;
+            auto [at, added] = byCode.try_emplace(code);
+            if (added) codes.push_back(code);
+            WorkPointTax& sum = at->second;
+            sum.impozit += w.impozit;
+            sum.impozitzilieri += w.impozitzilieri;
+            sum.scutireImpozitConstructii += w.scutireImpozitConstructii;
+            sum.scutireImpozitDiv += w.scutireImpozitDiv;
+            sum.deducereImpozitSportivi += w.deducereImpozitSportivi;
+            sum.deducereImpozitE4 += w.deducereImpozitE4;
+        }
+        int id = 0;
+        for (const std::string& code : codes) {
+            const WorkPointTax& w = byCode.at(code);
             pugi::xml_node f2 = document.append(employer, "angajatorF2");
             D::set(f2, "F2_cif", code);
             set(f2, "F2_id", ++id);

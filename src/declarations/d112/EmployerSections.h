@@ -1,7 +1,7 @@
 #pragma once
 // The employer's sections of the declaration, appended to `angajator` in the order of the
 // format: one A per declared obligation row and the total to pay, B, C1 to C7, D and E1 for
-// the contractors, F1 for the seat and one F2 for each work point with a fiscal code of its
+// the contractors, F1 for the seat and one F2 for each fiscal code of work points other than its
 // own, and one G for each deceased person of the month when the month has a death aid. The
 // writers only read what the run gathered (the totals, the employer's contributions, the
 // obligation rows, the form's figures, the work points' sums and the deceased persons).
@@ -45,8 +45,9 @@ struct DeceasedPerson {
     std::int64_t cuantum = 0;
 };
 
-// D and E1; F1 and F2 of the work points (in their order) against the company's fiscal code;
-// G of the deceased persons.
+// D and E1; F1 and F2 of the work points against the company's fiscal code: F1 the points
+// without a code of their own or with the company's, one F2 per other code in the order the
+// codes first come, the amounts of the points of one code summed; G of the deceased persons.
 void WriteEmployerSectionsDToG(const DeclarationDocument& document, const Period& period, const RunTotals& totals,
                                const EmployerContributions& c, const std::vector<WorkPointTax>& workPoints,
                                const std::string& companyCode, const std::vector<DeceasedPerson>& deceased);

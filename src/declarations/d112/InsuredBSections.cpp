@@ -87,7 +87,7 @@ void WriteSectionsB1B11(InsuredRun& run, pugi::xml_node insured, const PayLine& 
         if (paysUnemployment && !l.flag("efunctionarpublic") && guarantee) {
             old = l.whole("baza_somaj");
         } else if (!paysUnemployment && pensioner && guarantee) {
-            old = l.whole("salbrut") + l.whole("ajutorunitate") + l.whole("stimulente") - l.whole("suma_cml") - l.whole("suma_cma") -
+            old = l.whole("salbrut") + l.whole("stimulente") - l.whole("suma_cml") - l.whole("suma_cma") -
                   l.whole("suma_cmr") - l.whole("prima8") - l.whole("sumapsiho");
             if (!m.participare) old -= l.whole("participarelaprofit");
         }
@@ -367,7 +367,9 @@ void WriteSectionB4(InsuredRun& run, pugi::xml_node insured, const PayLine& l, c
 
     // 5, 6.
     if (p.beforeYear(2018)) setWhole(b4, "B4_4", l.whole("somaj") + prev["B4_4"]);
-    setWhole(b4, "B4_5", prev["B4_5"] + v.casBase + sp.prevStGross);
+    // the health base: from 2018 the line's own (the engine's `baza_sanatate`), before it the
+    // pension base of the pay, which the health base then was
+    setWhole(b4, "B4_5", prev["B4_5"] + (p.fromYear(2018) ? v.cassBase : v.casBase) + sp.prevStGross);
 
     // 7. The health contribution of the construction exemption.
     std::int64_t constructionCass = 0;
@@ -481,7 +483,7 @@ void WriteSectionB4(InsuredRun& run, pugi::xml_node insured, const PayLine& l, c
             applied = true;
         }
         if (pensioner && !paysUnemployment && guarantee) {
-            std::int64_t amount = l.whole("salbrut") + l.whole("ajutorunitate") + l.whole("stimulente") - l.whole("suma_cml") -
+            std::int64_t amount = l.whole("salbrut") + l.whole("stimulente") - l.whole("suma_cml") -
                                   l.whole("suma_cma") - l.whole("suma_cmr") - l.whole("prima8") - l.whole("sumapsiho");
             if (!m.participare) amount -= l.whole("participarelaprofit");
             t.guaranteeBaseTotal += amount;

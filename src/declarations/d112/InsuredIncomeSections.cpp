@@ -39,6 +39,12 @@ void writeAll(InsuredRun& run, pugi::xml_node insured, const char* section, cons
 
 } // namespace
 
+std::int64_t UntaxedPartOfTheGross(const PayLine& l, const Period& p)
+{
+    if (p.fromYear(2018)) return l.whole("medicale_fara_impozit") + l.whole("suma_neimpozabila");
+    return l.whole("suma_cml") + l.jsonWhole("suma_riscmaternal") + l.whole("suma_ingrijire_copil");
+}
+
 void WriteSectionsE1E2(InsuredRun& run, pugi::xml_node insured, const PayLine& l, const SpecialRegimes& sp,
                        const OtherIncome& o)
 {
@@ -53,8 +59,7 @@ void WriteSectionsE1E2(InsuredRun& run, pugi::xml_node insured, const PayLine& l
                        somaj = l.whole("somaj"), cas = l.whole("cas"), cass = l.whole("cass"), impozit = l.whole("impozit"),
                        cadouSalariati = l.whole("tichete_cadou_salariati"), cadouImpo = l.whole("tichete_cadou_impo"),
                        venitScutit = l.jsonWhole("venitScutit");
-    const std::int64_t leave = l.whole("suma_cml") + l.jsonWhole("suma_riscmaternal") + l.whole("suma_ingrijire_copil") -
-                               l.whole("diferenta_cas");
+    const std::int64_t leave = UntaxedPartOfTheGross(l, run.period) - l.whole("diferenta_cas");
     const std::int64_t contributions = somaj + cas + cass;
 
     if (l.flag("arefunctiedebaza")) {
@@ -378,7 +383,7 @@ void writeMainIncomeRow(IncomeLine& x)
     // 1. the taxable base
     std::int64_t taxBase = salbrut + tichete + l.whole("tichete_cadou_salariati") + l.whole("tichete_cadou_impo") + stimulente +
                            vacanta - restituite;
-    taxBase += diferentaCas - ingrijire - cml - riskMaternal;
+    taxBase += diferentaCas - UntaxedPartOfTheGross(l, p);
     taxBase -= somaj + cas + cass + deducere + sindicat + pensie;
     taxBase -= x.otherGross - x.otherContrib;
     taxBase -= venitScutit + l.jsonWhole("cm_dinaltaluna_venitbaza");

@@ -15,6 +15,15 @@
 
 namespace rr::declarations::d112 {
 
+// What the taxable base of a line (E1_6, E2_3, the salary's E3_14) leaves out of its gross:
+// from 2018 the untaxed sick pay (`medicale_fara_impozit`: maternity, child care, maternal
+// risk, Codul fiscal art. 62 lit. c)) and the tax-free slice of a minimum-wage contract
+// (`suma_neimpozabila`, OUG 168/2022 art. XXXVII), as the engine's `venitdebaza` leaves them
+// out; before 2018 the maternity, child-care and maternal-risk amounts of the line. The
+// employee's contributions on the untaxed sick pay (`diferenta_cas`) are added back by the
+// caller: the taxable base does not deduct them.
+std::int64_t UntaxedPartOfTheGross(const PayLine& line, const Period& period);
+
 // E1 and E2 of the line, from 2014 (nothing before).
 void WriteSectionsE1E2(InsuredRun& run, pugi::xml_node insured, const PayLine& line, const SpecialRegimes& special,
                        const OtherIncome& other);

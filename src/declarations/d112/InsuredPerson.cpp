@@ -12,12 +12,19 @@ namespace rr::declarations::d112 {
 
 void IncludeOtherSums(PayLine& line, const OtherIncome& other)
 {
+    const std::int64_t tip = line.whole("tip_asigurat");
     for (const OtherIncomeRow& o : other.rows) {
         for (const char* column : {"salbrut", "baza_somaj", "baza_cas", "baza_sanatate"}) line.include(column, o.suma);
+        // the work-insurance base, as the contributions owed take it: not for the insured types
+        // the engine gives none
+        if (tip != 3 && tip != 4 && tip != 20) line.include("baza_cam", o.suma);
         line.include("somaj", o.somaj);
         line.include("cas", o.pensie);
         line.include("cass", o.sanatate);
-        if (o.tip != 10) line.include("impozit", o.impozit);
+        if (o.tip != 10) {
+            line.include("impozit", o.impozit);
+            line.include("venitdebaza", o.venitbazacalcul);
+        }
     }
 }
 
@@ -262,9 +269,9 @@ void WriteSectionA(InsuredRun& run, pugi::xml_node insured, const PayLine& l, co
         const bool hoursRule = p.beforeYear(2012) ? l.flag("pensionar") && !l.flag("platestesomaj") : l.flag("plateste_garantare");
         if (hoursRule) {
             if (guarantee && (p.fromYear(2012) ? l.flag("plateste_garantare") : v.sectionType != 2 && tip != 4)) {
-                std::int64_t gross = l.whole("salbrut") + l.whole("tichete_cadou_impo") + l.whole("ajutorunitate") +
-                                     l.whole("stimulente") - l.whole("suma_cml") - l.whole("suma_cma") - l.whole("suma_cmr") -
-                                     l.whole("prima8") - l.whole("sumapsiho");
+                std::int64_t gross = l.whole("salbrut") + l.whole("tichete_cadou_impo") + l.whole("stimulente") -
+                                     l.whole("suma_cml") - l.whole("suma_cma") - l.whole("suma_cmr") - l.whole("prima8") -
+                                     l.whole("sumapsiho");
                 if (!m.participare) gross -= l.whole("participarelaprofit");
                 setWhole("A_5", gross);
                 t.guaranteeBaseTotal += gross;

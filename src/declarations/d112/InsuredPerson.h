@@ -74,11 +74,12 @@ struct OtherIncome {
 // its line leaves them out; the declaration reports the month whole, and the sections that
 // report a sum on its own (E2, the other sums' E3 elements) take it back out of the line. Added
 // to the line, every kind: the gross (`salbrut`) and with it the contribution bases
-// (`baza_somaj`, `baza_cas`, `baza_sanatate`, which the line holds as its gross), the
-// unemployment, pension and health contributions (`somaj`, `cas`, `cass`), and so the taxable
-// base that the sections work out from them (the sum less its contributions, the sum's
-// `venitbazacalcul`). The tax (`impozit`) takes in the sums of every kind but court decisions:
-// the tax of a court decision is reported, and counted in the month's tax, on its own.
+// (`baza_somaj`, `baza_cas`, `baza_sanatate`, which the line holds as its gross, and `baza_cam`
+// but for the insured types 3, 4 and 20, which have none), and the unemployment, pension and
+// health contributions (`somaj`, `cas`, `cass`). The tax (`impozit`) and the taxable base
+// (`venitdebaza`, by the sum's `venitbazacalcul`, the sum less its contributions) take in the
+// sums of every kind but court decisions: the tax of a court decision is reported, and counted
+// in the month's tax, on its own.
 void IncludeOtherSums(PayLine& line, const OtherIncome& other);
 
 // A bracket of the personal deduction in force for the month (the schema's `impozitar`): the

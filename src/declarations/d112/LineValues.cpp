@@ -56,45 +56,69 @@ WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, cons
         return RoundedQuotient(v.minimumWage * v.workedDays, p.zilelucratoare);
     };
 
-    const std::int64_t salbrut = l.whole("salbrut"), ajutorunitate = l.whole("ajutorunitate"),
-                       stimulente = l.whole("stimulente"), cadouImpo = l.whole("tichete_cadou_impo"),
+    // `salbrut` holds every amount of the month once, the company aid (`ajutorunitate`), the
+    // profit share and the sick pay among them; the incentives (`stimulente`) and the taxable
+    // gift tickets are outside it.
+    const std::int64_t salbrut = l.whole("salbrut"), stimulente = l.whole("stimulente"), cadouImpo = l.whole("tichete_cadou_impo"),
                        cma = l.whole("suma_cma"), cmr = l.whole("suma_cmr"), cml = l.whole("suma_cml"),
                        cmu = l.whole("suma_cmu"), cmru = l.whole("suma_cmru"), profit = l.whole("participarelaprofit"),
                        sumaSt = l.whole("suma_st");
-    const bool stimulus2020 = period.from(2020, 3) && stimulente >= 1;
+    // The months the pay engine serves: every base is the engine's own column.
+    const bool engineBases = period.fromYear(2018);
     const bool collectedSt = period.from(2020, 3) && sumaSt != 0 && l.jsonWhole("incasat_st") != 0;
+    // The minimum base of the contributions is compared with the engine's bases, which leave
+    // the tax-free slice out: the slice is no shortfall (the engine's cas_angajator likewise).
+    const std::int64_t slice = engineBases ? l.whole("suma_neimpozabila") : 0;
 
-    // The health base.
+    // The health base: from 2018 the engine's (`baza_sanatate`, the tax-free slice left out, the
+    // company aid, the profit share and the sick pay as the month takes them, held once); before
+    // 2018 the gross of the line less the fund's leave.
     if (l.flag("platestecass")) {
-        const std::int64_t sum = salbrut + ajutorunitate + stimulente + cadouImpo - cma - cmr - cml - profit;
-        std::int64_t floored = sum;
-        if (floorApplies) floored = std::max(floored, floor());
-        t.cassEmployerBaseTotal += floored;
-        v.cassBase = sum;
-        if (stimulus2020) v.cassBase = v.cassBase - stimulente + l.jsonWhole("baza_stim_cass");
-        if (p.sanatate_profit || p.participare) {
-            t.cassEmployerBaseTotal += profit;
-            v.cassBase += profit;
+        if (engineBases) {
+            v.cassBase = l.whole("baza_sanatate");
+            std::int64_t floored = v.cassBase;
+            if (floorApplies) floored = std::max(floored, floor() - slice);
+            t.cassEmployerBaseTotal += floored;
+        } else {
+            const std::int64_t sum = salbrut + stimulente + cadouImpo - cma - cmr - cml - profit;
+            std::int64_t floored = sum;
+            if (floorApplies) floored = std::max(floored, floor());
+            t.cassEmployerBaseTotal += floored;
+            v.cassBase = sum;
+            if (p.sanatate_profit || p.participare) {
+                t.cassEmployerBaseTotal += profit;
+                v.cassBase += profit;
+            }
         }
     }
 
-    // The medical-leave base.
-    v.medicalLeaveBase = period.beforeYear(2018) ? l.whole("plusbazacas") : cmu + cma + cml;
+    // The pension base and its medical-leave part. From 2018 the engine's `baza_cas` (the slice
+    // left out), split: the leave part is the sick pay the engine holds in it, the health
+    // insurance's (`plusbazacas`) and the work-accident indemnities (`suma_cmr`, `suma_cmru`),
+    // and the pay part the rest, so that the two parts are the base the engine's `cas` was
+    // taken on. Before 2018 the line's gross and the leave base of its period.
+    const bool paysCas = l.flag("platestecas") && tip != 19;
+    if (engineBases)
+        v.medicalLeaveBase = paysCas ? l.whole("plusbazacas") + cmr + cmru : 0;
+    else
+        v.medicalLeaveBase = l.whole("plusbazacas");
     if (v.medicalLeaveBase != 0) v.medicalLeaveBase += c.debitB37;
     v.exemptHealthDebit = motiv == 7 ? c.debitSanatate : 0;
 
-    // The pension base.
     const bool externalOfType7 = p.tipsalarizare == 7 && l.flag("angajatextern");
-    if (l.flag("platestecas") && tip != 19) {
-        v.casBase = salbrut + ajutorunitate + stimulente - cmu - cma - cmr - cmru - cml - profit + cadouImpo;
-        if (stimulus2020) v.casBase = v.casBase - stimulente + l.jsonWhole("baza_stim_cass");
-        if (p.participare) v.casBase += profit;
-        if (p.cas_la_cadou && period.beforeYear(2016))
-            v.casBase += l.whole("tichete_cadou") + l.whole("tichete_cadou_salariati");
+    if (paysCas) {
+        if (engineBases) {
+            v.casBase = l.whole("baza_cas") - l.whole("plusbazacas") - cmr - cmru;
+        } else {
+            v.casBase = salbrut + stimulente - cmu - cma - cmr - cmru - cml - profit + cadouImpo;
+            if (p.participare) v.casBase += profit;
+            if (p.cas_la_cadou && period.beforeYear(2016))
+                v.casBase += l.whole("tichete_cadou") + l.whole("tichete_cadou_salariati");
+        }
         if (!externalOfType7) {
             if (collectedSt) v.casBase -= sumaSt;
             std::int64_t floored = v.casBase;
-            if (floorApplies && l.whole("scutireog6") != v.casBase) floored = std::max(floored, floor());
+            if (floorApplies && l.whole("scutireog6") != v.casBase) floored = std::max(floored, floor() - slice);
             const int slot = groupSlot(l.whole("grupamunca"));
             t.casBaseFlooredByGroup[slot] += floored;
             t.payBaseByGroup[slot] += v.casBase;
@@ -110,13 +134,16 @@ WorkingValues ComputeLineValues(const PayLine& l, const MonthParameters& p, cons
     if (period.fromYear(2012) && !l.flag("plateste_fambp") && p.tipsalarizare != 7)
         t.noFambpBaseTotal += v.casBase + v.medicalLeaveBase;
 
-    // The gross income.
-    v.grossIncome = salbrut + cadouImpo + stimulente + ajutorunitate - cma - cmr - cml - profit;
-    if (period.from(2020, 3)) {
-        if (sumaSt >= 1 && l.jsonWhole("incasat_st") != 0) v.grossIncome -= sumaSt;
-        if (stimulente >= 1) v.grossIncome = v.grossIncome - stimulente + l.jsonWhole("baza_stim_somaj");
+    // The gross income, the work-insurance base of the line: from 2018 the engine's `baza_cam`
+    // (the slice, the allowance the state paid and the profit share outside the month's switch
+    // left out, the incentives carrying CAM and the sick pay as the month takes them in, 0 for
+    // the insured types without it); before 2018 the line's gross less the fund's leave.
+    if (engineBases) {
+        v.grossIncome = l.whole("baza_cam");
+    } else {
+        v.grossIncome = salbrut + cadouImpo + stimulente - cma - cmr - cml - profit;
+        if (p.participare) v.grossIncome += profit;
     }
-    if (p.participare) v.grossIncome += profit;
     if (tip == 3 || tip == 4 || tip == 20) v.grossIncome = 0;
 
     // The insured hours.

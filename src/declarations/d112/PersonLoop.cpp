@@ -82,7 +82,26 @@ struct SchemaFacts {
     // the month's beneficiaries of the redirected tax share by the employee's code as stored
     std::unordered_map<std::string, std::vector<TaxShareBeneficiary>> beneficiaries;
     std::chrono::nanoseconds taxShareReadTime{};
+    // a cumulated company's work points by id with the fiscal code their tax is declared under
+    // (the point's own, trimmed, else the company's); read for the listed companies only
+    std::unordered_map<long long, std::string> workPointCodes;
 };
+
+// The fiscal codes of a listed company's work points: the point's own code, else the company's.
+void readWorkPointCodes(rr::data::Connection& db, const std::string& q, SchemaFacts& f)
+{
+    std::string schema = q;
+    if (!schema.empty() && schema.back() == '.') schema.pop_back();
+    if (schema.size() >= 2 && schema.front() == '"' && schema.back() == '"') schema = schema.substr(1, schema.size() - 2);
+    const Result company = db.execParams("select coalesce(cui, '') from public.scheme_salarii where nume = $1 order by id limit 1",
+                                         {schema});
+    const std::string companyCode = company.rows() ? trimmed(company.text(0, 0)) : std::string();
+    const Result r = db.exec("select id, coalesce(codfiscal, '') from " + q + "punctelucru order by id");
+    for (int i = 0; i < r.rows(); ++i) {
+        const std::string own = trimmed(r.text(i, 1));
+        f.workPointCodes.emplace(idOf(r, i, 0), own.empty() ? companyCode : own);
+    }
+}
 
 SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Period& period, bool corrective,
                       const std::vector<std::pair<int, Period>>& earlierMonths)
@@ -197,7 +216,7 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
     }
     {
         const Result r = db.execParams("select distinct idpers from " + q +
-                                           "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false",
+                                           "concediimedicale where luna = $1 and anul = $2 and not coalesce(dinaltaluna, false)",
                                        month);
         for (int i = 0; i < r.rows(); ++i) f.medicalLeave.insert(idOf(r, i, 0));
     }
@@ -210,7 +229,7 @@ SchemaFacts readFacts(rr::data::Connection& db, const std::string& q, const Peri
             "cm.sumacma, cm.zilecmu, cm.sumacmu, cm.baza_calc, cm.zi_bz_calc, cm.medie, "
             "(select i.dela from " + q + "concediimedicale i where i.idpers = cm.idpers and trim(cm.seriei) <> '' "
             "and trim(i.serie) = trim(cm.seriei) and trim(i.numar) = trim(cm.numari) order by i.id limit 1) "
-            "from " + q + "concediimedicale cm where cm.luna = $1 and cm.anul = $2 and cm.dinaltaluna = false "
+            "from " + q + "concediimedicale cm where cm.luna = $1 and cm.anul = $2 and not coalesce(cm.dinaltaluna, false) "
             "order by cm.idpers, cm.id",
             month);
         auto text = [&](int i, int col) { return r.isNull(i, col) ? std::string() : r.text(i, col); };
@@ -365,6 +384,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             if (trimmed(r.text(i, cnp)).empty())
                 withoutCode.push_back(trimmed(r.text(i, nume)) + " " + trimmed(r.text(i, prenume)));
         facts.push_back(readFacts(db, q, s.period, corrective, earlierMonths));
+        if (q != open) readWorkPointCodes(db, q, facts.back());
     }
     if (!withoutCode.empty()) {
         std::string m = "Persoanele urmatoare au linii de plata fara CNP; completati CNP-ul si reveniti:";
@@ -414,9 +434,16 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
             const WorkingValues v = ComputeLineValues(line, s.pay, s.period, c, special, s.totals);
             s.lastWorkPointId = c.workPointId;
             if (k == 0) s.lastOpenWorkPointId = c.workPointId;
-            // the open company's work points; a listed company's table is its own
-            if (k == 0 && c.workPointId >= 1)
-                if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) wp->second.impozit += v.workPointTax;
+            // the open company's work points; a listed company's table is its own, its work
+            // points' sums go to section F by their fiscal code
+            WorkPointSums* point = nullptr;
+            if (k == 0 && c.workPointId >= 1) {
+                if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) point = &wp->second;
+            } else if (k > 0 && c.workPointId >= 1) {
+                if (const auto code = f.workPointCodes.find(c.workPointId); code != f.workPointCodes.end())
+                    point = &s.cumulatedTaxByCode[code->second];
+            }
+            if (point) point->impozit += v.workPointTax;
 
             PersonFacts pf;
             for (std::size_t later = k; later < prefixes.size() && !pf.otherContract; ++later) {
@@ -458,18 +485,14 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
                 const TaxShareWritten e4 = WriteSectionsE4(s.document, written.insured, pf.beneficiaries);
                 s.totals.redirectedShareTotal += e4.change;
                 for (const auto& [beneficiary, amount] : e4.amounts) s.taxShareAmounts[k][{line.cnp(), beneficiary}] = amount;
-                if (k == 0 && c.workPointId >= 1)
-                    if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end())
-                        wp->second.deducereImpozitE4 += e4.change;
+                if (point) point->deducereImpozitE4 += e4.change;
                 s.taxShareTime += std::chrono::steady_clock::now() - e4Start;
             }
-            // the tax exempted goes to the open company's work point; a listed company's table is
-            // its own
-            if (k == 0 && c.workPointId >= 1)
-                if (const auto wp = s.workPoints.find(c.workPointId); wp != s.workPoints.end()) {
-                    wp->second.scutireImpozitConstructii += written.exemptTaxConstruction;
-                    wp->second.scutireImpozitDiv += written.exemptTaxOther;
-                }
+            // the tax exempted goes to the line's work point as its tax does
+            if (point) {
+                point->scutireImpozitConstructii += written.exemptTaxConstruction;
+                point->scutireImpozitDiv += written.exemptTaxOther;
+            }
             ++s.payLines;
         }
     }

@@ -39,7 +39,7 @@ Values plain()
             {"tip_asigurat", "1"}, {"motiv_scutire_impozit", "0"}, {"grupamunca", "3"}, {"tasca", "0"},
             {"orepezi", "8"}, {"orenorma", "8"}, {"orenormale", "168"}, {"orelucrate", "168"}, {"norma_somaj", "168"},
             {"salbrut", "3000"}, {"baza_somaj", "3000"}, {"baza_cas", "3000"}, {"baza_sanatate", "3000"},
-            {"cas", "750"}, {"cass", "300"}, {"somaj", "15"}, {"impozit", "195"}, {"salnet", "1755"},
+            {"baza_cam", "3000"}, {"cas", "750"}, {"cass", "300"}, {"somaj", "15"}, {"impozit", "195"}, {"salnet", "1755"},
             {"platestecas", "t"}, {"platestecass", "t"}, {"platestesomaj", "t"}, {"plateste_cci", "t"},
             {"plateste_fambp", "t"}, {"platesteimpozit", "t"}, {"pensionar", "f"}, {"tip_contract", "1"},
             {"exceptie_4", "0"}, {"dataangajarii", "2020-01-15"}, {"idcasaasigurari", "1"}, {"myjson", "{}"}};
@@ -48,6 +48,14 @@ Values plain()
 Values with(Values v, const Values& changes)
 {
     for (const auto& [k, x] : changes) v[k] = x;
+    return v;
+}
+
+// The line with another gross and the engine's bases of it: with no tax-free slice, no sick pay
+// and no tickets every base is the gross.
+Values earning(Values v, const std::string& gross)
+{
+    for (const char* column : {"salbrut", "baza_somaj", "baza_cas", "baza_sanatate", "baza_cam"}) v[column] = gross;
     return v;
 }
 
@@ -102,7 +110,7 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
         {"no health contribution", {3, 2021}, with(plain(), {{"platestecass", "f"}}), {}, wv(21, 2300, 0, 3000, 3000, 168, 195),
          [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 0); }},
         // 25 days of 8 hours in a month of 21 and a pay below the minimum: floored, the days capped
-        {"25 days floored and capped", {3, 2021}, with(plain(), {{"orelucrate", "200"}, {"salbrut", "1000"}}), {},
+        {"25 days floored and capped", {3, 2021}, with(earning(plain(), "1000"), {{"orelucrate", "200"}}), {},
          wv(21, 2300, 1000, 1000, 1000, 200, 195),
          [](const RunTotals& t) {
              EXPECT_EQ(t.cassEmployerBaseTotal, 2300);
@@ -111,10 +119,10 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
          }},
         // the consultant teacher's floor goes by hours: 40 x 2300 / 168 = 547.6
         {"consultant teacher's hour floor", {3, 2021},
-         with(plain(), {{"profesorconsultant", "t"}, {"orelucrate", "40"}, {"salbrut", "300"}}), {},
+         with(earning(plain(), "300"), {{"profesorconsultant", "t"}, {"orelucrate", "40"}}), {},
          wv(5, 2300, 300, 300, 300, 40, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 548); }},
         // the exempt base equal to the pension base keeps it unfloored
-        {"scutireog6 equal to the base", {3, 2021}, with(plain(), {{"salbrut", "1000"}, {"scutireog6", "1000"}}), {},
+        {"scutireog6 equal to the base", {3, 2021}, with(earning(plain(), "1000"), {{"scutireog6", "1000"}}), {},
          wv(21, 2300, 1000, 1000, 1000, 168, 195),
          [](const RunTotals& t) {
              EXPECT_EQ(t.casBaseFlooredByGroup[2], 1000);
@@ -122,7 +130,7 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
          }},
         // a month's norm of 0 hours gives a floor of 0, not a fault
         {"consultant teacher without a norm", {3, 2021},
-         with(plain(), {{"profesorconsultant", "t"}, {"orelucrate", "40"}, {"orenormale", "0"}, {"salbrut", "300"}}), {},
+         with(earning(plain(), "300"), {{"profesorconsultant", "t"}, {"orelucrate", "40"}, {"orenormale", "0"}}), {},
          wv(5, 2300, 300, 300, 300, 40, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 300); }},
         {"type 20 has no gross income", {3, 2021}, with(plain(), {{"tip_asigurat", "20"}}), {},
          wv(21, 2300, 3000, 3000, 0, 168, 195), {}},
@@ -149,30 +157,34 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
          }},
         {"type 25 in August 2019 does, with its own minimum", {8, 2019}, with(plain(), {{"tip_asigurat", "25"}}), {},
          wv(21, 3000, 3000, 3000, 3000, 168, 195), [](const RunTotals& t) { EXPECT_EQ(t.constructionCasTotal, 750); }},
-        {"type 26 takes its minimum from 2019", {3, 2021}, with(plain(), {{"tip_asigurat", "26"}, {"salbrut", "1000"}}), {},
+        {"type 26 takes its minimum from 2019", {3, 2021}, with(earning(plain(), "1000"), {{"tip_asigurat", "26"}}), {},
          wv(21, 2350, 1000, 1000, 1000, 168, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 2350); }},
         {"type 25 before 2019 takes the general minimum", {12, 2018}, with(plain(), {{"tip_asigurat", "25"}}), {},
          wv(21, 2300, 3000, 3000, 3000, 168, 195), {}},
         // no floor before August 2017, nor with the exception
-        {"no floor before August 2017", {7, 2017}, with(plain(), {{"salbrut", "1000"}}), {},
+        {"no floor before August 2017", {7, 2017}, earning(plain(), "1000"), {},
          wv(21, 2300, 1000, 1000, 1000, 168, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 1000); }},
-        {"no floor with the exception", {3, 2021}, with(plain(), {{"salbrut", "1000"}, {"exceptie_4", "1"}}), {},
+        {"no floor with the exception", {3, 2021}, with(earning(plain(), "1000"), {{"exceptie_4", "1"}}), {},
          wv(21, 2300, 1000, 1000, 1000, 168, 195), [](const RunTotals& t) { EXPECT_EQ(t.cassEmployerBaseTotal, 1000); }},
         // a day of 0 hours gives 0 days, not a fault
         {"hours a day of 0", {3, 2021}, with(plain(), {{"orepezi", "0"}, {"exceptie_4", "1"}}), {},
          wv(0, 2300, 3000, 3000, 3000, 168, 195), {}},
         // whole numbers from numeric columns: halves away from zero
-        {"halves away from zero", {3, 2021}, with(plain(), {{"salbrut", "2999.5"}, {"impozit", "194.5"}}), {},
+        {"halves away from zero", {3, 2021}, with(earning(plain(), "2999.5"), {{"impozit", "194.5"}}), {},
          wv(21, 2300, 3000, 3000, 3000, 168, 195), {}},
-        // medical leave of the employer: out of the pension base, in the leave base with the debit
-        {"medical leave base", {3, 2021}, with(plain(), {{"suma_cmu", "200"}, {"suma_cma", "100"}}), {},
+        // 200 lei of the employer's sick pay and 100 of the fund's in a gross of 3000, as the engine
+        // gives them in 2021: the pension base 3000 with its leave part plusbazacas 300, the
+        // health base without the sick pay (2700: CASS takes it from 2024), the work-insurance
+        // base with it (3000); the leave base takes the debit
+        {"medical leave base", {3, 2021},
+         with(plain(), {{"suma_cmu", "200"}, {"suma_cma", "100"}, {"plusbazacas", "300"}, {"baza_sanatate", "2700"}}), {},
          [] {
              WorkingValues v;
              v.workedDays = 21;
              v.minimumWage = 2300;
-             v.cassBase = 2900;
+             v.cassBase = 2700;
              v.casBase = 2700;
-             v.grossIncome = 2900;
+             v.grossIncome = 3000;
              v.insuredHours = 168;
              v.workPointTax = 195;
              v.medicalLeaveBase = 300 + 11;
@@ -185,6 +197,26 @@ TEST(D112Lines, TheWorkingValuesAndTheTotalsOfALine)
         {"stop production with the key", {3, 2021},
          with(plain(), {{"orelucrate", "120"}, {"orestopproductie", "48"}, {"myjson", "{\"condstpprod\":\"1\"}"}}), {},
          wv(21, 2300, 3000, 3000, 3000, 168, 195), {}},
+        // June 2025, a minimum-wage contract of 4050 lei with the 300 lei tax-free slice: every
+        // base is the engine's, 3750, the slice in none of them (OUG 156/2024)
+        {"the tax-free slice out of every base", {6, 2025},
+         with(earning(plain(), "4050"), {{"suma_neimpozabila", "300"}, {"baza_cas", "3750"}, {"baza_sanatate", "3750"},
+                        {"baza_somaj", "3750"}, {"baza_cam", "3750"}}),
+         [](MonthParameters& m) { m.salminim = 4050; },
+         wv(21, 4050, 3750, 3750, 3750, 168, 195),
+         [](const RunTotals& t) {
+             EXPECT_EQ(t.payBaseByGroup[2], 3750);
+             // the slice is no shortfall of the minimum base
+             EXPECT_EQ(t.cassEmployerBaseTotal, 3750);
+             EXPECT_EQ(t.casBaseFlooredByGroup[2], 3750);
+         }},
+        // December 2017: a gross of 3000 holding a company aid of 500 counts the aid once
+        {"the company aid is in the gross once", {12, 2017}, with(plain(), {{"ajutorunitate", "500"}}), {},
+         wv(21, 2300, 3000, 3000, 3000, 168, 195),
+         [](const RunTotals& t) {
+             EXPECT_EQ(t.cassEmployerBaseTotal, 3000);
+             EXPECT_EQ(t.payBaseByGroup[2], 3000);
+         }},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,9 +329,8 @@ TEST(D112Persons, APlainContractGetsSectionAByPeriod)
            write({11, 2020}, {with(plain(), {{"orelucrate", "128"}, {"zile_detasare", "5"}, {"myjson", "{\"sumdetcons\":\"1\"}"}})}).text);
     golden("contract_kind_5_2021_03", write({3, 2021}, {with(plain(), {{"tip_contract", "5"}})}).text);
     golden("consultant_teacher_2021_03",
-           write({3, 2021}, {with(plain(), {{"profesorconsultant", "t"}, {"orelucrate", "40"}, {"salbrut", "600"}}),
-                             with(plain(), {{"cnp", "1800101000022"}, {"profesorconsultant", "t"}, {"orelucrate", "0"},
-                                            {"salbrut", "0"}})})
+           write({3, 2021}, {with(earning(plain(), "600"), {{"profesorconsultant", "t"}, {"orelucrate", "40"}}),
+                             with(earning(plain(), "0"), {{"cnp", "1800101000022"}, {"profesorconsultant", "t"}, {"orelucrate", "0"}})})
                .text);
     // a code beginning with 9: the foreigner's code repeated in cisAsig
     golden("foreigner_2021_03", write({3, 2021}, {with(plain(), {{"cnp", "9800101000011 "}})}).text);
@@ -308,7 +339,7 @@ TEST(D112Persons, APlainContractGetsSectionAByPeriod)
 TEST(D112Persons, TypeNineteenIsInSectionCBeforeOctober2017)
 {
     const Values contractor = with(plain(), {{"tip_asigurat", "19"}, {"platestesomaj", "f"}, {"suma_cml", "100"}});
-    const Written sep = write({9, 2017}, {contractor, with(contractor, {{"salbrut", "1000"}, {"platestecas", "f"}})});
+    const Written sep = write({9, 2017}, {contractor, with(earning(contractor, "1000"), {{"platestecas", "f"}})});
     golden("type19_two_contracts_2017_09", sep.text);
     EXPECT_EQ(sep.totals.contractorCount, 2);
     EXPECT_EQ(sep.totals.contractorCasCount, 1);
@@ -326,7 +357,7 @@ TEST(D112Persons, TypeNineteenIsInSectionCBeforeOctober2017)
 
 TEST(D112Persons, ARepeatedLineTurnsSectionAIntoBSections)
 {
-    const Written w = write({3, 2021}, {plain(), with(plain(), {{"salbrut", "1000"}, {"baza_somaj", "1000"}, {"somaj", "5"}})});
+    const Written w = write({3, 2021}, {plain(), with(earning(plain(), "1000"), {{"baza_somaj", "1000"}, {"somaj", "5"}})});
     golden("repeat_2021_03", w.text);
     ASSERT_EQ(w.warnings.size(), 1u) << "from 2018 A_10 is never there";
     EXPECT_EQ(w.warnings[0], DuplicateLinesMessage("POPESCU ION"));
@@ -397,16 +428,16 @@ TEST(D112Persons, SectionA1SplitsTheConstructionIncome)
     };
     const std::vector<Case> cases = {
         // above the cap: 30000 stays, 5000 moves
-        {"a1_cap_2021_03", {3, 2021}, with(builder, {{"salbrut", "35000"}, {"baza_cas", "35000"}}), 5000, 30000},
+        {"a1_cap_2021_03", {3, 2021}, with(earning(builder, "35000"), {{"baza_cas", "35000"}}), 5000, 30000},
         // July 2019: 40 % in the first part, the second part under condition 2 less tcpl 200
         {"a1_july_2019", {7, 2019},
-         with(builder, {{"salbrut", "10000"},
-                        {"myjson", "{\"przl201907_1\":\"0.4\",\"condConstr2\":\"t\",\"tcpl\":\"200\",\"zl201907_1\":\"9\","
+         with(earning(builder, "10000"),
+                       {{"myjson", "{\"przl201907_1\":\"0.4\",\"condConstr2\":\"t\",\"tcpl\":\"200\",\"zl201907_1\":\"9\","
                                    "\"zl201907_2\":\"14\",\"A_12i\":\"20\",\"A_12tcpl\":\"30\",\"SalBrut_A\":\"10000\"}"}}),
          4200, 5800},
-        {"a1_august_2019", {8, 2019}, with(builder, {{"salbrut", "8000"}}), 0, 8000},
+        {"a1_august_2019", {8, 2019}, earning(builder, "8000"), 0, 8000},
         {"a1_2020_secondment", {6, 2020},
-         with(builder, {{"salbrut", "8000"}, {"orelucrate", "152"}, {"zile_detasare", "2"}, {"myjson", "{\"sumdetcons\":\"2\",\"tcpl\":\"1000\"}"}}), 1000,
+         with(earning(builder, "8000"), {{"orelucrate", "152"}, {"zile_detasare", "2"}, {"myjson", "{\"sumdetcons\":\"2\",\"tcpl\":\"1000\"}"}}), 1000,
          7000},
         {"a1_not_exempt_2021_03", {3, 2021}, with(builder, {{"motiv_scutire_impozit", "0"}}), 3000, 0},
         {"a1_other_type_2021_03", {3, 2021}, plain(), 3000, 0},
@@ -419,7 +450,7 @@ TEST(D112Persons, SectionA1SplitsTheConstructionIncome)
         EXPECT_EQ(w.totals.camConstructionBaseTotal, c.camConstructionBase);
     }
     // exactly 30000 is not capped; before July 2019 or without the regime no A1
-    const std::string exactly = write({3, 2021}, {with(builder, {{"salbrut", "30000"}})}, {}, {}, true).text;
+    const std::string exactly = write({3, 2021}, {earning(builder, "30000")}, {}, {}, true).text;
     EXPECT_NE(exactly.find("A_5i=\"0\""), std::string::npos) << exactly;
     EXPECT_NE(exactly.find("A_5f=\"30000\""), std::string::npos) << exactly;
     EXPECT_EQ(write({6, 2019}, {builder}, {}, {}, true).text.find("asiguratA1"), std::string::npos);
@@ -573,8 +604,11 @@ TEST(D112BSections, OneLinePerSpecialRegime)
 TEST(D112BSections, TwoContractsOneB2AndOneB4HoldingTheSums)
 {
     const Values first = with(plain(), {{"orelucrate", "160"}, {"zileco", "1"}});
-    const Values second = with(plain(), {{"orelucrate", "80"}, {"zilecmu", "3"}, {"suma_cmu", "300"}, {"salbrut", "1500"},
-                                         {"baza_somaj", "1500"}, {"cas", "375"}, {"cass", "150"}});
+    // 300 lei of the employer's sick pay in a gross of 1500: in the pension and work-insurance
+    // bases, out of the health base in 2021 (the engine's columns)
+    const Values second = with(earning(plain(), "1500"), {{"orelucrate", "80"}, {"zilecmu", "3"}, {"suma_cmu", "300"},
+                                                          {"plusbazacas", "300"}, {"baza_sanatate", "1200"}, {"cas", "375"},
+                                                          {"cass", "120"}});
     const Written one = write({3, 2021}, {first}, twoContracts());
     EXPECT_EQ(attr(one, "asiguratB2", 0, "B2_2"), "21");
     EXPECT_EQ(attr(one, "asiguratB2", 0, "B2_5"), "3000");
@@ -592,7 +626,7 @@ TEST(D112BSections, TwoContractsOneB2AndOneB4HoldingTheSums)
 TEST(D112BSections, AnotherWorkGroupKeepsTheEarlierGroupsFigures)
 {
     const Values normal = with(plain(), {{"orelucrate", "80"}});
-    const Values hard = with(plain(), {{"orelucrate", "40"}, {"grupamunca", "1"}, {"indcs", "7"}, {"salbrut", "1000"}});
+    const Values hard = with(earning(plain(), "1000"), {{"orelucrate", "40"}, {"grupamunca", "1"}, {"indcs", "7"}});
     const Written w = write({3, 2021}, {normal, hard}, twoContracts());
     EXPECT_EQ(count(w, "asiguratB2"), 1u);
     EXPECT_EQ(attr(w, "asiguratB2", 0, "B2_2"), "10");
@@ -621,7 +655,7 @@ TEST(D112BSections, WorkGroupOneUnderTheConstructionRegime)
     EXPECT_EQ(attr(june, "asiguratB2", 0, "B2_7i"), "-");
     EXPECT_EQ(count(june, "asiguratB41"), 0u);
     // two lines of another type than 25: B4_14i holds both incomes
-    const Written two = write({8, 2019}, {hard, with(hard, {{"salbrut", "1000"}})}, twoContracts(),
+    const Written two = write({8, 2019}, {hard, earning(hard, "1000")}, twoContracts(),
                               [](MonthParameters& m) { m.intraOUG144 = true; }, true);
     EXPECT_EQ(attr(two, "asiguratB41", 0, "B4_14i"), "4000");
     EXPECT_EQ(count(two, "asiguratB41"), 1u);
@@ -645,10 +679,13 @@ TEST(D112BSections, TheMedicalLeaveLines)
     EXPECT_EQ(count(empty, "asiguratB3"), 1u);
     EXPECT_EQ(attr(empty, "asiguratB3", 0, "B3_1"), "0");
     EXPECT_EQ(count(write({3, 2021}, {plain()}, twoContracts()), "asiguratB3"), 0u);
-    // the days under the work group's attribute
+    // the days under the work group's attribute; the engine's bases of 500 lei of sick pay in a
+    // gross of 3000 in 2021: plusbazacas 500 in the pension base, the health base without it
     const Values sick = with(plain(), {{"orelucrate", "144"}, {"zilecmu", "3"}, {"suma_cmu", "300"}, {"suma_cma", "200"},
-                                       {"zilecmbfunass", "0"}});
+                                       {"zilecmbfunass", "0"}, {"plusbazacas", "500"}, {"baza_sanatate", "2500"}});
     EXPECT_EQ(attr(write({3, 2021}, {sick}, twoContracts()), "asiguratB3", 0, "B3_1"), "3");
+    // the leave part of the pension base: the health insurance's sick pay, plusbazacas
+    EXPECT_EQ(attr(write({3, 2021}, {sick}, twoContracts()), "asiguratB3", 0, "B3_7"), "500");
     EXPECT_EQ(attr(write({3, 2021}, {with(sick, {{"grupamunca", "2"}})}, twoContracts()), "asiguratB3", 0, "B3_2"), "3");
     EXPECT_EQ(attr(write({3, 2021}, {with(sick, {{"grupamunca", "1"}})}, twoContracts()), "asiguratB3", 0, "B3_3"), "3");
     // B3_11 holds the medical-leave base in December 2017, not in January 2018
@@ -707,10 +744,10 @@ TEST(D112BSections, TheConstructionSplitAtTheCap)
     const Values builder = with(plain(), {{"tip_asigurat", "25"}, {"motiv_scutire_impozit", "7"},
                                           {"myjson", "{\"tcpl\":\"100\",\"condConstr1\":\"t\"}"}});
     auto oug144 = [](MonthParameters& m) { m.intraOUG144 = true; };
-    const Written at = write({3, 2021}, {with(builder, {{"salbrut", "30000"}})}, twoContracts(), oug144, true);
+    const Written at = write({3, 2021}, {earning(builder, "30000")}, twoContracts(), oug144, true);
     EXPECT_EQ(attr(at, "asiguratB41", 0, "B4_14f"), "29900");
     EXPECT_EQ(attr(at, "asiguratB41", 0, "B4_14i"), "100");
-    const Written above = write({3, 2021}, {with(builder, {{"salbrut", "30001"}})}, twoContracts(), oug144, true);
+    const Written above = write({3, 2021}, {earning(builder, "30001")}, twoContracts(), oug144, true);
     golden("construction_cap_2021_03", above.text);
     EXPECT_EQ(attr(above, "asiguratB41", 0, "B4_14f"), "30000");
     EXPECT_EQ(attr(above, "asiguratB41", 0, "B4_14i"), "1");
@@ -977,7 +1014,7 @@ TEST(D112Regimes, LawNineteenTheStsRegimeAndOug132FromTheirPeriods)
 Values baseContract() { return with(plain(), {{"arefunctiedebaza", "t"}}); }
 Values otherContract()
 {
-    return with(plain(), {{"arefunctiedebaza", "f"}, {"salbrut", "1000"}, {"somaj", "5"}, {"cas", "250"}, {"cass", "100"},
+    return with(earning(plain(), "1000"), {{"arefunctiedebaza", "f"}, {"somaj", "5"}, {"cas", "250"}, {"cass", "100"},
                           {"impozit", "65"}, {"tip_contract", "5"}});
 }
 
@@ -1028,6 +1065,17 @@ TEST(D112Income, SectionsE1AndE2)
          "2000/705/1295/130"},
         {"exempt income", {3, 2021}, {with(baseContract(), {{"myjson", "{\"venitScutit\":\"1935\"}"}})}, {}, {},
          "3000/1065/0/0/0/0/195", "none"},
+        // June 2025: the 300 lei tax-free slice of a minimum-wage contract is no taxable income:
+        // 3000 - 300 - 1065 = 1635
+        {"the tax-free slice", {6, 2025}, {with(baseContract(), {{"suma_neimpozabila", "300"}})}, {}, {},
+         "3000/1065/0/0/0/1635/195", "none"},
+        // 400 lei of maternity, untaxed, with the 100 lei of CAS taken on it that the base does
+        // not deduct: 3000 - 400 - (1065 - 100) = 1635
+        {"untaxed sick pay", {6, 2025},
+         {with(baseContract(), {{"suma_cml", "400"}, {"medicale_fara_impozit", "400"}, {"diferenta_cas", "100"}})}, {}, {},
+         "3000/1065/0/0/0/1635/195", "none"},
+        {"the slice of another contract", {6, 2025}, {with(otherContract(), {{"suma_neimpozabila", "300"}})}, {}, {}, "none",
+         "1000/355/345/65"},
     };
     auto joined = [](const Written& w, const char* element, int n, const char* prefix) {
         pugi::xml_document doc;
@@ -1124,12 +1172,14 @@ bool nothingAbove(const Written& w, int n)
 TEST(D112Income, TheMonthHoldsTheOtherSums)
 {
     PayLine line(with(baseContract(), {{"salbrut", "3000.50"}, {"baza_somaj", "3000"}, {"baza_cas", "3000"},
-                                       {"baza_sanatate", "3100"}, {"impozit", "195"}, {"cass", ""}}));
+                                       {"baza_sanatate", "3100"}, {"baza_cam", "3000"}, {"venitdebaza", "1935"},
+                                       {"impozit", "195"}, {"cass", ""}}));
     OtherIncome other;
     auto row = [](std::int64_t tip, std::int64_t suma, std::int64_t somaj, std::int64_t pensie, std::int64_t sanatate,
                   std::int64_t impozit) {
         OtherIncomeRow r;
         r.tip = tip, r.suma = suma, r.somaj = somaj, r.pensie = pensie, r.sanatate = sanatate, r.impozit = impozit;
+        r.venitbazacalcul = suma - somaj - pensie - sanatate;
         return r;
     };
     other.rows = {row(20, 700, 10, 175, 70, 45), row(10, 1000, 0, 250, 100, 65)};
@@ -1142,6 +1192,9 @@ TEST(D112Income, TheMonthHoldsTheOtherSums)
                                            {"baza_somaj", 4700},
                                            {"baza_cas", 4700},
                                            {"baza_sanatate", 4800},
+                                           {"baza_cam", 4700},
+                                           // the court decision's taxable base is its own
+                                           {"venitdebaza", 1935 + 700 - 10 - 175 - 70},
                                            {"somaj", 15 + 10},
                                            {"cas", 750 + 175 + 250},
                                            {"cass", 70 + 100},
@@ -1284,8 +1337,11 @@ TEST(D112IncomeE3, TheSalarysElement)
         {"allowances' difference with contributions", {3, 2021}, with(baseContract(), {{"diferentediurna", "100"}}),
          [](MonthParameters& m) { m.contributii_la_diurna = true; },
          "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=1935 15=195 16=1740 18=0 21=0"},
+        // the tax-free slice is out of the taxable base: 3000 - 300 - 1065 = 1635
+        {"the tax-free slice", {6, 2025}, with(baseContract(), {{"suma_neimpozabila", "300"}}), {},
+         "1=A 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=1635 15=195 16=1740 18=0 21=0"},
         {"leave, exempt income and another month's sick base", {3, 2021},
-         with(baseContract(), {{"suma_cml", "300"}, {"myjson", R"({"venitScutit":"100","cm_dinaltaluna_venitbaza":"50","suma_riscmaternal":"20"})"}}),
+         with(baseContract(), {{"suma_cml", "300"}, {"medicale_fara_impozit", "320"}, {"myjson", R"({"venitScutit":"100","cm_dinaltaluna_venitbaza":"50","suma_riscmaternal":"20"})"}}),
          {}, "1=B 2=1 3=1 4=P 8=3000 9=1065 10=0 11=0 12=0 13=0 14=1465 15=195 16=1740 18=0 21=0"},
     };
     for (const Case& c : cases) {

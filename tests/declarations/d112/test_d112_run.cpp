@@ -743,6 +743,55 @@ TEST_F(D112Persons, TheTaxOfEveryLineGoesToItsWorkPointOfTheOpenCompany)
     EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 2"), two);
 }
 
+// The work points of a cumulated company go into section F by fiscal code, as the open
+// company's: its point with the code of one of the open company's points joins that F2 row, its
+// point without a code counts under its company's code (here the declarant's: F1), its point
+// with a code of its own gets an F2 row; F1 and the F2 rows add up to obligation 602. Its table
+// keeps its own sums.
+TEST_F(D112Persons, TheWorkPointsOfACumulatedCompanyGoIntoSectionFByFiscalCode)
+{
+    const std::string secondId = second().dm().idFirma;
+    owner().dm().db.execParams("update public.scheme_salarii set cui = ' 1234567 ' where id = $1", {secondId});
+    const long long y = second().addSection("SECTIA Y"), z = second().addSection("SECTIA Z");
+    second().exec("insert into :schema.punctelucru (id, denumire, codfiscal, impozit) values (2, 'PUNCT 2', ' 7654321 ', 5), "
+                  "(3, 'PUNCT 3', null, 6);"
+                  "update :schema.sectii set id_punctlucru = 2 where id = " + std::to_string(y) + ";"
+                  "update :schema.sectii set id_punctlucru = 3 where id = " + std::to_string(z) + ";"
+                  "update :schema.personal set idsectie = " + std::to_string(y) + " where cnp = '1800101000101';"
+                  "update :schema.personal set idsectie = " + std::to_string(z) + " where cnp = '1800101000102';");
+    auto listedTax = [](const char* cnp) {
+        return std::stoll(second().scalar("select impozit::bigint from :schema.calcul_stat(0, 3, 2021, 0, 0, 0) where cnp = $1", {cnp}));
+    };
+    const std::int64_t atOwnCode = listedTax("1800101000002"), atSharedCode = listedTax("1800101000101"),
+                       atSeat = listedTax("1800101000102");
+    ASSERT_GT(atOwnCode, 0);
+    ASSERT_GT(atSharedCode, 0);
+    ASSERT_GT(atSeat, 0);
+    const std::int64_t open1 = std::stoll(expectedTax(1)), open2 = std::stoll(expectedTax(2));
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    owner().dm().db.execParams("update public.scheme_salarii set cui = null where id = $1", {secondId});
+    pugi::xml_node e = savedRoot().child("angajator");
+    std::int64_t due602 = -1;
+    for (pugi::xml_node a : e.children("angajatorA"))
+        if (std::string(a.attribute("A_codOblig").value()) == "602") due602 = a.attribute("A_datorat").as_llong();
+    std::map<std::string, std::int64_t> f2;
+    std::vector<std::string> cifs;
+    for (pugi::xml_node w : e.children("angajatorF2")) {
+        cifs.push_back(w.attribute("F2_cif").value());
+        f2[cifs.back()] = w.attribute("F2_suma").as_llong();
+    }
+    EXPECT_EQ(cifs, (std::vector<std::string>{"123456", "7654321", "111"}));
+    EXPECT_EQ(f2["123456"], open1);
+    EXPECT_EQ(f2["7654321"], open2 + atSharedCode);
+    EXPECT_EQ(f2["111"], atOwnCode);
+    const std::int64_t f1 = e.child("angajatorF1").attribute("F1_suma").as_llong();
+    EXPECT_EQ(f1, atSeat);
+    EXPECT_EQ(due602, f1 + f2["123456"] + f2["7654321"] + f2["111"]);
+    EXPECT_EQ(due602, open1 + open2 + atOwnCode + atSharedCode + atSeat);
+    // the listed company's table is its own
+    EXPECT_EQ(second().scalar("select string_agg(impozit::text, ',' order by id) from :schema.punctelucru"), "77,5,6");
+}
+
 TEST_F(D112Persons, SecondmentsOfTheMonthAndTheReportedDependants)
 {
     const std::string p = std::to_string(ids[2]);
@@ -908,6 +957,68 @@ TEST_F(D112Persons, APersonWithTwoContractsASickLeaveAndHardConditionsOnceWithTh
     const std::string golden = std::string(RIRADUR_SOURCE_DIR) + "/tests/declarations/d112/golden/d112_persons_2021_03.xml";
     if (std::getenv("RIRADUR_WRITE_GOLDEN")) writeFile(golden, readFile(last.file));
     EXPECT_EQ(readFile(last.file), readFile(golden));
+}
+
+// Maternity (code 08) through the pay engine: a certificate of the month whose dinaltaluna is
+// NULL (the month's own), 8 of March 2021's 23 working days at 200 lei a day paid by the fund,
+// and 15 days worked of a 4600 lei salary (3000 lei). By hand, the law of March 2021: the gross
+// 3000 + 1600 = 4600 holds the indemnity once; the pension base 4600 (CAS 25 % on the indemnity
+// too, 1150), its leave part 1600; the health base 3000 (no CASS on sick pay before 2024, 300);
+// the work-insurance base 4600 (CAM on the indemnity); untaxed (Codul fiscal art. 62 lit. c)), so
+// the taxable income is 4600 - 1600 - (1150 + 300 - 400, the CAS on the indemnity not deducted)
+// less the deduction of a taxable gross of 3000 (195: 510 less 21 steps of 15) = 1755, tax 176.
+TEST_F(D112Persons, MaternityThroughThePayEngineIsDeclaredOnce)
+{
+    const std::string person = std::to_string(ids[2]);
+    owner().exec("update :schema.salarizare set tarifar = 4600, orelucrate = 120 where idpers = " + person + " and luna = 3 and anul = 2021;"
+                 "insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, dinaltaluna, data_acord, dela, panala, "
+                 "nrzile, zilecmu, sumacmu, zilecma, sumacma, baza_calc, zi_bz_calc, medie, loc_pres, cod_diagnostic, seriei, numari) "
+                 "values (" + person + ", 3, 2021, 'MA', '8', '08', null, '2021-03-01', '2021-03-01', '2021-03-10', 10, 0, 0, 8, 1600, "
+                 "12000, 60, 200, 1, '', '', '');");
+    // the engine holds the indemnity as maternity, once
+    const rr::data::Result line = owner().dm().db.exec(
+        "select round(salbrut)::bigint, round(suma_cml)::bigint, round(suma_cma)::bigint, round(suma_cmu)::bigint from " +
+        owner().prefix() + "calcul_stat(0, 3, 2021, 0, 0, 0) where idpers = " + person);
+    ASSERT_EQ(line.rows(), 1);
+    ASSERT_EQ(line.text(0, 0) + " " + line.text(0, 1) + " " + line.text(0, 2) + " " + line.text(0, 3), "4600 1600 0 0");
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(lint(), "");
+    pugi::xml_node root = savedRoot();
+    const std::string code = "1800101000003";
+    EXPECT_EQ(sections(root, code, "asiguratA"), 0) << "a line with sick pay takes the B sections";
+    EXPECT_EQ(sections(root, code, "asiguratD"), 1) << "the certificate whose dinaltaluna is NULL is the month's";
+    auto value = [&](const char* element, const char* name) {
+        pugi::xml_node n = section(root, code, element);
+        return n && n.attribute(name) ? std::string(n.attribute(name).value()) : std::string("-");
+    };
+    struct Case {
+        const char *element, *name, *expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"asiguratB1", "B1_5", "4600"},   // the work-insurance base, the indemnity in it
+             {"asiguratB2", "B2_5", "3000"},   // the pension base of the pay
+             {"asiguratB3", "B3_1", "8"},      // the days of leave, normal conditions
+             {"asiguratB3", "B3_6", "8"},      // the fund's days
+             {"asiguratB3", "B3_7", "1600"},   // the pension base of the leave: the indemnity once
+             {"asiguratB3", "B3_12", "0"},     // nothing of the employer's
+             {"asiguratB3", "B3_13", "1600"},  // the fund's amount: the indemnity once
+             {"asiguratB4", "B4_5", "3000"},   // the health base, without the indemnity
+             {"asiguratB4", "B4_6", "300"},    // CASS 10 %
+             {"asiguratB4", "B4_7", "4600"},   // the pension base: pay and indemnity
+             {"asiguratB4", "B4_8", "1150"},   // CAS 25 %
+             {"asiguratB4", "B4_14", "4600"},  // the work-insurance base
+             {"asiguratE1", "E1_1", "4600"},   // the gross, the indemnity once
+             {"asiguratE1", "E1_2", "1450"},   // CAS + CASS
+             {"asiguratE1", "E1_4", "195"},    // the personal deduction
+             {"asiguratE1", "E1_6", "1755"},   // the taxable base, the untaxed indemnity out
+             {"asiguratE1", "E1_7", "176"},    // the tax, 10 %
+             {"asiguratE3", "E3_8", "4600"},
+             {"asiguratE3", "E3_14", "1755"},
+             {"asiguratD", "D_9", "08"},
+         }) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.name);
+        EXPECT_EQ(value(c.element, c.name), c.expected);
+    }
 }
 
 TEST_F(D112Persons, ACertificateCodeThatIsNoWholeNumberStopsTheRunWithNothingWritten)
@@ -1090,10 +1201,10 @@ TEST_F(D112Persons, TheMonthOfAPersonHoldsItsOtherSums)
         const std::int64_t gross = line(id, "c.salbrut"), tickets = line(id, "c.valoare_tichete"),
                            bonus = line(id, "c.stimulente"), contributions = line(id, "c.somaj + c.cas + c.cass"),
                            tax = line(id, "c.impozit");
-        // the line's own taxable base, the tickets and leave the sections count in it
+        // the line's own taxable base: the tickets in, the untaxed sick pay and the tax-free slice out
         const std::int64_t ownBase = line(id, "c.salbrut + c.valoare_tichete + c.tichete_vacanta - c.tichete_restituite + "
                                               "c.stimulente + c.tichete_cadou_salariati + c.tichete_cadou_impo - "
-                                              "(c.suma_cml + c.suma_ingrijire_copil - c.diferenta_cas) - c.pensieocupationala - "
+                                              "(c.medicale_fara_impozit + c.suma_neimpozabila - c.diferenta_cas) - c.pensieocupationala - "
                                               "(c.somaj + c.cas + c.cass) - c.deducere - c.sindicat");
         ASSERT_GT(ownBase, 0);
         const std::int64_t sumGross = sums(id, "a.suma"), sumContrib = sums(id, "a.somaj_a + a.pensie_a + a.sanatate_a"),
