@@ -60,8 +60,31 @@ protected:
                                   {kLuna, kAnul, co_->dm().idFirma});
         rr::payroll::RebindToCompanyMonth(co_->modules());
         pay_ = co_->addPayCompany({.sections = 3, .perSection = 8, .everyKind = true});
+        // A company whose people the declaration cumulates: one of them a person of this company
+        // (the third), working at a work point of a fiscal code of its own, one at a section
+        // without a work point.
+        second_ = co_->addSecondCompany("acordal");
+        second_->exec("select 1 from :schema.parametri_implicite(6, 2025)");
+        second_->dm().setWorkingMonth(kLuna, kAnul);
+        const long long x = second_->addSection("PUNCT X"), y = second_->addSection("SEDIU Y");
+        const auto both = second_->addEmployees(x, 1);
+        const auto own = second_->addEmployees(y, 1);
+        second_->exec("insert into :schema.punctelucru (id, denumire, codfiscal) values (1, 'PUNCT X', '111');"
+                      "update :schema.sectii set id_punctlucru = 1 where id = " + std::to_string(x) + ";"
+                      "insert into :schema.casesanatate (denumire, abreviere) values ('CAS CLUJ', 'CASCJ');"
+                      "update :schema.personal set orepezi = 8, arefunctiedebaza = false, idcasaasigurari = "
+                      "(select id from :schema.casesanatate where abreviere = 'CASCJ');"
+                      "update :schema.personal set cnp = (select cnp from " + co_->prefix() + "personal where id = " +
+                      std::to_string(pay_.people.at(2)) + ") where id = " + std::to_string(both.at(0)) + ";"
+                      "update :schema.personal set cnp = '1800101000777', arefunctiedebaza = true where id = " +
+                      std::to_string(own.at(0)) + ";"
+                      "update :schema.salarizare set tarifar = 3000, orelucrate = 160;");
     }
-    static void TearDownTestSuite() { co_.reset(); }
+    static void TearDownTestSuite()
+    {
+        second_.reset();
+        co_.reset();
+    }
 
     static rr::test::OpenCompany& co() { return *co_; }
     // The engine's row of a person, every column as text.
@@ -122,11 +145,12 @@ protected:
         return dir;
     }
 
-    static std::unique_ptr<rr::test::OpenCompany> co_;
+    static std::unique_ptr<rr::test::OpenCompany> co_, second_;
     static rr::test::PayCompany pay_;
 };
 
 std::unique_ptr<rr::test::OpenCompany> MonthAgreement::co_;
+std::unique_ptr<rr::test::OpenCompany> MonthAgreement::second_;
 rr::test::PayCompany MonthAgreement::pay_;
 
 // The people of the month, by hand from the law (the fixture's inputs in the comments):
@@ -439,6 +463,11 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
                         "personal set idcasaasigurari = (select id from " + co().prefix() +
                         "casesanatate where abreviere = 'CASCJ')");
     co().dm().responsabilDeclaratie = "{}";
+    // the second company cumulated: its people and its tax in this declaration
+    std::string listed = second_->prefix();
+    listed.pop_back();
+    co().setupDb().execParams("insert into " + co().prefix() + "directoare (denumire1, denumire) values ('', 'C:\\\\dec'), "
+                              "($1, 'C:\\\\dec')", {listed});
     // the shipped template of the period in the installation's data folder
     fs::create_directories(fs::path(co().dm().installationFolder) / "data");
     fs::copy_file(fs::path(RIRADUR_SOURCE_DIR) / "dist" / "data" / "DecUnicaV6.xml",
@@ -449,6 +478,7 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
     rr::declarations::d112::RunOptions options;
     options.outputFolder = dir.string();
     const auto result = run.run(options);
+    co().setupDb().exec("delete from " + co().prefix() + "directoare");
     ASSERT_EQ(result.outcome, rr::declarations::d112::RunResult::Outcome::Saved) << result.message;
 
     // the format's schema, with the file's namespace
@@ -471,18 +501,50 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
     const auto rows = everyone();
     const rr::contributions::ContributionResult r = rr::contributions::ComputeTransfers(co().dm(), pay_.sections);
     ASSERT_TRUE(r.computed) << r.message;
+    // the listed company's pay run: 3 000 lei each, full time, CAS 750 and CASS 300 withheld, the
+    // employer bearing those on the minimum wage beyond them (1 013 - 750, 405 - 300); the person
+    // of this company outside the base function (no deduction): tax 10 % of 1 950 = 195; its own
+    // person, at the base function, a gross up to the minimum wage: the deduction 20 % of the
+    // minimum wage, 810: tax 10 % of 1 140 = 114
+    const auto listedRows = second_->setupDb().execParams(
+        "select cnp, round(impozit), round(cas + cas_angajator), round(cass + cass_angajator), round(baza_cam), idsectie from " +
+            second_->prefix() +
+            "calcul_stat(0, $1, $2, 0, 0, 1)",
+        {kLuna, kAnul});
+    ASSERT_EQ(listedRows.rows(), 2);
+    std::map<std::string, std::array<long long, 4>> listedPay;
+    long long listedTax = 0, listedCam = 0, listedCas = 0, listedCass = 0;
+    for (int i = 0; i < listedRows.rows(); ++i) {
+        auto& x = listedPay[listedRows.text(i, 0)];
+        for (int k = 0; k < 4; ++k) x[std::size_t(k)] = std::stoll(listedRows.text(i, k + 1));
+        listedTax += x[0];
+        listedCas += x[1];
+        listedCass += x[2];
+        listedCam += x[3];
+    }
+    EXPECT_EQ(listedPay.at("1800101000777"), (std::array<long long, 4>{114, 1013, 405, 3000}));
+    EXPECT_EQ(listedPay.at(engine(place(3)).at("cnp")), (std::array<long long, 4>{195, 1013, 405, 3000}));
+
     std::map<std::string, long long> owed;
     for (pugi::xml_node a : root.child("angajator").children("angajatorA"))
         owed[a.attribute("A_codOblig").value()] = a.attribute("A_datorat").as_llong();
-    EXPECT_EQ(owed["602"], whole(r.bases.impozitSalariati)) << "the tax";
-    EXPECT_EQ(owed["480"], whole(r.amounts.sumaCam)) << "CAM";
-    EXPECT_EQ(root.child("angajator").child("angajatorC4").attribute("C4_baza").as_llong(), whole(r.bases.bazaCam));
+    EXPECT_EQ(owed["602"], whole(r.bases.impozitSalariati) + listedTax) << "the tax";
+    const long long camBase = whole(r.bases.bazaCam) + listedCam;
+    EXPECT_EQ(root.child("angajator").child("angajatorC4").attribute("C4_baza").as_llong(), camBase);
+    EXPECT_EQ(owed["480"], whole(Decimal::fromInt(camBase) * Decimal::parse("0.0225").value())) << "CAM";
     // CAS owed: the employees' and the part the employer bears on the minimum base (how the death
     // grant the employer paid is recovered is the law of its year, not this sum)
-    EXPECT_EQ(owed["412"], whole(r.bases.casSalariati) + whole(r.bases.casAngajatorStat));
-    EXPECT_EQ(owed["432"], whole(r.bases.cassSalariati) + whole(r.bases.cassAngajatorStat)) << "CASS";
-    // a company without work points has no section F
-    EXPECT_FALSE(root.child("angajator").child("angajatorF1"));
+    EXPECT_EQ(owed["412"], whole(r.bases.casSalariati) + whole(r.bases.casAngajatorStat) + listedCas);
+    EXPECT_EQ(owed["432"], whole(r.bases.cassSalariati) + whole(r.bases.cassAngajatorStat) + listedCass) << "CASS";
+    // section F: the seat (every line without a work point, of both companies) in F1, the listed
+    // company's work point under its code; together the tax owed
+    const pugi::xml_node employer = root.child("angajator");
+    ASSERT_TRUE(employer.child("angajatorF1"));
+    std::map<std::string, long long> f2;
+    for (pugi::xml_node w : employer.children("angajatorF2")) f2[w.attribute("F2_cif").value()] += w.attribute("F2_suma").as_llong();
+    EXPECT_EQ(f2, (std::map<std::string, long long>{{"111", 195}}));
+    EXPECT_EQ(employer.child("angajatorF1").attribute("F1_suma").as_llong(), whole(r.bases.impozitSalariati) + 114);
+    EXPECT_EQ(employer.child("angajatorF1").attribute("F1_suma").as_llong() + f2["111"], owed["602"]);
 
     // each person: the pay run's tax, CAS and CASS, with the person's other sums
     std::map<std::string, std::array<long long, 3>> paid, declared;
@@ -500,6 +562,8 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
         auto& x = paid[other.text(i, 0)];
         for (int k = 0; k < 3; ++k) x[std::size_t(k)] += std::stoll(other.text(i, k + 1));
     }
+    for (const auto& [cnp, x] : listedPay)
+        for (int k = 0; k < 3; ++k) paid[cnp][std::size_t(k)] += x[std::size_t(k)];
     // a person with one contract in A, one with several in B4; the tax of all in Timp_E3, each
     // income's in its E3
     for (pugi::xml_node a : root.children("asigurat")) {

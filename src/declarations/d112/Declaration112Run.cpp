@@ -228,6 +228,7 @@ void Declaration112Run::monthParameters(RunState& s)
     // Every work point's sums start at zero; the stages add to them.
     s.workPoints.clear();
     s.cumulatedTaxByCode.clear();
+    s.seatWithoutWorkPoint = WorkPointSums{};
     const rr::data::Result w = dm_.db.exec("select id from " + dm_.prefixSchema + "punctelucru order by id");
     for (int i = 0; i < w.rows(); ++i) s.workPoints[std::stoll(w.text(i, 0))] = WorkPointSums{};
 }
@@ -312,8 +313,12 @@ void Declaration112Run::outsideIncome(RunState& s)
     facts.houses = &houses;
     facts.workPointId = s.lastOpenWorkPointId;
     const OutsideIncomeWritten written = WriteOutsideIncome(run, rows, facts);
-    if (written.workPointTax != 0)
-        if (const auto wp = s.workPoints.find(s.lastOpenWorkPointId); wp != s.workPoints.end()) wp->second.impozit += written.workPointTax;
+    if (written.workPointTax != 0) {
+        if (const auto wp = s.workPoints.find(s.lastOpenWorkPointId); wp != s.workPoints.end())
+            wp->second.impozit += written.workPointTax;
+        else
+            s.seatWithoutWorkPoint.impozit += written.workPointTax;
+    }
     // the distinct codes of the persons insured for unemployment
     std::vector<std::string> codes = s.unemploymentCodes;
     std::sort(codes.begin(), codes.end());
@@ -425,6 +430,15 @@ void Declaration112Run::employerSections(RunState& s)
         x.scutireImpozitConstructii = sums.scutireImpozitConstructii;
         x.scutireImpozitDiv = sums.scutireImpozitDiv;
         x.deducereImpozitE4 = sums.deducereImpozitE4;
+        points.push_back(std::move(x));
+    }
+    // the lines without a work point count with the seat (F1), once section F is written at all
+    if (!points.empty()) {
+        WorkPointTax x;
+        x.impozit = s.seatWithoutWorkPoint.impozit;
+        x.scutireImpozitConstructii = s.seatWithoutWorkPoint.scutireImpozitConstructii;
+        x.scutireImpozitDiv = s.seatWithoutWorkPoint.scutireImpozitDiv;
+        x.deducereImpozitE4 = s.seatWithoutWorkPoint.deducereImpozitE4;
         points.push_back(std::move(x));
     }
     const rr::data::Result cui = dm_.db.execParams("select coalesce(cui, '') from public.scheme_salarii where id = $1", {dm_.idFirma});

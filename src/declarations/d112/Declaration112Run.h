@@ -116,6 +116,9 @@ struct RunState {
     // under (their work point's own code, else their company's): section F only, never written
     // to a listed company's table
     std::map<std::string, WorkPointSums> cumulatedTaxByCode;
+    // the same sums of the lines of sections without a work point (or with one no longer in the
+    // table), of any company: the seat's, section F's F1 when the declaration has a section F
+    WorkPointSums seatWithoutWorkPoint;
     // the person the stage is at, for the message of an error ("" outside the persons)
     std::string currentPerson;
     // the time the persons' stage spent on the income sections: their reads and their writing

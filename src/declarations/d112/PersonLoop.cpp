@@ -443,7 +443,9 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
                 if (const auto code = f.workPointCodes.find(c.workPointId); code != f.workPointCodes.end())
                     point = &s.cumulatedTaxByCode[code->second];
             }
-            if (point) point->impozit += v.workPointTax;
+            // a line without a work point counts with the seat
+            if (!point) point = &s.seatWithoutWorkPoint;
+            point->impozit += v.workPointTax;
 
             PersonFacts pf;
             for (std::size_t later = k; later < prefixes.size() && !pf.otherContract; ++later) {
