@@ -422,25 +422,19 @@ void Declaration112Run::employerSections(RunState& s)
         }
         points.push_back(std::move(x));
     }
-    // the cumulated companies' work points by their fiscal code, after the open company's
-    for (const auto& [code, sums] : s.cumulatedTaxByCode) {
+    auto pointOf = [](std::optional<std::string> code, const WorkPointSums& sums) {
         WorkPointTax x;
-        x.codfiscal = code;
+        x.codfiscal = std::move(code);
         x.impozit = sums.impozit;
         x.scutireImpozitConstructii = sums.scutireImpozitConstructii;
         x.scutireImpozitDiv = sums.scutireImpozitDiv;
         x.deducereImpozitE4 = sums.deducereImpozitE4;
-        points.push_back(std::move(x));
-    }
+        return x;
+    };
+    // the cumulated companies' work points by their fiscal code, after the open company's
+    for (const auto& [code, sums] : s.cumulatedTaxByCode) points.push_back(pointOf(code, sums));
     // the lines without a work point count with the seat (F1), once section F is written at all
-    if (!points.empty()) {
-        WorkPointTax x;
-        x.impozit = s.seatWithoutWorkPoint.impozit;
-        x.scutireImpozitConstructii = s.seatWithoutWorkPoint.scutireImpozitConstructii;
-        x.scutireImpozitDiv = s.seatWithoutWorkPoint.scutireImpozitDiv;
-        x.deducereImpozitE4 = s.seatWithoutWorkPoint.deducereImpozitE4;
-        points.push_back(std::move(x));
-    }
+    if (!points.empty()) points.push_back(pointOf(std::nullopt, s.seatWithoutWorkPoint));
     const rr::data::Result cui = dm_.db.execParams("select coalesce(cui, '') from public.scheme_salarii where id = $1", {dm_.idFirma});
     WriteEmployerSectionsDToG(s.document, period, s.totals, s.employerContributions, points, cui.rows() ? cui.text(0, 0) : std::string(),
                               deceased);

@@ -223,16 +223,17 @@ void WriteEmployerSectionsDToG(const DeclarationDocument& document, const Period
             const std::string code = w.codfiscal ? trimmed(*w.codfiscal) : std::string();
             return code.empty() || code == seat ? std::string() : code;
         };
+        auto add = [](WorkPointTax& sum, const WorkPointTax& w) {
+            sum.impozit += w.impozit;
+            sum.impozitzilieri += w.impozitzilieri;
+            sum.scutireImpozitConstructii += w.scutireImpozitConstructii;
+            sum.scutireImpozitDiv += w.scutireImpozitDiv;
+            sum.deducereImpozitSportivi += w.deducereImpozitSportivi;
+            sum.deducereImpozitE4 += w.deducereImpozitE4;
+        };
         WorkPointTax s;
-        for (const WorkPointTax& w : workPoints) {
-            if (!ownCode(w).empty()) continue;
-            s.impozit += w.impozit;
-            s.impozitzilieri += w.impozitzilieri;
-            s.scutireImpozitConstructii += w.scutireImpozitConstructii;
-            s.scutireImpozitDiv += w.scutireImpozitDiv;
-            s.deducereImpozitSportivi += w.deducereImpozitSportivi;
-            s.deducereImpozitE4 += w.deducereImpozitE4;
-        }
+        for (const WorkPointTax& w : workPoints)
+            if (ownCode(w).empty()) add(s, w);
         pugi::xml_node f1 = document.append(employer, "angajatorF1");
         set(f1, "F1_suma", s.impozit + s.impozitzilieri + s.scutireImpozitConstructii + s.scutireImpozitDiv);
         if (p.from(2018, 4)) {
@@ -249,13 +250,7 @@ void WriteEmployerSectionsDToG(const DeclarationDocument& document, const Period
             if (code.empty()) continue;
             auto [at, added] = byCode.try_emplace(code);
             if (added) codes.push_back(code);
-            WorkPointTax& sum = at->second;
-            sum.impozit += w.impozit;
-            sum.impozitzilieri += w.impozitzilieri;
-            sum.scutireImpozitConstructii += w.scutireImpozitConstructii;
-            sum.scutireImpozitDiv += w.scutireImpozitDiv;
-            sum.deducereImpozitSportivi += w.deducereImpozitSportivi;
-            sum.deducereImpozitE4 += w.deducereImpozitE4;
+            add(at->second, w);
         }
         int id = 0;
         for (const std::string& code : codes) {
