@@ -130,9 +130,13 @@ std::vector<RecapLine> RecapitulationLines(const RecapRow& r)
     const Decimal netCmu = cmu - r["somaj_cmu"] - r["cas_cmu"] - r["impozit_cmu"];
     const Decimal salnet = r["salnet"];
     out.push_back({"Sal. net", {T(salnet), T(salnet - netCma - netCmu), T(salnet - netCma), T(netCma + netCmu), T(netCmu), T(netCma)}});
-    const Decimal avans = r["avansco"] + r["avans"];
+    const Decimal avans = r["avansco"] + r["avans"] + r["avanscoluni"];
     out.push_back({"Avans", {T(avans), T(avans), T(avans), "", "", ""}});
     out.push_back({"Avans prime", {T(r["primaneta"]), T(r["primaneta"]), T(r["primaneta"]), "", "", ""}});
+    // paid apart from the rest, and the grant paid with it, so that the net less these and the
+    // deductions is the rest to pay
+    out.push_back({"Sal. 13 platit separat", {T(r["salariul13net"]), T(r["salariul13net"]), T(r["salariul13net"]), "", "", ""}});
+    out.push_back({"Ajutor deces", {T(r["ajutordeces"]), T(r["ajutordeces"]), T(r["ajutordeces"]), "", "", ""}});
     for (int i = 1; i <= 20; ++i) {
         const std::string n = std::to_string(i);
         out.push_back(Split(r.name("denr" + n), r["retineri" + n], r["retineri_cmu" + n], r["retineri_cma" + n]));

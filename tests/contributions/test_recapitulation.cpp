@@ -337,6 +337,20 @@ TEST_F(RecapitulationEveryKind, TheGrossSplitsEachPayersSickPayOnce)
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(cards.back().caption, "Rest plata");
     EXPECT_EQ(D(cards.back().cells[0]), Statement("restplata"));
+    // the net less what was paid before or apart and the deductions, plus the grant, is the rest
+    // the deduction kinds' lines follow the death grant's
+    Decimal deductions;
+    const auto grant = std::find_if(lines.begin(), lines.end(), [](const RecapLine& l) { return l.caption == "Ajutor deces"; });
+    ASSERT_NE(grant, lines.end());
+    for (auto it = grant + 1; it != lines.end(); ++it)
+        if (!it->cells[0].empty()) deductions += D(it->cells[0]);
+    EXPECT_EQ(deductions, Statement("retineri"));
+    EXPECT_EQ(D(row("Avans").cells[0]), Statement("avans + avansco + avanscoluni"));
+    EXPECT_EQ(D(row("Sal. 13 platit separat").cells[0]), Statement("salariul13net"));
+    EXPECT_EQ(D(row("Ajutor deces").cells[0]), Statement("ajutordeces"));
+    EXPECT_EQ(D(row("Sal. net").cells[0]) - D(row("Avans").cells[0]) - D(row("Avans prime").cells[0]) -
+                  D(row("Sal. 13 platit separat").cells[0]) - deductions + D(row("Ajutor deces").cells[0]),
+              D(cards.back().cells[0]));
 }
 
 } // namespace
