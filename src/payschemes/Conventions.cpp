@@ -88,6 +88,10 @@ std::optional<bool> ApplyTypeChoice(rr::data::Dataset& tdda, int tip, int luna, 
         return std::nullopt;
     }
     ResetIncomeDefaults(tdda, tip);
+    // Authors' rights: the flat allowance of 40 % of the gross (Codul fiscal art. 72 alin. (2), in
+    // the text OUG 18/2018 gave it from 23 March 2018), proposed for the months from April 2018;
+    // the clerk takes it off for heirs, the resale right and the private copy (alin. (3)).
+    if (tip == 2 && (anul > 2018 || (anul == 2018 && luna >= 4))) tdda.field("deducere") = 40;
     return false;
 }
 

@@ -396,6 +396,11 @@ TEST_F(Conventions, TypeRules)
     EXPECT_EQ(ApplyTypeChoice(dm().tdda, 15, 1, 2020), std::optional<bool>(true));
     EXPECT_EQ(ApplyTypeChoice(dm().tdda, 3, 1, 2020), std::optional<bool>(false));
     EXPECT_EQ(snapshot(), "3|0|1|1|10|0|2|0|");
+    // Authors' rights propose the flat allowance of 40 % from April 2018, none before.
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 2, 1, 2025), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "2|0|1|1|10|40|2|0|");
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 2, 3, 2018), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "2|0|1|1|10|0|2|0|");
     dm().tdda.cancel();
     EXPECT_EQ(PensionAmountShown(15, 4, 2019), std::nullopt);
     EXPECT_EQ(PensionAmountShown(16, 4, 2019), std::optional<bool>(false));
