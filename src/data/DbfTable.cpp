@@ -11,7 +11,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #ifdef _WIN32
@@ -304,6 +306,63 @@ std::vector<DbfField> fileFields(DBFHandle h, const std::string& file)
     return fields;
 }
 
+// The header's own figures held against the file's size, before shapelib reads anything: the
+// library trusts the record count, so a file cut short or a count written wrong would be read
+// in part, or for hours.
+void checkHeader(const std::string& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    std::ifstream in(fs::path(file), std::ios::binary);
+    if (ec || !in) throw DbError("Cannot open the dBASE table " + file);
+    unsigned char b[32] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    const std::string damaged = "Fisierul " + file + " este deteriorat: ";
+    const std::string nothing = " Nu s-a citit nimic din el.";
+    if (in.gcount() < std::streamsize(sizeof b))
+        throw DbfDamaged(damaged + "are doar " + std::to_string(size) +
+                         " octeti, mai putin decat antetul unui fisier dBASE (32 de octeti)." + nothing);
+    const std::uint64_t count = std::uint64_t(b[4]) | std::uint64_t(b[5]) << 8 | std::uint64_t(b[6]) << 16 |
+                                std::uint64_t(b[7]) << 24;
+    const std::uint64_t headerLength = std::uint64_t(b[8]) | std::uint64_t(b[9]) << 8;
+    const std::uint64_t recordLength = std::uint64_t(b[10]) | std::uint64_t(b[11]) << 8;
+    if (recordLength == 0) throw DbfDamaged(damaged + "antetul da inregistrarilor lungimea 0." + nothing);
+    if (headerLength < sizeof b || headerLength > size)
+        throw DbfDamaged(damaged + "antetul isi da lungimea de " + std::to_string(headerLength) +
+                         " octeti, iar fisierul are " + std::to_string(size) + " octeti." + nothing);
+    const std::uint64_t needed = headerLength + count * recordLength;
+    if (needed > size)
+        throw DbfDamaged(damaged + "antetul anunta " + std::to_string(count) + " inregistrari de " +
+                         std::to_string(recordLength) + " octeti (" + std::to_string(needed) +
+                         " octeti cu antetul), dar fisierul are doar " + std::to_string(size) +
+                         " octeti: este taiat sau antetul este gresit." + nothing);
+    // The field descriptors (32 bytes each, up to the terminator) must fit the record: the
+    // deletion mark and every field's width (two bytes but for numbers, as shapelib reads it).
+    std::string descriptors(std::size_t(headerLength) - sizeof b, '\0');
+    in.read(descriptors.data(), std::streamsize(descriptors.size()));
+    std::uint64_t width = 1;
+    for (std::size_t at = 0; at + 32 <= std::size_t(in.gcount()) && descriptors[at] != '\x0D'; at += 32) {
+        const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(descriptors[at + i])); };
+        const bool number = byte(11) == 'N' || byte(11) == 'F';
+        width += number ? byte(16) : byte(16) + byte(17) * 256;
+    }
+    if (width > recordLength)
+        throw DbfDamaged(damaged + "campurile lui ocupa " + std::to_string(width) +
+                         " octeti, mai mult decat lungimea inregistrarii din antet (" + std::to_string(recordLength) +
+                         " octeti)." + nothing);
+}
+
+// The file opened for reading once its header agrees with its size and with itself; its
+// columns in `fields`.
+DbfPtr openChecked(const std::string& file, std::vector<DbfField>& fields)
+{
+    checkHeader(file);
+    DbfPtr h(DBFOpen(file.c_str(), "rb"));
+    if (!h) throw DbError("Cannot open the dBASE table " + file);
+    fields = fileFields(h.get(), file);
+    return h;
+}
+
 DbfTable::Encoding fileEncoding(DBFHandle h)
 {
     const std::string codePage = upper(DBFGetCodePage(h) ? DBFGetCodePage(h) : "");
@@ -345,9 +404,8 @@ std::optional<std::string> fileValue(DBFHandle h, int record, int column, char t
 std::vector<std::string> DbfTable::columnTexts(const std::string& column) const
 {
     const std::string file = ensureFile();
-    DbfPtr h(DBFOpen(file.c_str(), "rb"));
-    if (!h) throw DbError("Cannot open the dBASE table " + file);
-    const std::vector<DbfField> fields = fileFields(h.get(), file);
+    std::vector<DbfField> fields;
+    DbfPtr h = openChecked(file, fields);
     int c = 0;
     while (c < int(fields.size()) && upper(fields[c].name) != upper(column)) ++c;
     if (c == int(fields.size())) throw DbError(file + ": the file has no column " + column);
@@ -366,10 +424,8 @@ std::vector<std::string> DbfTable::columnTexts(const std::string& column) const
 Result DbfTable::fetch()
 {
     const std::string file = ensureFile();
-    DbfPtr h(DBFOpen(file.c_str(), "rb"));
-    if (!h) throw DbError("Cannot open the dBASE table " + file);
-
-    std::vector<DbfField> fields = fileFields(h.get(), file);
+    std::vector<DbfField> fields;
+    DbfPtr h = openChecked(file, fields);
     const Encoding encoding = fileEncoding(h.get());
 
     std::vector<FieldDef> defs;
@@ -428,6 +484,15 @@ Result DbfTable::fetch()
     stored_ = std::move(stored);
     lastCount_ = int(stored_.size());
     return Result(res.release());
+}
+
+std::vector<DbfField> DbfTable::fileStructure(const std::string& path)
+{
+    const std::string file = existingFile(path);
+    if (file.empty()) throw DbError("Cannot open the dBASE table " + path + ": the file does not exist");
+    std::vector<DbfField> fields;
+    openChecked(file, fields);
+    return fields;
 }
 
 void DbfTable::emptyTable()

@@ -16,13 +16,26 @@
 // A text longer than its column is cut to the column's width. A number that does not fit its
 // column, or a file that cannot be written, refuses the post or delete: the file keeps what it
 // had, the table is read again from it, and a DbError is thrown.
+//
+// Before anything of a file is read its header is held against the file's size: a record length
+// of 0, a header longer than the file, fields wider than the record, or more records announced
+// than the file has room for (a file cut short, a count written wrong) refuse the whole file
+// with DbfDamaged, which names it, and no record is read.
 
 #include "data/Dataset.h"
+#include "data/DbError.h"
 
 #include <string>
 #include <vector>
 
 namespace rr::data {
+
+// A file whose header does not agree with its size or with itself: what() names the file and
+// says what is wrong, in the user's words ("Fisierul ... este deteriorat: ...").
+class DbfDamaged : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // One column of a dBASE file.
 struct DbfField {
@@ -69,6 +82,11 @@ public:
     // making the table's rows: for a file that is only looked up. The table need not be open.
     // Throws DbError as opening does, and for a column the file does not have.
     std::vector<std::string> columnTexts(const std::string& column) const;
+
+    // The columns of a dBASE file, from its header alone (no record is read): for a file that is
+    // only shown or chosen from. Throws DbfDamaged for a damaged file and DbError for one that
+    // cannot be opened or holds a column of a kind this program does not read.
+    static std::vector<DbfField> fileStructure(const std::string& path);
 
     // How the file's texts are read: its code page (the language driver, or a .cpg beside it).
     enum class Encoding { Cp1250, Cp852, Utf8 };

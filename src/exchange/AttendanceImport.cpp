@@ -424,6 +424,15 @@ void LockImports(rr::data::Tdm& dm)
 
 namespace {
 
+// The refusal of a source that holds no record of the working month: the sheet is not emptied.
+std::string NoRecordOfTheMonth(const std::string& source, int month, int year, int otherMonths,
+                               const std::vector<std::string>& passedOver)
+{
+    return source + " nu are nicio inregistrare a lunii " + std::to_string(month) + "/" + std::to_string(year) +
+           (otherMonths > 0 ? " (are " + std::to_string(otherMonths) + " ale altor luni)" : std::string()) +
+           "; prezenta lunii a ramas cum era." + PassedOverText(passedOver);
+}
+
 std::string PersonName(const std::string& nume, const std::string& prenume, const std::string& marca)
 {
     return nume + " " + prenume + " (marca " + marca + ")";
@@ -543,10 +552,11 @@ void WriteMonthSheet(rr::data::Tdm& dm, int workingDays, const std::set<std::str
     } catch (const rr::data::DbError& e) {
         const std::size_t line = CopyLineOf(e.context());
         const std::string who = line >= 1 && line <= copied.size() ? copied[line - 1] : std::string("?");
-        throw ImportError("Prezenta salariatului " + who + " nu a putut fi scrisa; nu s-a schimbat nimic.\n" + e.what());
+        throw ImportError("Prezenta salariatului " + who + " nu a putut fi scrisa; nu s-a schimbat nimic.\n" +
+                              QuotedValue(e.what(), kServerCharacters));
     }
     for (const auto& [code, person] : byPerson)
-        outcome.passedOver.push_back("Codul " + code + " (linia " + std::to_string(person.firstLine) +
+        outcome.passedOver.push_back("Codul " + QuotedValue(code) + " (linia " + std::to_string(person.firstLine) +
                                      "): nu este al niciunui salariat");
 }
 
@@ -569,6 +579,7 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lineNo == 1) line.erase(0, line.size() - WithoutByteOrderMark(line).size());
         SplitExchangeLine(line, ',', f);
         if (f.empty()) continue;
         CsvRecord r;
@@ -576,9 +587,9 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
         long long whole = 0;
         std::string why;
         if (f.size() < 6) why = "are mai putin de 6 campuri";
-        else if (!ParseDate(f[1], r.date)) why = "data \"" + f[1] + "\" nu este o data";
-        else if (!WholeNumber(f[3], whole)) why = "cauza \"" + f[3] + "\" nu este un numar intreg";
-        else if (!Number(f[4], r.minutes)) why = "minutele \"" + f[4] + "\" nu sunt un numar";
+        else if (!ParseDate(f[1], r.date)) why = "data \"" + QuotedValue(f[1]) + "\" nu este o data";
+        else if (!WholeNumber(f[3], whole)) why = "cauza \"" + QuotedValue(f[3]) + "\" nu este un numar intreg";
+        else if (!Number(f[4], r.minutes)) why = "minutele \"" + QuotedValue(f[4]) + "\" nu sunt un numar";
         if (!why.empty()) {
             outcome.passedOver.push_back("Linia " + std::to_string(lineNo) + ": " + why);
             continue;
@@ -590,6 +601,11 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
         records.push_back(std::move(r));
     }
     if (in.bad()) throw ImportError("Nu pot citi fisierul " + path + "!");
+    const int ofTheMonth = int(std::count_if(records.begin(), records.end(), [&](const CsvRecord& r) {
+        return r.date.y == year && r.date.m == month;
+    }));
+    if (ofTheMonth == 0)
+        throw ImportError(NoRecordOfTheMonth("Fisierul " + path, month, year, int(records.size()), outcome.passedOver));
 
     // The month's records by person code, in the order of day and cause.
     std::map<std::string, std::vector<const CsvRecord*>> byPerson;
@@ -627,11 +643,11 @@ AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string
         } catch (const rr::data::DbError& e) {
             const std::size_t line = CopyLineOf(e.context());
             throw ImportError("Linia " + std::to_string(line >= 1 && line <= records.size() ? records[line - 1].line : 0) +
-                              " nu a putut fi scrisa in risultati; nu s-a schimbat nimic.\n" + e.what());
+                              " nu a putut fi scrisa in risultati; nu s-a schimbat nimic.\n" +
+                              QuotedValue(e.what(), kServerCharacters));
         }
     }
-    outcome.records = int(std::count_if(records.begin(), records.end(),
-                                        [&](const CsvRecord& r) { return r.date.y == year && r.date.m == month; }));
+    outcome.records = ofTheMonth;
 
     std::set<std::string> sites;
     for (const CsvRecord& r : records) sites.insert(r.site);
@@ -675,17 +691,21 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
     AttendanceImportOutcome outcome;
     std::set<std::string> sites;
     std::map<std::string, PersonMonth> byPerson;
+    int otherMonths = 0;
     for (std::size_t r = 0; r < table.rows(); ++r) {
         const int lineNo = int(r) + 1;   // the record's number in the table
         auto at = [&](std::size_t i) { return std::string(table.at(r, i)); };
         auto where = [&] { return "Randul " + std::to_string(lineNo) + " din risultati: "; };
         Ymd date;
         if (!ParseDate(std::string_view(table.at(r, iData)).substr(0, 10), date)) {
-            outcome.passedOver.push_back(where() + "data \"" + at(iData) + "\" nu este o data");
+            outcome.passedOver.push_back(where() + "data \"" + QuotedValue(at(iData)) + "\" nu este o data");
             continue;
         }
         sites.insert(at(iSite));
-        if (date.y != year || date.m != month) continue;
+        if (date.y != year || date.m != month) {
+            ++otherMonths;
+            continue;
+        }
         AttendanceSourceRow row;
         row.day = date.d;
         row.overtimeProfile = IsOvertimeProfile(table.at(r, iProfile));
@@ -695,8 +715,8 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
             const std::string_view m = table.at(r, iSlots + 2 * k + 1);
             long long cause = 0;
             double minutes = 0;
-            if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + std::string(c) + "\" nu este un numar intreg";
-            else if (!m.empty() && !Number(m, minutes)) why = "minutele " + std::to_string(k) + " \"" + std::string(m) + "\" nu sunt un numar";
+            if (!WholeNumber(c, cause)) why = "cauza " + std::to_string(k) + " \"" + QuotedValue(c) + "\" nu este un numar intreg";
+            else if (!m.empty() && !Number(m, minutes)) why = "minutele " + std::to_string(k) + " \"" + QuotedValue(m) + "\" nu sunt un numar";
             else row.causes.emplace_back(int(cause), minutes);
         }
         if (!why.empty()) {
@@ -711,6 +731,9 @@ AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::str
         pm.rows.push_back(std::move(row));
         ++outcome.records;
     }
+
+    if (outcome.records == 0)
+        throw ImportError(NoRecordOfTheMonth("Tabela risultati din " + path, month, year, otherMonths, outcome.passedOver));
 
     rr::data::Transaction tx(dm.db);
     LockImports(dm);

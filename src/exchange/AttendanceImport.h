@@ -5,7 +5,9 @@
 // transaction: the work table `risultati`, the sites in `contracte_cercetare` (a code already
 // listed keeps its row and id, new codes are added, none removed) and the month's `prezenta`
 // rows. The source is read and checked whole before anything is written; a missing source, a
-// month without its norm or a failing write leaves every table as it was.
+// month without its norm, a source without any record of the working month (the sheet is not
+// emptied) or a failing write leaves every table as it was. A value a message quotes is cut to
+// 60 characters.
 //
 // No window here: the modules menu asks, shows the outcome and names what was passed over.
 
@@ -88,7 +90,8 @@ inline constexpr const char* kNoMonthNorm = "Trebuie sa stabiliti mai intai norm
 // "c:\risultati.csv" on Windows and "risultati.csv" in the installation folder elsewhere.
 std::string AttendanceCsvPath(const rr::data::Tdm& dm);
 
-// Takes the working month's attendance from the time system's CSV file. Throws ImportError.
+// Takes the working month's attendance from the time system's CSV file (a UTF-8 byte-order
+// mark at its start passed over). Throws ImportError, also when no line is of the working month.
 AttendanceImportOutcome ImportAttendanceCsv(rr::data::Tdm& dm, const std::string& path);
 
 // The Access database of the time system: app.ini, section Configurari, key Risultati
@@ -101,7 +104,8 @@ inline constexpr const char* kAccessNotOpened = "Conectarea a esuat!";
 // Takes the working month's attendance from the table `risultati` of the Access database
 // (one row per person and day, causes and minutes in the slots 0..9), read once whole and
 // grouped by badge code ("001" and the personnel number in six digits). What is passed over is
-// named by the record's number in the table. Throws ImportError.
+// named by the record's number in the table. Throws ImportError, also when no record is of the
+// working month.
 AttendanceImportOutcome ImportAttendanceAccess(rr::data::Tdm& dm, const std::string& path);
 
 // The closing message of an import: what was written and each thing passed over.

@@ -105,7 +105,7 @@ std::string RefusedColumn(rr::data::Tdm& dm, const std::vector<std::pair<std::st
         try {
             dm.db.execParams("select $1::" + TypeName(types.at(column)), {value});
         } catch (const rr::data::DbError&) {
-            return "coloana " + column + ", valoarea \"" + value.toParamText().value_or("") + "\"";
+            return "coloana " + column + ", valoarea \"" + QuotedValue(value.toParamText().value_or("")) + "\"";
         }
     }
     return {};
@@ -135,12 +135,15 @@ std::vector<MappedRow> LaterRowsWin(const std::vector<MappedRow>& rows)
     return out;
 }
 
-// Reads the dBASE file whole; throws ImportError when it cannot be read.
+// Reads the dBASE file whole; throws ImportError when it cannot be read, naming a damaged file
+// and what is wrong with it (nothing of it is read then).
 void OpenDbf(rr::data::DbfTable& table, const std::string& path)
 {
     if (ImportFileKindOf(path) != ImportFileKind::Dbf) throw ImportError(NotOpenedText(path));
     try {
         table.open();
+    } catch (const rr::data::DbfDamaged& e) {
+        throw ImportError(e.what());
     } catch (const std::exception&) {
         throw ImportError(NotOpenedText(path));
     }
@@ -217,10 +220,17 @@ std::string NotOpenedText(const std::string& path) { return path + " nu se poate
 
 std::vector<std::string> DbfFieldNames(const std::string& path)
 {
-    rr::data::DbfTable table = DbfOf(path);
-    OpenDbf(table, path);
+    if (ImportFileKindOf(path) != ImportFileKind::Dbf) throw ImportError(NotOpenedText(path));
+    std::vector<rr::data::DbfField> fields;
+    try {
+        fields = rr::data::DbfTable::fileStructure(path);
+    } catch (const rr::data::DbfDamaged& e) {
+        throw ImportError(e.what());
+    } catch (const std::exception&) {
+        throw ImportError(NotOpenedText(path));
+    }
     std::vector<std::string> out;
-    for (const auto& f : table.structure()) out.push_back(f.name);
+    for (const auto& f : fields) out.push_back(f.name);
     return out;
 }
 
@@ -363,7 +373,8 @@ std::vector<std::string> PayLineColumns(rr::data::Tdm& dm)
 std::string ImportOutcomeText(const ImportOutcome& outcome)
 {
     return "Au fost scrise " + std::to_string(outcome.written) + " randuri; sarite " +
-           std::to_string(outcome.passedOver.size()) + "." + PassedOverText(outcome.passedOver);
+           std::to_string(outcome.passedOver.size()) + "." + PassedOverText(outcome.passedOver) +
+           NamedListText("Linii cu valori in plus, nepreluate:", outcome.extraValues);
 }
 
 std::vector<std::string> SplitImportLine(std::string_view line, char separator)
@@ -490,7 +501,8 @@ ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, cons
     int done = 0;
     for (const Row& r : rows) {
         if (progress) progress(done++, int(rows.size()));
-        const std::string where = "Randul " + std::to_string(r.number) + " (" + request.linkKey + " " + r.link + ")";
+        const std::string where =
+            "Randul " + std::to_string(r.number) + " (" + request.linkKey + " " + QuotedValue(r.link) + ")";
         auto e = employees.find(Lower(r.link));
         if (e == employees.end()) {
             outcome.passedOver.push_back(where + ": nu este al niciunui salariat");
@@ -518,7 +530,7 @@ ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, cons
             run(personUpdate, person, r.person, personTypes, e->second.first);
             run(payUpdate, pay, r.pay, payTypes, line->second);
         } catch (const rr::data::DbError& err) {
-            const std::string server = err.what();
+            const std::string server = QuotedValue(err.what(), kServerCharacters);
             tx.reset();
             std::map<std::string, std::string> types = payTypes;
             for (const MappedRow& m : person) types[m.column] = personTypes.at(m.column);
@@ -554,10 +566,15 @@ ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, cons
         all << in.rdbuf();
         text = all.str();
     }
+    // A byte-order mark is the encoding's mark, not the start of the first value.
+    text.erase(0, text.size() - WithoutByteOrderMark(text).size());
+    int lastPlace = 0;   // the last place a ticked row takes
+    for (const MappedRow& r : request.places) lastPlace = std::max(lastPlace, r.row);
     struct Line {
         int number = 0;
         long long id = 0;
         std::vector<std::string> values;   // one per place of the request
+        std::string extra;                 // the values past the last ticked row, named; empty: none
     };
     std::vector<Line> lines;
     ImportOutcome outcome;
@@ -583,8 +600,8 @@ ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, cons
             first = false;
             if (v.empty() || !WholeNumber(v[0])) {
                 if (header) continue;   // a line of column titles
-                throw ImportError("Linia " + std::to_string(number) + ": primul camp (" + (v.empty() ? "" : v[0]) +
-                                  ") nu este un numar intreg; nu s-a schimbat nimic.");
+                throw ImportError("Linia " + std::to_string(number) + ": primul camp (" +
+                                  (v.empty() ? "" : QuotedValue(v[0])) + ") nu este un numar intreg; nu s-a schimbat nimic.");
             }
             Line l;
             l.number = number;
@@ -595,6 +612,14 @@ ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, cons
                                       " (randul " + std::to_string(r.row) + "); nu s-a schimbat nimic.");
                 l.values.push_back(v[std::size_t(r.row)]);
             }
+            // Values no ticked row takes (empty ones at the end carry nothing).
+            std::size_t used = v.size();
+            while (used > std::size_t(lastPlace) + 1 && v[used - 1].empty()) --used;
+            if (used > std::size_t(lastPlace) + 1)
+                l.extra = "Linia " + std::to_string(number) + " (id " + std::to_string(l.id) + "): are " +
+                          std::to_string(v.size() - 1) + " valori dupa id, randurile bifate iau pana la locul " +
+                          std::to_string(lastPlace) + "; valorile de la locul " + std::to_string(lastPlace + 1) +
+                          " (\"" + QuotedValue(v[std::size_t(lastPlace) + 1]) + "\"...) nu au fost preluate";
             lines.push_back(std::move(l));
         }
     }
@@ -634,13 +659,14 @@ ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, cons
         try {
             dm.db.execParams(sql, params);
         } catch (const rr::data::DbError& err) {
-            const std::string server = err.what();
+            const std::string server = QuotedValue(err.what(), kServerCharacters);
             tx.reset();
             const std::string column = RefusedColumn(dm, written, types);
             throw ImportError(where + (column.empty() ? "" : ", " + column) +
                               ": nu a putut fi scrisa; nu s-a schimbat nimic.\n" + server);
         }
         ++outcome.written;
+        if (!l.extra.empty()) outcome.extraValues.push_back(l.extra);
     }
     tx->commit();
     RefreshAfterImport(dm.tSalarizare);
@@ -735,7 +761,7 @@ ImportOutcome ImportConventions(rr::data::Tdm& dm, const std::string& path, cons
             }
             dm.db.execParams(paymentSql, params);
         } catch (const rr::data::DbError& err) {
-            const std::string server = err.what();
+            const std::string server = QuotedValue(err.what(), kServerCharacters);
             tx.reset();
             const std::string column = RefusedColumn(dm, written, types);
             throw ImportError("Randul " + std::to_string(r.number) + (column.empty() ? "" : ", " + column) +

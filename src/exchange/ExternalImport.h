@@ -38,8 +38,9 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path);
 // The message for a file that cannot be opened: the path followed by " nu se poate deschide!".
 std::string NotOpenedText(const std::string& path);
 
-// The field names of a dBASE file in the file's order. Throws ImportError(NotOpenedText)
-// when it is not a dBASE file or cannot be read.
+// The field names of a dBASE file in the file's order, from its header alone. Throws
+// ImportError: NotOpenedText when it is not a dBASE file or cannot be read, the damage named
+// when its header does not agree with its size.
 std::vector<std::string> DbfFieldNames(const std::string& path);
 
 // ---- the mapping
@@ -119,12 +120,14 @@ struct ConventionImportRequest {
 struct ImportOutcome {
     int written = 0;                       // rows or lines written
     std::vector<std::string> passedOver;   // each one passed over, named
+    // CSV: each line written that holds values past the last ticked row (not taken), named.
+    std::vector<std::string> extraValues;
 };
 
 // Called after each row or line gone through: (done, total).
 using ImportProgress = std::function<void(int done, int total)>;
 
-// The closing message: rows written and passed over.
+// The closing message: rows written and passed over, then the lines with values not taken.
 std::string ImportOutcomeText(const ImportOutcome& outcome);
 
 // The values of one line: blanks and control characters around a value are dropped, a value
@@ -145,8 +148,9 @@ ImportOutcome ImportDbfPayLines(rr::data::Tdm& dm, const std::string& path, cons
                                 const ImportProgress& progress = {});
 
 // The working month's pay lines from the text file: place 0 the employee's id, place n the
-// value of row n. A first line that does not begin with a whole number is a header. Throws
-// ImportError.
+// value of row n. A UTF-8 byte-order mark at the start is passed over; a first line that does
+// not begin with a whole number is a header. A line with values past the last ticked row is
+// written and named in extraValues. Throws ImportError, quoting at most 60 characters of a value.
 ImportOutcome ImportCsvPayLines(rr::data::Tdm& dm, const std::string& path, const CsvImportRequest& request,
                                 const ImportProgress& progress = {});
 

@@ -275,6 +275,41 @@ TEST_F(AttendanceImportTest, AMissingFileANormOfZeroOrARefusedRowLeaveTheMonthAs
     EXPECT_EQ(monthState(), before);
 }
 
+TEST_F(AttendanceImportTest, AFileWithoutARecordOfTheMonthIsRefusedAndTheSheetKept)
+{
+    write(kFile);
+    ImportAttendanceCsv(dm(), csv);
+    const std::string before = monthState();
+    ASSERT_NE(sheet(people[0], "causal_2"), "");
+    // A byte-order mark before the first line is the encoding's, not part of the code.
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "Fisierul " + csv + " nu are nicio inregistrare a lunii 5/2022; prezenta lunii a ramas cum era."},
+        {"\xEF\xBB\xBF" "00001000001,2022-06-02,213,1,480,C3\r\n00001000002,2022-04-30,213,1,480,C3\r\n"
+         "00001000002,2022-05-02,213,x" + std::string(5000, 'y') + ",480,C3\r\n",
+         "Fisierul " + csv + " nu are nicio inregistrare a lunii 5/2022 (are 2 ale altor luni); prezenta lunii a "
+         "ramas cum era.\nAu fost sarite 1:\nLinia 3: cauza \"x" + std::string(59, 'y') + "...\" nu este un numar intreg"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        try {
+            ImportAttendanceCsv(dm(), csv);
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const ImportError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(monthState(), before) << c.message;
+    }
+    // The same file with one record of the month, after the mark: taken, the first line too.
+    write("\xEF\xBB\xBF" "00001000001,2022-05-03,213,37,480,A1\r\n00001000002,2022-06-02,213,1,480,C3\r\n");
+    const auto out = ImportAttendanceCsv(dm(), csv);
+    EXPECT_EQ(out.records, 1);
+    EXPECT_TRUE(out.passedOver.empty()) << Joined(out.passedOver);
+    EXPECT_EQ(sheet(people[0], "causal_3, orenemotivate"), "N|8");
+}
+
 TEST_F(AttendanceImportTest, OneImportOfACompanyAtATime)
 {
     write(kFile);
@@ -497,6 +532,25 @@ TEST_F(AccessImportTest, ADatabaseThatCannotBeReadLeavesTheMonthAsItWas)
     rr::test::WriteJetDatabase(mdb, {table});
     ASSERT_EQ(rr::test::MdbExport(mdb, "risultati").status, 0);
     refused("Tabela risultati nu are coloana sedeappa.");
+}
+
+TEST_F(AccessImportTest, ADatabaseWithoutARecordOfTheMonthIsRefusedAndTheSheetKept)
+{
+    writeMdb({{"001000001", "2022-05-02", "100", "A1", {{"1", 480}}}});
+    ImportAttendanceAccess(dm(), mdb);
+    const std::string before = monthState();
+    ASSERT_EQ(sheet(people[0], "causal_2"), "LUC");
+    writeMdb({{"001000001", "2022-04-29", "100", "A1", {{"1", 480}}},
+              {"001000002", "2022-06-01", "100", "A1", {{"1", 480}}}});
+    try {
+        ImportAttendanceAccess(dm(), mdb);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), "Tabela risultati din " + mdb +
+                                             " nu are nicio inregistrare a lunii 5/2022 (are 2 ale altor luni); "
+                                             "prezenta lunii a ramas cum era.");
+    }
+    EXPECT_EQ(monthState(), before);
 }
 
 void RegisterForms()

@@ -21,9 +21,12 @@
 
 #include <shapefil.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace rr::exchange;
 namespace fs = std::filesystem;
@@ -60,6 +63,16 @@ void WriteDbf(const std::string& path, const std::vector<DbfColumn>& columns,
         }
     for (int r : deleted) DBFMarkRecordDeleted(h, r, 1);
     DBFClose(h);
+}
+
+// Overwrites the little-endian whole number of `bytes` bytes at `offset` of a file (a header
+// figure of a dBASE file).
+void PatchNumber(const std::string& path, std::streamoff offset, std::uint32_t value, int bytes)
+{
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f.good()) << path;
+    f.seekp(offset);
+    for (int i = 0; i < bytes; ++i) f.put(char((value >> (8 * i)) & 0xFF));
 }
 
 void WriteText(const std::string& path, const std::string& text)
@@ -299,6 +312,120 @@ TEST_F(ExternalImportTest, ARefusedDbfValueOrWriteChangesNothing)
         EXPECT_NE(std::string(e.what()).find("scrierea refuzata"), std::string::npos);
     }
     EXPECT_EQ(digests(), before);
+}
+
+TEST_F(ExternalImportTest, ADamagedDbfFileIsRefusedWholeAndAtOnce)
+{
+    // 5,000 rows of 72 bytes (the deletion mark and 15 + 8 + 10 + 20 + 8 + 10) after a header of
+    // 32 + 6 x 32 + 1 = 225 bytes: 360,225 bytes and the end mark.
+    std::vector<std::vector<std::string>> rows(5000, {"12", "100", "1", "Strada", "", ""});
+    const std::string whole = folder + "/whole.dbf";
+    WriteDbf(whole, columns, rows);
+    const auto size = fs::file_size(whole);
+    ASSERT_GE(size, 360225u);
+    ASSERT_LE(size, 360226u);
+    const std::string start = "Fisierul " + dbf() + " este deteriorat: ";
+    const std::string end = " Nu s-a citit nimic din el.";
+    const std::uintmax_t cut = size * 60 / 100;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string message;
+    } cases[] = {
+        {"cut at 60 %", [&] { fs::resize_file(dbf(), cut); },
+         start + "antetul anunta 5000 inregistrari de 72 octeti (360225 octeti cu antetul), dar fisierul are doar " +
+             std::to_string(cut) + " octeti: este taiat sau antetul este gresit." + end},
+        {"50,000 records claimed", [&] { PatchNumber(dbf(), 4, 50000, 4); },
+         start + "antetul anunta 50000 inregistrari de 72 octeti (3600225 octeti cu antetul), dar fisierul are doar " +
+             std::to_string(size) + " octeti: este taiat sau antetul este gresit." + end},
+        {"2^31 - 1 records claimed", [&] { PatchNumber(dbf(), 4, 2147483647u, 4); },
+         start + "antetul anunta 2147483647 inregistrari de 72 octeti (154618822809 octeti cu antetul), dar fisierul "
+                 "are doar " + std::to_string(size) + " octeti: este taiat sau antetul este gresit." + end},
+        {"a record length of 0", [&] { PatchNumber(dbf(), 10, 0, 2); },
+         start + "antetul da inregistrarilor lungimea 0." + end},
+        {"a record narrower than its fields", [&] { PatchNumber(dbf(), 10, 40, 2); },
+         start + "campurile lui ocupa 72 octeti, mai mult decat lungimea inregistrarii din antet (40 octeti)." + end},
+    };
+    const DbfImportRequest pay{"marca", "MARCA", {{1, "avans", "avans"}}, {{9, "strada", "STRADA"}}};
+    const ConventionImportRequest conventions{{{1, "nume", "STRADA"}}, {}};
+    const std::string before = digests();
+    for (const Case& c : cases) {
+        fs::copy_file(whole, dbf(), fs::copy_options::overwrite_existing);
+        c.damage();
+        const auto began = std::chrono::steady_clock::now();
+        auto refused = [&](const char* step, const std::function<void()>& run) {
+            try {
+                run();
+                ADD_FAILURE() << c.what << ", " << step << ": taken";
+            } catch (const ImportError& e) {
+                EXPECT_EQ(std::string(e.what()), c.message) << c.what << ", " << step;
+            }
+        };
+        refused("listing the fields", [&] { DbfFieldNames(dbf()); });
+        refused("pay lines", [&] { ImportDbfPayLines(dm(), dbf(), pay); });
+        refused("conventions", [&] { ImportConventions(dm(), dbf(), conventions); });
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1)) << c.what;
+        EXPECT_EQ(digests(), before) << c.what;
+    }
+    // The whole file lists its fields and is taken.
+    fs::copy_file(whole, dbf(), fs::copy_options::overwrite_existing);
+    EXPECT_EQ(DbfFieldNames(dbf()), (std::vector<std::string>{"MARCA", "avans", "Prima", "STRADA", "DATAX", "TEXT"}));
+    const ImportOutcome out = ImportDbfPayLines(dm(), dbf(), pay);
+    EXPECT_EQ(out.written, 5000);
+    EXPECT_EQ(line(0), "100|0|0|Strada");
+}
+
+TEST_F(ExternalImportTest, ACsvFileOfASpreadsheetAndItsLongOrExtraValues)
+{
+    const std::string csv = folder + "/Export.csv";
+    // "CSV UTF-8" of a spreadsheet: a byte-order mark, then three lines with no titles.
+    WriteText(csv, "\xEF\xBB\xBF" + Id(0) + ",10\r\n" + Id(1) + ",20\r\n" + Id(2) + ",30\r\n");
+    const CsvImportRequest avans{',', {{1, "avans", {}}}};
+    ImportOutcome out = ImportCsvPayLines(dm(), csv, avans);
+    EXPECT_EQ(out.written, 3);
+    EXPECT_EQ(ImportOutcomeText(out), "Au fost scrise 3 randuri; sarite 0.");
+    EXPECT_EQ(line(0).substr(0, 3), "10|");
+    EXPECT_EQ(line(1).substr(0, 3), "20|");
+    EXPECT_EQ(line(2).substr(0, 3), "30|");
+
+    // Values past the last ticked row: the line is written and named; empty values at the end
+    // carry nothing.
+    WriteText(csv, Id(0) + ",11,x,3000,9,\"" + std::string(200, 'z') + "\"\n" + Id(1) + ",21,,3001,,\n");
+    out = ImportCsvPayLines(dm(), csv, {',', {{1, "avans", {}}, {3, "tarifar", {}}}});
+    EXPECT_EQ(out.written, 2);
+    ASSERT_EQ(out.extraValues.size(), 1u);
+    EXPECT_EQ(ImportOutcomeText(out),
+              "Au fost scrise 2 randuri; sarite 0.\nLinii cu valori in plus, nepreluate: 1:\nLinia 1 (id " + Id(0) +
+                  "): are 5 valori dupa id, randurile bifate iau pana la locul 3; valorile de la locul 4 (\"9\"...) nu "
+                  "au fost preluate");
+    EXPECT_EQ(line(0), "11|0|3000");
+    EXPECT_EQ(line(1), "21|0|3001");
+
+    // A refusal quotes 60 characters of a long value, whatever its size.
+    const std::string before = digests();
+    const std::string longValue = "1." + std::string(1 << 20, '5') + "x";
+    struct Case {
+        std::string text;
+        std::string start;
+    } cases[] = {
+        {Id(0) + ",1\n" + Id(1) + "," + longValue + "\n",
+         "Linia 2 (id " + Id(1) + "), coloana avans, valoarea \"" + longValue.substr(0, 60) + "...\": nu a putut fi "
+         "scrisa; nu s-a schimbat nimic.\n"},
+        {Id(0) + ",1\n\"\xC8\x98" + std::string(100000, 'a') + "\",2\n",
+         "Linia 2: primul camp (\xC8\x98" + std::string(59, 'a') + "...) nu este un numar intreg; nu s-a schimbat nimic."},
+    };
+    for (const Case& c : cases) {
+        WriteText(csv, c.text);
+        try {
+            ImportCsvPayLines(dm(), csv, avans);
+            ADD_FAILURE() << c.start;
+        } catch (const ImportError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(c.start, 0), 0u) << what.substr(0, 400);
+            EXPECT_LT(what.size(), 1000u);
+        }
+        EXPECT_EQ(digests(), before) << c.start.substr(0, 40);
+    }
 }
 
 TEST_F(ExternalImportTest, CsvLinesIntoThePayLines)
