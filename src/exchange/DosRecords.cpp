@@ -22,6 +22,20 @@ std::string DosRecord::text(size_t offset, size_t size) const
     return s.toStdString();
 }
 
+std::string CommaLetters(const std::string& text)
+{
+    QString s = QString::fromStdString(text);
+    s.replace(QChar(0x015F), QChar(0x0219)).replace(QChar(0x0163), QChar(0x021B));
+    s.replace(QChar(0x015E), QChar(0x0218)).replace(QChar(0x0162), QChar(0x021A));
+    return s.toStdString();
+}
+
+std::string PlaceNameKey(const std::string& name, bool caseless)
+{
+    const std::string folded = CommaLetters(name);
+    return caseless ? QString::fromStdString(folded).toLower().toStdString() : folded;
+}
+
 std::string DosRecord::trimmed(size_t offset, size_t size) const { return TrimmedDosText(text(offset, size)); }
 
 float DosRecord::f32(size_t offset) const

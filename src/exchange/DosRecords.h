@@ -53,6 +53,14 @@ void RequireWholeRecords(const std::string& path, const std::string& bytes, size
 // A text cut of blanks and control characters at both ends.
 std::string TrimmedDosText(const std::string& s);
 
+// The s and t with a cedilla (ş ţ Ş Ţ), as the DOS code pages and Windows-1250 write them, in
+// their comma-below form (ș ț Ș Ț); every other character unchanged.
+std::string CommaLetters(const std::string& text);
+// The key under which a takeover looks up a name of a county, a locality or a health house:
+// cedilla and comma letters as one (CommaLetters), letter case ignored when caseless, so that
+// "Braşov" finds the row "Brașov" and no second row is added.
+std::string PlaceNameKey(const std::string& name, bool caseless);
+
 // The decoder of a code page; throws OrbenFileError for one that is not known.
 QStringDecoder DosDecoder(const std::string& codePage);
 // Throws OrbenFileError when the file of the folder is shorter than least bytes.

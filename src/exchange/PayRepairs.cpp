@@ -70,6 +70,12 @@ int ValidateBonuses2010(rr::data::Tdm& dm)
                                     "lower(denumire) like '%stab%', false)";
         changed += Changed(dm.db.exec("update " + p + "sporuri set innouabaza = " + renewed +
                                       " where innouabaza is distinct from " + renewed));
+        // Last, the check of the month's bonus rows (sql/functions/validare_sporuri.sql), with
+        // the working month and year; its count is the rows it removed or completed.
+        changed += std::stoi(dm.db.execParams("select * from " + p + "validare_sporuri($1, $2)",
+                                              {Value(dm.lunaCurenta), Value(dm.anulCurent)})
+                                 .scalar()
+                                 .value_or("0"));
         tx.commit();
     }
     Reopen(dm.tSporuri);

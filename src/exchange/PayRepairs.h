@@ -8,8 +8,10 @@
 //                            bonus named with "diri" taken from the same person's same kind in
 //                            December 2009 (kept when there is none), the kind "Compensatie"
 //                            added when missing, and "innouabaza" set on the kinds named with
-//                            "conduc", "vech" or "stab" only; January 2010 is written under the
-//                            history switch;
+//                            "conduc", "vech" or "stab" only; then the stored function
+//                            validare_sporuri checks the working month's bonus rows (those of
+//                            no employee or no kind removed, empty amounts made 0); January 2010
+//                            is written under the history switch;
 //   CopyBaseSalary2009     - the working month's pay lines get in baza2009 the same person's
 //                            December 2009 salbaza (kept when there is none).
 

@@ -4,6 +4,7 @@
 #include "data/CompanyWorkLock.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
+#include "exchange/DosRecords.h"
 #include "exchange/TimpraTakeover.h"
 
 #include <QString>
@@ -66,15 +67,27 @@ std::string TakeoverWriter::key(const std::string& name) const
     return caseless_ ? QString::fromStdString(name).toLower().toStdString() : name;
 }
 
+std::string TakeoverWriter::placeKey(const std::string& name) const { return PlaceNameKey(name, caseless_); }
+
 void TakeoverWriter::loadCatalogues()
 {
-    auto load = [&](const std::string& sql, std::map<std::string, long long>& into) {
-        auto r = db.exec(sql);
-        for (int i = 0; i < r.rows(); ++i) into.emplace(key(r.text(i, 1)), std::stoll(r.text(i, 0)));
+    if (cataloguesLoaded_) return;
+    cataloguesLoaded_ = true;
+    auto r = db.exec("select id, denumire from " + p + "functii where denumire is not null order by id");
+    for (int i = 0; i < r.rows(); ++i) functions_.emplace(key(r.text(i, 1)), std::stoll(r.text(i, 0)));
+    // Counties and localities under their folded names: the first row of a name stands for it.
+    auto places = [&](const std::string& sql, std::map<std::string, Place>& into) {
+        auto rows = db.exec(sql);
+        for (int i = 0; i < rows.rows(); ++i) into.emplace(placeKey(rows.text(i, 1)), Place{std::stoll(rows.text(i, 0)), rows.text(i, 1)});
     };
-    load("select id, denumire from " + p + "functii where denumire is not null order by id", functions_);
-    load("select id, nume from " + p + "judete where nume is not null order by id", counties_);
-    load("select id, nume from " + p + "localitati where nume is not null order by id", localities_);
+    places("select id, nume from " + p + "judete where nume is not null order by id", counties_);
+    places("select id, nume from " + p + "localitati where nume is not null order by id", localities_);
+}
+
+std::string TakeoverWriter::placeName(const std::map<std::string, Place>& places, const std::string& name) const
+{
+    if (auto i = places.find(placeKey(name)); i != places.end()) return i->second.nume;
+    return CommaLetters(name);
 }
 
 long long TakeoverWriter::function(const std::string& name)
@@ -88,30 +101,32 @@ long long TakeoverWriter::function(const std::string& name)
 
 std::optional<long long> TakeoverWriter::findCounty(const std::string& name) const
 {
-    if (auto i = counties_.find(key(name)); i != counties_.end()) return i->second;
+    if (auto i = counties_.find(placeKey(name)); i != counties_.end()) return i->second.id;
     return std::nullopt;
 }
 
 long long TakeoverWriter::county(const std::string& name)
 {
     if (auto id = findCounty(name)) return *id;
-    const long long id = insertId("insert into " + p + "judete (nume, idtara) values ($1, 1)", {fit("judete", "nume", name)});
-    counties_.emplace(key(name), id);
+    const std::string written = CommaLetters(name);
+    const long long id = insertId("insert into " + p + "judete (nume, idtara) values ($1, 1)", {fit("judete", "nume", written)});
+    counties_.emplace(placeKey(name), Place{id, written});
     return id;
 }
 
 std::optional<long long> TakeoverWriter::findLocality(const std::string& name) const
 {
-    if (auto i = localities_.find(key(name)); i != localities_.end()) return i->second;
+    if (auto i = localities_.find(placeKey(name)); i != localities_.end()) return i->second.id;
     return std::nullopt;
 }
 
 long long TakeoverWriter::locality(const std::string& name, std::optional<long long> countyId)
 {
     if (auto id = findLocality(name)) return *id;
+    const std::string written = CommaLetters(name);
     const long long id = insertId("insert into " + p + "localitati (nume, idjudet) values ($1, $2)",
-                                  {fit("localitati", "nume", name), countyId ? Value(*countyId) : Value()});
-    localities_.emplace(key(name), id);
+                                  {fit("localitati", "nume", written), countyId ? Value(*countyId) : Value()});
+    localities_.emplace(placeKey(name), Place{id, written});
     return id;
 }
 
@@ -135,7 +150,7 @@ int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, b
                 "juridic, sediu" + (contract ? ", casigvirat, data_contract" : "") +
                 ") values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12" + (contract ? ", true, $13" : "") + ")",
             v);
-        houseByAbbreviation_.emplace(key(h.abreviere), id);
+        houseByAbbreviation_.emplace(placeKey(h.abreviere), id);
         if (i == 0) slot0_ = id;
         ++written;
     }
@@ -145,7 +160,7 @@ int TakeoverWriter::houses(const std::array<OrbenHouse, kHouseSlots>& records, b
 std::optional<long long> TakeoverWriter::houseOfSlot(int slot) const
 {
     if (slot < 0 || slot >= kHouseSlots) slot = 0;
-    const std::string abbreviation = key(houseSlots_[size_t(slot)].abreviere);
+    const std::string abbreviation = placeKey(houseSlots_[size_t(slot)].abreviere);
     if (auto h = houseByAbbreviation_.find(abbreviation); !abbreviation.empty() && h != houseByAbbreviation_.end())
         return h->second;
     return slot0_;
@@ -333,8 +348,11 @@ void TakeoverWriter::companyRow(const OrbenCompany& c, const std::optional<Orben
     text("numefirma", c.numefirma);
     set("anul", Value(c.anul));
     set("luna", Value(c.luna));
-    text("localitate", c.localitate);
-    text("judet", c.judet);
+    // The county and town as the company's lists spell them, so that a look-up by name finds
+    // the row (and its code) the takeover's people point at.
+    loadCatalogues();
+    text("localitate", placeName(localities_, c.localitate));
+    text("judet", placeName(counties_, c.judet));
     text("cui", c.cui);
     text("strada", c.strada);
     text("nr", c.nr);

@@ -93,7 +93,9 @@ protected:
     rr::data::Value fit(const std::string& table, const char* column, const std::string& text) const;
     long long insertId(const std::string& sql, const std::vector<rr::data::Value>& params);
 
-    // The catalogues: read once, matched whole (ignoring letter case when the writer says so).
+    // The catalogues: read once, matched whole (ignoring letter case when the writer says so;
+    // counties, localities and house abbreviations also with cedilla and comma letters as one,
+    // PlaceNameKey; a new county or locality written with comma letters).
     void loadCatalogues();
     long long function(const std::string& name);
     std::optional<long long> findCounty(const std::string& name) const;
@@ -230,14 +232,24 @@ protected:
     std::map<int, long long> byKey;   // the employee made of each key (the first)
 
 private:
+    // A county or locality of the lists: its id and its name as the row spells it.
+    struct Place {
+        long long id = 0;
+        std::string nume;
+    };
     std::string key(const std::string& name) const;
+    std::string placeKey(const std::string& name) const;
+    // The name of the row found for name, else name with comma letters.
+    std::string placeName(const std::map<std::string, Place>& places, const std::string& name) const;
 
     bool caseless_;
+    bool cataloguesLoaded_ = false;
     std::array<OrbenHouse, kHouseSlots> houseSlots_{};
     std::map<std::string, long long> houseByAbbreviation_, banks_;
     std::optional<long long> slot0_;
     std::map<std::string, int> widths_;
-    std::map<std::string, long long> functions_, counties_, localities_;
+    std::map<std::string, long long> functions_;
+    std::map<std::string, Place> counties_, localities_;
 };
 
 // "unnest($k::bigint[], ...) with ordinality as v(names..., n)": the arrays of a set-based

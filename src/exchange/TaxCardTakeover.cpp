@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/DbfTable.h"
 #include "data/Tdm.h"
+#include "exchange/DosRecords.h"
 #include "exchange/ExternalImport.h"
 
 #include <cctype>
@@ -17,12 +18,6 @@ namespace rr::exchange {
 using rr::data::Value;
 
 namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string Trim(const std::string& s)
 {
@@ -188,7 +183,7 @@ private:
     {
         auto load = [&](const std::string& sql, std::map<std::string, long long>& into) {
             auto r = db.exec(sql);
-            for (int i = 0; i < r.rows(); ++i) into.emplace(Lower(r.text(i, 1)), std::stoll(r.text(i, 0)));
+            for (int i = 0; i < r.rows(); ++i) into.emplace(PlaceNameKey(r.text(i, 1), true), std::stoll(r.text(i, 0)));
         };
         load("select id, nume from " + p + "judete where nume is not null order by nume, id", counties);
         load("select id, nume from " + p + "localitati where nume is not null order by nume, id", localities);
@@ -202,16 +197,18 @@ private:
     // The address's county found or added, then its locality found or added in that county.
     void locality(const std::string& judet, const std::string& localitate)
     {
-        const std::string county = Trim(judet), name = Trim(localitate);
+        // Matched with cedilla and comma letters as one and in any letter case; a new one is
+        // written with comma letters.
+        const std::string county = CommaLetters(Trim(judet)), name = CommaLetters(Trim(localitate));
         long long countyId;
-        if (auto i = counties.find(Lower(county)); i != counties.end()) {
+        if (auto i = counties.find(PlaceNameKey(county, true)); i != counties.end()) {
             countyId = i->second;
         } else {
             countyId = insertId("insert into " + p + "judete (nume, idtara) values ($1, 1)", {Value(county)});
-            counties.emplace(Lower(county), countyId);
+            counties.emplace(PlaceNameKey(county, true), countyId);
         }
-        if (localities.count(Lower(name))) return;
-        localities.emplace(Lower(name),
+        if (localities.count(PlaceNameKey(name, true))) return;
+        localities.emplace(PlaceNameKey(name, true),
                            insertId("insert into " + p + "localitati (nume, idjudet) values ($1, $2)", {Value(name), Value(countyId)}));
     }
 

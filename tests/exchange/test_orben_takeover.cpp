@@ -274,7 +274,26 @@ TEST_F(OrbenTakeoverTest, AWholeCompanyTakenTableByTable)
     EXPECT_EQ(q("select string_agg(c.nume || ':' || x.marca || ':' || coalesce(c.tip::text, '-') || ':' || coalesce(c.startintretinere::text, '-') || ':' || c.seraporteazalacass || ':' || c.esteinintretinere || ':' || coalesce(c.scara, ''), ',' order by c.id) from " + p +
                 "coasigurati c join " + p + "personal x on x.id = c.idpers"),
               "POPESCU:11:1:2018-01-01:true:true:,IONESCU:13:0:-:false:false:");
-    EXPECT_EQ(q("select count(*) from " + p + "judete where nume = 'Braşov'"), "1");
+    // One county per name: the files' "Braşov" (cedilla) is the list's "Brașov" (comma), kept
+    // with its code; no name of the lists is left with a cedilla; the company row names it as
+    // the list does, so the declarations' look-up by name finds the code; every person and
+    // dependant of that county points at it, and the new localities are written with commas.
+    EXPECT_EQ(q("select string_agg(nume || ':' || coalesce(cod, '-'), ',' order by id) from " + p +
+                "judete where translate(lower(nume), 'şţ', 'șț') = 'brașov'"),
+              "Brașov:BV");
+    EXPECT_EQ(q("select count(*) from " + p + "judete where nume ~ '[şţŞŢ]'") + ":" +
+                  q("select count(*) from " + p + "localitati where nume ~ '[şţŞŢ]'"),
+              "0:0");
+    EXPECT_EQ(q("select f.judet || ':' || f.localitate || ':' || coalesce((select j.cod from " + p +
+                "judete j where j.nume = f.judet order by j.id limit 1), '-') from public.scheme_salarii f where f.nume = '" +
+                dm().numeSchema + "'"),
+              "Brașov:Brașov:BV");
+    EXPECT_EQ(q("select string_agg(x.marca || ':' || l.nume || ':' || coalesce(j.cod, '-'), ',' order by x.marca) from " + p +
+                "personal x join " + p + "localitati l on l.id = x.idlocalitate join " + p + "judete j on j.id = l.idjudet"),
+              "11:Brașov:BV,12:Ghimbav:BV,13:Ghimbav:BV,14:Cluj:CJ,15:Cluj:CJ");
+    EXPECT_EQ(q("select string_agg(c.nume || ':' || l.nume || ':' || coalesce(j.cod, '-'), ',' order by c.id) from " + p +
+                "coasigurati c join " + p + "localitati l on l.id = c.idlocalitate join " + p + "judete j on j.id = l.idjudet"),
+              "POPESCU:Codlea:BV,IONESCU:Ghimbav:BV");
     EXPECT_EQ(q("select count(*) from " + p + "parametri where luna = 4 and anul = 2019"), "1");
     EXPECT_EQ(q("select count(*) from " + p + "salarizare where tarifar is null"), "0");
 

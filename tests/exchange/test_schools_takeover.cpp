@@ -258,7 +258,7 @@ TEST_F(SchoolsTest, AWholeSchoolTakenTableByTable)
     // The locality of each (an empty locality text none), its county.
     EXPECT_EQ(q("select string_agg(x.marca || ':' || coalesce(l.nume, '-') || ':' || coalesce(j.nume, '-'), ',' order by x.id) from " + p +
                 "personal x left join " + p + "localitati l on l.id = x.idlocalitate left join " + p + "judete j on j.id = l.idjudet"),
-              "-5:Braşov:Braşov,12:-:-,13:Cluj:Cluj,14:Ghimbav:Braşov,15:Braşov:Braşov");
+              "-5:Brașov:Brașov,12:-:-,13:Cluj:Cluj,14:Ghimbav:Brașov,15:Brașov:Brașov");
     // Houses: 1 its own; -1, 19 and 127 slot 0; an empty slot slot 0's.
     EXPECT_EQ(q("select string_agg(x.marca || ':' || coalesce(c.abreviere, '-'), ',' order by x.id) from " + p +
                 "personal x left join " + p + "casesanatate c on c.id = x.idcasaasigurari"),
@@ -507,6 +507,11 @@ TEST_F(SchoolsTest, TheRepairsOfPayData)
     EXPECT_TRUE(dialogs.texts().empty());
     EXPECT_EQ(digest(), in2011);
     dm().setWorkingMonth(1, 2010);
+    // For the check of the month's bonus rows (validare_sporuri): January's rows of no kind (99)
+    // and of nobody (person 999999), one with empty amounts; December's row of no kind stays.
+    co().exec("insert into :schema.persoanesporuri (idpers, idspor, luna, anul, procent) values (" + a + ", 99, 1, 2010, 5), (999999, 5, 1, 2010, 3), (" +
+              a + ", 99, 12, 2009, 4); insert into :schema.persoanesporuri (idpers, idspor, luna, anul, procent, suma, net, nrore) values (" + b +
+              ", 1, 1, 2010, null, null, null, null)");
     // A failure at the second kind changed: nothing.
     const std::string in2010 = digest();
     co().exec("create sequence :schema.t_cnt; grant usage on sequence :schema.t_cnt to public; create function :schema.t_fail() returns trigger language plpgsql as $$ "
@@ -523,8 +528,12 @@ TEST_F(SchoolsTest, TheRepairsOfPayData)
     EXPECT_EQ(dialogs.texts().size(), 1u);
     // December's percentage of the same kind, both "diri" kinds; none in December: kept; not a
     // "diri" kind: kept.
-    EXPECT_EQ(q("select string_agg(idpers || ':' || idspor || ':' || procent, ',' order by idpers, idspor) from " + p + "persoanesporuri where luna = 1 and anul = 2010"),
-              a + ":1:20," + a + ":5:15," + a + ":20:7," + b + ":5:11");
+    // The rows of no kind or nobody gone from January alone; empty amounts 0.
+    EXPECT_EQ(q("select string_agg(idpers || ':' || idspor || ':' || procent || ':' || suma || ':' || net || ':' || nrore, ',' order by idpers, idspor) from " + p +
+                "persoanesporuri where luna = 1 and anul = 2010"),
+              a + ":1:20:0:0:0," + a + ":5:15:0:0:0," + a + ":20:7:0:0:0," + b + ":1:0:0:0:0," + b + ":5:11:0:0:0");
+    EXPECT_EQ(q("select string_agg(idpers || ':' || idspor || ':' || procent, ',') from " + p + "persoanesporuri where idspor = 99 or idpers = 999999"),
+              a + ":99:4");
     EXPECT_EQ(co().count("sporuri", "denumire = 'Compensatie' and not permanent and modcalcul = 0 and not intralaco and not innouabaza"), 1);
     EXPECT_EQ(q("select string_agg(denumire, ',' order by denumire) from " + p + "sporuri where innouabaza"),
               "Indem. conducere,Spor vechime,Stabilitate");

@@ -306,7 +306,7 @@ TEST_F(TimpraTakeoverTest, AWholeCompanyTakenTableByTable)
     // Localities: one-letter county or locality: none; one locality in two counties: the first.
     EXPECT_EQ(q("select string_agg(x.marca || ':' || coalesce(l.nume, '-') || ':' || coalesce(j.nume, '-'), ',' order by x.id) from " + p +
                 "personal x left join " + p + "localitati l on l.id = x.idlocalitate left join " + p + "judete j on j.id = l.idjudet"),
-              "-5:Braşov:Braşov,12:-:-,13:Braşov:Braşov,16:-:-,14:Cluj:Cluj");
+              "-5:Brașov:Brașov,12:-:-,13:Brașov:Brașov,16:-:-,14:Cluj:Cluj");
     // Houses: 1 its own, -1, 19 and 127 slot 0's, an empty slot slot 0's.
     EXPECT_EQ(q("select string_agg(x.marca || ':' || coalesce(c.abreviere, '-'), ',' order by x.id) from " + p +
                 "personal x left join " + p + "casesanatate c on c.id = x.idcasaasigurari"),
