@@ -154,6 +154,12 @@ $$;
 -- Before a statement of a month table touches a row, the company row is held: a write waits
 -- for a month close that is running before it locks any row of its own, so the close never
 -- waits for it in turn, and the check after the statement reads the month the close left.
+-- This is the one lock order of the month tables' writers and the close: the company row
+-- first, then the rows. A writer that locks rows itself before its statements run (a save's
+-- SELECT ... FOR NO KEY UPDATE of the row it is about to change, of the pay line and of its
+-- person) calls luna_inchisa_firma first in the same transaction; a statement that locks a
+-- row of a table the close writes and then waits here would otherwise close a cycle with the
+-- close (it holds the company row and then writes those rows) and end in a deadlock.
 CREATE OR REPLACE FUNCTION :schema.luna_inchisa_asteapta()
 RETURNS trigger LANGUAGE plpgsql AS
 $$

@@ -1,6 +1,7 @@
 #include "attendance/TicketCompensation.h"
 
 #include "attendance/PayCalculationTrial.h"
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "shell/Dialogs.h"
 
@@ -65,6 +66,8 @@ TicketCompensationOutcome RecalcTicketCompensation(Tdm& dm, long long payLineId)
     using O = TicketCompensationOutcome;
     if (!dm.Corvela) return O::SwitchOff;
     rr::data::Transaction tx(dm.db);
+    // the company row before the pay line, as the month close takes them
+    rr::data::HoldCompanyMonth(dm.db, dm.prefixSchema);
     auto r = dm.db.execParams(
         "select coalesce(sa.numartichete, 0), coalesce(sa.tichete_retinute, 0), coalesce(sa.nrtichete_avans, 0), "
         "coalesce(pe.orepezi, 0), coalesce(sa.orelucrate, 0), coalesce(sa.zileco, 0), coalesce(sa.zlp, 0), "

@@ -1,5 +1,6 @@
 #include "data/ClosedMonth.h"
 
+#include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "shell/Dialogs.h"
@@ -7,6 +8,13 @@
 #include <cctype>
 
 namespace rr::data {
+
+void HoldCompanyMonth(Connection& db, const std::string& prefixSchema)
+{
+    std::string schema = prefixSchema;
+    if (!schema.empty() && schema.back() == '.') schema.pop_back();
+    db.execParams("select 1 from " + prefixSchema + "luna_inchisa_firma($1)", {Value(schema)});
+}
 
 std::optional<std::string> ClosedMonthMessage(const std::exception& e)
 {

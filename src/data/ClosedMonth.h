@@ -15,9 +15,18 @@
 namespace rr::data {
 
 class Tdm;
+class Connection;
 
 inline constexpr const char* kSqlStateClosedMonth = "RRL01";
 inline constexpr const char* kRereadWorkingMonthQuestion = "Doriti recitirea lunii de lucru a firmei?";
+
+// The lock order of the month tables' writers and the month close: the company row first, then
+// the rows. A writer that locks pay lines itself (select ... for update) before it writes calls
+// this first, in the same transaction: it holds the company's row of public.scheme_salarii FOR
+// SHARE to the end of the transaction (luna_inchisa_firma), as the guard of every write does and
+// as the close holds it FOR UPDATE from its start, so a writer during a close waits for the close
+// instead of deadlocking with it. prefixSchema: the company's "salariiNNNN." prefix.
+void HoldCompanyMonth(Connection& db, const std::string& prefixSchema);
 
 // The server's text of a closed-month refusal ("Luna 3/2026 este inchisa: ..."), or nothing
 // when e is another error.

@@ -207,6 +207,63 @@ bool writesRows(const Result& r)
     return t.starts_with("INSERT ") || t.starts_with("UPDATE ") || t.starts_with("DELETE ") || t.starts_with("MERGE ");
 }
 
+// The lock order of the month tables' writers: the company row first, then the rows. Every
+// statement that writes a month table (salarizare and the others carrying the trigger
+// luna_inchisa_asteapta) holds the company row before it touches a row of its own, and the
+// month close holds that row from its start; a save that locks its rows itself, before its
+// statements run, takes the company row first the same way (luna_inchisa_firma, FOR SHARE to
+// the end of the transaction). A save during a close then waits for the close, holding no row
+// the close needs, and the guard refuses it once the month is closed: no deadlock, and the
+// close is never the one the server gives up. Nothing is held for tables without the trigger
+// (or with it disabled).
+struct CompanyMonth {
+    std::string schema;
+    std::vector<Oid> guarded;   // the tables given that carry the guard
+    std::optional<int> luna, anul;   // the company's working month once held (none: not checked)
+};
+
+std::optional<CompanyMonth> holdCompanyBeforeRows(Connection& db, const std::vector<Oid>& tables)
+{
+    if (tables.empty()) return std::nullopt;
+    std::string oids;
+    for (Oid t : tables) oids += (oids.empty() ? "" : ",") + std::to_string(t);
+    Result guarded = db.execPrepared("select g.tgrelid, n.nspname from pg_catalog.pg_trigger g join pg_catalog.pg_class c on "
+                                     "c.oid = g.tgrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace where "
+                                     "g.tgrelid = any($1::oid[]) and g.tgname = 'luna_inchisa_asteapta' and g.tgenabled <> 'D' "
+                                     "order by n.nspname, g.tgrelid",
+                                     {Value("{" + oids + "}")});
+    if (guarded.rows() == 0) return std::nullopt;
+    CompanyMonth out;
+    out.schema = guarded.text(0, 1);
+    for (int i = 0; i < guarded.rows(); ++i)
+        if (guarded.text(i, 1) == out.schema) out.guarded.push_back(Oid(std::stoul(guarded.text(i, 0))));
+    // The tax-card writers may change their columns of closed months: the guard alone judges them.
+    Result month = db.execPrepared("select f.luna, f.anul, coalesce(current_setting('riradur.fisa_fiscala', true), '') = 'on' "
+                                   "from " + db.quoteIdentifier(out.schema) + ".luna_inchisa_firma($1) f",
+                                   {Value(out.schema)});
+    if (month.rows() > 0 && month.value(0, 0) && month.value(0, 1) && month.text(0, 2) != "t") {
+        out.luna = std::stoi(month.text(0, 0));
+        out.anul = std::stoi(month.text(0, 1));
+    }
+    return out;
+}
+
+// A row read in (luna, anul) of a month the company has closed (a close may have ended while
+// the save waited for it) is refused as the guard refuses it, before its values are compared:
+// the server raises the closed-month refusal (SQLSTATE RRL01) with its message.
+void refuseClosedMonth(Connection& db, const CompanyMonth& company, const std::optional<std::string>& luna,
+                       const std::optional<std::string>& anul)
+{
+    if (!company.luna || !company.anul || !luna || !anul) return;
+    int l = 0, a = 0;
+    if (std::from_chars(luna->data(), luna->data() + luna->size(), l).ec != std::errc() ||
+        std::from_chars(anul->data(), anul->data() + anul->size(), a).ec != std::errc())
+        return;
+    if (a > *company.anul || (a == *company.anul && l >= *company.luna)) return;
+    db.execPrepared("select " + db.quoteIdentifier(company.schema) + ".luna_inchisa_refuza($1, $2, $3, $4)",
+                    {Value(l), Value(a), Value(*company.luna), Value(*company.anul)});
+}
+
 } // namespace
 
 std::string lowerForCompare(std::string_view s) { return lowerUtf8(s); }
@@ -1132,7 +1189,17 @@ void Dataset::writeRow()
     if (!rowCondition(s, oldBuf_, true, where, keyParams)) throw RowChangedError();
 
     Transaction tx(*db_);
-    // The row is locked, and the columns about to be written must still hold what was read.
+    // The company row of a month table first (holdCompanyBeforeRows); then the row is locked,
+    // and the columns about to be written must still hold what was read.
+    if (const auto company = holdCompanyBeforeRows(*db_, {t})) {
+        std::optional<std::string> luna, anul;
+        for (int c : cols) {
+            const std::string& name = info.columnName(fields_[c].tableColumn);
+            if (name == "luna") luna = oldBuf_[c];
+            if (name == "anul") anul = oldBuf_[c];
+        }
+        refuseClosedMonth(*db_, *company, luna, anul);
+    }
     std::string current = byKey ? "" : "ctid";
     for (int c : changed) current += (current.empty() ? "" : ",") + colName(c);
     Result now = db_->execPrepared("select " + current + " from " + table + " where " + where +
@@ -1299,7 +1366,24 @@ bool Dataset::rowCondition(const SourceTable& s, const Values& values, bool byAl
 
 bool Dataset::serverRowsMatch(const std::vector<int>& touched, const Values& old)
 {
-    for (const auto& s : sourceTables()) {
+    const auto sources = sourceTables();
+    // Before any row of them is locked, the company row when one of them is a month table
+    // (holdCompanyBeforeRows): the save's statements that follow write those rows.
+    std::vector<Oid> tables;
+    for (const auto& s : sources) tables.push_back(s.table);
+    if (const auto company = tables.empty() ? std::nullopt : holdCompanyBeforeRows(*db_, tables)) {
+        for (const auto& s : sources) {
+            if (std::find(company->guarded.begin(), company->guarded.end(), s.table) == company->guarded.end()) continue;
+            std::optional<std::string> luna, anul;
+            for (int f : s.fields) {
+                const std::string& name = s.info->columnName(fields_[f].tableColumn);
+                if (name == "luna") luna = old[f];
+                if (name == "anul") anul = old[f];
+            }
+            refuseClosedMonth(*db_, *company, luna, anul);
+        }
+    }
+    for (const auto& s : sources) {
         // The columns of this table behind the fields named, each once.
         std::vector<int> cols;
         for (int f : touched) {

@@ -1,19 +1,26 @@
 // The month close without its window, on a real server: a clean close checked table by table,
-// a fault at each step leaving every table as it was, two closes at once, two months in a row
-// and the law of the new period.
+// a fault at each step leaving every table as it was, two closes at once, a pay-line save from
+// a second workstation during a close, two months in a row and the law of the new period.
 
 #include "payroll/MonthClose.h"
 
+#include "data/ClosedMonth.h"
 #include "data/DataModules.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
 #include "data/Tdm.h"
+#include "shell/Define.h"
 #include "shell/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <thread>
 
 using namespace rr::payroll;
@@ -290,6 +297,105 @@ TEST_F(MonthCloseTest, TwoClosesAtOnceCloseTheMonthOnce)
         }
     }
     EXPECT_EQ(i("select vechime_ll from :schema.personal order by id limit 1"), 1);
+}
+
+// A pay line saved from a second workstation at a random moment of a close of 1,000 employees,
+// twenty times (twenty months in a row), once through a plain dataset and once through the pay
+// lines' own statements (the pay line and its person): the save either lands before the close,
+// and then its value is in the closed month's line and in the line the close carried into the
+// new month, or waits for the close and is refused with the closed-month message, changing
+// nothing; never a deadlock, and the close always ends.
+TEST_F(MonthCloseTest, APayLineSavedDuringACloseGoesBeforeItOrIsRefusedAfterIt)
+{
+    const auto pay = co().addPayCompany({4, 250});
+    ASSERT_EQ(pay.people.size(), 1000u);
+    const std::string p = co().prefix();
+    rr::data::Connection clerk;
+    clerk.open(co().userParams());
+    std::mt19937 random(92);
+    auto closeTime = std::chrono::milliseconds(1500);
+    int before = 0, refused = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+        const auto [lunaNoua, anulNou] = NextMonth(luna, anul);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(luna) + "/" + std::to_string(anul));
+        const long long who = pay.people[std::uniform_int_distribution<size_t>(0, pay.people.size() - 1)(random)];
+        const std::string tarifar =
+            s("select tarifar from :schema.salarizare where idpers = $1 and luna = $2 and anul = $3", {who, luna, anul});
+        const std::string mine = std::to_string(4000 + trial);
+        ASSERT_NE(tarifar, mine);
+
+        // The second workstation has the line open before the close starts.
+        const bool ownStatements = trial % 2 == 1;
+        rr::data::Query lines(&clerk, "qSalarizare",
+                              ownStatements ? "select sal.id as idsal, pers.*, sal.* from " + p + "personal as pers, " + p +
+                                                  "salarizare as sal where sal.idpers = pers.id and sal.luna = :luna and "
+                                                  "sal.anul = :anul and pers.id = :idpers"
+                                            : "select * from " + p + "salarizare where luna = :luna and anul = :anul and "
+                                                                     "idpers = :idpers");
+        rr::data::UpdateSql statements("uqSalarizare");
+        statements.modifySql = rr::ReplaceText(rr::data::Tdm::payLineModifySql(), ":schema.", p);
+        if (ownStatements) lines.setUpdateSql(&statements);
+        lines.paramByName("luna") = luna;
+        lines.paramByName("anul") = anul;
+        lines.paramByName("idpers") = who;
+        lines.open();
+        ASSERT_EQ(lines.recordCount(), 1);
+
+        std::optional<std::string> closeFailed;
+        const MonthCloseInput in = MonthCloseInputOf(dm());
+        // The moment of the save: from a little before the close starts to its end.
+        const auto moment = std::chrono::milliseconds(
+            std::uniform_int_distribution<long long>(-closeTime.count() / 20, closeTime.count())(random));
+        std::chrono::steady_clock::time_point started;
+        std::chrono::steady_clock::duration took{};
+        std::thread closing([&] {
+            if (moment.count() < 0) std::this_thread::sleep_for(-moment);
+            started = std::chrono::steady_clock::now();
+            try {
+                MonthClose(in).run();
+            } catch (const std::exception& e) {
+                closeFailed = e.what();
+            }
+            took = std::chrono::steady_clock::now() - started;
+        });
+        if (moment.count() > 0) std::this_thread::sleep_for(moment);
+        std::optional<std::string> saveRefused;
+        try {
+            lines.edit();
+            lines.field("tarifar") = mine;
+            lines.post();
+        } catch (const rr::data::DbError& e) {
+            saveRefused = e.sqlState() == rr::data::kSqlStateClosedMonth ? rr::data::ClosedMonthMessage(e).value_or("?")
+                                                                            : e.sqlState() + ": " + e.what();
+            if (lines.isEditing()) lines.cancel();
+        }
+        closing.join();
+        closeTime = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+
+        EXPECT_FALSE(closeFailed.has_value()) << closeFailed.value_or("");
+        ASSERT_EQ(s("select luna || '/' || anul from public.scheme_salarii where id = $1", {dm().idFirma}),
+                  std::to_string(lunaNoua) + "/" + std::to_string(anulNou));
+        const std::string closed = s("select tarifar from :schema.salarizare where idpers = $1 and luna = $2 and anul = $3",
+                                     {who, luna, anul});
+        const std::string carried = s("select tarifar from :schema.salarizare where idpers = $1 and luna = $2 and anul = $3",
+                                      {who, lunaNoua, anulNou});
+        if (!saveRefused) {
+            ++before;
+            EXPECT_EQ(closed, mine) << "the save landed before the close";
+            EXPECT_EQ(carried, mine) << "the close read the saved line";
+        } else {
+            ++refused;
+            EXPECT_EQ(*saveRefused, "Luna " + std::to_string(luna) + "/" + std::to_string(anul) +
+                                        " este inchisa: firma lucreaza in luna " + std::to_string(lunaNoua) + "/" +
+                                        std::to_string(anulNou) + ".");
+            EXPECT_EQ(closed, tarifar) << "a refused save changes nothing";
+            EXPECT_EQ(carried, tarifar);
+        }
+        RebindToCompanyMonth(co().modules());
+        ASSERT_EQ(dm().lunaCurenta, lunaNoua);
+    }
+    std::cout << "saves before the close: " << before << ", refused after it: " << refused << "\n";
 }
 
 // ---------------------------------------------------------------- month after month

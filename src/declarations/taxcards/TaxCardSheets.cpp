@@ -3,6 +3,7 @@
 #include "declarations/taxcards/TaxCardChecks.h"
 #include "declarations/taxcards/TaxCards.h"
 
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
@@ -77,6 +78,8 @@ void SaveFiscalSheet(rr::data::Tdm& dm, const FiscalSheet& sheet, SheetKind kind
     const std::string& p = dm.prefixSchema;
     rr::data::Transaction tx(db);
     MarkTaxCardWriter(db);
+    // the company row before the lines, as the month close takes them
+    rr::data::HoldCompanyMonth(db, p);
     // the lines as they stand, locked to the end of the write
     const rr::data::Result r = db.execParams("select luna, " + columnList() + " from " + p +
                                                  "salarizare where idpers = $1 and anul = $2 and luna between 1 and 12 "
