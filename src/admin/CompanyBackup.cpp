@@ -1,6 +1,7 @@
 #include "admin/CompanyBackup.h"
 
 #include "admin/PrivateFolder.h"
+#include "admin/CompanyBackupPassword.h"
 
 #include "admin/BackupStamp.h"
 #include "admin/SchemaDump.h"
@@ -78,6 +79,38 @@ std::string lower(std::string s)
     return s;
 }
 
+// Copies the archive to the chosen place as a new file of mode 0600 (never more open than the
+// archive itself); a copy that fails is removed.
+bool copyOwnerOnly(const std::string& from, const std::string& to)
+{
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    std::FILE* out = OpenOwnerOnly(to);
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    while (ok) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n == 0) {
+            ok = !std::ferror(in);
+            break;
+        }
+        ok = std::fwrite(buffer, 1, n, out) == n;
+    }
+    std::fclose(in);
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(to, ec);
+    }
+    return ok;
+}
+
 } // namespace
 
 bool DumpIsComplete(const std::string& dumpFile)
@@ -113,7 +146,7 @@ std::string BackupFileName(const std::string& companyName, int workingYear, int 
 
 CompanyBackup::CompanyBackup(rr::data::Tdm& dm) : dm_(dm)
 {
-    archivePassword = ArchivePassword(dm.xmlSalarii);
+    passwordFile = BackupPasswordPath();
     std::error_code ec;
     workingFolder = rr::userDataDir();
     temporaryFolder = fs::temp_directory_path(ec).string();
@@ -262,6 +295,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
     archivePath_.clear();
     targetPath_.clear();
     dumpPath_.clear();
+    shippedPassword_ = false;
     if (dm_.guest && !dm_.administrare) {
         rr::dialogs().error(kNoRights);
         return BackupOutcome::Failed;
@@ -293,6 +327,22 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
                                            " exista!\nDoriti sa-l suprascrieti?",
                                        "ATENTIE!"))
             return BackupOutcome::Declined;
+
+        // The password: the backup's own, chosen by the administrator at the first manual
+        // backup; the shipped one until then.
+        std::string password = archivePassword;
+        if (password.empty())
+            password = ReadBackupPassword(passwordFile);
+        if (password.empty() && !automatic && choosePassword && dm_.administrare) {
+            const std::optional<std::string> chosen = choosePassword();
+            if (!chosen || chosen->empty())
+                return BackupOutcome::Declined;
+            WriteBackupPassword(passwordFile, *chosen);
+            password = *chosen;
+        }
+        shippedPassword_ = password.empty();
+        if (password.empty())
+            password = ArchivePassword(dm_.xmlSalarii);
 
         // 5. The size estimate.
         const std::string schema = schemaOf(dm_);
@@ -345,7 +395,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
         // a backup that is stopped leaves nothing that looks like one.
         const std::string partial = archivePath_ + "." + std::to_string(::getpid()) + kPartialSuffix;
         removeArchive.path = partial;
-        const ArchiveResult packed = zip.create(partial, {dumpPath_}, archivePassword);
+        const ArchiveResult packed = zip.create(partial, {dumpPath_}, password);
         if (packed.error == ArchiveError::Cancelled)
             return BackupOutcome::Declined;
         if (!packed.ok()) {
@@ -359,7 +409,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
             return BackupOutcome::Failed; // the archive goes with the guard
         }
         zip.setProgress({});
-        if (const ArchiveResult checked = zip.test(partial, archivePassword); !checked.ok()) {
+        if (const ArchiveResult checked = zip.test(partial, password); !checked.ok()) {
             rr::dialogs().error(describe(checked) + " - " + partial);
             return BackupOutcome::Failed;
         }
@@ -392,7 +442,7 @@ BackupOutcome CompanyBackup::SaveBackup(bool automatic)
                         replaced = false;
                         rr::dialogs().error("Eroare inlocuire fisier!!!");
                     }
-                    if (replaced && !fs::copy_file(archivePath_, targetPath_, fs::copy_options::none, ec))
+                    if (replaced && !copyOwnerOnly(archivePath_, targetPath_))
                         rr::dialogs().error("Eroare salvare fisier!!!");
                 }
                 rr::dialogs().information("Salvarea s-a incheiat cu succes!!!");

@@ -10,7 +10,9 @@
 // next start after a backup that was killed, so no file of personal data is left behind. The
 // tables are read in one snapshot. The archive is written under the backup's name with
 // ".<pid>.partial" after it and takes the backup's name only when it is complete and reads back
-// with its password (RemoveAbandonedArchives removes those of a killed run).
+// with its password (RemoveAbandonedArchives removes those of a killed run); the archive, its
+// partial file and the copy where the user chose are owner-only (0600). The password is the
+// backup's own once the administrator has chosen it (CompanyBackupPassword.h).
 // Passwords (the database's, the archive's) reach pg_dump and 7zz only through their
 // standard input, never a command line, a file or a message.
 
@@ -58,7 +60,12 @@ public:
     explicit CompanyBackup(rr::data::Tdm& dm);
 
     // ---- settings (filled from the installation; tests and the menu may change them)
-    std::string archivePassword;  // ArchivePassword(dm.xmlSalarii) (salarii.xml aplicatie/parolaArhiva)
+    // The password the archive is packed with. Empty (the default): the backup's own password
+    // kept in passwordFile; when none is kept, a manual backup by an administrator asks
+    // choosePassword for one and keeps it there; otherwise the shipped
+    // ArchivePassword(dm.xmlSalarii). Never shown nor logged.
+    std::string archivePassword;
+    std::string passwordFile;     // default: BackupPasswordPath() (mode 0600)
     std::string workingFolder;    // the backup folder is workingFolder + "/backup"; default: the user's data folder
     std::string temporaryFolder;  // the clear dump goes in the user's own folder there; default: the system's temporary folder
     DumpProducer producer = DumpProducer::Automatic;
@@ -72,6 +79,10 @@ public:
     // The save dialog: called with the proposed file name (manual mode) and again after the
     // free-space warning; the chosen full path, or nullopt when the user cancels.
     std::function<std::optional<std::string>(const std::string& proposedName)> chooseTarget;
+    // The backup's own password, asked the first time an administrator makes a manual backup
+    // while none is kept (typed twice by the window); nullopt or an empty text gives up the
+    // backup (Declined).
+    std::function<std::optional<std::string>()> choosePassword;
     // The main window's scrolling text ("Va rog asteptati!! Se salveaza baza de date!").
     std::function<void(const std::string&)> onStatus;
     // A phase starts: its status text, and the progress maximum (dump: the size estimate;
@@ -105,6 +116,8 @@ public:
     DumpProducer usedProducer() const { return used_; }
     // After SaveBackup: the clear dump's path while it existed (it never exists afterwards).
     const std::string& dumpPath() const { return dumpPath_; }
+    // After SaveBackup: true when the archive was packed with the shipped password.
+    bool packedWithShippedPassword() const { return shippedPassword_; }
 
 private:
     bool runPgDump(const std::string& schema, const std::string& header, const std::string& program,
@@ -115,6 +128,7 @@ private:
     rr::data::Tdm& dm_;
     std::string archivePath_, targetPath_, dumpPath_;
     DumpProducer used_ = DumpProducer::InProgram;
+    bool shippedPassword_ = false;
 };
 
 } // namespace rr::admin

@@ -10,6 +10,7 @@
 #include "data/DataModules.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
+#include "shell/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -1138,6 +1139,32 @@ RestoreResult applyDump(Connection& db, const ApplyTarget& target, const std::st
     return ok;
 }
 
+namespace {
+
+// Keeps the messages shown while the restored data are read again, for one message after.
+class GatheredDialogs : public rr::DialogService {
+public:
+    std::vector<std::string> texts;
+    void information(const std::string& text, const std::string&) override { keep(text); }
+    void warning(const std::string& text, const std::string&) override { keep(text); }
+    void error(const std::string& text, const std::string&) override { keep(text); }
+    bool askYesNo(const std::string& text, const std::string&) override
+    {
+        keep(text);
+        return false;
+    }
+
+private:
+    void keep(const std::string& text)
+    {
+        // A long list of datasets is cut: the first few name the trouble.
+        if (texts.size() < 5) texts.push_back(text);
+        else if (texts.size() == 5) texts.push_back("...");
+    }
+};
+
+} // namespace
+
 RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOptions& o)
 {
     rr::data::Tdm& dm = modules.dm();
@@ -1163,7 +1190,28 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
         SevenZip sz(o.sevenZipProgram);
         if (o.progress) sz.setProgress([&](std::uint64_t d, std::uint64_t t) { o.progress(d, t); return true; });
         std::vector<ArchiveEntry> entries;
-        ArchiveResult listed = sz.list(archive, o.archivePassword, entries);
+        // The backup's own password, then the shipped one; when both fail, the archive's
+        // password is asked before the archive is called damaged.
+        std::vector<std::string> candidates;
+        for (const std::string* p : {&o.backupPassword, &o.archivePassword})
+            if (!p->empty() && std::find(candidates.begin(), candidates.end(), *p) == candidates.end())
+                candidates.push_back(*p);
+        std::string password;
+        ArchiveResult listed;
+        listed.error = ArchiveError::WrongPassword;
+        for (const std::string& p : candidates) {
+            listed = sz.list(archive, p, entries);
+            password = p;
+            if (listed.error != ArchiveError::WrongPassword) break;
+        }
+        for (int tries = 0; listed.error == ArchiveError::WrongPassword && o.askArchivePassword
+                            && tries < kArchivePasswordTries;
+             ++tries) {
+            std::string typed;
+            if (!o.askArchivePassword(typed) || typed.empty()) break;
+            listed = sz.list(archive, typed, entries);
+            password = std::move(typed);
+        }
         if (listed.error == ArchiveError::ProgramMissing) return simple(RestoreOutcome::ArchiveFailed, describe(listed));
         const ArchiveEntry* entry = nullptr;
         for (const ArchiveEntry& e : entries)
@@ -1173,7 +1221,7 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
         if (listed.error == ArchiveError::WrongPassword)
             return simple(RestoreOutcome::Corrupt, kRestoreWrongPasswordOrCorrupt);
         if (!listed.ok() || !entry) return simple(RestoreOutcome::Corrupt, kRestoreCorrupt);
-        ArchiveResult got = sz.extract(archive, o.archivePassword, entry->name, work->path(), &dumpPath);
+        ArchiveResult got = sz.extract(archive, password, entry->name, work->path(), &dumpPath);
         if (!got.ok())
             return simple(RestoreOutcome::ArchiveFailed,
                           describe(got) + " - " + QFileInfo(QString::fromStdString(archive)).fileName().toStdString());
@@ -1222,8 +1270,14 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
     if (!r.ok()) return r;
 
     // The restored row gives the working month and year; the datasets read the new data. The
-    // data are in place whatever happens here; a failure is reported with the result.
+    // data are in place whatever happens here, so the reading again ends with one message at
+    // most: the messages of the datasets that do not open are gathered, never shown one by one,
+    // and a server that went away is named once.
+    status("Recitesc datele firmei...");
+    GatheredDialogs gathered;
+    std::string failure;
     try {
+        rr::DialogServiceGuard quiet(&gathered);
         rr::data::Result row =
             dm.db.execParams("select luna, anul from public.scheme_salarii where id = $1", {target.companyId});
         if (row.rows() == 1 && !row.isNull(0, 0) && !row.isNull(0, 1))
@@ -1239,7 +1293,14 @@ RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOption
             dm.EnsureHeadOffice();
         }
     } catch (const std::exception& e) {
-        r.message = std::string("Datele au fost restaurate, dar recitirea lor a esuat:\n") + e.what();
+        failure = e.what();
+    }
+    if (!dm.db.isOpen())
+        r.message = kRestoreServerGone;
+    else if (!failure.empty() || !gathered.texts.empty()) {
+        std::string text = failure;
+        for (const std::string& t : gathered.texts) text += (text.empty() ? "" : "\n") + t;
+        r.message = std::string("Datele au fost restaurate, dar recitirea lor a esuat:\n") + text;
     }
     status("");
     return r;

@@ -48,12 +48,17 @@ struct RestoreResult {
     bool ok() const { return outcome == RestoreOutcome::Restored; }
 };
 
+inline constexpr int kArchivePasswordTries = 3;
+
 // The messages of the restore.
 inline constexpr const char* kRestoreCorrupt = "Baza de date este corupta !\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreWrongPasswordOrCorrupt =
     "Parola arhivei este gresita sau arhiva este deteriorata !\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreIncomplete = "Baza de date este incompleta !\nNu se pot restaura datele !";
 inline constexpr const char* kRestoreWrongPassword = "Parola bazei de date incorecta!\nNu se pot restaura datele !";
+inline constexpr const char* kRestoreServerGone =
+    "Datele au fost restaurate, dar legatura cu serverul s-a pierdut inainte de recitirea lor.\n"
+    "Reporniti aplicatia.";
 inline constexpr const char* kRestoreNoRights = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 // "Baza de date a fost salvata de pe un program cu versiunea M.m !\nNu se pot restaura datele !"
 std::string newerVersionMessage(long long archiveVersion);
@@ -79,17 +84,26 @@ RestoreResult applyDump(rr::data::Connection& db, const ApplyTarget& target, con
 
 struct RestoreOptions {
     std::string archivePath;           // ".sal7z" (exact case) for a 7z archive, else bzip2
-    std::string archivePassword;       // the setting ArchivePassword (default pelt_kamrod)
+    // The passwords a ".sal7z" archive is opened with, in this order: the backup's own
+    // (ReadBackupPassword, "" when none is kept), then the shipped ArchivePassword (default
+    // pelt_kamrod, that of every archive made before); when both fail, askArchivePassword.
+    std::string backupPassword;
+    std::string archivePassword;
     std::string masterPassword;        // the setting RestoreMasterPassword ("" when none)
     long long programVersion = -1;     // major * 10000 + minor; -1: the data module's
     std::string sevenZipProgram = "7zz";
     std::string tempFolder;            // where the private folder goes; "" = the system's
     // The backup-password prompt: false when cancelled; the typed text in `password`.
     std::function<bool(std::string& password)> askBackupPassword;
+    // The archive's password, asked when neither password above opens it (an archive of
+    // another installation): false when cancelled; the typed text in `password`. Asked at most
+    // kArchivePasswordTries times before the archive is called damaged or not ours.
+    std::function<bool(std::string& password)> askArchivePassword;
     // Verifies a typed password against the archive's stamp (the backup-password stamp's own
     // check by default).
     std::function<bool(const std::string& stamp, const std::string& password)> verifyStamp;
-    // Phase texts and progress ("Trimit datele in server...", ...), both may be empty.
+    // Phase texts and progress ("Trimit datele in server...", "Recitesc datele firmei...",
+    // ...), both may be empty.
     std::function<void(const std::string& text)> status;
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
     // After a restore, bind the data modules to the company again (off for tests that only
@@ -99,7 +113,9 @@ struct RestoreOptions {
 
 // The whole restore into the open company of `modules` (rights, unpack, checks, apply, the
 // working month and year of the restored row, the datasets bound again). Shows nothing: the
-// caller shows result.message. No file of the archive's contents is left behind.
+// caller shows result.message. No file of the archive's contents is left behind. Once the data
+// are committed, whatever goes wrong while they are read again (the server gone, a dataset
+// that does not open) ends as Restored with one message.
 RestoreResult restoreCompany(rr::data::DataModules& modules, const RestoreOptions& options);
 
 } // namespace rr::admin

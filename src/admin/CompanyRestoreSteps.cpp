@@ -1,5 +1,6 @@
 #include "admin/CompanyRestoreSteps.h"
 
+#include "admin/CompanyBackupPassword.h"
 #include "admin/SevenZip.h"
 #include "admin/TfParolaBaza.h"
 #include "data/DataModules.h"
@@ -59,11 +60,15 @@ RestoreResult VeskoButton11Click(QWidget* menu, rr::data::DataModules& modules, 
 
     RestoreOptions o = steps.options;
     o.archivePath = *archive;
+    if (o.backupPassword.empty()) o.backupPassword = ReadBackupPassword(BackupPasswordPath());
     if (o.archivePassword.empty()) o.archivePassword = ArchivePassword(dm.xmlSalarii);
     if (o.masterPassword.empty()) o.masterPassword = dm.xmlSalarii.value(kRestoreMasterPasswordSetting);
     o.askBackupPassword = [&](std::string& password) {
         return steps.askPassword && steps.askPassword(menu, password);
     };
+    // An archive that neither the backup's password nor the shipped one opens (another
+    // installation's): its password is asked in the same prompt.
+    o.askArchivePassword = o.askBackupPassword;
     auto keepAlive = o.progress;
     o.progress = [keepAlive](std::uint64_t done, std::uint64_t total) {
         if (keepAlive) keepAlive(done, total);

@@ -162,7 +162,7 @@ SevenZip::SevenZip(std::string program) : program_(std::move(program)) {}
 
 ArchiveResult SevenZip::run(const std::vector<std::string>& arguments, std::string_view password,
                             int passwordLines, std::uint64_t totalBytes, std::string* output,
-                            const std::string& removeOnFailure)
+                            const std::string& removeOnFailure, bool ownerOnly)
 {
     ArchiveResult result;
     if (!programAvailable(program_)) {
@@ -185,7 +185,17 @@ ArchiveResult SevenZip::run(const std::vector<std::string>& arguments, std::stri
             if (p >= 0)
                 percent.store(p);
         };
-        if (!runner.StartProcess(program_, arguments)) {
+        // An archive made owner-only from its first byte: 7zz starts under a umask of 077
+        // (set by the shell that then becomes 7zz, so this process's umask is left alone).
+        bool started = false;
+        if (ownerOnly) {
+            std::vector<std::string> shellArguments{"-c", "umask 077 && exec \"$0\" \"$@\"", program_};
+            shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+            started = runner.StartProcess("/bin/sh", shellArguments);
+        } else {
+            started = runner.StartProcess(program_, arguments);
+        }
+        if (!started) {
             result.error = ArchiveError::ProgramMissing;
             result.message = "Programul " + program_ + " nu a putut fi pornit!";
             return result;
@@ -283,7 +293,13 @@ ArchiveResult SevenZip::create(const std::string& archivePath, const std::vector
     for (const auto& f : files)
         args.push_back(fs::absolute(f).string());
     // Two lines: a 7zz that asks again to verify the password gets its answer as well.
-    return run(args, password, 2, total, nullptr, archivePath);
+    r = run(args, password, 2, total, nullptr, archivePath, true);
+    if (r.ok() && ::chmod(archivePath.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        fs::remove(archivePath, ec);
+        r.error = ArchiveError::Failed;
+        r.message = "Drepturile arhivei " + archivePath + " nu pot fi restranse!";
+    }
+    return r;
 }
 
 ArchiveResult SevenZip::list(const std::string& archivePath, std::string_view password,

@@ -24,10 +24,11 @@ namespace rr::data { class SalariiDocument; }
 
 namespace rr::admin {
 
-// The archive password of the installation (the backup packs with it, the restore opens with
-// it): the setting aplicatie/parolaArhiva (attribute valoare) of salarii.xml; when it is
-// missing or empty, kDefaultArchivePassword, the password of every archive made before the
-// setting existed.
+// The archive password the installation ships: the setting aplicatie/parolaArhiva (attribute
+// valoare) of salarii.xml, or kDefaultArchivePassword when it is missing or empty. The maker's
+// packages are opened with it; the backup packs with it only until the backup's own password
+// is chosen (CompanyBackupPassword.h), and the restore tries it after that one, since every
+// archive made before was packed with it.
 inline constexpr const char* kArchivePasswordSetting = "aplicatie/parolaArhiva";
 inline constexpr const char* kDefaultArchivePassword = "pelt_kamrod";
 std::string ArchivePassword(const rr::data::SalariiDocument& settings);
@@ -80,8 +81,9 @@ public:
 
     // A new archive at archivePath (an existing file of that name is replaced) holding the
     // files, stored without their folders: 7z format, LZMA at the "fast" strength, one
-    // volume, data and file names encrypted with the password (header encryption).
-    // On any failure no archive is left at archivePath.
+    // volume, data and file names encrypted with the password (header encryption). The
+    // archive is written owner-only (0600) from its first byte. On any failure no archive is
+    // left at archivePath.
     ArchiveResult create(const std::string& archivePath, const std::vector<std::string>& files,
                          std::string_view password);
 
@@ -112,7 +114,7 @@ private:
     struct Run;
     ArchiveResult run(const std::vector<std::string>& arguments, std::string_view password,
                       int passwordLines, std::uint64_t totalBytes, std::string* output,
-                      const std::string& removeOnFailure);
+                      const std::string& removeOnFailure, bool ownerOnly = false);
 
     // Whether listing the archive needs its password (its header is encrypted).
     bool headerNeedsPassword(const std::string& archivePath);

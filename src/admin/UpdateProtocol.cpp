@@ -419,10 +419,14 @@ FetchResult FetchUrl(const QString& url, int timeoutMs, const QList<QSslCertific
         return r;
     }
     QNetworkAccessManager manager;
-    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect is judged here: to https, or to plain http of this machine when the first
+    // address was plain http of this machine; anything else ends the fetch.
+    manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    const bool fromLoopback = scheme == "http" && IsLoopback(u.host());
     QNetworkRequest request(u);
     request.setTransferTimeout(timeoutMs);
-    if (scheme == "https") {
+    {
+        // Also for an https address a redirect leads to.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         if (!extraCertificates.isEmpty()) ssl.addCaCertificates(extraCertificates);
         ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -430,12 +434,29 @@ FetchResult FetchUrl(const QString& url, int timeoutMs, const QList<QSslCertific
     }
     int authTries = 0;
     QObject::connect(&manager, &QNetworkAccessManager::authenticationRequired, &manager,
-                     [&](QNetworkReply*, QAuthenticator* auth) {
+                     [&](QNetworkReply* asking, QAuthenticator* auth) {
                          if (user.isEmpty() || ++authTries > 1) return;   // a refused account is not retried
+                         // The account goes to the first address's host alone, over TLS.
+                         const QUrl at = asking->url();
+                         if (at.scheme().toLower() != "https" || at.host().compare(u.host(), Qt::CaseInsensitive) != 0
+                             || at.port(443) != u.port(443))
+                             return;
                          auth->setUser(user);
                          auth->setPassword(password);
                      });
     QNetworkReply* reply = manager.get(request);
+    bool redirectRefused = false;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& to) {
+        const QString toScheme = to.scheme().toLower();
+        const bool allowed = to.isValid() && !to.host().isEmpty()
+                             && (toScheme == "https" || (toScheme == "http" && fromLoopback && IsLoopback(to.host())));
+        if (allowed) {
+            emit reply->redirectAllowed();
+        } else {
+            redirectRefused = true;
+            reply->abort();
+        }
+    });
     std::unique_ptr<QFile> file;
     bool writeFailed = false;
     if (!saveTo.isEmpty()) {
@@ -457,7 +478,9 @@ FetchResult FetchUrl(const QString& url, int timeoutMs, const QList<QSslCertific
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    if (reply->error() != QNetworkReply::NoError || writeFailed) {
+    if (redirectRefused) {
+        r.error = "redirectionare refuzata (doar https, sau http catre acest calculator)";
+    } else if (reply->error() != QNetworkReply::NoError || writeFailed) {
         r.error = writeFailed ? QString("fisierul nu poate fi scris") : reply->errorString();
     } else if (file) {
         const QByteArray rest = reply->readAll();

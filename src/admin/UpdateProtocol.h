@@ -237,7 +237,9 @@ struct FetchResult {
     QString error;
 };
 // GET of url, on the caller's thread (a local event loop); https, or http to a loopback host
-// only; a bad certificate fails. user/password go as HTTP authentication (never logged).
+// only; a bad certificate fails. Redirects are followed only to https, or to plain http of this
+// machine when url is this machine's. user/password go as HTTP authentication (never logged),
+// answered only to url's own host and port over TLS, never to a host a redirect led to.
 FetchResult FetchUrl(const QString& url, int timeoutMs, const QList<QSslCertificate>& extraCertificates,
                      const QString& user = {}, const QString& password = {}, const QString& saveTo = {});
 // The SHA-256 (lower-case hex) of the line for path, or nothing.

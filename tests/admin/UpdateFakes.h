@@ -162,11 +162,25 @@ struct TestCertificates {
     }
 };
 
-// Answers GET requests with the bodies of its paths (404 otherwise), over TLS, until destroyed.
+// Answers GET requests with the bodies of its paths (404 otherwise), over TLS, until destroyed;
+// a path given to redirect() is answered "302 Found" to its address. Made without
+// certificates, it answers plain http.
 class HttpsResponder {
 public:
     HttpsResponder(const TestCertificates& certs, std::map<std::string, QByteArray> bodies)
-        : certs_(certs), bodies_(std::move(bodies))
+        : certs_(&certs), bodies_(std::move(bodies))
+    {
+        start();
+    }
+    explicit HttpsResponder(std::map<std::string, QByteArray> bodies) : bodies_(std::move(bodies)) { start(); }
+    void redirect(const std::string& path, const QString& to)
+    {
+        std::lock_guard<std::mutex> g(m_);
+        redirects_[path] = to.toUtf8();
+    }
+
+private:
+    void start()
     {
         std::promise<quint16> port;
         auto ready = port.get_future();
@@ -185,14 +199,16 @@ public:
         });
         port_ = ready.get();
     }
+public:
     ~HttpsResponder()
     {
         stop_ = true;
         thread_.join();
     }
+public:
     QString url(const std::string& path) const
     {
-        return QString("https://127.0.0.1:%1/%2").arg(port_).arg(QString::fromStdString(path));
+        return QString("%1://127.0.0.1:%2/%3").arg(certs_ ? "https" : "http").arg(port_).arg(QString::fromStdString(path));
     }
     int requests() const { return requests_; }
     // Asks for an account (HTTP basic) before it answers a path under "pachete/".
@@ -212,10 +228,12 @@ private:
     {
         QSslSocket s;
         s.setSocketDescriptor(fd);
-        s.setLocalCertificate(certs_.server);
-        s.setPrivateKey(certs_.key);
-        s.startServerEncryption();
-        if (!s.waitForEncrypted(5000)) return;
+        if (certs_) {
+            s.setLocalCertificate(certs_->server);
+            s.setPrivateKey(certs_->key);
+            s.startServerEncryption();
+            if (!s.waitForEncrypted(5000)) return;
+        }
         QByteArray request;
         while (!request.contains("\r\n\r\n") && s.waitForReadyRead(5000)) request += s.readAll();
         ++requests_;
@@ -232,12 +250,16 @@ private:
         const auto it = bodies_.find(path);
         QByteArray response;
         std::string seen;
+        QByteArray redirectTo;
         {
             std::lock_guard<std::mutex> g(m_);
             seen = auth_;
             auth_.clear();
+            if (const auto r = redirects_.find(path); r != redirects_.end()) redirectTo = r->second;
         }
-        if (!expectedAuth_.empty() && path.rfind("pachete/", 0) == 0 && seen != expectedAuth_)
+        if (!redirectTo.isEmpty())
+            response = "HTTP/1.1 302 Found\r\nLocation: " + redirectTo + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        else if (!expectedAuth_.empty() && path.rfind("pachete/", 0) == 0 && seen != expectedAuth_)
             response = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"pachete\"\r\nContent-Length: 0\r\n"
                        "Connection: close\r\n\r\n";
         else if (it == bodies_.end())
@@ -251,8 +273,9 @@ private:
         if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(2000);
     }
 
-    const TestCertificates& certs_;
+    const TestCertificates* certs_ = nullptr;
     std::map<std::string, QByteArray> bodies_;
+    std::map<std::string, QByteArray> redirects_;
     std::thread thread_;
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};

@@ -3,6 +3,7 @@
 // refused with the company left as it was.
 #include "admin/BackupStamp.h"
 #include "admin/CompanyBackup.h"
+#include "admin/CompanyBackupPassword.h"
 #include "admin/CompanyRestore.h"
 #include "admin/DumpReader.h"
 #include "admin/SchemaDump.h"
@@ -10,6 +11,7 @@
 #include "controls/Bzip2Stream.h"
 #include "data/Connection.h"
 #include "shell/Dialogs.h"
+#include "shell/Startup.h"
 #include "support/CompanyFixture.h"
 
 #include <QBuffer>
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -833,4 +837,185 @@ TEST_F(RestoreTest, AConnectionDroppedDuringTheLoadLeavesTheCompanyWhole)
     EXPECT_EQ(snapshot(kTarget), before);
     EXPECT_EQ(companyRows(), rows);
     EXPECT_EQ(co().scalar("select count(*) from salarii0001.sectii where id >= 100000"), "0");
+}
+
+namespace {
+
+unsigned modeOf(const std::string& file)
+{
+    struct stat st{};
+    return ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : 07777;
+}
+
+} // namespace
+
+TEST_F(RestoreTest, ABackupIsPackedOwnerOnlyWithTheAdministratorsOwnPassword)
+{
+    rr::ScriptedDialogs quiet;
+    rr::DialogServiceGuard guard(&quiet);
+    db().exec("update public.scheme_salarii set gdpr = null where id = 1");
+    QTemporaryDir backupFolder, clear, chosen, settings;
+    const std::string passwordFile = settings.filePath("parola-salvare").toStdString();
+    const std::string own = "Parola Mea #92";
+    int asked = 0;
+    std::vector<unsigned> partialModes;
+    auto backupOf = [&](const std::string& target) {
+        auto b = std::make_unique<rr::admin::CompanyBackup>(co().dm());
+        b->workingFolder = backupFolder.path().toStdString();
+        b->temporaryFolder = clear.path().toStdString();
+        b->producer = rr::admin::DumpProducer::InProgram;
+        b->passwordFile = passwordFile;
+        b->choosePassword = [&]() -> std::optional<std::string> { ++asked; return own; };
+        b->chooseTarget = [target](const std::string&) -> std::optional<std::string> { return target; };
+        b->onProgress = [&](rr::admin::BackupPhase phase, std::uint64_t) {
+            if (phase == rr::admin::BackupPhase::Pack)
+                for (const auto& f : std::filesystem::directory_iterator(backupFolder.path().toStdString() + "/backup"))
+                    if (f.path().string().ends_with(".partial")) partialModes.push_back(modeOf(f.path().string()));
+            return true;
+        };
+        return b;
+    };
+    rr::admin::SevenZip sz;
+    std::vector<rr::admin::ArchiveEntry> entries;
+
+    // Before any password is chosen, the month close packs with the shipped one, owner-only.
+    auto automatic = backupOf("");
+    ASSERT_EQ(automatic->SaveBackup(true), rr::admin::BackupOutcome::Made) << ::testing::PrintToString(quiet.texts());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(automatic->packedWithShippedPassword());
+    EXPECT_EQ(modeOf(automatic->archivePath()), 0600u);
+    EXPECT_TRUE(sz.list(automatic->archivePath(), rr::admin::kDefaultArchivePassword, entries).ok());
+    std::filesystem::remove(automatic->archivePath());
+
+    // The first manual backup asks the administrator, keeps the password 0600, packs with it.
+    const std::string target = chosen.filePath("copie.sal7z").toStdString();
+    auto manual = backupOf(target);
+    ASSERT_EQ(manual->SaveBackup(false), rr::admin::BackupOutcome::Made) << ::testing::PrintToString(quiet.texts());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(manual->packedWithShippedPassword());
+    EXPECT_EQ(modeOf(passwordFile), 0600u);
+    EXPECT_EQ(rr::admin::ReadBackupPassword(passwordFile), own);
+    for (const std::string& a : {manual->archivePath(), target}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(modeOf(a), 0600u);
+        EXPECT_EQ(sz.list(a, rr::admin::kDefaultArchivePassword, entries).error, rr::admin::ArchiveError::WrongPassword);
+        EXPECT_TRUE(sz.test(a, own).ok());
+    }
+    for (const unsigned m : partialModes) EXPECT_EQ(m, 0600u);
+
+    // Later backups (the month close too) take the kept password without a question.
+    std::filesystem::remove(manual->archivePath());
+    auto later = backupOf("");
+    ASSERT_EQ(later->SaveBackup(true), rr::admin::BackupOutcome::Made);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sz.list(later->archivePath(), rr::admin::kDefaultArchivePassword, entries).error,
+              rr::admin::ArchiveError::WrongPassword);
+    EXPECT_TRUE(sz.test(later->archivePath(), own).ok());
+    // The password is never shown.
+    for (const std::string& t : quiet.texts()) EXPECT_EQ(t.find(own), std::string::npos) << t;
+
+    // A kept file that others may read is not trusted.
+    ::chmod(passwordFile.c_str(), 0644);
+    EXPECT_EQ(rr::admin::ReadBackupPassword(passwordFile), "");
+}
+
+TEST_F(RestoreTest, AnArchiveOpensWithTheBackupsPasswordTheShippedOneOrTheOneTyped)
+{
+    db().exec("update public.scheme_salarii set gdpr = null, luna = 5, anul = 2024 where id = 1");
+    const auto before = snapshot(kTarget);
+    writeFile(path("dump.txt"), fullDump(kTarget, 1));
+    rr::admin::SevenZip sz;
+    const std::string own = "proprie 1", theirs = "a lor 2";
+    struct Case {
+        const char* name;
+        std::string packedWith;
+        std::vector<std::optional<std::string>> typed;   // the prompt's answers; nullopt: cancelled
+        RestoreOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"made before the password was chosen", rr::admin::kDefaultArchivePassword, {}, RestoreOutcome::Restored},
+        {"made with the backup's own password", own, {}, RestoreOutcome::Restored},
+        {"another installation's, typed", theirs, {theirs}, RestoreOutcome::Restored},
+        {"another installation's, typed at the second try", theirs, {std::string("gresita"), theirs},
+         RestoreOutcome::Restored},
+        {"a wrong password three times", theirs, {std::string("x"), std::string("y"), std::string("z")},
+         RestoreOutcome::Corrupt},
+        {"the prompt cancelled", theirs, {std::nullopt}, RestoreOutcome::Corrupt},
+    };
+    QTemporaryDir work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = path("copie.sal7z");
+        QFile::remove(QString::fromStdString(archive));
+        ASSERT_TRUE(sz.create(archive, {path("dump.txt")}, c.packedWith).ok());
+        disturb();
+        const auto disturbed = snapshot(kTarget);
+        rr::admin::RestoreOptions o;
+        o.archivePath = archive;
+        o.backupPassword = own;
+        o.archivePassword = rr::admin::kDefaultArchivePassword;
+        o.tempFolder = work.path().toStdString();
+        std::size_t asked = 0;
+        o.askArchivePassword = [&](std::string& typed) {
+            const std::optional<std::string> answer = asked < c.typed.size() ? c.typed[asked] : std::nullopt;
+            ++asked;
+            if (!answer) return false;
+            typed = *answer;
+            return true;
+        };
+        const RestoreResult r = rr::admin::restoreCompany(co().modules(), o);
+        EXPECT_EQ(r.outcome, c.outcome) << r.message;
+        EXPECT_EQ(asked, c.typed.size());
+        if (c.outcome == RestoreOutcome::Restored) {
+            EXPECT_EQ(snapshot(kTarget), before);
+        } else {
+            EXPECT_EQ(r.message, rr::admin::kRestoreWrongPasswordOrCorrupt);
+            EXPECT_EQ(snapshot(kTarget), disturbed);
+        }
+        EXPECT_TRUE(filesIn(work.path().toStdString()).empty());
+    }
+}
+
+// Last of the file: it ends the connection of the data modules (opened again at its end).
+TEST_F(RestoreTest, AServerGoneAfterTheCommitGivesOneMessage)
+{
+    db().exec("update public.scheme_salarii set gdpr = null, luna = 5, anul = 2024 where id = 1");
+    const auto before = snapshot(kTarget);
+    writeFile(path("dump.txt"), fullDump(kTarget, 1));
+    const std::string archive = path("copie.sal7z");
+    ASSERT_TRUE(rr::admin::SevenZip().create(archive, {path("dump.txt")}, rr::admin::kDefaultArchivePassword).ok());
+    QTemporaryDir work;
+    const std::string pid = db().exec("select pg_backend_pid()").text(0, 0);
+    disturb();
+    rr::ScriptedDialogs shown;
+    rr::DialogServiceGuard guard(&shown);
+    rr::admin::RestoreOptions o;
+    o.archivePath = archive;
+    o.archivePassword = rr::admin::kDefaultArchivePassword;
+    o.tempFolder = work.path().toStdString();
+    bool killed = false;
+    o.status = [&](const std::string& text) {
+        // The data are committed: the server goes away before they are read again.
+        if (text != "Recitesc datele firmei...") return;
+        co().setupDb().exec("select pg_terminate_backend(" + pid + ")");
+        killed = true;
+    };
+    const RestoreResult r = rr::admin::restoreCompany(co().modules(), o);
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(r.outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(r.message, rr::admin::kRestoreServerGone);
+    EXPECT_TRUE(shown.texts().empty()) << ::testing::PrintToString(shown.texts());
+    EXPECT_FALSE(db().isOpen());
+
+    // The data were committed; a new connection reads them and restores again as usual.
+    db().open(co().userParams());
+    rr::shell::PrepareServer(co().dm());
+    EXPECT_EQ(snapshot(kTarget), before);
+    disturb();
+    o.status = {};
+    const RestoreResult again = rr::admin::restoreCompany(co().modules(), o);
+    EXPECT_TRUE(again.ok()) << again.message;
+    EXPECT_TRUE(again.message.empty()) << again.message;
+    EXPECT_TRUE(shown.texts().empty()) << ::testing::PrintToString(shown.texts());
+    EXPECT_EQ(snapshot(kTarget), before);
 }

@@ -361,6 +361,33 @@ TEST_F(SetupDownload, DigestListOnlyOverTrustedTls)
     EXPECT_FALSE(FetchUrl("http://update.example.ro/l.txt", 3000, {}).ok);
     EXPECT_FALSE(FetchUrl("ftp://127.0.0.1/l.txt", 3000, {}).ok);
     EXPECT_FALSE(FetchUrl("http://127.0.0.1:1/l.txt", 3000, {}, "salarii", "secret").ok);
+    // Redirects: only to https, or to plain http of this machine from this machine; the
+    // account never goes to a host a redirect led to.
+    HttpsResponder plain(std::map<std::string, QByteArray>{{"l.txt", "din bucla"}});
+    const struct {
+        const char* name;
+        HttpsResponder& from;
+        QString to;
+        QString user;
+        bool ok;
+    } redirects[] = {
+        {"loopback to another host's plain http", plain, "http://192.0.2.7/l.txt", {}, false},
+        {"https to plain http of this machine", https, plain.url("l.txt"), {}, false},
+        {"loopback to loopback", plain, plain.url("l.txt"), {}, true},
+        {"loopback to https", plain, https.url("l.txt"), {}, true},
+        {"the account to another host name", https,
+         QString(https.url("pachete/p.7z")).replace("127.0.0.1", "localhost"), "salarii", false},
+    };
+    https.requireAuthorization("Authorization: Basic " + QByteArray("salarii:secret").toBase64().toStdString());
+    for (const auto& c : redirects) {
+        SCOPED_TRACE(c.name);
+        c.from.redirect("mutat", c.to);
+        const FetchResult r = FetchUrl(c.from.url("mutat"), 3000, {certs_->ca}, c.user, c.user.isEmpty() ? "" : "secret");
+        EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+        if (!c.user.isEmpty()) {
+            EXPECT_EQ(https.lastAuthorization(), "");
+        }
+    }
     // Lines of the list.
     const QByteArray list = QByteArray(64, 'A') + "  setup/stabil/linux-x64\n" + QByteArray(63, 'b') + "  x\n";
     EXPECT_EQ(DigestFor(list, "setup/stabil/linux-x64"), std::string(64, 'a'));
