@@ -25,6 +25,7 @@
 #include "payroll/PayrunOperationsForms.h"
 #include "bank/BankForms.h"
 #include "contributions/ContributionsForms.h"
+#include "declarations/d112/DeclarationFiles.h"
 #include "declarations/d112/ui/DeclarationForms.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
 #include "declarations/d205/ui/D205Forms.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     rr::admin::RemoveAbandonedRuns();
     // And the half-written archives of a killed backup in the user's backup folder.
     rr::admin::RemoveAbandonedArchives((std::filesystem::path(rr::userDataDir()) / "backup").string());
+    // And the declaration files a killed save left under their temporary names.
+    rr::declarations::d112::RemoveAbandonedDeclarationTemporaries();
 
     rr::MessageBoxDialogs messages;
     rr::setDialogService(&messages);

@@ -1,5 +1,6 @@
 #include "declarations/d112/Declaration112Run.h"
 
+#include "declarations/d112/DeclarationFiles.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/EmployerSections.h"
 #include "declarations/d112/InsuredSections.h"
@@ -11,7 +12,6 @@
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
 #include "data/Settings.h"
-#include "data/StagedFile.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ReportTexts.h"
@@ -524,34 +524,42 @@ RunResult Declaration112Run::save(RunState& s)
         rr::dialogs().warning("Pentru persoanele: \n\r" + s.personsWithoutDecision + " nu sunt inregistrate decizii conf oug 132/2020");
 
     // 4. and 5. The working copy as built and the declaration file rebuilt, both under
-    // temporary names.
+    // temporary names, owner-only.
     const std::string cif = DeclarationDocument::get(s.employer, "cif").value_or("");
     const std::string file = (fs::path(*folder) / DeclarationFileName(cif, s.period)).string();
     // The working copy in the user's own folder: the installation may be shared or read-only.
-    const fs::path work = fs::path(rr::userDataDir()) / "lucru";
+    const std::string work = DeclarationWorkFolder();
     fs::create_directories(work, ec);
-    const std::string workingCopy = (work / "DecUnica.xml").string();
-    rr::data::StagedFile stagedCopy, stagedFile;
+    const std::string workingCopy = (fs::path(work) / "DecUnica.xml").string();
+    DeclarationFiles files(work);
     std::string why;
-    if (!stagedCopy.write(workingCopy, s.document.text(), why))
+    if (!files.stage(workingCopy, s.document.text(), why))
         return fail(RunResult::Outcome::Failed, "Copia de lucru " + workingCopy + " nu a putut fi scrisa (" + why +
                                                     "). Nu s-a modificat nimic.", true);
     DeclarationDocument rebuilt;
     MergeInsuredSections(s.document, rebuilt, s.period);
-    if (!stagedFile.write(file, rebuilt.text(), why))
+    if (!files.stage(file, rebuilt.text(), why))
         return fail(RunResult::Outcome::Failed, "Declaratia " + file + " nu a putut fi scrisa (" + why +
                                                     "). Nu s-a modificat nimic; fisierul de dinainte a ramas.", true);
-    // The run's writes, then the names, then the writes committed: a file that cannot take its
-    // name leaves the rows as they were.
+    // 6. The run's writes committed, then the names: a failed commit leaves the rows and the
+    // files as they were (the temporaries go with `files`).
     try {
         rr::data::Transaction tx(dm_.db);
         applyWrites(s);
-        if (!stagedCopy.commit(why) || !stagedFile.commit(why))
-            return fail(RunResult::Outcome::Failed, "Declaratia nu a putut primi numele " + file + " (" + why + ").", true);
         tx.commit();
     } catch (const std::exception& e) {
         return fail(RunResult::Outcome::Failed, "Generarea declaratiei s-a oprit la etapa \"Salvare\":\n" + std::string(e.what()) +
                                                     "\nNu s-a modificat nimic.", true);
+    }
+    std::vector<std::string> unnamed;
+    if (!files.name(unnamed)) {
+        std::string list;
+        for (const std::string& f : unnamed) list += "\n" + f;
+        return fail(RunResult::Outcome::Failed,
+                    "Sumele declaratiei au fost salvate in baza de date, dar aceste fisiere nu au putut primi numele:" + list +
+                        "\nFisierele de dinainte cu aceste nume au ramas neschimbate, iar cele temporare au fost sterse. "
+                        "Generati declaratia din nou.",
+                    true);
     }
     RunResult r;
     r.outcome = RunResult::Outcome::Saved;

@@ -5,11 +5,13 @@
 //
 // The run writes nothing to the database while it builds: what it would write (the tax sums
 // of the work points) is kept in the run state, where later stages read it, and applied in
-// one transaction once both files are written under temporary names (the tax sums of the work
-// points, the redirected-share amounts and the cells of the obligation rows); the files take their
-// names only after the commit. A cancel, an error in a stage or a failed save leaves every
-// row and both files as they were, and the clerk is told the stage, the person when there is
-// one, and the server's message.
+// one transaction once both files are written under temporary names, owner-only
+// (DeclarationFiles.h; the tax sums of the work points, the redirected-share amounts and the
+// cells of the obligation rows); the files take their names only after the commit. A cancel, an
+// error in a stage or a failed save leaves every row and both files as they were, and the clerk
+// is told the stage, the person when there is one, and the server's message; a file that cannot
+// take its name after the commit is named to the clerk, its old file left and its temporary
+// removed.
 //
 // Questions go through the dialog service (rr::dialogs()); the choice of the look-back
 // months, the output folder and the wait window through the host the window gives.

@@ -2,11 +2,13 @@
 // workstation: the template and the switches of each period, the root with the declarant and
 // the corrective choice, the employer header (golden files compared byte for byte), the
 // look-back question and the capped-contributions question, the refusals, the saved file
-// checked by xmllint against the schema of the format's tables, and faults that must leave the
-// work points, the previous file and the working copy as they were.
+// checked by xmllint against the schema of the format's tables, faults that must leave the
+// work points, the previous file and the working copy as they were, the files' owner-only
+// temporaries named only after the commit, and the start's sweep of a killed save's temporaries.
 
 #include "contributions/Contributions.h"
 #include "declarations/d112/Declaration112Run.h"
+#include "declarations/d112/DeclarationFiles.h"
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/DeclarationPeriod.h"
 #include "declarations/d112/Obligations.h"
@@ -18,9 +20,15 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace rr::declarations::d112;
 using namespace rr::test::d112;
@@ -38,6 +46,26 @@ void lockFolder(const fs::path& folder, bool locked)
     } else {
         fs::permissions(folder, locked ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
     }
+}
+
+// The declaration temporaries and the notes of their folders found in a folder.
+std::vector<fs::path> leftovers(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        long pid = 0;
+        const std::string name = e.path().filename().string();
+        if (IsDeclarationTemporaryName(name, pid) || name.rfind(".d112-", 0) == 0) found.push_back(e.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+unsigned modeOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
 }
 
 OpenCompany& owner()
@@ -483,6 +511,7 @@ TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
         EXPECT_EQ(readFile(file), "<previous/>");
         EXPECT_EQ(readFile(copy), "<previous copy/>");
         for (const auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().filename().string()[0] == '.', false) << e.path();
+        EXPECT_EQ(leftovers(DeclarationWorkFolder()), std::vector<fs::path>{});
     };
     struct Case {
         std::string name;
@@ -503,6 +532,17 @@ TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
         {"a server error in the save", [&] { owner().exec("revoke update on :schema.punctelucru from varneltmodificare;"); },
          [&] { owner().exec("grant update on :schema.punctelucru to varneltmodificare;"); },
          "Generarea declaratiei s-a oprit la etapa \"Salvare\":\n"},
+        {"a failure at the commit",
+         [&] {
+             owner().exec("create function :schema.d112_la_commit() returns trigger language plpgsql as "
+                          "$$ begin raise exception 'refuzat la commit'; end $$;"
+                          "create constraint trigger d112_la_commit after update on :schema.punctelucru "
+                          "deferrable initially deferred for each row execute function :schema.d112_la_commit();");
+         },
+         [&] {
+             owner().exec("drop trigger d112_la_commit on :schema.punctelucru; drop function :schema.d112_la_commit();");
+         },
+         "Generarea declaratiei s-a oprit la etapa \"Salvare\":\nERROR:  refuzat la commit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,6 +556,160 @@ TEST_F(D112Run, AFaultLeavesTheRowsAndTheFilesAsTheyWere)
     }
     // mended, the run saves again
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+}
+
+// While the save's transaction is open the new files exist only under their owner-only
+// temporary names (the target's name, this process, six random characters), with a note of their
+// folder in the work folder; they take their names, with the old file's permissions, once the
+// rows are committed.
+TEST_F(D112Run, TheFilesWaitUnderOwnerOnlyTemporaryNamesUntilTheCommit)
+{
+    using namespace std::chrono_literals;
+    month(4, 2021);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    const std::string file = last.file, copy = last.workingCopy;
+    writeFile(file, "<previous/>");
+    writeFile(copy, "<previous copy/>");
+    fs::permissions(file, fs::perms(0640));
+    owner().exec("update :schema.punctelucru set impozit = 50;");
+    const fs::path work = DeclarationWorkFolder();
+    const std::string pid = std::to_string(::getpid());
+
+    // Another workstation holds the work point: the save waits at its writes, in its transaction.
+    owner().exec("begin; select 1 from :schema.punctelucru where id = 1 for update;");
+    struct Release {
+        std::thread save;
+        ~Release()
+        {
+            owner().exec("rollback;");
+            if (save.joinable()) save.join();
+        }
+    } holder{std::thread([this] { run(); })};
+    bool waiting = false;
+    for (int i = 0; i < 1200 && !waiting; ++i) {
+        std::this_thread::sleep_for(50ms);
+        owner().exec("select pg_stat_clear_snapshot();");
+        waiting = owner().scalar("select count(*) from pg_stat_activity where usename = $1 and wait_event_type = 'Lock'",
+                                 {clerk().role()}) == "1";
+    }
+    ASSERT_TRUE(waiting) << "the save never reached its writes";
+    const std::vector<fs::path> inOut = leftovers(out), inWork = leftovers(work);
+    ASSERT_EQ(inOut.size(), 1u) << ::testing::PrintToString(inOut);
+    ASSERT_EQ(inWork.size(), 2u) << ::testing::PrintToString(inWork);
+    const fs::path temporary = inOut[0], note = work / (".d112-" + pid + ".dosare");
+    const fs::path copyTemporary = inWork[0] == note ? inWork[1] : inWork[0];
+    EXPECT_EQ(temporary.filename().string().rfind(".d112_1234567_2021_04.xml." + pid + "-", 0), 0u) << temporary;
+    EXPECT_EQ(copyTemporary.filename().string().rfind(".DecUnica.xml." + pid + "-", 0), 0u) << copyTemporary;
+    EXPECT_TRUE(fs::exists(note)) << ::testing::PrintToString(inWork);
+    for (const fs::path& p : {temporary, copyTemporary, note}) EXPECT_EQ(modeOf(p), 0600u) << p;
+    EXPECT_NE(readFile(note.string()).find(fs::absolute(out).lexically_normal().string() + "\n"), std::string::npos)
+        << readFile(note.string());
+    const std::string declared = readFile(temporary.string());
+    EXPECT_NE(declared.find("<angajator"), std::string::npos);
+    EXPECT_EQ(readFile(file), "<previous/>");
+    EXPECT_EQ(readFile(copy), "<previous copy/>");
+
+    // The other workstation lets go: the save commits, then the files take their names.
+    owner().exec("rollback;");
+    holder.save.join();
+    ASSERT_EQ(last.outcome, RunResult::Outcome::Saved) << said();
+    EXPECT_EQ(workPoint(), "0,0,0,0");
+    EXPECT_EQ(readFile(file), declared);
+    EXPECT_EQ(readFile(copy), state->built);
+    EXPECT_EQ(modeOf(file), 0640u) << "the old file's permissions";
+    EXPECT_EQ(leftovers(out), std::vector<fs::path>{});
+    EXPECT_EQ(leftovers(work), std::vector<fs::path>{});
+}
+
+// A file that cannot take its name once the rows are committed (here a folder stands in its
+// place) is named to the clerk, who is told the rows were saved; its temporary goes, and the
+// file that could take its name has it.
+TEST_F(D112Run, ANameRefusedAfterTheCommitIsToldAndLeavesNoTemporary)
+{
+    month(4, 2021);
+    ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << said();
+    const std::string file = last.file, copy = last.workingCopy;
+    fs::remove(file);
+    fs::create_directories(fs::path(file) / "ocupat");
+    writeFile(copy, "<previous copy/>");
+    owner().exec("update :schema.punctelucru set impozit = 50;");
+    dialogs.clear();
+    const RunResult r = run();
+    EXPECT_EQ(r.outcome, RunResult::Outcome::Failed);
+    EXPECT_EQ(r.message.rfind("Sumele declaratiei au fost salvate in baza de date, dar aceste fisiere nu au putut primi numele:\n" +
+                                  file + " (",
+                              0),
+              0u)
+        << r.message;
+    EXPECT_NE(r.message.find("Generati declaratia din nou."), std::string::npos) << r.message;
+    EXPECT_EQ(dialogs.texts().back(), r.message);
+    EXPECT_EQ(workPoint(), "0,0,0,0") << "the rows were committed before the names";
+    EXPECT_EQ(readFile(copy), state->built);
+    EXPECT_TRUE(fs::is_directory(fs::path(file) / "ocupat"));
+    EXPECT_EQ(leftovers(out), std::vector<fs::path>{});
+    EXPECT_EQ(leftovers(DeclarationWorkFolder()), std::vector<fs::path>{});
+    fs::remove_all(file);
+}
+
+// What a killed save leaves (its temporaries and the note of its folders, made here as it
+// makes them) goes at the next start, through the routine the program calls there; nothing
+// else does: a file of a process still running, one written since this program started, one
+// in a folder no note names, one of another pattern, a link.
+TEST_F(D112Run, AKilledSavesTemporariesGoAtTheNextStart)
+{
+    using namespace std::chrono_literals;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended), mine = std::to_string(::getpid());
+    const fs::path work = DeclarationWorkFolder(), elsewhere = clerk().folder() / "altundeva";
+    fs::remove_all(elsewhere);
+    for (const fs::path& f : {work, out, elsewhere}) fs::create_directories(f);
+    const fs::path note = work / (".d112-" + dead + ".dosare");
+    writeFile(note.string(), fs::absolute(out).lexically_normal().string() + "\n");
+    const std::vector<fs::path> gone = {out / (".d112_1234567_2021_03.xml." + dead + "-aB3dE9.tmp"),
+                                        work / (".DecUnica.xml." + dead + "-Zz09Aa.tmp")};
+    struct Kept {
+        fs::path path;
+        const char* why;
+    };
+    const std::vector<Kept> kept = {
+        {out / (".d112_1234567_2021_03.xml." + mine + "-aB3dE9.tmp"), "this program's"},
+        {out / (".d112_1234567_2021_03.xml.1-aB3dE9.tmp"), "a process that runs"},
+        {out / (".d112_1234567_2021_02.xml." + dead + "-qwErty.tmp"), "written since this program started"},
+        {elsewhere / (".d112_1234567_2021_03.xml." + dead + "-aB3dE9.tmp"), "a folder no note names"},
+        {out / ".d112_1234567_2021_03.xml.Ab12Cd", "another writer's temporary"},
+        {out / "d112_1234567_2021_03.xml", "a declaration"},
+        {out / (".alta.xml." + dead + "-aB3dE9.tmp"), "another file's name"},
+        {out / (".d112_1234567_2021_03.xml." + dead + "-aB3.tmp"), "not six characters"},
+        {out / (".d112_1234567_2021_05.xml." + dead + "-link01.tmp"), "a link"},
+    };
+    const fs::path linked = elsewhere / "tinta.xml";
+    writeFile(linked.string(), "x");
+    const auto before = fs::file_time_type::clock::now() - 1h;
+    for (const fs::path& p : gone) writeFile(p.string(), "<asigurat cnpAsig=\"1800101000001\"/>");
+    for (const Kept& k : kept) {
+        if (std::string(k.why) == "a link")
+            fs::create_symlink(linked, k.path);
+        else
+            writeFile(k.path.string(), "x");
+    }
+    for (const fs::path& p : gone) fs::last_write_time(p, before);
+    fs::last_write_time(note, before);
+    for (const Kept& k : kept)
+        if (std::string(k.why) != "written since this program started" && std::string(k.why) != "a link")
+            fs::last_write_time(k.path, before);
+    fs::last_write_time(linked, before);
+
+    EXPECT_EQ(RemoveAbandonedDeclarationTemporaries(), 2);
+    for (const fs::path& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_FALSE(fs::exists(note));
+    for (const Kept& k : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(k.path))) << k.why << ": " << k.path;
+    EXPECT_TRUE(fs::exists(linked));
+    // a second start finds nothing more
+    EXPECT_EQ(RemoveAbandonedDeclarationTemporaries(), 0);
+    for (const Kept& k : kept) fs::remove(k.path);
+    fs::remove_all(elsewhere);
 }
 
 // A template of our own may carry children of its own; one named like the employer element
