@@ -22,7 +22,7 @@ std::string folderOf(const std::string& path)
 } // namespace
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::exchange(other.temporary_, {}))
+    : path_(std::move(other.path_)), temporary_(std::exchange(other.temporary_, {})), mode_(other.mode_)
 {
 }
 
@@ -32,6 +32,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         discard();
         path_ = std::move(other.path_);
         temporary_ = std::exchange(other.temporary_, {});
+        mode_ = other.mode_;
     }
     return *this;
 }
@@ -46,9 +47,11 @@ bool StagedFile::write(const std::string& path, const std::string& content, std:
         error = std::strerror(errno);
         return false;
     }
-    // the old file's permissions; a new file is readable by all and written by its owner
+    // owner-only while it waits (mkstemp's 0600, said again); the target's permissions at the
+    // commit: the old file's, or readable by all and written by its owner for a new one
+    ::fchmod(fd, 0600);
     struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    const unsigned mode = ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0644u;
     int failure = 0;
     const char* p = content.data();
     std::size_t left = content.size();
@@ -70,6 +73,7 @@ bool StagedFile::write(const std::string& path, const std::string& content, std:
     }
     path_ = path;
     temporary_ = name;
+    mode_ = mode;
     return true;
 }
 
@@ -79,7 +83,7 @@ bool StagedFile::commit(std::string& error)
         error = "nothing was written";
         return false;
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (::chmod(temporary_.c_str(), mode_t(mode_)) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
         error = std::strerror(errno);
         discard();
         return false;

@@ -19,10 +19,12 @@ public:
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
 
-    // Writes the content under a temporary name beside path. False when it could not (error
-    // says why); nothing is left behind then.
+    // Writes the content under a temporary name beside path, readable by its owner alone until
+    // the commit (a file of the company's data must not be open to others while it waits).
+    // False when it could not (error says why); nothing is left behind then.
     bool write(const std::string& path, const std::string& content, std::string& error);
-    // Renames the temporary over the target (the old target's permissions kept). False when it
+    // Renames the temporary over the target (the old target's permissions kept; a new file is
+    // readable by all and written by its owner). False when it
     // could not: the target is unchanged and the temporary removed.
     bool commit(std::string& error);
     // Removes the temporary, if any.
@@ -33,6 +35,7 @@ public:
 
 private:
     std::string path_, temporary_;
+    unsigned mode_ = 0644;   // the target's permissions, given at the commit
 };
 
 // write and commit at once: a reader sees the old file or the new one, never a part.

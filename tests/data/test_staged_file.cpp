@@ -1,5 +1,6 @@
 // A file written in two steps: the target keeps its old content until the commit, a discard or
-// a failed write leaves nothing behind, and the commit keeps the old file's permissions.
+// a failed write leaves nothing behind, the waiting file is its owner's alone, and the commit
+// keeps the old file's permissions (a new file's readable by all).
 
 #include "data/StagedFile.h"
 
@@ -47,10 +48,21 @@ TEST_F(StagedFileTest, TheTargetChangesOnlyAtTheCommit)
     EXPECT_TRUE(f.staged());
     EXPECT_EQ(read(target), "old");
     EXPECT_EQ(entries(), 2);
+    // the waiting file is its owner's alone
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path() != target) {
+            EXPECT_EQ(e.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        }
     ASSERT_TRUE(f.commit(why)) << why;
     EXPECT_EQ(read(target), "new");
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // a new file: readable by all once committed
+    const fs::path fresh = dir / "nou.xml";
+    ASSERT_TRUE(f.write(fresh.string(), "nou", why)) << why;
+    ASSERT_TRUE(f.commit(why)) << why;
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(StagedFileTest, ADiscardOrAnUncommittedFileLeavesNothingBehind)
