@@ -1,11 +1,14 @@
 #include "admin/BackupWindow.h"
 
+#include "admin/TfParolaBaza.h"
 #include "controls/TGProgressBar.h"
 #include "data/Tdm.h"
-
-#include <QApplication>
+#include "shell/Dialogs.h"
 #include "shell/Installation.h"
 #include "shell/ui/FileDialogs.h"
+#include "shell/ui/ShowForm.h"
+
+#include <QApplication>
 
 #include <QDir>
 
@@ -67,6 +70,25 @@ std::optional<std::string> ChooseBackupTarget(QWidget* parent, const std::string
     return dialog.selectedFiles().front().toStdString();
 }
 
+std::optional<std::string> ChooseBackupPassword(QWidget* parent)
+{
+    const auto ask = [parent](const char* caption) -> std::optional<QString> {
+        TfParolaBaza prompt(parent);
+        prompt.setCaption(QString::fromUtf8(caption));
+        if (rr::ShowFormModal(prompt) != QDialog::Accepted) return std::nullopt;
+        return prompt.password();
+    };
+    const std::optional<QString> first = ask(kChoosePasswordCaption);
+    if (!first || first->isEmpty()) return std::nullopt;
+    const std::optional<QString> second = ask(kConfirmPasswordCaption);
+    if (!second) return std::nullopt;
+    if (*second != *first) {
+        rr::dialogs().warning(kPasswordsDifferText);
+        return std::nullopt;
+    }
+    return first->toStdString();
+}
+
 BackupOutcome SaveBackup(rr::data::Tdm& dm, QWidget* parent, bool automatic,
                          std::function<void(const std::string&)> statusText,
                          std::function<std::optional<std::string>(const std::string&)> chooseTarget)
@@ -77,6 +99,8 @@ BackupOutcome SaveBackup(rr::data::Tdm& dm, QWidget* parent, bool automatic,
                                        : [parent](const std::string& name) { return ChooseBackupTarget(parent, name); };
     if (automatic)
         return backup.SaveBackup(true);
+    // Asked only while no password of the backups is kept, and of an administrator alone.
+    backup.choosePassword = [parent] { return ChooseBackupPassword(parent); };
     BackupProgressWindow window(parent);
     window.attach(backup);
     const BackupOutcome outcome = backup.SaveBackup(false);

@@ -43,8 +43,20 @@ private:
 // or nullopt when cancelled.
 std::optional<std::string> ChooseBackupTarget(QWidget* parent, const std::string& proposedName);
 
-// The backup of the open company with its windows: manual (the save dialog, the progress
-// window, the messages) or automatic for the month close (no dialog, no progress window, no
+// The captions of the two prompts that choose the backups' password, and the warning when the
+// two texts differ.
+inline constexpr const char* kChoosePasswordCaption = "Alegeti parola salvarilor firmei";
+inline constexpr const char* kConfirmPasswordCaption = "Confirmati parola salvarilor";
+inline constexpr const char* kPasswordsDifferText = "Parolele nu coincid.";
+
+// The backups' password typed twice in the password prompt (TfParolaBaza): first
+// kChoosePasswordCaption, then kConfirmPasswordCaption. nullopt when either prompt is cancelled
+// or the first text is empty (the second is then not asked), and when the two texts differ
+// (after the warning kPasswordsDifferText): the caller gives up and keeps nothing.
+std::optional<std::string> ChooseBackupPassword(QWidget* parent);
+
+// The backup of the open company with its windows: manual (the save dialog, the password
+// prompts of the first manual backup by an administrator, the progress window, the messages) or automatic for the month close (no dialog, no progress window, no
 // success message). statusText receives the main window's scrolling text; chooseTarget
 // replaces the save dialog (tests).
 BackupOutcome SaveBackup(rr::data::Tdm& dm, QWidget* parent, bool automatic,

@@ -2,6 +2,8 @@
 
 #include "ui_TfConfigurari.h"
 
+#include "admin/BackupWindow.h"
+#include "admin/CompanyBackupPassword.h"
 #include "admin/ObligationsRebuild.h"
 #include "admin/UpdateProtocol.h"
 #include "data/Connection.h"
@@ -178,6 +180,13 @@ TfConfigurari::TfConfigurari(rr::data::Tdm& dm, QWidget* parent)
             rr::dialogs().error(e.what());
         }
     });
+    connect(ui.ParolaSalvari, &QPushButton::clicked, this, [this] {
+        try {
+            ParolaSalvariClick();
+        } catch (const std::exception& e) {
+            rr::dialogs().error(e.what());
+        }
+    });
 }
 
 void TfConfigurari::setOpenCumulationFolders(std::function<void()> open)
@@ -333,6 +342,7 @@ void TfConfigurari::FormShow()
             dm_.xmlSalarii.value(update::kPackageServerPassword).empty() ? QString() : QString("(neschimbata)"));
     }
     ui.gbActualizari->setEnabled(dm_.administrare);
+    ui.ParolaSalvari->setEnabled(dm_.administrare);
 
     // 6. The chosen accounting schema.
     if (schemaList_) {
@@ -441,6 +451,18 @@ void TfConfigurari::JvXPButton5Click()
     }
     if (!rr::dialogs().askYesNo(kRebuildQuestion)) return;
     RebuildObligations(dm_);
+}
+
+void TfConfigurari::ParolaSalvariClick()
+{
+    if (!dm_.administrare) {
+        rr::dialogs().warning(kNoRights);
+        return;
+    }
+    const std::optional<std::string> chosen = ChooseBackupPassword(this);
+    if (!chosen) return;
+    WriteBackupPassword(BackupPasswordPath(), *chosen);
+    rr::dialogs().information(kBackupPasswordKept);
 }
 
 void TfConfigurari::reject()

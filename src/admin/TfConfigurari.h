@@ -3,7 +3,9 @@
 // (section Configurari), the company switches of the working month's row of `parametri`, and
 // the automatic download of updates (salarii.xml, aplicatie/descarcActualizarile). "De acord"
 // stores all three; "Renunta", Esc and a close by the window frame abandon the month's row as
-// it was and store nothing. "Obligatii" rebuilds the obligations nomenclature. The window keeps
+// it was and store nothing. "Obligatii" rebuilds the obligations nomenclature. "Parola salvari"
+// (an administrator's) chooses the password of the company's backups, typed twice, and keeps it
+// at once (CompanyBackupPassword.h); the kept one is never shown. The window keeps
 // its own white colour and opens and closes without fading.
 
 #include "shell/ui/BaseDialog.h"
@@ -41,6 +43,7 @@ public:
 
     void JvXPButton1Click();   // De acord
     void JvXPButton5Click();   // Obligatii
+    void ParolaSalvariClick(); // Parola salvari
     void reject() override;    // Renunta, Esc and the window frame
     void done(int result) override;
 
@@ -48,6 +51,9 @@ public:
     // path resolves it).
     static constexpr const char* kSchemaList = "scheme_contabilitate";
     static constexpr const char* kRebuildQuestion = "Doriti sa refaceti nomenclatorul de obligatii?";
+    static constexpr const char* kBackupPasswordKept =
+        "Parola salvarilor a fost schimbata. Salvarile urmatoare se fac cu ea; pastrati-o: fara ea ele nu se "
+        "pot restaura pe alt calculator. Salvarile facute inainte se restaureaza ca si pana acum.";
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -20,6 +20,14 @@ TfParolaBaza::~TfParolaBaza() = default;
 
 QString TfParolaBaza::password() const { return ui_->pass->text(); }
 
+void TfParolaBaza::setCaption(const QString& caption)
+{
+    ui_->Label1->setText(caption);
+    setWindowTitle(caption);
+}
+
+QString TfParolaBaza::caption() const { return ui_->Label1->text(); }
+
 void TfParolaBaza::showEvent(QShowEvent* event)
 {
     ui_->pass->clear();

@@ -160,8 +160,11 @@ bool TfPreluareDateExterne::Deschide(const std::string& path)
     } else {
         try {
             fields = DbfFieldNames(path);
-        } catch (const std::exception&) {
-            rr::dialogs().error(NotOpenedText(ui_->Cale->text().toStdString()));
+        } catch (const std::exception& e) {
+            // A damaged file is named with its damage; one that cannot be opened as the path
+            // field shows it.
+            const std::string text = e.what();
+            rr::dialogs().error(text == NotOpenedText(path) ? NotOpenedText(ui_->Cale->text().toStdString()) : text);
             return false;
         }
         dbfOpen_ = true;

@@ -16,6 +16,7 @@
 #include "exchange/TfModule.h"
 #include "ui_TfIntegritate.h"
 #include "support/WindowTesting.h"
+#include "PasswordPrompts.h"
 
 #include "admin/AdminForms.h"
 #include "admin/BackupWindow.h"
@@ -788,6 +789,8 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     ::setenv("RIRADUR_USER_DIR", data.c_str(), 1);
     std::vector<QString> english, texts;
     std::vector<std::vector<QString>> listed;
+    // the first manual backup asks the backup's own password, typed twice
+    rr::test::PasswordPrompts prompts({std::string("parola salvari"), std::string("parola salvari")});
     inTheSpecialOperations([&](rr::admin::TfOperatiiSpeciale& menu) {
         whenShown<QFileDialog>([&](QFileDialog& dialog) {
             dialog.setViewMode(QFileDialog::Detail);
@@ -815,6 +818,8 @@ TEST_F(AdministratorTest, ABackupStartedFromAnotherFolderWritesNothingThere)
     EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.20\\d\\d \\d\\d:\\d\\d$").match(listed[1][3]).hasMatch())
         << listed[1][3].toStdString();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Salvarea s-a incheiat cu succes!!!"});
+    EXPECT_EQ(prompts.captions().size(), 2u);
+    EXPECT_EQ(prompts.extra(), 0);
     // The copy chosen, besides what was there; nothing where the program started; the first
     // copy in the user's own data folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(chosen), fs::directory_iterator()), 3);

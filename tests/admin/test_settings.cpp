@@ -4,6 +4,9 @@
 // obligations rebuild, whole or not at all. The appearance window: the transparency in force
 // at once, the stored look, the background picture.
 
+#include "PasswordPrompts.h"
+#include "admin/BackupWindow.h"
+#include "admin/CompanyBackupPassword.h"
 #include "admin/ObligationsRebuild.h"
 #include "admin/TfAspectTematici.h"
 #include "admin/TfConfigurari.h"
@@ -23,6 +26,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rr::test {
 
@@ -618,6 +625,112 @@ TEST_F(SettingsTest, TheWorkAccidentBaseOutOfB43IsACompanySettingOffUnlessSet)
         EXPECT_EQ(stored(), tick ? "1" : "0");
     }
     EXPECT_EQ(co().count("alteconfigurari", "nume = 'omitCasBaseInB4_3'"), 1);
+}
+
+// ---------------------------------------------------------------- the backups' password
+
+// The kept password file as another reader sees it: its mode and its bytes.
+struct KeptFile {
+    bool exists = false;
+    unsigned mode = 0;
+    std::string bytes;
+};
+KeptFile keptFile(const fs::path& file)
+{
+    KeptFile k;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return k;
+    k.exists = true;
+    k.mode = st.st_mode & 07777;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    k.bytes = all.str();
+    return k;
+}
+
+TEST_F(SettingsTest, TheBackupsPasswordIsTheAdministratorsTypedTwiceAndKeptOwnerOnly)
+{
+    const fs::path data = fs::temp_directory_path() / ("rr_settings_backup_password_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    ::setenv("RIRADUR_USER_DIR", data.c_str(), 1);
+    const fs::path file = data / "parola-salvare";
+    const bool administrare = dm().administrare;
+    dm().administrare = true;
+    const std::string choose = rr::admin::kChoosePasswordCaption, confirm = rr::admin::kConfirmPasswordCaption;
+    struct Case {
+        const char* what;
+        std::vector<std::optional<std::string>> typed;
+        std::vector<std::string> captions;
+        std::vector<std::string> said;
+        std::string kept;   // the file's bytes afterwards ("" : no file)
+    };
+    const std::string kept = TfConfigurari::kBackupPasswordKept;
+    const std::vector<Case> cases = {
+        {"the first prompt cancelled", {std::nullopt}, {choose}, {}, ""},
+        {"an empty text", {std::string()}, {choose}, {}, ""},
+        {"the confirmation cancelled", {std::string("Salvari 2024"), std::nullopt}, {choose, confirm}, {}, ""},
+        {"two texts that differ", {std::string("Salvari 2024"), std::string("Salvari 2025")}, {choose, confirm},
+         {"Parolele nu coincid."}, ""},
+        {"the same text twice", {std::string("Salvari 2024"), std::string("Salvari 2024")}, {choose, confirm}, {kept},
+         "Salvari 2024\n"},
+        // A kept password is changed the same way; a mismatch leaves the old one.
+        {"another text that differs", {std::string("Alta #2"), std::string("alta #2")}, {choose, confirm},
+         {"Parolele nu coincid."}, "Salvari 2024\n"},
+        {"another text twice", {std::string("Alta #2"), std::string("Alta #2")}, {choose, confirm}, {kept}, "Alta #2\n"},
+    };
+    bool shot = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        TfConfigurari f(dm());
+        std::unique_ptr<PasswordPrompts> prompts;
+        runModal(f, [&] {
+            EXPECT_TRUE(f.ui()->ParolaSalvari->isEnabled());
+            if (!shot) screenshot(f, "settings_backup_password_button");
+            prompts = std::make_unique<PasswordPrompts>(c.typed, shot ? "" : "settings_backup_password_prompt");
+            shot = true;
+            f.ui()->ParolaSalvari->click();
+            f.ui()->JvXPButton2->click();
+        });
+        ASSERT_TRUE(prompts);
+        EXPECT_EQ(prompts->captions(), c.captions);
+        EXPECT_TRUE(prompts->fieldsWereEmpty());   // the kept password is never shown
+        EXPECT_EQ(prompts->extra(), 0);
+        EXPECT_EQ(dialogs.texts(), c.said);
+        const KeptFile k = keptFile(file);
+        EXPECT_EQ(k.exists, !c.kept.empty());
+        if (!c.kept.empty()) {
+            EXPECT_EQ(k.mode, 0600u);
+            EXPECT_EQ(k.bytes, c.kept);
+        }
+        for (const std::string& t : dialogs.texts())
+            for (const auto& typed : c.typed) {
+                if (typed && !typed->empty()) {
+                    EXPECT_EQ(t.find(*typed), std::string::npos) << t;
+                }
+            }
+    }
+    // Only the kept file is left in the folder (no temporary beside it).
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+
+    // Anyone else finds the button disabled and is refused without a prompt.
+    dm().administrare = false;
+    dialogs.clear();
+    TfConfigurari f(dm());
+    std::unique_ptr<PasswordPrompts> prompts;
+    runModal(f, [&] {
+        EXPECT_FALSE(f.ui()->ParolaSalvari->isEnabled());
+        prompts = std::make_unique<PasswordPrompts>(std::vector<std::optional<std::string>>{});
+        f.ParolaSalvariClick();
+        f.ui()->JvXPButton2->click();
+    });
+    dm().administrare = administrare;
+    EXPECT_TRUE(prompts->captions().empty());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"}));
+    EXPECT_EQ(keptFile(file).bytes, "Alta #2\n");
+    ::unsetenv("RIRADUR_USER_DIR");
+    fs::remove_all(data);
 }
 
 } // namespace

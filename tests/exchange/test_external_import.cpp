@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -373,6 +375,70 @@ TEST_F(ExternalImportTest, ADamagedDbfFileIsRefusedWholeAndAtOnce)
     const ImportOutcome out = ImportDbfPayLines(dm(), dbf(), pay);
     EXPECT_EQ(out.written, 5000);
     EXPECT_EQ(line(0), "100|0|0|Strada");
+}
+
+TEST_F(ExternalImportTest, ADamagedFileChosenInTheFormIsNamedDamaged)
+{
+    // 300 rows of 72 bytes after a header of 225 bytes: 21,825 bytes and the end mark.
+    const std::string whole = folder + "/whole.dbf";
+    WriteDbf(whole, columns, std::vector<std::vector<std::string>>(300, {"12", "100", "1", "Strada", "", ""}));
+    const auto size = fs::file_size(whole);
+    ASSERT_GE(size, 21825u);
+    ASSERT_LE(size, 21826u);
+    fs::copy_file(whole, dbf(), fs::copy_options::overwrite_existing);
+    {
+        rr::data::IniFile ini(co().folder() + "/app.ini");
+        ini.write("Configurari", "CalePreluare", dbf());
+        ASSERT_TRUE(ini.save());
+    }
+    const std::string cut = folder + "/taiat.dbf", claimed = folder + "/umflat.dbf", text = folder + "/nota.txt";
+    fs::copy_file(whole, cut);
+    fs::resize_file(cut, size / 2);
+    fs::copy_file(whole, claimed);
+    PatchNumber(claimed, 4, 2147483647u, 4);
+    std::ofstream(text) << "MARCA;avans\n";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const std::string end = " octeti: este taiat sau antetul este gresit. Nu s-a citit nimic din el.";
+    const std::vector<Case> cases = {
+        {cut, "Fisierul " + cut + " este deteriorat: antetul anunta 300 inregistrari de 72 octeti (21825 octeti cu "
+                  "antetul), dar fisierul are doar " + std::to_string(size / 2) + end},
+        {claimed, "Fisierul " + claimed + " este deteriorat: antetul anunta 2147483647 inregistrari de 72 octeti "
+                      "(154618822809 octeti cu antetul), dar fisierul are doar " + std::to_string(size) + end},
+        {text, text + " nu se poate deschide!"},
+    };
+    const std::string before = digests();
+    TfPreluareDateExterne form(dm());
+    rr::test::runModal(form, [&] {
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(form.findChild<QComboBox*>("ComboBox1")->count(), 6);
+        bool shot = false;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            dialogs.clear();
+            rr::test::whenShown<QFileDialog>([&c](QFileDialog& dialog) {
+                dialog.setDirectory(QString::fromStdString(fs::path(c.file).parent_path().string()));
+                auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(c.file));
+                static_cast<QDialog&>(dialog).accept();
+            });
+            const auto began = std::chrono::steady_clock::now();
+            form.findChild<QPushButton*>("JvXPButton1")->click();
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+            EXPECT_EQ(form.findChild<QLineEdit*>("Cale")->text().toStdString(), c.file);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown().back().text, c.message);
+            if (!shot) {
+                rr::test::screenshot(form, "preluare_date_fisier_deteriorat");
+                shot = true;
+            }
+        }
+        form.reject();
+    });
+    EXPECT_EQ(digests(), before);
 }
 
 TEST_F(ExternalImportTest, ACsvFileOfASpreadsheetAndItsLongOrExtraValues)
