@@ -584,11 +584,15 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
     EXPECT_EQ(declared, paid);
     // the minimum-wage earner: the tax-free slice out of the CAM base and of the taxable base
     const std::string cnp1 = engine(place(1)).at("cnp");
+    bool declaredOnce = false;
     for (pugi::xml_node a : root.children("asigurat"))
         if (cnp1 == a.attribute("cnpAsig").value()) {
+            EXPECT_FALSE(declaredOnce) << cnp1;
+            declaredOnce = true;
             EXPECT_EQ(a.child("asiguratA").attribute("A_5").as_llong(), 3750);
             EXPECT_EQ(a.child("asiguratE1").attribute("E1_6").as_llong(), 1627);
         }
+    EXPECT_TRUE(declaredOnce) << cnp1;
 }
 
 // The sick-pay sheet: each person's indemnities are the pay run's, each payer's once, and the
@@ -617,10 +621,10 @@ TEST_F(MonthAgreement, TheSickPaySheetHoldsEachIndemnityOnce)
     EXPECT_EQ(maternity, total(rows, "suma_cml"));
     // place 22: maternity alone, 612: CAS 153, CASS 61, no tax
     const std::string id = std::to_string(place(22));
+    std::string mother;
     for (int i = 0; i < sheet.rows(); ++i)
-        if (sheet.text(i, 0) == id) {
-            EXPECT_EQ(sheet.text(i, 1) + " " + sheet.text(i, 4) + " " + sheet.text(i, 5) + " " + sheet.text(i, 3), "612 153 61 0");
-        }
+        if (sheet.text(i, 0) == id) mother = sheet.text(i, 1) + " " + sheet.text(i, 4) + " " + sheet.text(i, 5) + " " + sheet.text(i, 3);
+    EXPECT_EQ(mother, "612 153 61 0");
 }
 
 // The unemployment annex of the month: each person's hours worked are the pay run's insured
