@@ -8,6 +8,9 @@ cd "$here"
 
 bash scripts/install-deps.sh
 
+# The folders of src/ include only the floors below them (docs/building.md): fail before building.
+python3 scripts/check-includes.py
+
 build=${BUILD_DIR:-$here/build}
 jobs=$(nproc)
 
