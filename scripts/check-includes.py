@@ -25,8 +25,6 @@ KNOWN = {
     'admin <-> payroll',
     'attendance <-> exchange',
     'bank <-> exchange',
-    'controls <-> shell',
-    'data <-> shell',
     'declarations <-> reference',
     'exchange <-> payroll',
     'payroll <-> payschemes',

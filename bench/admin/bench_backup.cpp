@@ -8,7 +8,7 @@
 #include "admin/SchemaDump.h"
 #include "admin/SevenZip.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <chrono>

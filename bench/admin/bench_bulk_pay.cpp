@@ -9,7 +9,7 @@
 #include "admin/BulkPay.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <cstdio>

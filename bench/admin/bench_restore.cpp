@@ -11,7 +11,7 @@
 #include "admin/CompanyRestore.h"
 #include "admin/SchemaDump.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <algorithm>

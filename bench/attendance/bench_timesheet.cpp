@@ -12,7 +12,7 @@
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 #include "ui_TfPontajSalarizare.h"
 

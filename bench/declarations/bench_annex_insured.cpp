@@ -16,7 +16,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "exchange/ExchangeSql.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "exchange/AttendanceFiles.h"
 #include "exchange/AttendanceImport.h"
 #include "exchange/PieceWorkImport.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "data/Connection.h"
 #include "support/CompanyFixture.h"
 #include "support/JetWriter.h"

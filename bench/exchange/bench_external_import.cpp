@@ -9,7 +9,7 @@
 #include "data/Tdm.h"
 #include "exchange/ExternalImport.h"
 #include "exchange/TaxCardTakeover.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <shapefil.h>

@@ -9,7 +9,7 @@
 #include "data/Tdm.h"
 #include "exchange/OrbenFiles.h"
 #include "exchange/OrbenTakeover.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "exchange/PreviousMonthTakeover.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <chrono>

@@ -11,7 +11,7 @@
 #include "exchange/BonusSchemes.h"
 #include "exchange/SchoolsFiles.h"
 #include "exchange/SchoolsTakeover.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 

@@ -13,7 +13,7 @@
 #include "exchange/AttendanceImport.h"
 #include "exchange/CauseListing.h"
 #include "exchange/ExchangeSql.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 #include "support/JetWriter.h"
 

@@ -10,7 +10,7 @@
 #include "data/Tdm.h"
 #include "exchange/TimpraFiles.h"
 #include "exchange/TimpraTakeover.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payroll/MonthClose.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <libpq-fe.h>

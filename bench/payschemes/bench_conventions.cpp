@@ -19,7 +19,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payschemes/Conventions.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payschemes/SocialAid.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "reference/Organizare.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <chrono>

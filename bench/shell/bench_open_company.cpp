@@ -3,9 +3,9 @@
 // Needs the test server (RIRADUR_TEST_PGPORT). Target: under 1 s.
 
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "support/PreparedServer.h"
 
 #include <chrono>

@@ -21,7 +21,7 @@
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 

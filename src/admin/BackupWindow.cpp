@@ -3,8 +3,8 @@
 #include "admin/TfParolaBaza.h"
 #include "controls/TGProgressBar.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 #include "shell/ui/FileDialogs.h"
 #include "shell/ui/ShowForm.h"
 

@@ -7,7 +7,7 @@
 // text. Each says what it changed and whom it left out (naming the person). A visitor is
 // refused every command (the server refuses his writes too).
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "admin/SevenZip.h"
 #include "controls/TKelmarRedirect.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 
 #include <chrono>
 #include <csignal>

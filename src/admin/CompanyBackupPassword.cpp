@@ -1,6 +1,6 @@
 #include "admin/CompanyBackupPassword.h"
 
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <cerrno>
 #include <filesystem>

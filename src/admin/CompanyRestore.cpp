@@ -10,7 +10,7 @@
 #include "data/DataModules.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

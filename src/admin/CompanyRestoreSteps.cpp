@@ -5,7 +5,7 @@
 #include "admin/TfParolaBaza.h"
 #include "data/DataModules.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "data/DbError.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 
 #include <pugixml.hpp>

@@ -3,8 +3,8 @@
 #include "admin/PrivateFolder.h"
 
 #include "data/Connection.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <cctype>
 #include <cstdio>

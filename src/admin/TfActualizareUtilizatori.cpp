@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include "ui_TfActualizareUtilizatori.h"
 

@@ -7,7 +7,7 @@
 // the visitor's. postgres, gestiune and the connected role keep their names and are never
 // removed; their password can still be changed.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <string>

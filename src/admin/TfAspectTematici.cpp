@@ -4,8 +4,8 @@
 
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/RomanianTexts.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QColorDialog>
 #include <QDir>

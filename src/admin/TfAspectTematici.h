@@ -6,7 +6,7 @@
 // picture; "Renunta" and Esc store nothing. The colour and the picture take effect at the next
 // start.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QColor>
 

@@ -9,7 +9,7 @@
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

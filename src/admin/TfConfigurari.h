@@ -8,7 +8,7 @@
 // at once (CompanyBackupPassword.h); the kept one is never shown. The window keeps
 // its own white colour and opens and closes without fading.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "admin/TfSigla.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 #include "shell/ui/ShowForm.h"
 

@@ -6,7 +6,7 @@
 // month or year needs the administration right and restarts the program on the new period.
 // The backup password is stored only as its stamp, and only when the field was edited.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::admin {
 

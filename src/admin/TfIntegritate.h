@@ -5,7 +5,7 @@
 // nothing changed. A visitor is refused every button. "&Repunere nomenclator obligatii" is
 // disabled. The small button at the bottom, and Esc, close the form.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

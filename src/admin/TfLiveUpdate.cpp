@@ -11,7 +11,7 @@
 #include "preview/ui/TfPreview.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "shell/ui/ShowForm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 #include "ui_TfLiveUpdate.h"

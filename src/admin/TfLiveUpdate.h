@@ -6,7 +6,7 @@
 // main thread (the form, or the forced-update question and stop).
 
 #include "admin/UpdateProtocol.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QPointer>
 #include <QTextBrowser>

@@ -8,7 +8,7 @@
 // Keys: in the list Enter modifies, Insert adds, Delete deletes, Esc closes; in "Cod" Enter
 // moves to "Denumire", in "Denumire" Enter saves; Esc in either drops the change.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

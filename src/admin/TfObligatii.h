@@ -4,7 +4,7 @@
 // obligation into edit, Esc closes; in the edits Enter moves on, Esc drops the change. On
 // close any filter a caller put on tObligatii goes.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

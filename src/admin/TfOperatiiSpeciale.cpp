@@ -22,9 +22,9 @@
 #include "reference/TfTranseVechime.h"
 #include "reference/TfZile.h"
 #include "preview/ui/Tfofo.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QDir>

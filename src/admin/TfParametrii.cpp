@@ -8,8 +8,8 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Decimal.h"
-#include "shell/Dialogs.h"
+#include "ground/Decimal.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 #include "shell/ui/ShowForm.h"
 

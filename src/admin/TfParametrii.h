@@ -7,7 +7,7 @@
 // the close button, Esc and the window frame abandon it. "Semnaturi pe state" and
 // "Responsabil/cale declaratii" ask for a section and open the signature texts on its employees.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

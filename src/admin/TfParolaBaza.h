@@ -4,7 +4,7 @@
 // settings show it twice, with captions of their own, when the backups' password is chosen.
 // The field is emptied at every show (a kept password is never shown); the dialog checks nothing. Accepted with "A&ccepta" or Enter, rejected with "R&enunta" or Esc.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ui_TfProcentIndexare.h"
 
 #include "admin/BulkPay.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -4,7 +4,7 @@
 // number with ".", from 1 to 100): a valid one closes with OK, anything else says "Valoare
 // erontata !" and closes with Cancel (there is no second try). percent() gives the text.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

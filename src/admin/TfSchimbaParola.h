@@ -4,7 +4,7 @@
 // connection keeps the new one for its later uses (the dump program of the backup). The
 // password reaches the server only as the digest the server stores, never in clear.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ui_TfSigla.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // and the quality-certification mark (`iso`, right), each loaded from a bitmap file or
 // cleared. The changes stay pending in the month row; the company data window stores them.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

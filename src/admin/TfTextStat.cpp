@@ -5,9 +5,9 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/JsonText.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/JsonText.h"
 
 #include <QDir>
 #include "shell/ui/FileDialogs.h"

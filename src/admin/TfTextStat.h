@@ -8,7 +8,7 @@
 // (responsabilDeclaratie), the chosen one (responsabili with declaratie 1) and the folder
 // (d112Dir, backslashes stored as "^"). The form has no cancel: every close stores all of it.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

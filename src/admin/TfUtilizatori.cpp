@@ -3,7 +3,7 @@
 #include "admin/UserAdministration.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include "ui_TfUtilizatori.h"
 

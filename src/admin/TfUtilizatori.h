@@ -4,7 +4,7 @@
 // current one, Delete removes it (role and row). Every change is one step of the users'
 // administration (admin/UserAdministration.h), after which the list is read again.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "admin/PrivateFolder.h"
 #include "data/Settings.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

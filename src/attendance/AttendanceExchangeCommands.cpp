@@ -5,7 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "exchange/AttendanceFiles.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
 #include "shell/ui/Program.h"
 

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <map>
 #include <stdexcept>

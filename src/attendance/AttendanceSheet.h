@@ -10,7 +10,7 @@
 // the non-worked hours are every kind of absence, the non-worked norm hours, the parents' days
 // off and the secondment included.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <chrono>

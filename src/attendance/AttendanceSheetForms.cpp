@@ -17,8 +17,8 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TfRepartizareCentruCost.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

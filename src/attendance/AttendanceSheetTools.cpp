@@ -9,8 +9,8 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::attendance {

@@ -5,7 +5,7 @@
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -7,7 +7,7 @@
 #include "exchange/AttendanceImport.h"
 #include "exchange/CauseListing.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // its two red panels from the result.
 
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <map>
 #include <optional>

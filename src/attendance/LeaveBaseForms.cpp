@@ -6,7 +6,7 @@
 #include "attendance/TfBazaCo.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfOperatiiBancaDate.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -4,7 +4,7 @@
 // holiday-pay slots (working days, base), slot k holding the k-th month before the working
 // month, and their automatic take-over from the saved pay lines of the months before.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,7 @@
 #include "attendance/TqrStatMedicale.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::attendance {
 

@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <cctype>
 #include <charconv>

@@ -5,7 +5,7 @@
 
 #include "data/Tdm.h"
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <map>
 #include <optional>

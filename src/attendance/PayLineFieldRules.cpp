@@ -5,7 +5,7 @@
 #include "attendance/PayCalculationTrial.h"
 #include "data/Connection.h"
 #include "data/UsageLog.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <cctype>
 #include <charconv>

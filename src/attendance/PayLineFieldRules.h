@@ -9,7 +9,7 @@
 // back (PayCalculationTrial): nothing is stored and nothing stays locked before the clerk
 // confirms the line, and what other windows save meanwhile is theirs to keep.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

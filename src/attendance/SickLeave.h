@@ -10,7 +10,7 @@
 // parametri, valori_legale); nothing here knows a percentage.
 
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <optional>

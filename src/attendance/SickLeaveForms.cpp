@@ -5,7 +5,7 @@
 #include "attendance/TfConcediiMedicale.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "attendance/TfSelCoduriBoli.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 
 namespace rr::attendance {

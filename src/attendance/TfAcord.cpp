@@ -5,7 +5,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "ui_TfAcord.h"
 

@@ -10,7 +10,7 @@
 // insert of bound values. "Sterge" deletes, after a question, only a row of the current person
 // and working month, by its id. A visitor is refused every write.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

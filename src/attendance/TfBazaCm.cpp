@@ -5,7 +5,7 @@
 #include "attendance/LeaveBases.h"
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 
 #include <QPushButton>

@@ -5,7 +5,7 @@
 // its - none; Esc cancels. "De acord" gives OK when the sheet has rows, "Renunta" Cancel.
 
 #include "attendance/AttendanceTools.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

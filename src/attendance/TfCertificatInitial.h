@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "shell/Decimal.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Decimal.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

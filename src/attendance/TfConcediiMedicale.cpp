@@ -9,7 +9,7 @@
 #include "data/Tdm.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QDateEdit>

@@ -16,8 +16,8 @@
 
 #include <QString>
 
-#include "shell/Decimal.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Decimal.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "attendance/HolidaySpread.h"
 #include "attendance/NetToGross.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 
 #include <QEvent>

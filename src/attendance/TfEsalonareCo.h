@@ -7,8 +7,8 @@
 // The Qt headers come first: moc misreads the standard library's <concepts> otherwise.
 #include <QString>
 
-#include "shell/Decimal.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Decimal.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "attendance/CorvelaChecks.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "ui_TfIntrebareCorvela.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // each previewing one list of CorvelaChecks.h; the dialog stays open after a check. Esc closes
 // it while one of the first three buttons has the focus; other keys keep their usual effect.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

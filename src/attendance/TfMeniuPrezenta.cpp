@@ -6,7 +6,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/TfAltaIntrebare.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 #include "ui_TfMeniuPrezenta.h"
 

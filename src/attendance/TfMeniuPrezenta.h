@@ -5,7 +5,7 @@
 // buttons run the commands their openers give and stay visibly disabled while unset (the
 // cost-centre split is not built yet).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QPushButton>
 

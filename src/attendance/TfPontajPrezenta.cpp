@@ -9,7 +9,7 @@
 
 #include "attendance/AttendanceSheet.h"
 #include "data/DataRoutines.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 // the attendance codes in a drop-down list; Ctrl+Delete deletes the current row after a
 // confirmation; the names stay in view while the days scroll.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QColor>
 #include <QStringList>

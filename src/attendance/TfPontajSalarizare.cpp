@@ -5,14 +5,14 @@
 #include "attendance/TfConcediiMedicale.h"
 #include "attendance/TqrStagiuCotizare.h"
 #include "data/UsageLog.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 #include "preview/ui/PreviewForms.h"
 
 #include "controls/DbControls.h"
 #include "controls/VeskoGrid.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/ShowForm.h"
 

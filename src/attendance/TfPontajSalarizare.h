@@ -13,7 +13,7 @@
 // The computations of other parts of the program are given by hooks that the start-up wires;
 // a button whose hook is unset is disabled, an unset check does nothing.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "attendance/CorrelationCheck.h"
 #include "attendance/PayLineFieldRules.h"

@@ -4,7 +4,7 @@
 
 #include "attendance/AttendanceTools.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QHeaderView>
 #include <QPushButton>

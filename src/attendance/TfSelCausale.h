@@ -4,7 +4,7 @@
 // Cancel.
 
 #include "exchange/CauseListing.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

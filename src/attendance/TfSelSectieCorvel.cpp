@@ -2,7 +2,7 @@
 
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

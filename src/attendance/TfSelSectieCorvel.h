@@ -3,7 +3,7 @@
 // time system's sites (tContrateCercetare, column numar). Enter or a double click chooses the
 // current site (chosenId() its id), Esc cancels (chosenId() 0).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 class QKeyEvent;
 

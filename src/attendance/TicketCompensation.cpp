@@ -3,7 +3,7 @@
 #include "attendance/PayCalculationTrial.h"
 #include "data/ClosedMonth.h"
 #include "data/Connection.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <algorithm>
 

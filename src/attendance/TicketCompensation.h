@@ -6,7 +6,7 @@
 // by the bonus and other-rights windows after they save.
 
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

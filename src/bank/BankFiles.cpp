@@ -1,7 +1,7 @@
 #include "bank/BankFiles.h"
 
 #include "bank/BankLayouts.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QDate>
 #include <QString>

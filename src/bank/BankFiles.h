@@ -4,7 +4,7 @@
 // service imports them.
 
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

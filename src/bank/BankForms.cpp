@@ -13,8 +13,8 @@
 #include "reference/TfActualizareBanciForm.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Installation.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/Installation.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -8,7 +8,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/MenuForm.h"
 
 #include <QDate>

@@ -5,7 +5,7 @@
 // Both build the transfer query anew from the window's choice at that moment. The kinds whose
 // data come with later schemes (conventions, the thirteenth salary, social aid) are disabled.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

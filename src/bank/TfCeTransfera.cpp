@@ -3,7 +3,7 @@
 #include "ui_TfCeTransfera.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/MenuForm.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 // cleared at every show.
 
 #include "bank/CardFill.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

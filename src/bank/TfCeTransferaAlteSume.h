@@ -5,7 +5,7 @@
 // dropped with the row by the person-by-person window. A borderless window; Enter moves to the
 // next box, Esc and the close button close it.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

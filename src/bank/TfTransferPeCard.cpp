@@ -6,8 +6,8 @@
 #include "bank/TfCeTransferaAlteSume.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
-#include "shell/Dialogs.h"
+#include "ground/Decimal.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/ShowForm.h"
 

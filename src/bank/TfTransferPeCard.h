@@ -14,7 +14,7 @@
 // person grid closes the window; closing drops an unsaved edit. The pay lines are never
 // touched here.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

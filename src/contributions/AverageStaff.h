@@ -13,7 +13,7 @@
 // the rounding of a share such as 5/7 happens once per share, not once per person and day.
 #include "contributions/Contributions.h"
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/JsonText.h"
+#include "ground/Define.h"
+#include "ground/JsonText.h"
 
 #include <algorithm>
 #include <set>

@@ -6,7 +6,7 @@
 // Every figure is exact (rr::Decimal); an amount is rounded once, to whole lei, halves away
 // from zero. The chosen sections come in as an argument and the result goes back as a value,
 // so two clerks computing different sections at the same time never share anything.
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <map>

@@ -19,7 +19,7 @@
 #include "personnel/TfPersonalDrepturiBanesti.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

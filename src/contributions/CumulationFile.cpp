@@ -1,7 +1,7 @@
 #include "contributions/CumulationFile.h"
 
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <filesystem>
 #include <utility>

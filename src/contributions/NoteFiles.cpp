@@ -6,7 +6,7 @@
 #include "data/Settings.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "statements/StatementLayouts.h"
 
 #include <QDateTime>

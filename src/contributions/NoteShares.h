@@ -3,7 +3,7 @@
 // each interval counts only its days within the working month, at its percent; the share is
 // the sum of percent x days over the month's calendar days, kept at most the person's free
 // share (100 less the person's other shares). Intervals of one share may not overlap.
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // entry dialog TfOpeuri and the date dialog TfSelData use these.
 #include "data/Value.h"
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <memory>
 #include <optional>

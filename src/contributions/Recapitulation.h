@@ -7,7 +7,7 @@
 // TqrRecapitulatie2 (the card amounts of each bank with the same split, the rest to pay, the
 // signature block).
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <functional>

@@ -3,7 +3,7 @@
 // written back) and the document's date (today) of note.csv. "Salveaza" closes with OK; Enter
 // in a field moves to the next one, Esc closes with Cancel.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QDate>
 

@@ -6,8 +6,8 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
-#include "shell/Dialogs.h"
+#include "ground/Decimal.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

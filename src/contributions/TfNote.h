@@ -7,7 +7,7 @@
 // accounts and the amount. "Adauga" (Insert), "Modifica" (Enter), "Sterge" (Delete, after two
 // confirmations); the writes go through tNote, whose rules read the list again.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

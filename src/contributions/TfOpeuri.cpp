@@ -5,7 +5,7 @@
 
 #include "contributions/PaymentOrders.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QDate>
 #include <QKeyEvent>

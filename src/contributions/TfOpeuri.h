@@ -8,7 +8,7 @@
 // TfSelData "Selectare data ...": the pay date of the payment list, proposing the company's
 // pay day of the working month or of the month after (ProposedPaymentDate).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "data/Value.h"
 

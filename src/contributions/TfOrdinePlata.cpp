@@ -4,7 +4,7 @@
 #include "contributions/TfOpeuri.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QHBoxLayout>

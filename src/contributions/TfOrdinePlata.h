@@ -5,7 +5,7 @@
 // "SIGUR ?", and the month's rows are printed as the payment list after the pay date is chosen
 // in TfSelData. The list shows and prints the working month only.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 // SaveIntervals stores the intervals with it, in the caller's transaction. Esc in the list
 // closes with Cancel. Keys: in the list Enter modifies, Insert adds, Delete deletes.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "contributions/NoteShares.h"
 

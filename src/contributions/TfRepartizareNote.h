@@ -5,9 +5,9 @@
 // shares, 0 when they pass 100). The dialog never posts: the caller posts on OK and cancels
 // otherwise. Enter in the note type moves to the percent; Enter in the percent is OK.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <memory>
 

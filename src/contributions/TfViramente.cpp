@@ -13,7 +13,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 #include "statements/StatementLayouts.h"
 

@@ -16,7 +16,7 @@
 // Keys of the section list and the scope: Enter prints the list, Esc closes, the keypad's *
 // ticks every section and its - clears them.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "contributions/AverageStaff.h"
 #include "contributions/Contributions.h"

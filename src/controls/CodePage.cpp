@@ -1,6 +1,6 @@
 #include "controls/CodePage.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QByteArray>
 #include <QString>

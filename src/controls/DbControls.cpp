@@ -1,6 +1,6 @@
 #include "controls/DbControls.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QRegularExpression>
 

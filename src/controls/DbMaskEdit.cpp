@@ -2,7 +2,7 @@
 
 #include "controls/DbLookupListBox.h"
 #include "data/DbError.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

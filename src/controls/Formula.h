@@ -29,7 +29,7 @@
 // (negative: tens, hundreds, ...), those of fmt in 0..10. Anything outside fails the test, or
 // the computation with a FormulaError; none of it may bring the program down.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "controls/PagePrinter.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QLocale>
 #include <QPrintDialog>

@@ -1,6 +1,6 @@
 #include "controls/Rtf.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QList>
 #include <QString>

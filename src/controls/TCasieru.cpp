@@ -5,8 +5,8 @@
 #include "controls/TemplateSupport.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 
 #include <QCoreApplication>
 

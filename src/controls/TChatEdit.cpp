@@ -1,6 +1,6 @@
 #include "controls/TChatEdit.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

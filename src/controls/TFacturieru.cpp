@@ -4,8 +4,8 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "shell/Decimal.h"
-#include "shell/Dialogs.h"
+#include "ground/Decimal.h"
+#include "ground/Dialogs.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/TKelmarRedirect.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <cerrno>
 #include <csignal>

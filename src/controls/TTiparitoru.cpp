@@ -3,7 +3,7 @@
 #include "controls/TfCulegereRanduri.h"
 
 #include "data/Dataset.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/TfCulegereRanduri.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

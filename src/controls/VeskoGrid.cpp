@@ -3,8 +3,8 @@
 #include "controls/UserSettings.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <cctype>
 

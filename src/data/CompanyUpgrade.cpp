@@ -1,9 +1,9 @@
 #include "data/CompanyUpgrade.h"
 
 #include "data/DataRoutines.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/Version.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/Version.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
 #include "data/DataModule.h"
 
 #include "data/DataRoutines.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <algorithm>
 

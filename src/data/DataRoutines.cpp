@@ -1,8 +1,8 @@
 #include "data/DataRoutines.h"
 
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <cmath>
 #include <cstdio>

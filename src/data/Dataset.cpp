@@ -1,7 +1,7 @@
 #include "data/Dataset.h"
 
 #include "data/FilterExpression.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <libpq-fe.h>
 

@@ -1,8 +1,8 @@
 #include "data/DbfTable.h"
 #include "data/Utf8.h"
 
-#include "shell/Decimal.h"
-#include "shell/Define.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
 
 #include <libpq-fe.h>
 #include <shapefil.h>

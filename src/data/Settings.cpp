@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/StagedFile.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

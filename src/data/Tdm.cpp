@@ -1,9 +1,9 @@
 #include "data/Tdm.h"
 
 #include "data/DataRoutines.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 
 #include <algorithm>
 #include <chrono>

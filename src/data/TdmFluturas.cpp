@@ -1,7 +1,7 @@
 #include "data/TdmFluturas.h"
 
 #include "data/Tdm.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 namespace rr::data {
 

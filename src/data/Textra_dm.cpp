@@ -1,6 +1,6 @@
 #include "data/Textra_dm.h"
 
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include "data/Tdm.h"
 #include "data/rules/ActiveForms.h"

@@ -1,7 +1,7 @@
 #include "data/UsageLog.h"
 
 #include "data/Tdm.h"
-#include "shell/JsonText.h"
+#include "ground/JsonText.h"
 
 namespace rr::data {
 

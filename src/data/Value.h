@@ -2,7 +2,7 @@
 // A value as it travels to and from the server: null, or a typed C++ value that is sent as
 // text and read back from the server's text form.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <chrono>
 #include <cstdint>

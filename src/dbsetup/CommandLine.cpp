@@ -1,6 +1,6 @@
 #include "dbsetup/CommandLine.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "dbsetup/TextFitter.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <algorithm>
 

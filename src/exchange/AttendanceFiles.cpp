@@ -8,8 +8,8 @@
 #include "data/DbfTable.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
-#include "shell/Installation.h"
+#include "ground/Decimal.h"
+#include "ground/Installation.h"
 
 #include <array>
 #include <charconv>

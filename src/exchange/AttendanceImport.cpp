@@ -9,7 +9,7 @@
 #include "data/DbError.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <algorithm>
 #include <cctype>

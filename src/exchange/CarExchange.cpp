@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <QByteArray>
 #include <QString>

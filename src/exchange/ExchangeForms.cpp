@@ -10,7 +10,7 @@
 #include "reference/TfFunctii.h"
 #include "reference/TfGrila.h"
 #include "reference/TfTrepteIerarhice.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -7,7 +7,7 @@
 #include "data/DbfTable.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <algorithm>
 #include <cctype>

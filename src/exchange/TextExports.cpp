@@ -5,9 +5,9 @@
 #include "data/Connection.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
-#include "shell/Define.h"
-#include "shell/JsonText.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
+#include "ground/JsonText.h"
 
 #include <libpq-fe.h>
 

@@ -19,7 +19,7 @@
 #include "shell/ui/MonthPickerForms.h"
 #include "shell/ui/Program.h"
 #include "controls/VeskoGrid.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
 #include "shell/ui/ShowForm.h"
 

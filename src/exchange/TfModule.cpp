@@ -16,7 +16,7 @@
 #include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/ShowForm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "exchange/ExternalImport.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
 #include "ui_TfPreluareDateExterne.h"
 

@@ -7,7 +7,7 @@
 // (csv)" writes the values of each line into the working month's pay line of the employee
 // whose id begins it. The imports themselves are in ExternalImport.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

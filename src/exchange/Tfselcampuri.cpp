@@ -3,7 +3,7 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "exchange/ExportChoice.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "ui_Tfselcampuri.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // written. Enter on a selected line ticks it and answers OK, Esc cancels, the keypad's * and -
 // tick and untick every line.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // certificates as calcul_stat counts them. The shared queries end closed, those of the report
 // module with their bound texts again; the section filter of tPersonal goes on every way out.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

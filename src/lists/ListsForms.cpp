@@ -24,9 +24,9 @@
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSporuri.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -8,9 +8,9 @@
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "declarations/d112/DeclarationDocument.h"
-#include "shell/Decimal.h"
-#include "shell/Define.h"
-#include "shell/JsonText.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
+#include "ground/JsonText.h"
 
 #include <cstdio>
 #include <filesystem>

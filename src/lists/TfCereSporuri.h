@@ -7,7 +7,7 @@
 // the ticked types' ids in list order (none after Cancel): the chooser writes nothing, so a
 // cancelled choice leaves no trace and two workstations never overwrite each other's choice.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <vector>
 

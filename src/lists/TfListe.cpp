@@ -4,7 +4,7 @@
 #include "data/Tdm.h"
 #include "lists/ListCommands.h"
 #include "lists/SupportLists.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 namespace rr::lists {
 

@@ -4,7 +4,7 @@
 // figure " << salvata", or the figure of its pay lines " = determinata", ReadHeadCount) and the
 // last row "Numar mediu salariati" with their mean to two decimals. "Ok" or Esc closes it.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 class QTableWidget;
 

@@ -3,7 +3,7 @@
 // (filled by the caller), the first one selected and focused when it shows, the check box `cb1`
 // "grupat pe banci", and "De acord". "De acord" or Enter close it with OK, Esc with Cancel.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "payroll/PayRunRules.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 
 #include <algorithm>
 #include <filesystem>

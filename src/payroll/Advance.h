@@ -12,7 +12,7 @@
 //   to tens, halves away from zero (818 gives 820, 1235 gives 1240).
 // The arithmetic is exact (no binary floating point).
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

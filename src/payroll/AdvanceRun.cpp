@@ -5,7 +5,7 @@
 #include "data/Textra_dm.h"
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "statements/AdvanceForms.h"
 
 namespace rr::payroll {

@@ -7,7 +7,7 @@
 #include "data/Settings.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 #include "shell/Startup.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "data/DataModules.h"
 #include "payroll/MonthClose.h"
 #include "payroll/TfDescluna.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 

@@ -6,7 +6,7 @@
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "statements/StatementLayouts.h"
 #include "statements/TqrBorderouRetineri.h"
 #include "statements/TqrCentralizatorPartial.h"

@@ -8,7 +8,7 @@
 #include "payroll/PayslipForms.h"
 #include "payroll/RunSupport.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "statements/StatementLayouts.h"
 #include "statements/TqStatMai.h"
 #include "statements/TqrCentralizatorLichidare.h"

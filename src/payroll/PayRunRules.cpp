@@ -3,7 +3,7 @@
 #include "data/DataRoutines.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -23,7 +23,7 @@
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -12,7 +12,7 @@
 // their hours a day. Whole-lei amounts are rounded the one way of the program (rotunjire_lei,
 // halves away from zero, also below zero).
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

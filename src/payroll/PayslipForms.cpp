@@ -2,8 +2,8 @@
 
 #include "data/Tdm.h"
 #include "data/TdmFluturas.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 
 #include <filesystem>
 #include <stdexcept>

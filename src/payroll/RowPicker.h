@@ -3,7 +3,7 @@
 // read again and on its first row at every show; Enter or a double click answers OK with the
 // chosen row current (its id and name kept), Esc Cancel.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "payroll/Advance.h"
 #include "payroll/AdvanceRun.h"
 #include "payroll/TfOreAvans.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/ShowForm.h"
 

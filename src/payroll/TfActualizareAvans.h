@@ -12,7 +12,7 @@
 // hours or the amount goes back to the list keeping what was typed. "Stat avans" and the two
 // payslip buttons print the section; "Ore avans" sets the hours of chosen persons at once.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

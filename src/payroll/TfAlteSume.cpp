@@ -7,7 +7,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "payroll/OtherStatements.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::payroll {

@@ -7,7 +7,7 @@
 // "e prima de vacanta" (DBCheckBox1, shown only for kind 40). "Modifica" and "Sterge" are enabled
 // only when the person has sums. A visitor may look, not write.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

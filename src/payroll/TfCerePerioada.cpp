@@ -4,7 +4,7 @@
 
 #include "data/Tdm.h"
 #include "payroll/PayrunOperations.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::payroll {
 

@@ -8,7 +8,7 @@
 // "Introduceti o valoare numerica!" and the focus on it); "Re&nunta" and Esc give Cancel;
 // Enter moves to the next control. fromMonth() and toMonth() give the months (1 to 12).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ui_TfCereProcent.h"
 
 #include "payroll/PayrunOperations.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QTimer>

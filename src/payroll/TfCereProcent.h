@@ -5,7 +5,7 @@
 // staying on the edit, so a caller never gets a percent it cannot read. percent() gives the
 // text after OK.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

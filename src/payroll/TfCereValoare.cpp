@@ -4,7 +4,7 @@
 
 #include "payroll/PayrunOperations.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -14,7 +14,7 @@
 // outside 1..12 "Valoare incorecta!" (after the first message for a text that is no number).
 // value() gives the number after OK (-1 after a refused text).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

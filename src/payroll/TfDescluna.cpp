@@ -5,7 +5,7 @@
 #include "admin/BackupWindow.h"
 #include "data/DataModules.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -9,7 +9,7 @@
 
 #include "admin/CompanyBackup.h"
 #include "payroll/MonthClose.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // Cancel; Enter on an option is OK and Esc is Cancel. With BasicChoicesOnly (set by each
 // caller before the show) only the first three kinds are offered. The caller reads itemIndex().
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QStringList>
 

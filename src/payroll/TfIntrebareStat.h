@@ -6,7 +6,7 @@
 // caller reads itemIndex(). A kind whose statement this version does not print is offered
 // disabled (setKindAvailable).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

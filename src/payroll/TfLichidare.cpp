@@ -8,7 +8,7 @@
 #include "payroll/PayRunRules.h"
 #include "payroll/RunSupport.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::payroll {

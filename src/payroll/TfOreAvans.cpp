@@ -4,7 +4,7 @@
 
 #include "payroll/Advance.h"
 #include "payroll/PayRunRules.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

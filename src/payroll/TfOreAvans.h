@@ -8,8 +8,8 @@
 // open. Esc cancels. On close the accepted percent goes back to ProcAvans; while none was
 // accepted since the start nothing is written.
 
-#include "shell/Decimal.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Decimal.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

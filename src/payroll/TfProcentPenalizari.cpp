@@ -3,7 +3,7 @@
 #include "ui_TfProcentPenalizari.h"
 
 #include "payroll/PayrunOperations.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

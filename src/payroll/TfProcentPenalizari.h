@@ -8,7 +8,7 @@
 // checks the three again, so the caller always gets numbers. Created once, it keeps what was
 // typed from one use to the next.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // ComboBox2 (filled by the caller) only while it is ticked, "De acord" (OK) and "Renunta".
 
 #include "payroll/OtherStatements.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // OK, "Renunta" (j2) with Cancel; Enter on an option is OK, Esc is Cancel. The caller reads
 // itemIndex().
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

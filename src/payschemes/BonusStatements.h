@@ -12,7 +12,7 @@
 // the title is `titlu` on the bonus statement, QRLabel1 on the others; the print date Datal
 // shows when DataPeListe is on.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "statements/StatementLayouts.h"
 
 #include <array>

@@ -8,8 +8,8 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareBanciForm.h"
 #include "reference/TfCaseSanatate.h"
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/BaseDialog.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

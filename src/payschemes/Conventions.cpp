@@ -5,7 +5,7 @@
 #include "data/Settings.h"
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <QDir>
 #include <QStringDecoder>

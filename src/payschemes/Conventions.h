@@ -6,7 +6,7 @@
 // of the payments file and the convention sections. The arithmetic of a payment is the
 // server's, written once (calcul_dda, read through calcul_stat_dda and calcul_plata_dda); see docs/conventions.md.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 // The incentives of a person in the working month: the split rows (table stimulente) summed
 // into the six incentive columns of the pay line. No window here.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 namespace rr::data { class Tdm; }
 

@@ -7,7 +7,7 @@
 #include "payschemes/TfProcentAn.h"
 #include "payschemes/TfSal13.h"
 #include "reference/ReferenceForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -15,7 +15,7 @@
 //
 // Amounts are whole lei and print without grouping, as every number of the program.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "statements/StatementLayouts.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "payschemes/TfStimulente.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCaseSanatate.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

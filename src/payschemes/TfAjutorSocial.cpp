@@ -11,7 +11,7 @@
 #include "payschemes/TfCoasigurati_sociali.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QFrame>

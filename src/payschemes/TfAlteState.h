@@ -7,7 +7,7 @@
 // expanded, CumulChosen is false and the focus is on "State".
 
 #include "payschemes/OtherPayrolls.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "payschemes/TfContracteCercetare.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QCalendarWidget>

@@ -3,7 +3,7 @@
 // Ins in its contract list opens the register on a new contract. "Stat plata sume cercetare"
 // asks it first and prints the choice in its heading.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QDate>
 

@@ -3,9 +3,9 @@
 #include "ui_TfCoasigurati_sociali.h"
 
 #include "controls/DbControls.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // beneficiaries' window to add or change a person. Enter in "CNP" checks the code (a wrong one
 // only warns) and moves on.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QFrame>
 #include <QKeyEvent>

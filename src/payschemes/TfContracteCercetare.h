@@ -3,7 +3,7 @@
 // contracts, deleting one on Del. Under the Corvela switch the table holds the time system's
 // sites, which the attendance imports replace, so it only lists them.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 
 #include "controls/DbControls.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <QEvent>
 #include <QLabel>

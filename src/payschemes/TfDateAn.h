@@ -2,7 +2,7 @@
 // "Date impozit": a person's monthly tax base and tax of the year (the months up to the working
 // one), and the dividends. "Salveaza" closes it once every month holds a whole number.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <array>
 #include <memory>

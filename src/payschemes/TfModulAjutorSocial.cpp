@@ -7,7 +7,7 @@
 #include "payschemes/TfAjutorSocial.h"
 #include "payschemes/TfStatSocial.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::payschemes {

@@ -11,7 +11,7 @@
 #include "preview/ui/TfAsteptati.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::payschemes {

@@ -4,7 +4,7 @@
 
 #include "data/Tdm.h"
 #include "payschemes/Sal13.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

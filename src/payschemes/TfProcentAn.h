@@ -5,7 +5,7 @@
 // one; "&De acord" checks both the same way; otherwise "Valoare erontata !" and the focus on the
 // text. "Re&nunta" and Esc cancel.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "payschemes/Sal13.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QGroupBox>
 #include <QFocusEvent>

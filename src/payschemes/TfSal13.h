@@ -13,7 +13,7 @@
 //              closes the window; leaving the year (not empty) lists that year's bases.
 
 #include "data/Dataset.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <array>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "payschemes/Conventions.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::payschemes {
 

@@ -2,7 +2,7 @@
 // "Sectii conventii": the convention-section picker of the modules menu. Enter or a double
 // click chooses the current section (OK), Esc cancels.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

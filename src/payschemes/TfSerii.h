@@ -3,7 +3,7 @@
 // "De la" and "Pana la" (texts the caller presets and reads). The focus starts on "De la";
 // Enter moves to the next control; "&De acord" ends with OK, "Re&nunta" and Esc with Cancel.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

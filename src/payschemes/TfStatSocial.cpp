@@ -8,7 +8,7 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "payschemes/SocialAid.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 // amounts of the month and the transfer to card. The work of several rows is in SocialAid.h; a
 // visitor only looks through the list.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

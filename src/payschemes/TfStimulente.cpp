@@ -6,7 +6,7 @@
 #include "data/Tdm.h"
 #include "payschemes/Incentives.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

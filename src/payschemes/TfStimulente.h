@@ -6,7 +6,7 @@
 // then saved; "&De acord (F12)" saves, "A&nuleaza (Esc)" drops the changes. Closing reads the
 // pay lines tSalarizare again.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

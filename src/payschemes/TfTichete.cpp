@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payschemes/TicketSeries.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 
 #include <QKeyEvent>

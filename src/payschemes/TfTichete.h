@@ -13,7 +13,7 @@
 // "&Completeaza numar tichete" sets every pay line of the section from the hours worked.
 // A visitor is refused every write.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "data/Value.h"
 

@@ -9,7 +9,7 @@
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::payschemes {

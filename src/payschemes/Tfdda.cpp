@@ -17,9 +17,9 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareBanciForm.h"
 #include "reference/TfCaseSanatate.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/ShowForm.h"
 

@@ -4,7 +4,7 @@
 // invalid codes, import, export, year data, recalculation and delete-all commands. The work
 // itself is in Conventions.h (no window code); a visitor is refused every change.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // "Defalcare Stimulente" of the incentives window. The amounts of a row follow its gross and
 // its flags; the kinds of the emergency ordinances fix their gross and pay no contributions.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "payschemes/TfTichete.h"
 #include "payschemes/TfTicheteEcran.h"
 #include "reference/ReferenceForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

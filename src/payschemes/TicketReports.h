@@ -9,7 +9,7 @@
 // open company.
 
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 // the series of a pay line written as runs for the printed lists. No window code.
 
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // each at least 1 leu when the person pays it and the bonus is positive, then the income tax
 // on what is left, and the net. Whole lei, halves away from zero. No widget code.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 namespace rr::personnel {
 

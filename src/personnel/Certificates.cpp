@@ -1,8 +1,8 @@
 #include "personnel/Certificates.h"
 
 #include "data/Connection.h"
-#include "shell/Base64.h"
-#include "shell/Decimal.h"
+#include "ground/Base64.h"
+#include "ground/Decimal.h"
 
 #include <QBuffer>
 #include <QByteArray>

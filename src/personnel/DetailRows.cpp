@@ -2,7 +2,7 @@
 
 #include "data/Tdm.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QPushButton>
 #include <QWidget>

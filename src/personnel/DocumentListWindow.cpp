@@ -3,7 +3,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/Program.h"
 

@@ -20,7 +20,7 @@
 #include <QString>
 
 #include "personnel/PersonnelDocuments.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <string>

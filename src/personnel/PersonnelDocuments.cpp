@@ -4,7 +4,7 @@
 #include "data/DataRoutines.h"
 #include "data/Dataset.h"
 #include "preview/ReportTexts.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -41,7 +41,7 @@
 #include "reference/TfGrila.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -12,7 +12,7 @@
 #include "preview/ui/TfPreview.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "personnel/DocumentFlow.h"
-#include "shell/Decimal.h"
-#include "shell/Dialogs.h"
+#include "ground/Decimal.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 
 #include <QApplication>

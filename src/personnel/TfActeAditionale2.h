@@ -15,7 +15,7 @@
 #include <QString>
 
 #include "personnel/PersonnelDocuments.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <vector>
 

@@ -17,9 +17,9 @@
 #include "preview/ui/TfPreview.h"
 #include "preview/ui/Tfofo.h"
 #include "shell/ui/ShowForm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>

@@ -4,9 +4,9 @@
 
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "reference/ReferenceForms.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QScreen>

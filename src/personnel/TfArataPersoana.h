@@ -5,7 +5,7 @@
 // their day totals and the annual leave taken in the working year. "<" and ">" step to the
 // previous and the next person and fill the sheet again. Nothing stored is changed.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

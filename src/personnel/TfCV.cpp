@@ -6,8 +6,8 @@
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Base64.h"
-#include "shell/Dialogs.h"
+#include "ground/Base64.h"
+#include "ground/Dialogs.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -5,8 +5,8 @@
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "data/Tdm.h"
 #include "reference/TfActualizareBanciForm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <QPushButton>
 

@@ -8,8 +8,8 @@
 #include "controls/VeskoGrid.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <QHeaderView>
 

@@ -4,7 +4,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

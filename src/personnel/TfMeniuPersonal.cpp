@@ -7,7 +7,7 @@
 #include "personnel/TfArataPersoana.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/ShowForm.h"
 

@@ -16,7 +16,7 @@
 #include <QImage>
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 #include "data/Value.h"
 
 #include <functional>

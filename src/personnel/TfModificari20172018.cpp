@@ -9,7 +9,7 @@
 #include "personnel/PersonnelDocuments.h"
 #include "personnel/SalaryConversion.h"
 #include "preview/ui/PreviewForms.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "preview/Report.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <filesystem>
 #include <functional>

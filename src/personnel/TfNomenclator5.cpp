@@ -4,7 +4,7 @@
 
 #include "data/Tdm.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "personnel/DetailRows.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "data/Tdm.h"
 #include "personnel/Declarations.h"
 #include "personnel/DocumentFlow.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "personnel/PersonnelDocuments.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <filesystem>
 #include <functional>

@@ -9,9 +9,9 @@
 #include "data/Tdm.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCataCor.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 #include "personnel/TfContBancar.h"
 #include "personnel/TfMinim.h"
 #include "reference/TfSelSporuri.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QDate>
 #include <QKeyEvent>

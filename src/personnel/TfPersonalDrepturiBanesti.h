@@ -14,7 +14,7 @@
 
 #include "reference/ReferenceEditor.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "controls/DbControls.h"
 #include "data/Tdm.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::personnel {
 

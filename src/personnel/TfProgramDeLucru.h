@@ -5,7 +5,7 @@
 // the employee record's own confirm or cancel saves or drops what was typed, also after Esc.
 // It tests no value. While the record is not being edited (and for a visitor) it only shows.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "reference/TNav.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>

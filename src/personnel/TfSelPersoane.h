@@ -8,7 +8,7 @@
 // yearly fiscal sheet of the current person, the picker staying open. Esc closes with Cancel.
 // The picker changes no filter.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

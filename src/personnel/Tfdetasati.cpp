@@ -6,7 +6,7 @@
 #include "controls/FieldDataLink.h"
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QDateEdit>

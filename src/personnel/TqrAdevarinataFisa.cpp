@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <set>
 

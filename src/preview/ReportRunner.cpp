@@ -3,8 +3,8 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
-#include "shell/Installation.h"
-#include "shell/Version.h"
+#include "ground/Installation.h"
+#include "ground/Version.h"
 
 #include <filesystem>
 #include <iostream>

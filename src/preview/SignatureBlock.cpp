@@ -2,7 +2,7 @@
 
 #include "data/Tdm.h"
 #include "preview/Report.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <QString>
 

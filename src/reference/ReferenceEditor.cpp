@@ -5,7 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "shell/ui/ActiveFormLink.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -19,7 +19,7 @@
 // The Qt headers come first: moc misreads the standard library's <concepts> otherwise.
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 #include "data/Value.h"
 #include "reference/TNav.h"
 

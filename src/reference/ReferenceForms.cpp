@@ -31,7 +31,7 @@
 #include "reference/TfTranseVechime.h"
 #include "reference/TfTrepteIerarhice.h"
 #include "reference/TfZile.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 
 namespace rr::reference {

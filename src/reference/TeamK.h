@@ -10,7 +10,7 @@
 // comes out 0. A member not paid at the average norm has the norm the pay run uses: the
 // month's working days times the member's hours a day, not scaled again.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

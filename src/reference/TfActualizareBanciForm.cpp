@@ -3,7 +3,7 @@
 #include "ui_TfActualizareBanciForm.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QHeaderView>
 

@@ -7,8 +7,8 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "reference/CostCentres.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/RomanianTexts.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QColorDialog>
 

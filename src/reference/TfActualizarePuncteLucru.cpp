@@ -3,8 +3,8 @@
 #include "ui_TfActualizarePuncteLucru.h"
 
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <QFocusEvent>
 

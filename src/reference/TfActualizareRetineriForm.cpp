@@ -3,7 +3,7 @@
 #include "ui_TfActualizareRetineriForm.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QEvent>
 

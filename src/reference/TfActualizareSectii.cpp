@@ -8,7 +8,7 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::reference {
 

@@ -4,7 +4,7 @@
 
 #include "data/Tdm.h"
 #include "reference/TfBazeCalcul.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

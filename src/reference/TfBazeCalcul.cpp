@@ -4,7 +4,7 @@
 
 #include "data/Tdm.h"
 #include "reference/BonusBases.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -16,7 +16,7 @@
 #include "reference/TfFormatiiDirecti.h"
 #include "reference/TfSelPersoane2.h"
 #include "reference/TqrK.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ActiveFormLink.h"
 #include "shell/ui/FileDialogs.h"
 

@@ -7,7 +7,7 @@
 // of this variant. The lists follow the current rows through the data modules' scroll rules
 // while the form is the active one; the commands refresh them as they go.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "ui_TfCaseSanatate.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::reference {
 

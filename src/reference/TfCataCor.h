@@ -6,7 +6,7 @@
 // told with its number and the server's message, and the classification stays as it was.
 // Opened by "&Cauta Cor" of the employee record.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

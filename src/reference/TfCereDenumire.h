@@ -4,7 +4,7 @@
 // "indirecti" (1). The caller sets the texts and the kind, shows it and reads them after OK;
 // the prompt checks nothing.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

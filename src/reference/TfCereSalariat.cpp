@@ -9,7 +9,7 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/ReportPrinter.h"
 #include "reference/TfCereSectii.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

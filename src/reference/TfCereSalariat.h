@@ -17,7 +17,7 @@
 // Esc closes with Cancel (also on the two buttons); the keypad's * ticks every item and its -
 // clears them all.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

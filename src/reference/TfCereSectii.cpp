@@ -4,7 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 
 #include <QKeyEvent>

@@ -11,7 +11,7 @@
 // of more than 10 sections is covered by the busy overlay while it fills and while the ticks
 // are stored.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <vector>

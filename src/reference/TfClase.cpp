@@ -3,7 +3,7 @@
 #include "ui_TfClase.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

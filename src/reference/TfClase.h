@@ -3,7 +3,7 @@
 // month's pay line. Opened from the special-operations menu ("Clase salarizare"). Its own
 // buttons: Adauga, Modifica, Sterge beside the list, De acord and Renunta under the edits.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

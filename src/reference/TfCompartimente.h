@@ -2,7 +2,7 @@
 // "Compartimente": the name of one compartment of the teams form, as typed (no upper case, no
 // test). The caller fills the name, shows it and on OK stores what was typed.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // those of the current section, its kind ("directi" 0, "indirecti" 1) and its foreman, chosen
 // with "..." in the person picker. The caller fills it, shows it and stores it on OK.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "reference/Organizare.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -5,7 +5,7 @@
 // caller's qManevra2, with the link's id as idff); the buttons add the team chosen on the left
 // ("Formatie deja adaugata!!!" when it is linked already) and remove the link chosen on the right.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

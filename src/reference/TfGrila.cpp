@@ -4,7 +4,7 @@
 #include "ui_TfGrila.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::reference {
 

@@ -5,7 +5,7 @@
 #include "reference/TNav.h"
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QWidget>

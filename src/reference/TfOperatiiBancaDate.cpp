@@ -17,8 +17,8 @@
 #include "reference/TfBrask.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/BaseDialog.h"
 #include "shell/ui/ShowForm.h"
 
 namespace rr::reference {

@@ -12,7 +12,7 @@
 #include "reference/TfSelPersoane2.h"
 #include "reference/TfSelSectie.h"
 #include "reference/TqrK.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // indirect teams, the check list "Calcul K" and the transfer into the working month's pay lines.
 // Each node keeps the id of its row, so repeated names under other parents never mix.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 // person's section, or of the person's team, by copies of the person's periods, after two
 // questions and in one transaction; the team's is disabled for a person without a team.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "reference/CostCentres.h"
 

@@ -5,7 +5,7 @@
 // qPersonal, Esc and closing give Cancel. Enter gives OK also on an empty list: the caller
 // copes with no current person.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

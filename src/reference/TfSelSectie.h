@@ -9,7 +9,7 @@
 // the last caller set it. Whatever the flag, tSectii lists every section again once the
 // picker has closed.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

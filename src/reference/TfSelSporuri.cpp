@@ -6,7 +6,7 @@
 #include "data/Tdm.h"
 #include "reference/TNav.h"
 #include "reference/TfActualizareSporuri.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

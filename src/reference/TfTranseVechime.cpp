@@ -5,7 +5,7 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "reference/SeniorityBrackets.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QPushButton>
 

@@ -6,7 +6,7 @@
 // already has its row is not added a second time: the user is sent to "Modifica".
 
 #include "data/Dataset.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "data/DataRoutines.h"
 #include "data/UsageLog.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "shell/Startup.h"
 
 #include "data/DataRoutines.h"
-#include "shell/Decimal.h"
-#include "shell/Define.h"
-#include "shell/JsonText.h"
-#include "shell/Version.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
+#include "ground/JsonText.h"
+#include "ground/Version.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "statements/StatementLayouts.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"

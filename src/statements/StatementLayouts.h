@@ -19,7 +19,7 @@
 // Every amount is an exact decimal.
 
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <string>

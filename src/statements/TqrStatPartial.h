@@ -8,7 +8,7 @@
 // TqrStatPartialCumul is the same sheet for the cumulated posts, with its own title.
 
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // window's button 7, the password change behind the user label, and the forms created once.
 
 #include "admin/AdminForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <gtest/gtest.h>
 

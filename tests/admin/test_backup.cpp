@@ -6,7 +6,7 @@
 #include "admin/SevenZip.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "data/DataModules.h"
 #include "data/Tdm.h"
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "admin/SevenZip.h"
 #include "controls/Bzip2Stream.h"
 #include "data/Connection.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 #include "support/CompanyFixture.h"
 

@@ -13,7 +13,7 @@
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "payroll/MonthClose.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The timesheet as the program registers it: created once, with the holiday-pay spread.
 
 #include "attendance/AttendanceForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <gtest/gtest.h>
 

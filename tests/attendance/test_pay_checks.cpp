@@ -8,7 +8,7 @@
 #include "attendance/PayCalculationTrial.h"
 #include "attendance/TicketCompensation.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
 #include "support/CompanyFixture.h"
 

@@ -25,7 +25,7 @@
 #include "reference/TNav.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "ui_TfOreSporuri.h"
 #include "ui_TfPersonal.h"
 #include "ui_TfPontajSalarizare.h"

@@ -18,7 +18,7 @@
 #include "ui_TfCeTransfera.h"
 #include "ui_TfContBancar.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include "contributions/AverageStaff.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

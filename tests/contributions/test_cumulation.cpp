@@ -6,7 +6,7 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 #include "support/DbfReadBack.h"
 

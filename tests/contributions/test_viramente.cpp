@@ -13,7 +13,7 @@
 #include "payroll/TfLichidare.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfVeskoPreview.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "support/WindowTesting.h"
 
 #include "ui_TfViramente.h"

@@ -6,8 +6,8 @@
 #include "controls/TCasieru.h"
 
 #include "data/DataModule.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // exactly the text colour.
 
 #include "controls/TChatEdit.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "WidgetTesting.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "controls/TfCulegereRanduri.h"
 
 #include "WidgetTesting.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QLabel>
 #include <QScrollArea>

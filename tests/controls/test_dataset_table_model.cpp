@@ -4,7 +4,7 @@
 
 #include "controls/DatasetTableModel.h"
 #include "ControlsDatabase.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "WidgetTesting.h"
 #include "data/DbError.h"
 

@@ -6,7 +6,7 @@
 
 #include "WidgetTesting.h"
 #include "data/DataModule.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/PdfReadBack.h"
 #include "support/TestServer.h"
 

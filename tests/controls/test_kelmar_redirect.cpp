@@ -2,7 +2,7 @@
 // as they are, input lines, stopping while the child runs.
 
 #include "controls/TKelmarRedirect.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <gtest/gtest.h>
 

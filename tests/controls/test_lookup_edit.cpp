@@ -5,7 +5,7 @@
 #include "controls/TODBAutoCompletitionEdit.h"
 #include "ControlsDatabase.h"
 #include "WidgetTesting.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QTableView>
 

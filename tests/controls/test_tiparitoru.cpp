@@ -9,7 +9,7 @@
 #include "WidgetTesting.h"
 #include "support/PdfReadBack.h"
 #include "data/Dataset.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QFontDatabase>
 #include <QLabel>

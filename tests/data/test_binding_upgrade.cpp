@@ -3,7 +3,7 @@
 #include "data/CompanyUpgrade.h"
 #include "data/DataModule.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "test_rules_fixture.h"
 
-#include "shell/Base64.h"
-#include "shell/Define.h"
+#include "ground/Base64.h"
+#include "ground/Define.h"
 
 #include <filesystem>
 #include <fstream>

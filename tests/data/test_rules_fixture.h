@@ -6,7 +6,7 @@
 #include "data/DataModules.h"
 #include "data/rules/ActiveForms.h"
 #include "support/CompanyFixture.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <gtest/gtest.h>
 

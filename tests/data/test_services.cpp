@@ -5,7 +5,7 @@
 
 #include "test_rules_fixture.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 #include "shell/Startup.h"
 
 #include <filesystem>

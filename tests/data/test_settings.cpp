@@ -1,7 +1,7 @@
 // The settings documents: salarii.xml kept in memory and written back, app.ini defaults.
 
 #include "data/Settings.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <pugixml.hpp>
 

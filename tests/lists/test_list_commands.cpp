@@ -13,7 +13,7 @@
 #include "preview/Report.h"
 #include "preview/ReportRunner.h"
 #include "preview/SignatureBlock.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "shell/Startup.h"
 #include "statements/ListReports.h"
 #include "statements/TqrListaPlata.h"

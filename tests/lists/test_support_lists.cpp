@@ -10,7 +10,7 @@
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
 #include "preview/ReportRunner.h"
-#include "shell/JsonText.h"
+#include "ground/JsonText.h"
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 

@@ -10,7 +10,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/Report.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 

@@ -9,8 +9,8 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

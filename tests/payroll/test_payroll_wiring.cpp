@@ -6,7 +6,7 @@
 #include "payroll/MonthCloseForms.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/PayrunOperationsForms.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <gtest/gtest.h>
 

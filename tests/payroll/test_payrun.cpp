@@ -11,7 +11,7 @@
 #include "data/Textra_dm.h"
 #include "preview/Report.h"
 #include "preview/ReportTexts.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
 

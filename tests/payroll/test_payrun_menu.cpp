@@ -22,7 +22,7 @@
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "support/WindowTesting.h"
 #include "ui_TfIntrebare.h"
 #include "ui_TfIntrebareStat.h"

@@ -14,7 +14,7 @@
 #include "data/Textra_dm.h"
 #include "payschemes/ConventionReports.h"
 #include "payschemes/Conventions.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 #include "support/CompanyFixture.h"
 
 #include <gtest/gtest.h>

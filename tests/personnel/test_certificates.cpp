@@ -24,7 +24,7 @@
 #include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Base64.h"
+#include "ground/Base64.h"
 #include "shell/ui/Program.h"
 
 #include <QtTest/QTest>

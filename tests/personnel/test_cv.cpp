@@ -14,7 +14,7 @@
 #include "personnel/TfCV.h"
 #include "personnel/TfEPersonal.h"
 #include "reference/TfActualizareLocalitati.h"
-#include "shell/Base64.h"
+#include "ground/Base64.h"
 #include "ui_TfActualizareLocalitati.h"
 #include "ui_TfCV.h"
 

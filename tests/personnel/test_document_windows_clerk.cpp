@@ -26,7 +26,7 @@
 #include "reference/TfSelSectie.h"
 #include "shell/CompanyMonitor.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "shell/ui/Program.h"
 
 #include <QtTest/QTest>

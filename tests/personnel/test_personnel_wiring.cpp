@@ -11,7 +11,7 @@
 #include "reference/ReferenceForms.h"
 #include "reference/TNav.h"
 #include "reference/TfOperatiiBancaDate.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <QtTest/QTest>
 

@@ -12,7 +12,7 @@
 #include "preview/ui/PreviewControl.h"
 #include "preview/ui/SaveFileDialog.h"
 #include "preview/ui/TfVeskoPreview.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "preview/ui/BusyAnimation.h"
 #include "preview/ui/TfAsteptati.h"
 #include "preview/ui/Tfofo.h"
-#include "shell/ui/MessageBoxDialogs.h"
+#include "ground/ui/MessageBoxDialogs.h"
 
 #include <QAction>
 #include <QActionGroup>

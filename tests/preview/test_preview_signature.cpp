@@ -4,7 +4,7 @@
 #include "PreviewTestSupport.h"
 #include "data/Tdm.h"
 #include "preview/SignatureBlock.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <filesystem>
 #include <fstream>

@@ -11,7 +11,7 @@
 #include "preview/ui/PreviewControl.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfVeskoPreview.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -15,8 +15,8 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/SaveFileDialog.h"
 #include "preview/ui/TfPreview.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 #include "support/PdfReadBack.h"
 
 #include <QApplication>

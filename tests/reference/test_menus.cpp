@@ -25,7 +25,7 @@
 #include "reference/TfSelSectie.h"
 #include "reference/TfSelSporuri.h"
 #include "reference/TfTrepteIerarhice.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <QTimer>
 #include <QtTest/QTest>

@@ -2,10 +2,10 @@
 // installation files, through the code the company monitor's window calls.
 
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/MonthPickers.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "data/UsageLog.h"
 #include "support/PreparedServer.h"
 

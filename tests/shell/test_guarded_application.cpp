@@ -1,7 +1,7 @@
 // An error no window caught: the clerk is shown its text and the program goes on with the
 // next event, instead of ending at once.
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/GuardedApplication.h"
 
 #include <QCoreApplication>

@@ -7,9 +7,9 @@
 #include "data/UsageLog.h"
 #include "dbsetup/Setup.h"
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "support/PreparedServer.h"
 
 #include <gtest/gtest.h>

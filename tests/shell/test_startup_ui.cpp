@@ -2,10 +2,10 @@
 // company opened, the main window with its company and month. Dialogs answer through the
 // dialog service's script; the forms are driven as a user would drive them.
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/Version.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfLogin.h"
 #include "shell/ui/TfMain.h"

@@ -5,7 +5,7 @@
 
 #include "data/Dataset.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 #include "support/CompanyFixture.h"
 #include "support/PdfReadBack.h"
 

@@ -2,9 +2,9 @@
 
 #include "admin/UserAdministration.h"
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "support/PreparedServer.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "support/RunningProgram.h"
 
 #include "controls/TVeskoButton.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 

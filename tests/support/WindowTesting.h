@@ -4,7 +4,7 @@
 // with steps taken while it is shown.
 
 #include "support/CompanyFixture.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,9 +4,9 @@
 
 #include "data/Tdm.h"
 #include "shell/CompanyMonitor.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/Startup.h"
-#include "shell/Version.h"
+#include "ground/Version.h"
 
 #include <stdexcept>
 

@@ -2,11 +2,11 @@
 // formats, creates the main window (whose first show runs the start-up), runs the main loop
 // and, after it, starts the program that the live update left behind.
 
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
 #include "shell/Startup.h"
 #include "shell/ui/GuardedApplication.h"
-#include "shell/ui/MessageBoxDialogs.h"
+#include "ground/ui/MessageBoxDialogs.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/TfMain.h"
 #include "preview/ui/PreviewForms.h"

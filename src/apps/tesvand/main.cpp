@@ -5,7 +5,7 @@
 // this program, or the folder named by the environment variable RIRADUR_HOME.
 // The password of the operator role may also come from TESVAND_GESTIUNE_PASSWORD.
 
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 #include "dbsetup/Setup.h"
 
 #include <cstdlib>

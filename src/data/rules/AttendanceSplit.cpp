@@ -6,7 +6,7 @@
 #include "data/Textra_dm.h"
 #include "data/rules/AttendanceTotals.h"
 #include "data/rules/RuleSupport.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 
 namespace rr::data {

@@ -2,7 +2,7 @@
 // The month totals of a row of the daily attendance sheet (prezenta), counted from its day
 // cells: the one count behind the sheet's after-post rule and the fill by intervals.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <map>

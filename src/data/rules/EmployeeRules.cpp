@@ -4,9 +4,9 @@
 
 #include "data/Tdm.h"
 #include "data/rules/RuleSupport.h"
-#include "shell/Base64.h"
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Base64.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <filesystem>
 #include <fstream>

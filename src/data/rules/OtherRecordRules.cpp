@@ -6,7 +6,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "data/rules/RuleSupport.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 namespace rr::data {
 

@@ -15,9 +15,9 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
-#include "shell/Installation.h"
-#include "shell/JsonText.h"
+#include "ground/Dialogs.h"
+#include "ground/Installation.h"
+#include "ground/JsonText.h"
 
 #include <algorithm>
 #include <cctype>

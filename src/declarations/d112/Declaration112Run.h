@@ -22,7 +22,7 @@
 #include "declarations/d112/LineValues.h"
 #include "declarations/d112/Obligations.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <chrono>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // - elements added by the run are in the namespace of the document element (the templates'
 //   default one: an element of a prefixed root gets the root's prefix).
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #include "declarations/d112/DeclarationFiles.h"
 
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

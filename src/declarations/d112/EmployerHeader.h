@@ -8,7 +8,7 @@
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/DeclarationPeriod.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <optional>
 #include <string>

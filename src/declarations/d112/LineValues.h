@@ -11,7 +11,7 @@
 #include "declarations/d112/DeclarationPeriod.h"
 #include "declarations/d112/PayLine.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <cstdint>

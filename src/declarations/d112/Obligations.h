@@ -16,7 +16,7 @@
 #include "declarations/d112/FinalPass.h"
 #include "declarations/d112/LineValues.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <cstdint>

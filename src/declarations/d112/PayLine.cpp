@@ -3,8 +3,8 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "preview/ReportTexts.h"
-#include "shell/Define.h"
-#include "shell/JsonText.h"
+#include "ground/Define.h"
+#include "ground/JsonText.h"
 
 namespace rr::declarations::d112 {
 

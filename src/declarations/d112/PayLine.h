@@ -9,7 +9,7 @@
 // amount is a whole decimal number (absent or empty gives 0, anything else stops the run naming
 // the person and the key); a JSON condition holds only for "t".
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,7 @@
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/DeclarationPeriod.h"
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "data/StagedFile.h"
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <pugixml.hpp>
 

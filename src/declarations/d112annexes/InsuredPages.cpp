@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 #include "declarations/d112annexes/PageLayout.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "declarations/d205/YearlyValidation.h"
 
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <pugixml.hpp>
 

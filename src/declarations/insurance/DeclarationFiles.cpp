@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DbfTable.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <cmath>
 #include <filesystem>

@@ -7,7 +7,7 @@
 // templates are never written.
 
 #include "data/Value.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <map>

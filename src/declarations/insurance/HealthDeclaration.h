@@ -22,7 +22,7 @@
 #include "data/Value.h"
 #include "declarations/insurance/DeclarationFiles.h"
 #include "declarations/insurance/Rounding.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <map>

@@ -8,7 +8,7 @@
 #include "data/Utf8.h"
 #include "declarations/insurance/PensionDeclaration.h"
 #include "declarations/insurance/ReadingHelpers.h"
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,7 +10,7 @@
 // field. The file is written whole under a temporary name and renamed over the old one, so a
 // failure leaves it as it was; the other employers' lines are kept byte for byte.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <array>
 #include <functional>

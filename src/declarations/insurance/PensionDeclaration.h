@@ -20,7 +20,7 @@
 
 #include "declarations/insurance/DeclarationFiles.h"
 #include "declarations/insurance/Rounding.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,7 @@
 // halves away from zero (2.50 gives 3, -2.50 gives -3), never through binary floating point.
 
 #include "data/DbError.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 namespace rr::declarations::insurance {
 

@@ -5,7 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,8 +8,8 @@
 #include "preview/ui/TfPreview.h"
 #include "preview/ui/TfVeskoPreview.h"
 #include "preview/ui/Tfofo.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/FormRegistry.h"
 
 namespace rr::preview {
 

@@ -2,8 +2,8 @@
 
 #include "preview/Report.h"
 #include "preview/ReportRenderer.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/RomanianTexts.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>

@@ -6,7 +6,7 @@
 // The dialog lays itself out for what the caller made visible; when it closes it keeps the
 // typed texts and puts its caption, note and labels back for the next use.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QStringList>
 

@@ -9,8 +9,8 @@
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/ReportPrinter.h"
 #include "preview/ui/TfVeskoPreview.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/RomanianTexts.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/RomanianTexts.h"
 #include "ui_TfPreview.h"
 
 #include <QAction>

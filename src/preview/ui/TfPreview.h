@@ -17,7 +17,7 @@
 // same text) the next one, going round to the first page after the last.
 
 // The Qt headers come first: moc misreads the standard library's <concepts> otherwise.
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "preview/ReportRunner.h"
 #include "preview/ui/SaveFileDialog.h"

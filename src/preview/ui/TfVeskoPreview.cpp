@@ -9,7 +9,7 @@
 #include "preview/ui/PreviewControl.h"
 #include "preview/ui/ToolbarPictures.h"
 #include "preview/ui/ReportPrinter.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
 #include "ui_TfVeskoPreview.h"
 

@@ -28,7 +28,7 @@
 
 #include "preview/ReportExport.h"
 #include "preview/ui/SaveFileDialog.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "shell/ui/FileDialogs.h"
 
-#include "shell/ui/RomanianTexts.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QDateTime>
 #include <QFileSystemModel>

@@ -1,6 +1,6 @@
 #include "shell/ui/GuardedApplication.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <exception>
 #include <string>

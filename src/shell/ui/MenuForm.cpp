@@ -3,7 +3,7 @@
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
 #include "data/UsageLog.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/Appearance.h"
 
 #include <QKeyEvent>

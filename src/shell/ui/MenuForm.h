@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "shell/ui/MonthPickerForms.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/MonthPickers.h"
 #include "controls/VeskoGrid.h"
 #include "ui_TfSelLunaPrecedenta.h"

@@ -3,7 +3,7 @@
 // month (TfSelLunaPrecedenta), and the months of the open company's parameters with the
 // deletion of one (Tfselluna).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "shell/ui/Program.h"
 
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/MonthPickerForms.h"
 #include "shell/ui/TfLogin.h"
 #include "shell/ui/TfMonitor.h"

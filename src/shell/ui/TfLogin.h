@@ -2,7 +2,7 @@
 // The login dialog: the database role and its password. The role is remembered in salarii.xml
 // (in memory; written when the program ends), the password never.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "shell/ui/TfMonitor.h"
 
-#include "shell/Version.h"
+#include "ground/Version.h"
 #include "shell/ui/Program.h"
 #include "controls/VeskoGrid.h"
 #include "ui_TfMonitor.h"

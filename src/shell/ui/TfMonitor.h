@@ -4,7 +4,7 @@
 // company is open.
 
 #include "shell/CompanyMonitor.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The connection settings dialog: host, port and database name in salarii.xml (in memory).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

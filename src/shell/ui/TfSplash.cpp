@@ -1,6 +1,6 @@
 #include "shell/ui/TfSplash.h"
 
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <QApplication>
 #include <QLabel>

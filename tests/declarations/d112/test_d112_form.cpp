@@ -16,7 +16,7 @@
 #include "contributions/ContributionsForms.h"
 #include "contributions/TfViramente.h"
 #include "data/Textra_dm.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "support/WindowTesting.h"
 
 #include "ui_TfConfigurari.h"

@@ -16,7 +16,7 @@
 #include "D112Testing.h"
 
 #include "data/Textra_dm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <pugixml.hpp>
 

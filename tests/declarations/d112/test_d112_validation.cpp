@@ -7,7 +7,7 @@
 #include "declarations/d112/ValidationTool.h"
 
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <gtest/gtest.h>
 

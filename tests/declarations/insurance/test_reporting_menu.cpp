@@ -18,7 +18,7 @@
 #include "declarations/insurance/ui/InsuranceForms.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfSelSectie.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"

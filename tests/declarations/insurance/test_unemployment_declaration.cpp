@@ -16,7 +16,7 @@
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // section B persons, which prints each ticked person's pages 5 and 6. Esc on the buttons and
 // the glyph button close the form.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "declarations/d112annexes/Archive.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 

@@ -12,7 +12,7 @@
 // failure, a closed month included, is told with the server's message and changes nothing). A
 // visitor sees the archive and is refused every change.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // row (accepted only when the list holds a row; Enter accepts even an empty list, which then
 // gives no person), "Renunta" or Esc gives up. The chosen person is the query's current row.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

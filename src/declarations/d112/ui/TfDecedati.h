@@ -8,7 +8,7 @@
 // visitor sees the rows and is refused every change. The month's filter goes when the form
 // closes.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -22,7 +22,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 #include "data/UsageLog.h"
 #include "preview/ReportRunner.h"

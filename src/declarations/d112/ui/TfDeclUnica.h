@@ -23,7 +23,7 @@
 // medical-leave filter or one active person chosen in TfCerePersoaneActive; before 2019 it reads
 // them into the old layout's section tables and opens their listing (TfAnexa12).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/ValidationTool.h"

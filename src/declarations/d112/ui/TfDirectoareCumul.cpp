@@ -9,7 +9,7 @@
 #include "data/DbError.h"
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/FileDialogs.h"
 
 #include <QToolButton>

@@ -4,7 +4,7 @@
 // the lines, sets the caption and shows it modally. Esc in the list closes it; Enter does
 // nothing. Created once at start-up and reused; it keeps its last caption and lines.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

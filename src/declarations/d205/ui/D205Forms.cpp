@@ -3,7 +3,7 @@
 #include "declarations/d205/ui/TfDecl205.h"
 
 #include "shell/ui/FileDialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 
 namespace rr::declarations::d205 {

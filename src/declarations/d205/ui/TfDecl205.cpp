@@ -4,8 +4,8 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "shell/Dialogs.h"
-#include "shell/JsonText.h"
+#include "ground/Dialogs.h"
+#include "ground/JsonText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <optional>

@@ -23,9 +23,9 @@
 #include "reference/TfSelSectie.h"
 #include "preview/ui/PreviewForms.h"
 #include "personnel/TfMeniuPersonal.h"
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 #include "shell/ui/FileDialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

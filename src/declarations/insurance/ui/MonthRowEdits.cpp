@@ -4,7 +4,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QLabel>

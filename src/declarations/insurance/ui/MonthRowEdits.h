@@ -5,7 +5,7 @@
 // typed back into the row. A typed text that is not a whole number is refused and its edit
 // takes the focus; for a visitor nothing is stored.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include "declarations/insurance/Rectifications.h"
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <memory>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -8,7 +8,7 @@
 // run, stays enabled. Every button and bar is disabled while a run goes. A visitor cumulates
 // and prints (nothing is written) but does not save.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

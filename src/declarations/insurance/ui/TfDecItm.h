@@ -8,7 +8,7 @@
 // efectuata!."). The print fills the official form from the line just built. A visitor sees
 // the figures and the form but saves nothing.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

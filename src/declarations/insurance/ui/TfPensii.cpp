@@ -8,7 +8,7 @@
 
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "declarations/insurance/ui/TfConcediiRectificate.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
 #include <QCheckBox>

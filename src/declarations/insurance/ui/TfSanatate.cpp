@@ -10,7 +10,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -21,7 +21,7 @@
 // the current house and its two annexes print from the templates of the data folder, filled in
 // memory; "Salveaza - contract" writes its three files into a folder (refused to a visitor).
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "preview/ui/TfAsteptati.h"
 #include "reference/ReferenceForms.h"
 #include "shell/ui/FileDialogs.h"
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
 

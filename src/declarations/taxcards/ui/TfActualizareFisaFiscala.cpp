@@ -5,7 +5,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <functional>
 

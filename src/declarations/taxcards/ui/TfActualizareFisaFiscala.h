@@ -19,7 +19,7 @@
 
 #include "declarations/taxcards/TaxCardSheets.h"
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <array>
 #include <vector>

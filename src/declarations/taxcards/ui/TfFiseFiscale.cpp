@@ -13,8 +13,8 @@
 #include "reference/TfCereSalariat.h"
 #include "reference/TfCereSectii.h"
 #include "reference/TfSelSectie.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -10,8 +10,8 @@
 #include "data/Dataset.h"
 #include "data/Tdm.h"
 #include "payschemes/ConventionReports.h"
-#include "shell/Dialogs.h"
-#include "shell/ui/BaseDialog.h"
+#include "ground/Dialogs.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -3,7 +3,7 @@
 // section Configurari of app.ini. Shown, it starts from the stored name; Enter and Esc both
 // store the text typed and close with OK; the close box cancels without storing.
 
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shell/Base64.h"
+#include "ground/Base64.h"
 
 #include <limits>
 #include <stdexcept>

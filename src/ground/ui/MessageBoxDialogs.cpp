@@ -1,6 +1,6 @@
-#include "shell/ui/MessageBoxDialogs.h"
+#include "ground/ui/MessageBoxDialogs.h"
 
-#include "shell/ui/RomanianTexts.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "shell/JsonText.h"
+#include "ground/JsonText.h"
 
-#include "shell/Define.h"
+#include "ground/Define.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "shell/ui/FormRegistry.h"
+#include "ground/ui/FormRegistry.h"
 
 #include <algorithm>
 #include <map>

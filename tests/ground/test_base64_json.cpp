@@ -1,7 +1,7 @@
 // Tests of the Base64 routines and of the flat JSON object texts.
 
-#include "shell/Base64.h"
-#include "shell/JsonText.h"
+#include "ground/Base64.h"
+#include "ground/JsonText.h"
 
 #include <gtest/gtest.h>
 

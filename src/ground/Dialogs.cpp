@@ -1,4 +1,4 @@
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <iostream>
 

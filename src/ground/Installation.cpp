@@ -1,4 +1,4 @@
-#include "shell/Installation.h"
+#include "ground/Installation.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The dialog service as the tests use it: scripted answers, recorded texts, the guard.
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "shell/Define.h"
+#include "ground/Define.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <algorithm>
 #include <array>

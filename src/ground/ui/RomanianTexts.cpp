@@ -1,4 +1,4 @@
-#include "shell/ui/RomanianTexts.h"
+#include "ground/ui/RomanianTexts.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -4,7 +4,7 @@
 // the default and the Esc answer), "OK" for messages. Making one installs Qt's own texts in
 // Romanian (RomanianTexts.h) for the rest of the program's windows.
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <charconv>
 #include <cmath>

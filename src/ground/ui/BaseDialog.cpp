@@ -1,6 +1,6 @@
-#include "shell/ui/BaseDialog.h"
+#include "ground/ui/BaseDialog.h"
 
-#include "shell/Dialogs.h"
+#include "ground/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // Tests of rr::Decimal, the exact money type.
 
-#include "shell/Decimal.h"
+#include "ground/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the shared text, number, date, fiscal-code, temporary-file and socket routines.
 
-#include "shell/Define.h"
-#include "shell/Dialogs.h"
+#include "ground/Define.h"
+#include "ground/Dialogs.h"
 
 #include <gtest/gtest.h>
 
