@@ -24,12 +24,8 @@ SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.h.in')
 KNOWN = {
     'admin <-> payroll',
     'attendance <-> exchange',
-    'bank <-> exchange',
     'declarations <-> reference',
-    'exchange <-> payroll',
     'payroll <-> payschemes',
-    'payschemes -> exchange',
-    'personnel -> exchange',
 }
 
 

@@ -5,8 +5,7 @@
 #include "bank/TfCeTransfera.h"
 #include "bank/TfCeTransferaAlteSume.h"
 #include "bank/TfTransferPeCard.h"
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAltaIntrebare.h"
 #include "reference/ReferenceForms.h"
@@ -64,7 +63,7 @@ void RegisterBankForms()
         if (f.fCeTransfera) o.transfer = [&f] { ShowFormModal(*f.fCeTransfera); };
         if (f.fCareLaBanca) o.raportari = [&f] { ShowFormModal(*f.fCareLaBanca); };
         f.fCarduri = new TfCarduri(std::move(o), main);
-        if (rr::exchange::TfModule* module = rr::exchange::fModule())
+        if (rr::ModuleMenu* module = rr::TheModuleMenu())
             module->setCarduriOpener([&f] { ShowFormModal(*f.fCarduri); });
     });
     RegisterForm(4623, "TfCeTransferaAlteSume", [](QWidget* main) {

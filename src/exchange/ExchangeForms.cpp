@@ -10,6 +10,7 @@
 #include "reference/TfFunctii.h"
 #include "reference/TfGrila.h"
 #include "reference/TfTrepteIerarhice.h"
+#include "ground/ModuleMenu.h"
 #include "ground/ui/FormRegistry.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ShowForm.h"
@@ -41,6 +42,8 @@ void RegisterExchangeForms()
         }
     });
     RegisterMainMenu(9, []() -> QDialog* { return fModule(); });
+    // The subsystems give the menu their windows through the ground's registry.
+    RegisterModuleMenu([]() -> rr::ModuleMenu* { return fModule(); });
 }
 
 } // namespace rr::exchange

@@ -8,7 +8,7 @@ class TfModule;
 TfModule*& fModule();
 
 // Registers the modules menu with the start-up's creation list (after the reference forms it
-// opens) and with the main window's button 9.
+// opens), with the main window's button 9 and as the ground's modules menu (rr::TheModuleMenu).
 void RegisterExchangeForms();
 
 } // namespace rr::exchange

@@ -4,6 +4,7 @@
 // centres, hierarchy steps, the takeovers, imports and exports. The commands whose windows come
 // in later versions are shown disabled.
 
+#include "ground/ModuleMenu.h"
 #include "shell/ui/MenuForm.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class Tfselcampuri;
 class TfModulPreluari;
 class TfPreluareDateExterne;
 
-class TfModule : public rr::MenuForm {
+class TfModule : public rr::MenuForm, public rr::ModuleMenu {
     Q_OBJECT
 public:
     // The forms the menu opens, given by the subsystems that bring them (none: disabled).
@@ -38,21 +39,21 @@ public:
     TfModule(rr::data::Tdm& dm, Openers openers, QWidget* parent = nullptr);
 
     // Gives "Ajutor social" its opener once the social-aid menu exists (created after this menu).
-    void setAjutorSocialOpener(std::function<void()> open);
+    void setAjutorSocialOpener(std::function<void()> open) override;
     // Gives "Tichete" its opener once the meal-ticket menu exists (created after this menu).
-    void setTicheteOpener(std::function<void()> open);
+    void setTicheteOpener(std::function<void()> open) override;
     // Gives "Salariul 13" its opener once the thirteenth-salary menu exists (created after this menu).
-    void setSal13Opener(std::function<void()> open);
+    void setSal13Opener(std::function<void()> open) override;
     // Gives "Alti beneficiari de venit" and "Sectii conventii" their openers once the convention
     // windows exist (created after this menu).
-    void setConventionOpeners(std::function<void()> persons, std::function<void()> sections);
+    void setConventionOpeners(std::function<void()> persons, std::function<void()> sections) override;
     // Gives "Beneficiari sume din impozit" its opener once the beneficiaries editor exists.
-    void setBeneficiariOpener(std::function<void()> open);
+    void setBeneficiariOpener(std::function<void()> open) override;
     // Gives "Carduri" its opener once the cards menu exists (created after this menu).
-    void setCarduriOpener(std::function<void()> open);
+    void setCarduriOpener(std::function<void()> open) override;
     // Gives the mutual-aid fund buttons the deduction picker ("Selectati retinerea ..."): the
     // chosen deduction's id, nothing when cancelled. Without it G and H stay disabled.
-    void setDeductionPicker(std::function<std::optional<long long>()> pick);
+    void setDeductionPicker(std::function<std::optional<long long>()> pick) override;
 
     // The column chooser of the database export (created with the menu).
     Tfselcampuri* fselcampuri() const { return fselcampuri_; }

@@ -9,8 +9,7 @@
 #include "payroll/TfSelAlteSume.h"
 #include "payroll/TfSelProiect.h"
 #include "payroll/TfSelRetineri.h"
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "payschemes/TfAlteState.h"
 #include "payschemes/TfStimulente.h"
 #include "personnel/PersonnelForms.h"
@@ -64,7 +63,7 @@ void RegisterOtherStatementsForms()
     });
     // The modules menu's mutual-aid fund buttons pick their deduction here (the menu comes later).
     RegisterForm(4605, "TfModuleDeductionPicker", [&f](QWidget*) {
-        if (auto* menu = rr::exchange::fModule())
+        if (auto* menu = rr::TheModuleMenu())
             menu->setDeductionPicker([&f]() -> std::optional<long long> {
                 if (!f.fSelRetineri || ShowFormModal(*f.fSelRetineri) != QDialog::Accepted) return std::nullopt;
                 return f.fSelRetineri->chosenId();

@@ -2,8 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Tdm.h"
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "payschemes/Conventions.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfActualizareBanciForm.h"
@@ -64,7 +63,7 @@ void RegisterConventionForms()
         auto& r = rr::reference::referenceForms();
         Tfdda::Forms forms{f.fDateAn, r.fActualizareBanciForm, r.fCaseSanatate};
         f.fdda = new Tfdda(rr::program().dm(), forms, main);
-        if (auto* menu = rr::exchange::fModule())
+        if (auto* menu = rr::TheModuleMenu())
             menu->setConventionOpeners([&f] { OpenConventionPersons(rr::program().dm(), f); },
                                        [&f] { if (f.fSectiiConventii) ShowFormModal(*f.fSectiiConventii); });
     });

@@ -1,7 +1,6 @@
 #include "payschemes/Sal13Forms.h"
 
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "payroll/PayrunOperationsForms.h"
 #include "payschemes/TfModulSal13.h"
 #include "payschemes/TfProcentAn.h"
@@ -29,7 +28,7 @@ void RegisterSal13Forms()
         TfModulSal13::Forms forms{r.fSelSectie, r.fCereSectii, rr::payroll::payrunOperationForms().fCerePerioada, s.fSal13,
                                   s.fProcentAn};
         s.fModulSal13 = new TfModulSal13(rr::program().dm(), forms, main);
-        if (auto* menu = rr::exchange::fModule()) menu->setSal13Opener([&s] { ShowFormModal(*s.fModulSal13); });
+        if (auto* menu = rr::TheModuleMenu()) menu->setSal13Opener([&s] { ShowFormModal(*s.fModulSal13); });
     });
 }
 

@@ -1,8 +1,7 @@
 #include "payschemes/SocialAidForms.h"
 
 #include "data/Tdm.h"
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "payroll/OtherStatementsForms.h"
 #include "payroll/OtherStatements.h"
 #include "payschemes/TfStimulente.h"
@@ -38,7 +37,7 @@ void RegisterSocialForms()
     RegisterForm(4619, "TfModulAjutorSocial", [](QWidget* main) {
         auto& s = socialForms();
         s.fModulAjutorSocial = new TfModulAjutorSocial(rr::program().dm(), {s.fAjutorSocial, s.fStatSocial}, main);
-        if (auto* menu = rr::exchange::fModule()) menu->setAjutorSocialOpener([&s] { rr::ShowFormModal(*s.fModulAjutorSocial); });
+        if (auto* menu = rr::TheModuleMenu()) menu->setAjutorSocialOpener([&s] { rr::ShowFormModal(*s.fModulAjutorSocial); });
     });
     RegisterForm(4625, "Tfdefalcarestimulente", [](QWidget* main) {
         auto& s = socialForms();

@@ -1,7 +1,6 @@
 #include "payschemes/TicketForms.h"
 
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "payschemes/TfSerii.h"
 #include "payschemes/TfTichete.h"
 #include "payschemes/TfTicheteEcran.h"
@@ -27,7 +26,7 @@ void RegisterTicketForms()
         auto& r = rr::reference::referenceForms();
         TfTicheteEcran::Forms forms{r.fSelSectie, r.fCereSectii, r.fCereSalariat, t.fTichete, t.fSerii};
         t.fTicheteEcran = new TfTicheteEcran(rr::program().dm(), forms, main);
-        if (auto* menu = rr::exchange::fModule()) menu->setTicheteOpener([&t] { ShowFormModal(*t.fTicheteEcran); });
+        if (auto* menu = rr::TheModuleMenu()) menu->setTicheteOpener([&t] { ShowFormModal(*t.fTicheteEcran); });
     });
 }
 

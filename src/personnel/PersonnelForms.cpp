@@ -12,8 +12,7 @@
 #include "personnel/TfFisaSalariat.h"
 #include "personnel/TfPersoaneDeclaratie.h"
 #include "personnel/TfModificari20172018.h"
-#include "exchange/ExchangeForms.h"
-#include "exchange/TfModule.h"
+#include "ground/ModuleMenu.h"
 #include "personnel/TfContBancar.h"
 #include "personnel/TfEPersonal.h"
 #include "personnel/TfFisa.h"
@@ -261,7 +260,7 @@ void RegisterPersonnelForms()
     // with the picker the modules menu's "Beneficiari sume din impozit" has all it opens
     RegisterForm(4651, "TfSelE4", [&f, &r](QWidget* main) {
         f.fSelE4 = new TfSelE4(dm(), main);
-        if (auto* menu = rr::exchange::fModule()) {
+        if (auto* menu = rr::TheModuleMenu()) {
             auto taxShare = std::make_shared<TaxShareMenu>(
                 dm(), TaxShareMenu::Forms{rr::preview::fAltaIntrebare, f.fSelE4, f.fE4, r.fCereSectii, r.fCereSalariat});
             menu->setBeneficiariOpener([taxShare] { taxShare->run(); });
