@@ -9,6 +9,8 @@ when a folder includes one above it, or when a folder of src/ is missing from th
 
 Usage: check-includes.py [--strict] [repository root]   (default: the folder above this script)
 --strict: the list KNOWN below is not consulted (every back-arrow fails).
+--draw:   also prints the floors, top first, each with the floors it includes (docs/building.md
+          shows this drawing).
 """
 import os
 import re
@@ -54,7 +56,8 @@ def unit_of(path, floors):
 def main():
     args = sys.argv[1:]
     strict = '--strict' in args
-    args = [a for a in args if a != '--strict']
+    draw = '--draw' in args
+    args = [a for a in args if a not in ('--strict', '--draw')]
     known = set() if strict else KNOWN
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..'))
     src = os.path.join(root, 'src')
@@ -108,13 +111,22 @@ def main():
     for key in sorted(known - seen):
         faults.append(f'{key}: listed as known in {os.path.basename(__file__)} but mended; take it off the list')
 
+    if draw:
+        for floor in reversed(floors):
+            below = [b for b in floors if (floor, b) in arrows]
+            print(f'{floor:>14} -> ' + (' '.join(below) if below else '(nothing)'))
     if faults:
         print('Include floors (docs/building.md): ' + ' < '.join(floors), file=sys.stderr)
         for fault in faults:
             print(fault, file=sys.stderr)
         print(f'{len(faults)} fault(s)', file=sys.stderr)
         return 1
-    print(f'includes follow the floors: {len(arrows)} arrows between {len(floors)} floors, none upward')
+    left = sorted(known & seen)
+    if left:
+        print(f'includes follow the floors: {len(arrows)} arrows between {len(floors)} floors; back-arrows still '
+              f'listed as known: ' + ', '.join(left))
+    else:
+        print(f'includes follow the floors: {len(arrows)} arrows between {len(floors)} floors, none upward')
     return 0
 
 
