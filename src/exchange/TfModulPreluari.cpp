@@ -11,8 +11,9 @@
 #include "exchange/TaxCardTakeover.h"
 #include "exchange/TimpraTakeover.h"
 #include "payroll/PayRunRules.h"
+#include "payroll/PayrunOperations.h"
 #include "payroll/PayrunOperationsForms.h"
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 #include "preview/ui/TfAsteptati.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
@@ -74,9 +75,9 @@ TfModulPreluari::TfModulPreluari(rr::data::Tdm& dm, QWidget* parent) : MenuForm(
     askFile = [this] { return rr::OpenFileName(this, "Preluare din FF", "c:\\").toStdString(); };
     endProgram = [] { QCoreApplication::exit(0); };
     askMonth = [this]() -> std::optional<int> {
-        rr::payroll::TfCereValoare*& prompt = rr::payroll::payrunOperationForms().fCereValoare;
+        rr::TfCereValoare*& prompt = rr::payroll::payrunOperationForms().fCereValoare;
         // Created at start-up; made here (for the program's lifetime) where it was not.
-        if (!prompt) prompt = new rr::payroll::TfCereValoare(dm_, nullptr);
+        if (!prompt) prompt = new rr::TfCereValoare(rr::payroll::WorkingMonthOf(dm_), nullptr);
         prompt->LeaveDaysMode = 0;
         prompt->WorkedDaysMode = false;
         prompt->MonthMode = 1;

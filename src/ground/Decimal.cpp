@@ -193,4 +193,22 @@ Decimal operator/(Decimal a, Decimal b)
     return Decimal(checked(roundedDivide(static_cast<Wide>(a.raw_) * Decimal::kOne, b.raw_), "division"));
 }
 
+std::optional<Decimal> ParsePercent(const std::string& text)
+{
+    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+    if (a == std::string::npos) return std::nullopt;
+    const std::string t = text.substr(a, b - a + 1);
+    // Digits with at most one "." and an optional sign; no exponent, no blanks inside.
+    bool digit = false, point = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c == '.' && !point) point = true;
+        else if ((c == '-' || c == '+') && i == 0) continue;
+        else return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return Decimal::parse(t[0] == '+' ? t.substr(1) : t);
+}
+
 } // namespace rr

@@ -66,4 +66,8 @@ private:
     std::int64_t raw_ = 0;
 };
 
+// A percent as typed: a decimal number with "." ("10", "12.5"), an optional sign, no exponent
+// and no blanks inside (blanks at both ends ignored); nullopt for anything else.
+std::optional<Decimal> ParsePercent(const std::string& text);
+
 } // namespace rr

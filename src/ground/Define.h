@@ -55,6 +55,10 @@ std::string SqlQuote(std::string_view text);
 
 // ---- Numbers and dates --------------------------------------------------------------------
 
+// The months' names, 1 to 12 ("Ianuarie" .. "Decembrie"; index 0 is empty).
+inline constexpr const char* kMonthNames[13] = {"",       "Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",       "Iunie",
+                                                 "Iulie", "August",   "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+
 // 0 for the empty text; otherwise the text must be an optional sign followed by digits
 // within the 32-bit range, else std::invalid_argument (a single blank included).
 std::int32_t StrToIntOrZero(std::string_view text);

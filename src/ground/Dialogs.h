@@ -9,6 +9,10 @@
 
 namespace rr {
 
+// The prompts' two refusals of a typed value.
+inline constexpr const char* kNotANumberText = "Introduceti o valoare numerica!";
+inline constexpr const char* kBadValueText = "Valoare incorecta!";
+
 enum class DialogKind { Information, Warning, Error, Question };
 
 class DialogService {

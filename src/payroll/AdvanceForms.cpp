@@ -8,7 +8,7 @@
 #include "payroll/PayrunOperationsForms.h"
 #include "payroll/TfActualizareAvans.h"
 #include "payroll/TfAvans.h"
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 #include "payroll/TfOreAvans.h"
 #include "payroll/TfSelProiect.h"
 #include "personnel/PersonnelForms.h"

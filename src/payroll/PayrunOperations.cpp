@@ -144,23 +144,6 @@ bool MayWrite(const Tdm& dm) { return !(dm.guest && !dm.administrare); }
 
 long long RoundLei(rr::Decimal amount) { return amount.round(0).raw() / rr::Decimal::kOne; }
 
-std::optional<rr::Decimal> ParsePercent(const std::string& text)
-{
-    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
-    if (a == std::string::npos) return std::nullopt;
-    const std::string t = text.substr(a, b - a + 1);
-    // Digits with at most one "." and an optional sign; no exponent, no blanks inside.
-    bool digit = false, point = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c == '.' && !point) point = true;
-        else if ((c == '-' || c == '+') && i == 0) continue;
-        else return std::nullopt;
-    }
-    if (!digit) return std::nullopt;
-    return rr::Decimal::parse(t[0] == '+' ? t.substr(1) : t);
-}
 
 namespace {
 std::optional<std::string> MonthValue(Tdm& dm, const std::string& column)
@@ -223,6 +206,12 @@ long long CreateMissingPayLines(Tdm& dm, const Value& person, const std::vector<
 } // namespace
 
 int MonthWorkingDays(Tdm& dm) { return MonthInt(dm, "zilelucratoare"); }
+
+rr::WorkingMonth WorkingMonthOf(Tdm& dm)
+{
+    return {[&dm] { return dm.lunaCurenta; }, [&dm] { return MonthWorkingDays(dm); }};
+}
+
 int MonthPayRegime(Tdm& dm) { return MonthInt(dm, "tipsalarizare"); }
 
 bool HolidayQuestionApplies(Tdm& dm)

@@ -13,6 +13,8 @@
 // halves away from zero, also below zero).
 
 #include "ground/Decimal.h"
+#include "ground/Dialogs.h"
+#include "ground/WorkingMonth.h"
 
 #include <optional>
 #include <string>
@@ -23,8 +25,8 @@ namespace rr::data { class Tdm; }
 namespace rr::payroll {
 
 inline constexpr const char* kNoRightsText = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
-inline constexpr const char* kNotANumberText = "Introduceti o valoare numerica!";
-inline constexpr const char* kBadValueText = "Valoare incorecta!";
+using rr::kNotANumberText;   // ground/Dialogs.h
+using rr::kBadValueText;
 
 // What a command did.
 struct OperationResult {
@@ -42,11 +44,12 @@ bool MayWrite(const rr::data::Tdm& dm);
 // Whole lei, halves away from zero: 2.5 gives 3, -2.5 gives -3 (the rule of rotunjire_lei).
 long long RoundLei(rr::Decimal amount);
 
-// A percent as typed: a decimal number with "." ("10", "12.5"); nullopt for anything else.
-std::optional<rr::Decimal> ParsePercent(const std::string& text);
+using rr::ParsePercent;   // ground/Decimal.h
 
 // The working days of the working month's parameters row (0 without a row).
 int MonthWorkingDays(rr::data::Tdm& dm);
+// The working month of the data module and its working days, for the generic prompts.
+rr::WorkingMonth WorkingMonthOf(rr::data::Tdm& dm);
 // The pay regime of the working month (tipsalarizare; 0 without a row).
 int MonthPayRegime(rr::data::Tdm& dm);
 

@@ -5,9 +5,9 @@
 #include "data/Tdm.h"
 #include "payroll/PayrollForms.h"
 #include "payroll/PayrunOperations.h"
-#include "payroll/TfCerePerioada.h"
+#include "ground/ui/TfCerePerioada.h"
 #include "payroll/TfCereProcent.h"
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 #include "payroll/TfLichidare.h"
 #include "payroll/TfProcentPenalizari.h"
 #include "preview/ui/PreviewForms.h"
@@ -39,8 +39,8 @@ void RegisterPayrunOperationForms()
 {
     auto dm = []() -> Tdm& { return rr::program().dm(); };
     PayrunOperationForms& f = payrunOperationForms();
-    RegisterForm(4455, "TfCereValoare", [&f, dm](QWidget* main) { f.fCereValoare = new TfCereValoare(dm(), main); });
-    RegisterForm(4456, "TfCerePerioada", [&f, dm](QWidget* main) { f.fCerePerioada = new TfCerePerioada(dm(), main); });
+    RegisterForm(4455, "TfCereValoare", [&f, dm](QWidget* main) { f.fCereValoare = new TfCereValoare(WorkingMonthOf(dm()), main); });
+    RegisterForm(4456, "TfCerePerioada", [&f, dm](QWidget* main) { f.fCerePerioada = new TfCerePerioada(WorkingMonthOf(dm()), main); });
     RegisterForm(4457, "TfProcentPenalizari", [&f](QWidget* main) { f.fProcentPenalizari = new TfProcentPenalizari(main); });
     RegisterForm(4458, "TfCereProcent", [&f, dm](QWidget* main) {
         f.fCereProcent = new TfCereProcent(main);
@@ -63,7 +63,7 @@ namespace {
 TfCereValoare& valuePrompt(Tdm& dm, QWidget* parent)
 {
     auto& f = payrunOperationForms();
-    if (!f.fCereValoare) f.fCereValoare = new TfCereValoare(dm, parent);
+    if (!f.fCereValoare) f.fCereValoare = new TfCereValoare(WorkingMonthOf(dm), parent);
     return *f.fCereValoare;
 }
 
@@ -170,7 +170,7 @@ void RunBonusCalculation(Tdm& dm, QWidget* parent)
 {
     if (Refused(dm)) return;
     auto& f = payrunOperationForms();
-    if (!f.fCerePerioada) f.fCerePerioada = new TfCerePerioada(dm, parent);
+    if (!f.fCerePerioada) f.fCerePerioada = new TfCerePerioada(WorkingMonthOf(dm), parent);
     TfCerePerioada& period = *f.fCerePerioada;
     period.HidePercent = false;
     if (ShowFormModal(period) != QDialog::Accepted) return;

@@ -11,13 +11,12 @@
 
 class QWidget;
 
+namespace rr { class TfCereValoare; class TfCerePerioada; }
 namespace rr::data { class Tdm; }
 namespace rr::reference { class TfCereSectii; class TfCereSalariat; }
 
 namespace rr::payroll {
 
-class TfCereValoare;
-class TfCerePerioada;
 class TfProcentPenalizari;
 class TfCereProcent;
 

@@ -2,7 +2,7 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "payroll/TfCerePerioada.h"
+#include "ground/ui/TfCerePerioada.h"
 #include "payschemes/Sal13.h"
 #include "payschemes/Sal13Reports.h"
 #include "payschemes/TfProcentAn.h"

@@ -19,7 +19,7 @@
 namespace rr::data { class Tdm; }
 namespace rr::preview { class Report; }
 namespace rr::reference { class TfSelSectie; class TfCereSectii; }
-namespace rr::payroll { class TfCerePerioada; }
+namespace rr { class TfCerePerioada; }
 
 namespace rr::payschemes {
 
@@ -32,7 +32,7 @@ public:
     struct Forms {
         rr::reference::TfSelSectie* fSelSectie = nullptr;
         rr::reference::TfCereSectii* fCereSectii = nullptr;
-        rr::payroll::TfCerePerioada* fCerePerioada = nullptr;
+        rr::TfCerePerioada* fCerePerioada = nullptr;
         TfSal13* fSal13 = nullptr;
         TfProcentAn* fProcentAn = nullptr;
     };

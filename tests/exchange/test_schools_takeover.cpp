@@ -14,7 +14,7 @@
 #include "exchange/SchoolsFiles.h"
 #include "exchange/SchoolsTakeover.h"
 #include "exchange/TfModulPreluari.h"
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/TfAsteptati.h"
 #include "ui_TfCereValoare.h"
@@ -404,7 +404,7 @@ TEST_F(SchoolsTest, TheArchivesIntoTheStaff)
     const std::string othersBefore = others();
 
     // The prompt of the month in its month mode: Esc gives up.
-    rr::test::whenShown<rr::payroll::TfCereValoare>([&](rr::payroll::TfCereValoare& prompt) {
+    rr::test::whenShown<rr::TfCereValoare>([&](rr::TfCereValoare& prompt) {
         EXPECT_EQ(prompt.ui()->Label1->text(), QString("Luna pana la care se face preluare"));
         rr::test::screenshot(prompt, "scoli-luna-arhive");
         rr::test::key(Qt::Key_Escape);
@@ -414,7 +414,7 @@ TEST_F(SchoolsTest, TheArchivesIntoTheStaff)
     EXPECT_EQ(digest(), before);
 
     // N = 3 typed into the prompt.
-    rr::test::whenShown<rr::payroll::TfCereValoare>([&](rr::payroll::TfCereValoare& prompt) {
+    rr::test::whenShown<rr::TfCereValoare>([&](rr::TfCereValoare& prompt) {
         prompt.ui()->Edit1->setText("3");
         rr::test::key(Qt::Key_Return);
     });

@@ -4,9 +4,9 @@
 
 #include "payroll/PayrunOperations.h"
 #include "payroll/PayrunOperationsForms.h"
-#include "payroll/TfCerePerioada.h"
+#include "ground/ui/TfCerePerioada.h"
 #include "payroll/TfCereProcent.h"
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 #include "payroll/TfProcentPenalizari.h"
 #include "ui_TfCerePerioada.h"
 #include "ui_TfCereProcent.h"
@@ -32,6 +32,8 @@
 namespace {
 
 using namespace rr::payroll;
+using rr::TfCerePerioada;
+using rr::TfCereValoare;
 using rr::data::Value;
 using rr::test::key;
 using rr::test::runModal;
@@ -113,7 +115,7 @@ protected:
 
 TEST_F(PayrunOperationFormsTest, ValuePromptAcceptsWholeNumbersWithinTheMonth)
 {
-    TfCereValoare form(dm());
+    TfCereValoare form(WorkingMonthOf(dm()));
     const int luna = dm().lunaCurenta;
     struct Case {
         int leave, month;
@@ -173,7 +175,7 @@ TEST_F(PayrunOperationFormsTest, ValuePromptAcceptsWholeNumbersWithinTheMonth)
 TEST_F(PayrunOperationFormsTest, PeriodPromptListsTheMonthsUpToTheWorkingOne)
 {
     dm().lunaCurenta = 6;
-    TfCerePerioada form(dm());
+    TfCerePerioada form(WorkingMonthOf(dm()));
     auto& ui = *form.ui();
     // A period ending before it starts is not accepted; a bad percent is refused with a message.
     int result = runModal(form, [&] {

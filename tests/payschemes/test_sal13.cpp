@@ -16,7 +16,8 @@
 #include "data/Textra_dm.h"
 #include "exchange/TfModule.h"
 #include "payroll/MonthClose.h"
-#include "payroll/TfCerePerioada.h"
+#include "payroll/PayrunOperations.h"
+#include "ground/ui/TfCerePerioada.h"
 #include "payschemes/Sal13.h"
 #include "payschemes/Sal13Reports.h"
 #include "payschemes/TfModulSal13.h"
@@ -650,7 +651,7 @@ TEST_F(Sal13, TheMenuRebuildsTheChosenMonthsAndNamesThosePassedOver)
 {
     co().exec("update :schema.personal set orepezi = 8");
     co().exec("update :schema.personal set orepezi = 0 where id = " + std::to_string(b[0]));
-    rr::payroll::TfCerePerioada perioada(dm());
+    rr::TfCerePerioada perioada(rr::payroll::WorkingMonthOf(dm()));
     TfModulSal13 menu(dm(), TfModulSal13::Forms{nullptr, nullptr, &perioada, nullptr, nullptr});
     // Cancel at the question: nothing asked further, nothing written.
     dialogs.answer({false});
@@ -794,7 +795,7 @@ TEST_F(Sal13, TheBasesWindowThroughTheMenus)
     co().exec("update :schema.personal set dataangajarii = '" + std::to_string(anul) + "-03-15' where id = " + std::to_string(a[1]));
     rr::reference::TfSelSectie sel(dm());
     rr::reference::TfCereSectii cere(dm());
-    rr::payroll::TfCerePerioada perioada(dm());
+    rr::TfCerePerioada perioada(rr::payroll::WorkingMonthOf(dm()));
     TfProcentAn prompt(dm());
     TfSal13 window(dm());
     TfModulSal13 menu(dm(), TfModulSal13::Forms{&sel, &cere, &perioada, &window, &prompt});

@@ -1,15 +1,15 @@
-#include "payroll/TfCerePerioada.h"
+#include "ground/ui/TfCerePerioada.h"
 
 #include "ui_TfCerePerioada.h"
 
-#include "data/Tdm.h"
-#include "payroll/PayrunOperations.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
 #include "ground/Dialogs.h"
 
-namespace rr::payroll {
+namespace rr {
 
-TfCerePerioada::TfCerePerioada(rr::data::Tdm& dm, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfCerePerioada>())
+TfCerePerioada::TfCerePerioada(WorkingMonth month, QWidget* parent)
+    : BaseDialog(parent), month_(std::move(month)), ui_(std::make_unique<Ui::TfCerePerioada>())
 {
     ui_->setupUi(this);
     setObjectName("fCerePerioada");
@@ -29,8 +29,8 @@ void TfCerePerioada::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     for (QComboBox* combo : {ui_->luna1, ui_->luna2}) {
         combo->clear();
-        for (int m = 1; m <= dm_.lunaCurenta && m <= 12; ++m)
-            combo->addItem(QString::fromStdString(dm_.numeLuni[m]));
+        const int working = month_.month();
+        for (int m = 1; m <= working && m <= 12; ++m) combo->addItem(QString::fromUtf8(kMonthNames[m]));
         combo->setCurrentIndex(combo->count() - 1);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->Label3, ui_->procent, ui_->Label4}) w->setVisible(!HidePercent);
@@ -51,4 +51,4 @@ void TfCerePerioada::confirm()
     done(QDialog::Accepted);
 }
 
-} // namespace rr::payroll
+} // namespace rr

@@ -8,19 +8,19 @@
 // "Introduceti o valoare numerica!" and the focus on it); "Re&nunta" and Esc give Cancel;
 // Enter moves to the next control. fromMonth() and toMonth() give the months (1 to 12).
 
+#include "ground/WorkingMonth.h"
 #include "ground/ui/BaseDialog.h"
 
 #include <memory>
 
-namespace rr::data { class Tdm; }
 namespace Ui { class TfCerePerioada; }
 
-namespace rr::payroll {
+namespace rr {
 
 class TfCerePerioada : public rr::BaseDialog {
     Q_OBJECT
 public:
-    explicit TfCerePerioada(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    explicit TfCerePerioada(WorkingMonth month, QWidget* parent = nullptr);
     ~TfCerePerioada() override;
 
     bool HidePercent = false;
@@ -36,8 +36,8 @@ protected:
 private:
     void confirm();
 
-    rr::data::Tdm& dm_;
+    WorkingMonth month_;
     std::unique_ptr<Ui::TfCerePerioada> ui_;
 };
 
-} // namespace rr::payroll
+} // namespace rr

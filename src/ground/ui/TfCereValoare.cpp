@@ -1,17 +1,17 @@
-#include "payroll/TfCereValoare.h"
+#include "ground/ui/TfCereValoare.h"
 
 #include "ui_TfCereValoare.h"
 
-#include "payroll/PayrunOperations.h"
-#include "data/Tdm.h"
+#include "ground/Decimal.h"
+#include "ground/Define.h"
 #include "ground/Dialogs.h"
 
 #include <QKeyEvent>
 
-namespace rr::payroll {
+namespace rr {
 
-TfCereValoare::TfCereValoare(rr::data::Tdm& dm, QWidget* parent)
-    : BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfCereValoare>())
+TfCereValoare::TfCereValoare(WorkingMonth month, QWidget* parent)
+    : BaseDialog(parent), month_(std::move(month)), ui_(std::make_unique<Ui::TfCereValoare>())
 {
     ui_->setupUi(this);
     setObjectName("fCereValoare");
@@ -25,14 +25,14 @@ void TfCereValoare::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     workingDays_ = 0;
     try {
-        if (WorkedDaysMode || LeaveDaysMode == 1) workingDays_ = MonthWorkingDays(dm_);
+        if (WorkedDaysMode || LeaveDaysMode == 1) workingDays_ = month_.workingDays();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
     ui_->Edit1->setText(WorkedDaysMode ? QString::number(workingDays_) : QStringLiteral("0"));
     if (MonthMode == 1) {
         ui_->Label1->setText(kMonthPrompt);
-        if (dm_.lunaCurenta >= 2) ui_->Edit1->setText(QString::number(dm_.lunaCurenta - 1));
+        if (const int working = month_.month(); working >= 2) ui_->Edit1->setText(QString::number(working - 1));
     } else {
         if (LeaveDaysMode == 1) ui_->Label1->setText(kLeaveDaysPrompt);
         if (WorkedDaysMode) ui_->Label1->setText(kWorkedDaysPrompt);
@@ -73,4 +73,4 @@ void TfCereValoare::accept()
     done(QDialog::Accepted);
 }
 
-} // namespace rr::payroll
+} // namespace rr

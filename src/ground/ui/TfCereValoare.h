@@ -14,19 +14,19 @@
 // outside 1..12 "Valoare incorecta!" (after the first message for a text that is no number).
 // value() gives the number after OK (-1 after a refused text).
 
+#include "ground/WorkingMonth.h"
 #include "ground/ui/BaseDialog.h"
 
 #include <memory>
 
-namespace rr::data { class Tdm; }
 namespace Ui { class TfCereValoare; }
 
-namespace rr::payroll {
+namespace rr {
 
 class TfCereValoare : public rr::BaseDialog {
     Q_OBJECT
 public:
-    explicit TfCereValoare(rr::data::Tdm& dm, QWidget* parent = nullptr);
+    explicit TfCereValoare(WorkingMonth month, QWidget* parent = nullptr);
     ~TfCereValoare() override;
 
     int LeaveDaysMode = 0;
@@ -47,10 +47,10 @@ protected:
 private:
     void accept() override;
 
-    rr::data::Tdm& dm_;
+    WorkingMonth month_;
     std::unique_ptr<Ui::TfCereValoare> ui_;
     int value_ = 0;
     int workingDays_ = 0;
 };
 
-} // namespace rr::payroll
+} // namespace rr
