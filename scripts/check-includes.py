@@ -24,7 +24,6 @@ SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.h.in')
 # Back-arrows still being taken apart, each removed with the move that mends it; a fault not
 # listed here fails the check, and so does a listed one that no longer occurs.
 KNOWN = {
-    'admin <-> payroll',
     'attendance <-> exchange',
     'declarations <-> reference',
     'payroll <-> payschemes',

@@ -4,8 +4,8 @@
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
-#include "payroll/MonthClose.h"
-#include "payroll/PayrunOperations.h"
+#include "ground/Decimal.h"
+#include "reference/SeniorityBrackets.h"
 
 #include <algorithm>
 #include <map>
@@ -129,7 +129,7 @@ BulkResult GrantSeniorityBonus(Tdm& dm, const BulkProgress& progress)
     // gets it, or one is made. The existence test reads the rows as they were before the
     // statement, which the update does not change.
     const std::string sql =
-        "with w as (select p.id, " + rr::payroll::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
+        "with w as (select p.id, " + rr::reference::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
         "personal p where not (" + kHiredLater + ") and ($4::int is null or p.id = $4::int)), "
         "u as (update " + p + "persoanesporuri s set procent = w.pv from w where w.pv > 0 and s.idpers = w.id and "
         "s.luna = $1 and s.anul = $2 and s.idspor = $3 returning 1), "
@@ -151,7 +151,7 @@ BulkResult GrantSeniorityBonus(Tdm& dm, const BulkProgress& progress)
 
 std::optional<rr::Decimal> ParseIndexPercent(const std::string& text)
 {
-    auto v = rr::payroll::ParsePercent(text);
+    auto v = rr::ParsePercent(text);
     if (!v || *v < rr::Decimal::fromInt(1) || *v > rr::Decimal::fromInt(100)) return std::nullopt;
     return v;
 }

@@ -599,10 +599,4 @@ void RebindToCompanyMonth(rr::data::DataModules& modules)
     rr::shell::PrepareWorkingMonth(modules);
 }
 
-std::string SeniorityPercentSql(const std::string& prefix, const std::string& years)
-{
-    return "coalesce((select t.procvech from " + prefix + "transev t where coalesce(t.dela, 0) <= coalesce(" + years +
-           ", 0) and coalesce(t.panala, 0) > coalesce(" + years + ", 0) order by t.id limit 1), 0)";
-}
-
 } // namespace rr::payroll

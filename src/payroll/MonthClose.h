@@ -12,6 +12,7 @@
 // reaches the caller through `progress`, called on the close's thread.
 
 #include "data/Connection.h"
+#include "reference/SeniorityBrackets.h"
 
 #include <functional>
 #include <optional>
@@ -72,10 +73,7 @@ struct MonthCloseResult {
     long long rowsWritten = 0;       // rows inserted, updated or deleted by the close
 };
 
-// The seniority bonus percent of `years` (an SQL expression) as SQL: the first bracket of
-// transev, by id, with dela <= years < panala; 0 without one. The month close and the seniority
-// recalculation both take it from here.
-std::string SeniorityPercentSql(const std::string& prefix, const std::string& years);
+using rr::reference::SeniorityPercentSql;   // reference/SeniorityBrackets.h
 
 // The next month of (luna, anul).
 inline std::pair<int, int> NextMonth(int luna, int anul) { return luna >= 12 ? std::pair{1, anul + 1} : std::pair{luna + 1, anul}; }

@@ -24,4 +24,10 @@ std::vector<SeniorityBracket> ReadBrackets(rr::data::Connection& db, const std::
     return out;
 }
 
+std::string SeniorityPercentSql(const std::string& prefix, const std::string& years)
+{
+    return "coalesce((select t.procvech from " + prefix + "transev t where coalesce(t.dela, 0) <= coalesce(" + years +
+           ", 0) and coalesce(t.panala, 0) > coalesce(" + years + ", 0) order by t.id limit 1), 0)";
+}
+
 } // namespace rr::reference

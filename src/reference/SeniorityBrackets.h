@@ -27,4 +27,9 @@ bool BracketFits(const std::vector<SeniorityBracket>& stored, std::optional<long
 // The company's brackets as stored (a null bound reads as 0).
 std::vector<SeniorityBracket> ReadBrackets(rr::data::Connection& db, const std::string& prefixSchema);
 
+// The seniority bonus percent of `years` (an SQL expression) as SQL: the first bracket of
+// transev, by id, with dela <= years < panala; 0 without one. The month close and the seniority
+// recalculation both take it from here.
+std::string SeniorityPercentSql(const std::string& prefix, const std::string& years);
+
 } // namespace rr::reference
