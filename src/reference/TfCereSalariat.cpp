@@ -4,8 +4,7 @@
 
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
-#include "declarations/d112annexes/EmployerPages.h"
-#include "declarations/d112annexes/InsuredPages.h"
+#include "preview/Report.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/ReportPrinter.h"
 #include "reference/TfCereSectii.h"
@@ -41,8 +40,7 @@ void TfCereSalariat::listeazaClick() { printSectionB(true); }
 
 void TfCereSalariat::printSectionB(bool toPrinter)
 {
-    namespace pages = rr::declarations::d112annexes;
-    if (!DeclarationMode || !extra_) return;
+    if (!DeclarationMode || !extra_ || !sectionBPages) return;
     rr::data::Dataset& insured = extra_->tAsiguratb;
     rr::data::Dataset& leave = extra_->tAsiguratd;
     struct Unfiltered {
@@ -59,20 +57,6 @@ void TfCereSalariat::printSectionB(bool toPrinter)
     BaseDialog::Guard([&] {
         if (!insured.active()) insured.open();
         if (!leave.active()) leave.open();
-        const bool layout2018 = pages::Layout2018(dm_.anulCurent);
-        rr::preview::Report* page5 = nullptr;
-        rr::preview::Report* page6 = nullptr;
-        if (layout2018) {
-            if (!qPagina5_) qPagina5_ = std::make_unique<pages::TqPagina5>(&insured);
-            if (!qPagina6_) qPagina6_ = std::make_unique<pages::TqPagina6>(&leave, &insured);
-            page5 = qPagina5_.get();
-            page6 = qPagina6_.get();
-        } else {
-            if (!qPagina5_2017_) qPagina5_2017_ = std::make_unique<pages::TqPagina5_2017>(&insured);
-            if (!qPagina6_2017_) qPagina6_2017_ = std::make_unique<pages::TqPagina6_2017>(&leave, &insured);
-            page5 = qPagina5_2017_.get();
-            page6 = qPagina6_2017_.get();
-        }
         auto show = [&](rr::preview::Report& page) {
             if (toPrinter) {
                 // laid out again for this person (the printer reuses pages already laid out)
@@ -94,16 +78,7 @@ void TfCereSalariat::printSectionB(bool toPrinter)
         for (insured.first(); !insured.eof(); insured.next(), ++i) {
             QListWidgetItem* item = ui_->jclb->item(std::min(i, items - 1));
             if (item->checkState() != Qt::Checked) continue;
-            pages::FillSectionBPage(*page5, insured);
-            show(*page5);
-            // the person's medical-leave rows among those the view read
-            const std::string key = insured.field("idasig").asString();
-            leave.setFilterFunction([key](rr::data::Dataset& d) { return d.field("idasig").asString() == key; });
-            leave.setFiltered(true);
-            leave.first();
-            pages::ShowSectionDRows(*page6, !leave.isEmpty());
-            show(*page6);
-            leave.setFiltered(false);
+            sectionBPages(insured, leave, show);
         }
         insured.first();
     });

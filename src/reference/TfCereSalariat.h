@@ -23,9 +23,8 @@
 #include <memory>
 #include <vector>
 
-namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::data { class Dataset; class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
-namespace rr::declarations::d112annexes { class TqPagina5; class TqPagina5_2017; class TqPagina6; class TqPagina6_2017; }
 namespace Ui { class TfCereSalariat; }
 
 namespace rr::reference {
@@ -48,6 +47,14 @@ public:
     // the system printer when unset; tests answer here).
     std::function<void(rr::preview::Report&)> preview;
     std::function<void(rr::preview::Report&)> print;
+    // The declaration mode's pages of one ticked person, given by the declaration that opens
+    // the mode (the monthly declaration's annexes, SectionBPagesFor of d112annexes): called
+    // with the person's section B row current in `insured`, `leave` the medical-leave rows the
+    // view read (the call filters them to the person's), and `show` previewing or printing one
+    // page. Without it the mode lists the persons and prints nothing.
+    using SectionBPages = std::function<void(rr::data::Dataset& insured, rr::data::Dataset& leave,
+                                             const std::function<void(rr::preview::Report&)>& show)>;
+    SectionBPages sectionBPages;
 
     void listeaza1Click();   // "Listeaza sectiunea B.C.": the ticked persons' pages previewed
     void listeazaClick();    // "Listeaza direct la imprimanta": the same pages printed
@@ -64,10 +71,6 @@ private:
     rr::data::Textra_dm* extra_;
     std::unique_ptr<Ui::TfCereSalariat> ui_;
     std::vector<long long> listedIds_, chosen_;
-    std::unique_ptr<rr::declarations::d112annexes::TqPagina5> qPagina5_;
-    std::unique_ptr<rr::declarations::d112annexes::TqPagina5_2017> qPagina5_2017_;
-    std::unique_ptr<rr::declarations::d112annexes::TqPagina6> qPagina6_;
-    std::unique_ptr<rr::declarations::d112annexes::TqPagina6_2017> qPagina6_2017_;
 };
 
 } // namespace rr::reference

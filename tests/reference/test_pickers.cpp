@@ -1,6 +1,7 @@
 // The section picker, the multi-section chooser and the person multi-select: what each returns
 // for one, several and no chosen rows, and the flags and the keys their callers rely on.
 
+#include "declarations/d112annexes/InsuredPages.h"
 #include "support/WindowTesting.h"
 
 #include "controls/VeskoGrid.h"
@@ -385,6 +386,7 @@ TEST_F(PickersTest, TheDeclarationModeTicksAndPreviewsOnEnter)
     if (extra.tAsiguratb.active()) extra.tAsiguratb.refresh();
     TfCereSalariat chooser(dm(), &extra);
     chooser.DeclarationMode = true;
+    chooser.sectionBPages = rr::declarations::d112annexes::SectionBPagesFor(dm());
     std::vector<std::string> previewed;
     chooser.preview = [&](rr::preview::Report& r) {
         previewed.push_back(r.name() + ":" + extra.tAsiguratb.field("numeasig").asString());

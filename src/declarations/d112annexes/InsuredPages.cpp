@@ -1,9 +1,12 @@
 #include "declarations/d112annexes/InsuredPages.h"
 
 #include "data/Dataset.h"
+#include "data/Tdm.h"
+#include "declarations/d112annexes/EmployerPages.h"
 #include "declarations/d112annexes/PageLayout.h"
 #include "ground/Define.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -569,6 +572,44 @@ void ShowSectionDRows(rr::preview::Report& page6, bool any)
     rr::preview::Band* b = page6.findBand("QRBand2");
     if (!b || b->kind != rr::preview::BandKind::Detail) throw std::invalid_argument("report " + page6.name() + " has no section D band");
     b->visible = any;
+}
+
+std::function<void(rr::data::Dataset&, rr::data::Dataset&, const std::function<void(rr::preview::Report&)>&)>
+SectionBPagesFor(rr::data::Tdm& dm)
+{
+    struct Pages {
+        std::unique_ptr<TqPagina5> p5;
+        std::unique_ptr<TqPagina5_2017> p5_2017;
+        std::unique_ptr<TqPagina6> p6;
+        std::unique_ptr<TqPagina6_2017> p6_2017;
+    };
+    auto pages = std::make_shared<Pages>();
+    return [pages, &dm](rr::data::Dataset& insured, rr::data::Dataset& leave,
+                        const std::function<void(rr::preview::Report&)>& show) {
+        rr::preview::Report* page5 = nullptr;
+        rr::preview::Report* page6 = nullptr;
+        if (Layout2018(dm.anulCurent)) {
+            if (!pages->p5) pages->p5 = std::make_unique<TqPagina5>(&insured);
+            if (!pages->p6) pages->p6 = std::make_unique<TqPagina6>(&leave, &insured);
+            page5 = pages->p5.get();
+            page6 = pages->p6.get();
+        } else {
+            if (!pages->p5_2017) pages->p5_2017 = std::make_unique<TqPagina5_2017>(&insured);
+            if (!pages->p6_2017) pages->p6_2017 = std::make_unique<TqPagina6_2017>(&leave, &insured);
+            page5 = pages->p5_2017.get();
+            page6 = pages->p6_2017.get();
+        }
+        FillSectionBPage(*page5, insured);
+        show(*page5);
+        // the person's medical-leave rows among those the view read
+        const std::string key = insured.field("idasig").asString();
+        leave.setFilterFunction([key](rr::data::Dataset& d) { return d.field("idasig").asString() == key; });
+        leave.setFiltered(true);
+        leave.first();
+        ShowSectionDRows(*page6, !leave.isEmpty());
+        show(*page6);
+        leave.setFiltered(false);
+    };
 }
 
 } // namespace rr::declarations::d112annexes

@@ -32,6 +32,7 @@
 // insured's text, or the design caption (the slot's name) on the first one. The 2018 pages are
 // for working years from 2018 (Layout2018 of EmployerPages.h), the older ones before.
 
+#include <functional>
 #include "preview/Report.h"
 
 #include <string>
@@ -39,6 +40,8 @@
 namespace rr::data {
 class Dataset;
 } // namespace rr::data
+
+namespace rr::data { class Tdm; }
 
 namespace rr::declarations::d112annexes {
 
@@ -123,5 +126,13 @@ void SetSectionAPeriod(rr::preview::Report& page4, int month, int year);
 void FillSectionBPage(rr::preview::Report& page5, rr::data::Dataset& asiguratb);
 // Page 6: band 2, the section D rows, on only when the insured has any.
 void ShowSectionDRows(rr::preview::Report& page6, bool any);
+
+// Pages 5 and 6 of one insured person of section B, as the person chooser's declaration mode
+// prints them (rr::reference::TfCereSalariat::sectionBPages): page 5 filled from the current
+// row of `insured` and shown, then `leave` filtered to the person's rows (the caller clears the
+// filter) and page 6 shown with its rows' band on only when there are any; the pages of the
+// data module's working year (the older ones before 2018), made once and kept by the function.
+std::function<void(rr::data::Dataset& insured, rr::data::Dataset& leave, const std::function<void(rr::preview::Report&)>& show)>
+SectionBPagesFor(rr::data::Tdm& dm);
 
 } // namespace rr::declarations::d112annexes

@@ -85,6 +85,8 @@ void TfAnexa12::JvXPButton2Click()
         chooser = ownChooser_;
     }
     chooser->DeclarationMode = true;
+    if (!sectionBPages_) sectionBPages_ = d112annexes::SectionBPagesFor(dm_);
+    chooser->sectionBPages = sectionBPages_;
     chooser->exec();
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::data { class Dataset; class Tdm; class Textra_dm; }
 namespace rr::preview { class Report; }
 namespace rr::reference { class TfCereSalariat; }
 namespace rr::declarations::d112annexes { class TqPagina4; class TqPagina4_2017; class TqPagina7; class TqPagina7_2017; }
@@ -58,6 +58,8 @@ private:
     std::unique_ptr<d112annexes::TqPagina7> qPagina7_;
     std::unique_ptr<d112annexes::TqPagina7_2017> qPagina7_2017_;
     rr::reference::TfCereSalariat* ownChooser_ = nullptr;
+    // The pages 5 and 6 the chooser prints (made once, kept with the annex window).
+    std::function<void(rr::data::Dataset&, rr::data::Dataset&, const std::function<void(rr::preview::Report&)>&)> sectionBPages_;
 };
 
 } // namespace rr::declarations::d112
