@@ -25,7 +25,6 @@ SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.h.in')
 # listed here fails the check, and so does a listed one that no longer occurs.
 KNOWN = {
     'attendance <-> exchange',
-    'payroll <-> payschemes',
 }
 
 

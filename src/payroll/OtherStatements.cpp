@@ -21,8 +21,8 @@ namespace rr::payroll {
 using rr::data::Query;
 using rr::data::Value;
 using rr::preview::Report;
-using rr::payschemes::Listing;
-using rr::payschemes::WorkKind;
+using rr::payroll::Listing;
+using rr::payroll::WorkKind;
 
 namespace {
 

@@ -9,7 +9,7 @@
 // preview, fills its labels and hands it to `preview`. The shared queries end closed, those of
 // the report module with their bound texts again.
 
-#include "payschemes/OtherPayrolls.h"
+#include "payroll/OtherPayrolls.h"
 
 #include <functional>
 #include <optional>
@@ -74,7 +74,7 @@ struct OtherStatementsPrompts {
     // "Selectare sume" with the names of the sections (tip > 0, by name).
     std::function<std::optional<OtherSumsAnswer>(const std::vector<std::string>& sectionNames)> otherSums;
     // The choice form of the other payrolls.
-    std::function<std::optional<rr::payschemes::OtherPayrollChoice>()> otherPayrolls;
+    std::function<std::optional<rr::payroll::OtherPayrollChoice>()> otherPayrolls;
     // The options of the research statement, per contract or per day: the line its heading
     // prints ("Contract nr ... din ...", "Ziua ..."); nothing when cancelled. Unset: not asked.
     std::function<std::optional<std::string>()> researchOption;

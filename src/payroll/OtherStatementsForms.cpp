@@ -10,8 +10,6 @@
 #include "payroll/TfSelProiect.h"
 #include "payroll/TfSelRetineri.h"
 #include "ground/ModuleMenu.h"
-#include "payschemes/TfAlteState.h"
-#include "payschemes/TfStimulente.h"
 #include "personnel/PersonnelForms.h"
 #include "personnel/TfAlteDrepturi.h"
 #include "preview/ReportRunner.h"
@@ -53,14 +51,8 @@ void RegisterOtherStatementsForms()
         if (auto* editor = rr::reference::referenceForms().fActualizareCentreCost)
             f.fSelCentreCost->onInsert = [editor] { ShowFormModal(*editor); };
     });
-    RegisterForm(4445, "TfStimulente", [&f, dm](QWidget* main) { f.fStimulente = new rr::payschemes::TfStimulente(dm(), main); });
-    RegisterForm(4446, "TfAlteState", [&f, dm](QWidget* main) {
-        f.fAlteState = new rr::payschemes::TfAlteState(dm(), main);
-        f.fAlteState->pickWorkPoint = [&f]() -> std::optional<std::pair<long long, std::string>> {
-            if (!f.fSelPunctLucru || ShowFormModal(*f.fSelPunctLucru) != QDialog::Accepted) return std::nullopt;
-            return std::make_pair(f.fSelPunctLucru->chosenId(), f.fSelPunctLucru->chosenName());
-        };
-    });
+    // The incentives editor and the other payrolls' choice (4445, 4446) are the pay schemes'
+    // (RegisterSocialForms), which give chooseOtherPayroll and openIncentives below.
     // The modules menu's mutual-aid fund buttons pick their deduction here (the menu comes later).
     RegisterForm(4605, "TfModuleDeductionPicker", [&f](QWidget*) {
         if (auto* menu = rr::TheModuleMenu())
@@ -131,9 +123,9 @@ void ConnectOtherStatements(OtherStatements& run, std::function<QWidget*()> cove
         if (!accepted(f.fSelAlteSume)) return std::nullopt;
         return f.fSelAlteSume->answer();
     };
-    p.otherPayrolls = [&f, accepted]() -> std::optional<rr::payschemes::OtherPayrollChoice> {
-        if (!accepted(f.fAlteState)) return std::nullopt;
-        return f.fAlteState->choice();
+    p.otherPayrolls = [&f]() -> std::optional<rr::payroll::OtherPayrollChoice> {
+        if (!f.chooseOtherPayroll) return std::nullopt;
+        return f.chooseOtherPayroll();
     };
     run.preview = [](rr::preview::Report& report) { return rr::preview::PreviewReport(report); };
     run.runTicketList = [](const std::string& title, rr::data::Dataset& rows) {
@@ -143,7 +135,7 @@ void ConnectOtherStatements(OtherStatements& run, std::function<QWidget*()> cove
         rr::preview::RunReport(runner, "lista_tichete_vouchere.fr3", &rows);
     };
     run.openIncentives = [&f] {
-        if (f.fStimulente) ShowFormModal(*f.fStimulente);
+        if (f.openIncentives) f.openIncentives();
     };
     run.openOtherRights = [] {
         auto& pf = rr::personnel::personnelForms();

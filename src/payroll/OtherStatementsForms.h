@@ -4,7 +4,10 @@
 // work-point pickers, "Selectare sume", "Sume alte perioade", the incentives editor and the
 // choice of the other payrolls of universities.
 
+#include "payroll/OtherPayrolls.h"
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,6 +33,10 @@ struct OtherStatementsForms {
     TfSelCentreCost* fSelCentreCost = nullptr;
     rr::payschemes::TfStimulente* fStimulente = nullptr;
     rr::payschemes::TfAlteState* fAlteState = nullptr;
+    // Given by the pay schemes with the two windows above: the other payrolls' choice (nothing
+    // when cancelled) and the opening of the incentives editor.
+    std::function<std::optional<OtherPayrollChoice>()> chooseOtherPayroll;
+    std::function<void()> openIncentives;
     OtherStatements* other = nullptr;
 };
 OtherStatementsForms& otherStatementsForms();

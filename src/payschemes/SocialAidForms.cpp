@@ -4,6 +4,8 @@
 #include "ground/ModuleMenu.h"
 #include "payroll/OtherStatementsForms.h"
 #include "payroll/OtherStatements.h"
+#include "payroll/TfSelProiect.h"
+#include "payschemes/TfAlteState.h"
 #include "payschemes/TfStimulente.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCaseSanatate.h"
@@ -25,6 +27,26 @@ SocialForms& socialForms()
 
 void RegisterSocialForms()
 {
+    // The incentives editor and the other payrolls' choice of the pay-run menu's other
+    // statements, created in the pay run's order (after its work-point picker).
+    auto& other = rr::payroll::otherStatementsForms();
+    RegisterForm(4445, "TfStimulente", [&other](QWidget* main) {
+        other.fStimulente = new TfStimulente(rr::program().dm(), main);
+        other.openIncentives = [&other] {
+            if (other.fStimulente) rr::ShowFormModal(*other.fStimulente);
+        };
+    });
+    RegisterForm(4446, "TfAlteState", [&other](QWidget* main) {
+        other.fAlteState = new TfAlteState(rr::program().dm(), main);
+        other.fAlteState->pickWorkPoint = [&other]() -> std::optional<std::pair<long long, std::string>> {
+            if (!other.fSelPunctLucru || rr::ShowFormModal(*other.fSelPunctLucru) != QDialog::Accepted) return std::nullopt;
+            return std::make_pair(other.fSelPunctLucru->chosenId(), other.fSelPunctLucru->chosenName());
+        };
+        other.chooseOtherPayroll = [&other]() -> std::optional<rr::payroll::OtherPayrollChoice> {
+            if (!other.fAlteState || rr::ShowFormModal(*other.fAlteState) != QDialog::Accepted) return std::nullopt;
+            return other.fAlteState->choice();
+        };
+    });
     RegisterForm(4616, "TfCoasigurati_sociali", [](QWidget* main) {
         socialForms().fCoasigurati_sociali = new TfCoasigurati_sociali(rr::program().dm(), main);
     });

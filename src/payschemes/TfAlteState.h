@@ -6,7 +6,7 @@
 // closes with OK; Esc, or a cancelled work-point picker, closes with Cancel. On show the bar is
 // expanded, CumulChosen is false and the focus is on "State".
 
-#include "payschemes/OtherPayrolls.h"
+#include "payroll/OtherPayrolls.h"
 #include "ground/ui/BaseDialog.h"
 
 #include <functional>
@@ -18,6 +18,12 @@ namespace rr::data { class Tdm; }
 namespace Ui { class TfAlteState; }
 
 namespace rr::payschemes {
+
+// The choice it makes, as the pay run prints from it (payroll/OtherPayrolls.h).
+using rr::payroll::Listing;
+using rr::payroll::MakeChoice;
+using rr::payroll::OtherPayrollChoice;
+using rr::payroll::WorkKind;
 
 class TfAlteState : public rr::BaseDialog {
     Q_OBJECT

@@ -607,7 +607,7 @@ TEST_F(OtherStatementsTest, IncentivesOpenTheEditorOverTheSectionExceptForUniver
         ++editor;
         EXPECT_EQ(dm().tPersonal.recordCount(), 4);
     };
-    run->prompts.otherPayrolls = [&]() -> std::optional<rr::payschemes::OtherPayrollChoice> {
+    run->prompts.otherPayrolls = [&]() -> std::optional<rr::payroll::OtherPayrollChoice> {
         ++choiceForm;
         return std::nullopt;
     };
@@ -642,13 +642,13 @@ TEST_F(OtherStatementsTest, TheOtherPayrollsPrintOneSheetPerSectionWithRowsAndTh
     entry("U4", s0, "'PROF', 3000, 100, false, 1, 1, 0, 0");
     co().exec("update :schema.parametri set tipsalarizare = 3");
     const std::string m = dm().numeLuni.at(std::size_t(dm().lunaCurenta));
-    using rr::payschemes::Listing;
-    using rr::payschemes::WorkKind;
-    rr::payschemes::OtherPayrollChoice choice;
-    run->prompts.otherPayrolls = [&] { return std::optional<rr::payschemes::OtherPayrollChoice>(choice); };
+    using rr::payroll::Listing;
+    using rr::payroll::WorkKind;
+    rr::payroll::OtherPayrollChoice choice;
+    run->prompts.otherPayrolls = [&] { return std::optional<rr::payroll::OtherPayrollChoice>(choice); };
     ticked = std::vector<long long>{pay.sections[0], pay.sections[1], pay.sections[2]};
 
-    choice = rr::payschemes::MakeChoice(Listing::Statements, WorkKind::HourlyPay, m, dm().anulCurent);
+    choice = rr::payroll::MakeChoice(Listing::Statements, WorkKind::HourlyPay, m, dm().anulCurent);
     wantPdf = true;
     run->StatPlataCuOra();
     wantPdf = false;
@@ -669,17 +669,17 @@ TEST_F(OtherStatementsTest, TheOtherPayrollsPrintOneSheetPerSectionWithRowsAndTh
     EXPECT_NE(text.find("Total general:"), std::string::npos);
 
     shown.clear();
-    choice = rr::payschemes::MakeChoice(Listing::Statements, WorkKind::Cumulated, m, dm().anulCurent);
+    choice = rr::payroll::MakeChoice(Listing::Statements, WorkKind::Cumulated, m, dm().anulCurent);
     run->StatPlataCuOra();
     ASSERT_EQ(forms(), std::vector<std::string>{"qrStatPartialCumul"});
     EXPECT_EQ(shown[0].labels["titlu"], "STAT PLATA ORE CUMUL");   // keeps its own title
     EXPECT_EQ(shown[0].labels["denumire"], "SECTIA 3");
 
     shown.clear();
-    choice = rr::payschemes::MakeChoice(Listing::GeneralSummary, WorkKind::DistanceLearning, m, dm().anulCurent);
+    choice = rr::payroll::MakeChoice(Listing::GeneralSummary, WorkKind::DistanceLearning, m, dm().anulCurent);
     run->StatPlataCuOra();
     EXPECT_TRUE(shown.empty());   // nothing of distance learning: no summary
-    choice = rr::payschemes::MakeChoice(Listing::GeneralSummary, WorkKind::HourlyPay, m, dm().anulCurent);
+    choice = rr::payroll::MakeChoice(Listing::GeneralSummary, WorkKind::HourlyPay, m, dm().anulCurent);
     dm().settings.DataPeListe = true;
     wantPdf = true;
     run->StatPlataCuOra();
@@ -694,8 +694,8 @@ TEST_F(OtherStatementsTest, TheOtherPayrollsPrintOneSheetPerSectionWithRowsAndTh
 
 TEST(OtherPayrollTitles, EachListingAndKindHasItsTitle)
 {
-    using rr::payschemes::Listing;
-    using rr::payschemes::WorkKind;
+    using rr::payroll::Listing;
+    using rr::payroll::WorkKind;
     struct Case {
         Listing l;
         WorkKind k;
@@ -713,7 +713,7 @@ TEST(OtherPayrollTitles, EachListingAndKindHasItsTitle)
         {Listing::WorkPointSummary, WorkKind::Cumulated, "CENTRALIZATOR ORE CUMUL - FAC"},
     };
     for (const Case& c : cases) {
-        const auto choice = rr::payschemes::MakeChoice(c.l, c.k, "Mai", 2022, 7, "FAC");
+        const auto choice = rr::payroll::MakeChoice(c.l, c.k, "Mai", 2022, 7, "FAC");
         EXPECT_EQ(choice.title, c.title);
         EXPECT_EQ(choice.CumulChosen, c.k == WorkKind::Cumulated);
         EXPECT_EQ(choice.monthLine, "pentru luna Mai 2022");

@@ -362,7 +362,7 @@ TEST_F(OtherFormsTest, TheOtherPayrollsChoiceMakesTheTitlesAndStartsWithoutCumul
         form.ui()->cumul->click();
     }), QDialog::Accepted);
     EXPECT_TRUE(form.CumulChosen);
-    EXPECT_EQ(form.choice().listing, rr::payschemes::Listing::Statements);
+    EXPECT_EQ(form.choice().listing, rr::payroll::Listing::Statements);
     EXPECT_EQ(form.choice().monthLine, "pentru luna " + m + " " + std::to_string(dm().anulCurent));
 
     // The work-point summary asks for the work point; a cancelled picker cancels the form.

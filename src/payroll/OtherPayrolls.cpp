@@ -1,6 +1,6 @@
-#include "payschemes/OtherPayrolls.h"
+#include "payroll/OtherPayrolls.h"
 
-namespace rr::payschemes {
+namespace rr::payroll {
 
 std::string MonthLine(const std::string& monthName, int year)
 {
@@ -49,4 +49,4 @@ OtherPayrollChoice MakeChoice(Listing listing, WorkKind kind, const std::string&
     return c;
 }
 
-} // namespace rr::payschemes
+} // namespace rr::payroll

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace rr::payschemes {
+namespace rr::payroll {
 
 // The kinds of work, as the stored functions number them.
 enum class WorkKind { HourlyPay = 0, Cumulated = 1, DistanceLearning = 2 };
@@ -39,4 +39,4 @@ std::string TitleOf(Listing listing, WorkKind kind, const std::string& workPoint
 OtherPayrollChoice MakeChoice(Listing listing, WorkKind kind, const std::string& monthName, int year,
                               std::optional<long long> workPoint = std::nullopt, const std::string& workPointName = {});
 
-} // namespace rr::payschemes
+} // namespace rr::payroll
