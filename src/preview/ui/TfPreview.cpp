@@ -5,7 +5,7 @@
 #include "preview/ReportLayout.h"
 #include "preview/ReportRenderer.h"
 #include "preview/ui/PreviewControl.h"
-#include "preview/ui/ToolbarPictures.h"
+#include "preview/ui/PreviewToolbar.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/ReportPrinter.h"
 #include "preview/ui/TfVeskoPreview.h"
@@ -75,13 +75,6 @@ void writeReportPdf(const PreparedReport& pages, const QString& path, const QStr
     if (!painter.end()) throw std::runtime_error("Fisierul " + path.toStdString() + " nu poate fi scris.");
 }
 
-void scrollBack(QScrollBar* bar, int step)
-{
-    const int v = bar->value();
-    if (v == 0) return;
-    bar->setValue(v <= step ? 0 : v - step);
-}
-
 } // namespace
 
 TfPreview::TfPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_unique<Ui::TfPreview>())
@@ -124,31 +117,36 @@ TfPreview::TfPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_uni
     fn = ui->fn;
     cbcata = ui->cbcata;
 
-    al = new QActionGroup(this);
-    al->setObjectName(QStringLiteral("al"));
-    al->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    Zoomin = makeAction("Zoomin", QStringLiteral("Mareste"), &TfPreview::MaresteClick);
-    Zoomout = makeAction("Zoomout", QStringLiteral("Micsoreaza"), &TfPreview::MiscoreazaClick);
-    NextPage = makeAction("NextPage", QStringLiteral("Pagina urmatoare"), &TfPreview::UrmatoareaClick);
-    PriorPage = makeAction("PriorPage", QStringLiteral("Pagina anterioara"), &TfPreview::AnterioaraClick);
-    PrimaPagina = makeAction("PrimaPagina", QStringLiteral("Prima pagina"), &TfPreview::PrimaClick);
-    UltimaPagina = makeAction("UltimaPagina", QStringLiteral("Ultima pagina"), &TfPreview::UltimaClick);
-    Sus = makeAction("Sus", {}, &TfPreview::SusExecute);
-    Jos = makeAction("Jos", {}, &TfPreview::JosExecute);
-    Stanga = makeAction("Stanga", {}, &TfPreview::StangaExecute);
-    Dreapta = makeAction("Dreapta", {}, &TfPreview::DreaptaExecute);
-    Tipareestea = makeAction("Tipareestea", QStringLiteral("Tipareste"), &TfPreview::TiparesteClick);
-    Gata = makeAction("Gata", QStringLiteral("Gata"), &TfPreview::GataExecute);
-    ACalculator = makeAction("ACalculator", QStringLiteral("Calculator"), &TfPreview::calculatorClick);
-    PrinterSetup = makeAction("PrinterSetup", QStringLiteral("Setari imprimanta"), &TfPreview::SetariImprimantaClick);
-    Cauta = makeAction("Cauta", QStringLiteral("Cauta"), &TfPreview::CautaExecute);
+    // The shared toolbar's actions, then the search of this window.
+    toolbar_ = std::make_unique<PreviewToolbar>(
+        *this,
+        PreviewToolbar::Commands{[this] { MaresteClick(); }, [this] { MiscoreazaClick(); }, [this] { UrmatoareaClick(); },
+                                 [this] { AnterioaraClick(); }, [this] { PrimaClick(); }, [this] { UltimaClick(); },
+                                 [this] { SusExecute(); }, [this] { JosExecute(); }, [this] { StangaExecute(); },
+                                 [this] { DreaptaExecute(); }, [this] { TiparesteClick(); },
+                                 [this] { SetariImprimantaClick(); }, [this] { calculatorClick(); }, [this] { GataExecute(); }},
+        QStringLiteral("Gata"));
+    const PreviewToolbar& t = *toolbar_;
+    al = t.al;
+    Zoomin = t.Zoomin;
+    Zoomout = t.Zoomout;
+    NextPage = t.NextPage;
+    PriorPage = t.PriorPage;
+    PrimaPagina = t.PrimaPagina;
+    UltimaPagina = t.UltimaPagina;
+    Sus = t.Sus;
+    Jos = t.Jos;
+    Stanga = t.Stanga;
+    Dreapta = t.Dreapta;
+    Tipareestea = t.Tipareestea;
+    PrinterSetup = t.PrinterSetup;
+    ACalculator = t.ACalculator;
+    Gata = t.Gata;
+    Cauta = toolbar_->addAction("Cauta", QStringLiteral("Cauta"), [this] { CautaExecute(); });
 
-    // The keys of the design; those of paging, zoom and scrolling are given at every show.
-    Tipareestea->setShortcuts({QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_T)});
+    // The keys of this design beside the shared ones.
     Gata->setShortcut(QKeySequence(Qt::Key_Escape));
     ACalculator->setShortcut(QKeySequence(Qt::Key_F5));
-    PrinterSetup->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_P),
-                                QKeySequence(Qt::CTRL | Qt::Key_T)});
     Cauta->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_C)});
 
     // The buttons run their commands whether or not the keys are suspended.
@@ -160,15 +158,12 @@ TfPreview::TfPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_uni
         {calculator, &TfPreview::calculatorClick}, {SpeedButton2, &TfPreview::CautaExecute},
         {SetariImprimanta, &TfPreview::SetariImprimantaClick}, {Tipareste, &TfPreview::TiparesteClick},
         {iesi, &TfPreview::GataExecute},         {ref, &TfPreview::refClick}};
-    const Picture pictures[] = {Picture::First,  Picture::Prior,      Picture::Next,         Picture::Last,
-                                Picture::Sort,   Picture::ZoomIn,     Picture::ZoomOut,      Picture::Export,
-                                Picture::Calculator, Picture::Search, Picture::PrinterSetup, Picture::Print,
-                                Picture::Exit,   Picture::Reload};
-    for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        auto [button, slot] = buttons[i];
-        button->setIcon(picture(pictures[i]));
-        connect(button, &QToolButton::clicked, this, slot);
-    }
+    PreviewToolbar::setPictures({{Prima, Picture::First},        {Anterioara, Picture::Prior},   {Urmatoarea, Picture::Next},
+                                 {Ultima, Picture::Last},        {SpeedButton1, Picture::Sort},  {Mareste, Picture::ZoomIn},
+                                 {Miscoreaza, Picture::ZoomOut}, {exportu, Picture::Export},     {calculator, Picture::Calculator},
+                                 {SpeedButton2, Picture::Search}, {SetariImprimanta, Picture::PrinterSetup},
+                                 {Tipareste, Picture::Print},    {iesi, Picture::Exit},          {ref, Picture::Reload}});
+    for (const auto& [button, slot] : buttons) connect(button, &QToolButton::clicked, this, slot);
     ref->setIconSize(QSize(20, 20));
 
     // The export menu: the layout formats, then the data alone.
@@ -213,27 +208,10 @@ TfPreview::TfPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_uni
 
 TfPreview::~TfPreview() = default;
 
-QAction* TfPreview::makeAction(const char* name, const QString& text, void (TfPreview::*slot)())
-{
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setActionGroup(al);
-    addAction(a);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-}
-
 void TfPreview::assignKeys()
 {
-    // Zoomin and Zoomout: the keypad's plus and minus, read from the key itself (eventFilter).
-    NextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
-    PriorPage->setShortcut(QKeySequence(Qt::Key_PageUp));
-    PrimaPagina->setShortcut(QKeySequence(Qt::Key_Home));
-    UltimaPagina->setShortcut(QKeySequence(Qt::Key_End));
-    Sus->setShortcut(QKeySequence(Qt::Key_Down));
-    Jos->setShortcut(QKeySequence(Qt::Key_Up));
-    Stanga->setShortcut(QKeySequence(Qt::Key_Left));
-    Dreapta->setShortcut(QKeySequence(Qt::Key_Right));
+    // In this design Sus scrolls down and Jos up.
+    toolbar_->assignKeys(Jos, Sus);
 }
 
 void TfPreview::ShowReport()
@@ -347,24 +325,13 @@ bool TfPreview::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && isVisible() && al->isEnabled()) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (w && w->window() == this && (key->modifiers() & Qt::KeypadModifier)) {
-            QAction* zoom = key->key() == Qt::Key_Plus ? Zoomin : key->key() == Qt::Key_Minus ? Zoomout : nullptr;
-            if (zoom) {
-                zoom->trigger();
-                return true;
-            }
-        }
-    }
+    if (al->isEnabled() && toolbar_->keypadZoom(*this, watched, event, [](QAction*) { return true; })) return true;
     return rr::BaseDialog::eventFilter(watched, event);
 }
 
 void TfPreview::updatePageLabel()
 {
-    const int n = frp->pageCount();
-    lPagina->setText(n > 0 ? QStringLiteral("pagina %1 din %2").arg(frp->pageNumber()).arg(n) : QString());
+    PreviewToolbar::showPage(*lPagina, *frp);
 }
 
 void TfPreview::MaresteClick()
@@ -383,13 +350,10 @@ void TfPreview::UrmatoareaClick() { frp->setPageNumber(frp->pageNumber() + 1); }
 void TfPreview::AnterioaraClick() { frp->setPageNumber(frp->pageNumber() - 1); }
 void TfPreview::PrimaClick() { frp->setPageNumber(1); }
 void TfPreview::UltimaClick() { frp->setPageNumber(frp->pageCount()); }
-void TfPreview::SusExecute() { frp->verticalScrollBar()->setValue(frp->verticalScrollBar()->value() + kScrollStep); }
-void TfPreview::JosExecute() { scrollBack(frp->verticalScrollBar(), kScrollStep); }
-void TfPreview::StangaExecute() { scrollBack(frp->horizontalScrollBar(), kScrollStep); }
-void TfPreview::DreaptaExecute()
-{
-    frp->horizontalScrollBar()->setValue(frp->horizontalScrollBar()->value() + kScrollStep);
-}
+void TfPreview::SusExecute() { PreviewToolbar::scrollOn(frp->verticalScrollBar(), kScrollStep); }
+void TfPreview::JosExecute() { PreviewToolbar::scrollBack(frp->verticalScrollBar(), kScrollStep); }
+void TfPreview::StangaExecute() { PreviewToolbar::scrollBack(frp->horizontalScrollBar(), kScrollStep); }
+void TfPreview::DreaptaExecute() { PreviewToolbar::scrollOn(frp->horizontalScrollBar(), kScrollStep); }
 
 void TfPreview::SpeedButton1Click() { pans->setVisible(!pans->isVisible()); }
 

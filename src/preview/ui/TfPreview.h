@@ -46,6 +46,7 @@ class TfPreview;
 namespace rr::preview {
 
 class PreviewControl;
+class PreviewToolbar;
 enum class ExportFormat;
 
 class TfPreview : public rr::BaseDialog, public ReportRunner {
@@ -163,7 +164,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* makeAction(const char* name, const QString& text, void (TfPreview::*slot)());
     void assignKeys();
     void updatePageLabel();
     void closeSearch();
@@ -174,6 +174,7 @@ private:
     bool findText(bool next);
 
     std::unique_ptr<Ui::TfPreview> ui;
+    std::unique_ptr<PreviewToolbar> toolbar_;   // the shared actions and keys (PreviewToolbar.h)
     std::vector<QAction*> exportEntries_;
     bool fitWidth_ = false;
     bool closing_ = false;

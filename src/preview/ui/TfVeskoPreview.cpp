@@ -7,7 +7,7 @@
 #include "preview/ReportLayout.h"
 #include "preview/ReportTexts.h"
 #include "preview/ui/PreviewControl.h"
-#include "preview/ui/ToolbarPictures.h"
+#include "preview/ui/PreviewToolbar.h"
 #include "preview/ui/ReportPrinter.h"
 #include "ground/Dialogs.h"
 #include "shell/ui/Program.h"
@@ -248,29 +248,34 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
     pm = new QMenu(this);
     pm->setObjectName(QStringLiteral("pm"));
 
-    al = new QActionGroup(this);
-    al->setObjectName(QStringLiteral("al"));
-    al->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    Zoomin = makeAction("Zoomin", QStringLiteral("Mareste"), &TfVeskoPreview::MaresteClick);
-    Zoomout = makeAction("Zoomout", QStringLiteral("Micsoreaza"), &TfVeskoPreview::MiscoreazaClick);
-    NextPage = makeAction("NextPage", QStringLiteral("Pagina urmatoare"), &TfVeskoPreview::UrmatoareaClick);
-    PriorPage = makeAction("PriorPage", QStringLiteral("Pagina anterioara"), &TfVeskoPreview::AnterioaraClick);
-    PrimaPagina = makeAction("PrimaPagina", QStringLiteral("Prima pagina"), &TfVeskoPreview::PrimaClick);
-    UltimaPagina = makeAction("UltimaPagina", QStringLiteral("Ultima pagina"), &TfVeskoPreview::UltimaClick);
-    Sus = makeAction("Sus", {}, &TfVeskoPreview::SusExecute);
-    Jos = makeAction("Jos", {}, &TfVeskoPreview::JosExecute);
-    Stanga = makeAction("Stanga", {}, &TfVeskoPreview::StangaExecute);
-    Dreapta = makeAction("Dreapta", {}, &TfVeskoPreview::DreaptaExecute);
-    Tipareestea = makeAction("Tipareestea", QStringLiteral("Tipareste"), &TfVeskoPreview::TiparesteClick);
-    PrinterSetup = makeAction("PrinterSetup", QStringLiteral("Setari imprimanta"), &TfVeskoPreview::SetariImprimantaClick);
-    exporte = makeAction("exporte", QStringLiteral("Export"), &TfVeskoPreview::exportuClick);
-    ACalculator = makeAction("ACalculator", QStringLiteral("Calculator"), &TfVeskoPreview::calculatorClick);
-    Gata = makeAction("Gata", QStringLiteral("Inchide"), &TfVeskoPreview::GataExecute);
+    // The shared toolbar's actions, then the export of this window.
+    toolbar_ = std::make_unique<PreviewToolbar>(
+        *this,
+        PreviewToolbar::Commands{[this] { MaresteClick(); }, [this] { MiscoreazaClick(); }, [this] { UrmatoareaClick(); },
+                                 [this] { AnterioaraClick(); }, [this] { PrimaClick(); }, [this] { UltimaClick(); },
+                                 [this] { SusExecute(); }, [this] { JosExecute(); }, [this] { StangaExecute(); },
+                                 [this] { DreaptaExecute(); }, [this] { TiparesteClick(); },
+                                 [this] { SetariImprimantaClick(); }, [this] { calculatorClick(); }, [this] { GataExecute(); }},
+        QStringLiteral("Inchide"));
+    const PreviewToolbar& t = *toolbar_;
+    al = t.al;
+    Zoomin = t.Zoomin;
+    Zoomout = t.Zoomout;
+    NextPage = t.NextPage;
+    PriorPage = t.PriorPage;
+    PrimaPagina = t.PrimaPagina;
+    UltimaPagina = t.UltimaPagina;
+    Sus = t.Sus;
+    Jos = t.Jos;
+    Stanga = t.Stanga;
+    Dreapta = t.Dreapta;
+    Tipareestea = t.Tipareestea;
+    PrinterSetup = t.PrinterSetup;
+    ACalculator = t.ACalculator;
+    Gata = t.Gata;
+    exporte = toolbar_->addAction("exporte", QStringLiteral("Export"), [this] { exportuClick(); });
 
-    // The keys of the design; those of paging, zoom and scrolling are given at every show.
-    Tipareestea->setShortcuts({QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_T)});
-    PrinterSetup->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_P),
-                                QKeySequence(Qt::CTRL | Qt::Key_T)});
+    // The keys of this design beside the shared ones.
     exporte->setShortcut(QKeySequence(Qt::Key_E));
     Gata->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::Key_Escape)});
     sd.filter = QString::fromLatin1(kExportFilter);
@@ -282,12 +287,11 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
         {Prima, PrimaPagina}, {Anterioara, PriorPage}, {Urmatoarea, NextPage}, {Ultima, UltimaPagina},
         {Mareste, Zoomin},    {Miscoreaza, Zoomout},   {exportu, exporte},     {calculator, ACalculator},
         {SetariImprimanta, PrinterSetup}, {Tipareste, Tipareestea}, {iesi, Gata}};
-    const Picture pictures[] = {Picture::First,      Picture::Prior,      Picture::Next,   Picture::Last,
-                                Picture::ZoomIn,     Picture::ZoomOut,    Picture::Export, Picture::Calculator,
-                                Picture::PrinterSetup, Picture::Print,    Picture::Exit};
-    for (size_t i = 0; i < std::size(buttons); ++i) {
-        auto [button, action] = buttons[i];
-        button->setIcon(picture(pictures[i]));
+    PreviewToolbar::setPictures({{Prima, Picture::First},       {Anterioara, Picture::Prior},  {Urmatoarea, Picture::Next},
+                                 {Ultima, Picture::Last},       {Mareste, Picture::ZoomIn},    {Miscoreaza, Picture::ZoomOut},
+                                 {exportu, Picture::Export},    {calculator, Picture::Calculator},
+                                 {SetariImprimanta, Picture::PrinterSetup}, {Tipareste, Picture::Print}, {iesi, Picture::Exit}});
+    for (const auto& [button, action] : buttons) {
         const QString hint = button->toolTip();
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         button->setToolTip(hint);
@@ -312,27 +316,10 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
 
 TfVeskoPreview::~TfVeskoPreview() = default;
 
-QAction* TfVeskoPreview::makeAction(const char* name, const QString& text, void (TfVeskoPreview::*slot)())
-{
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setActionGroup(al);
-    addAction(a);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-}
-
 void TfVeskoPreview::assignKeys()
 {
-    // Zoomin and Zoomout: the keypad's plus and minus, taken by eventFilter.
-    NextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
-    PriorPage->setShortcut(QKeySequence(Qt::Key_PageUp));
-    PrimaPagina->setShortcut(QKeySequence(Qt::Key_Home));
-    UltimaPagina->setShortcut(QKeySequence(Qt::Key_End));
-    Sus->setShortcut(QKeySequence(Qt::Key_Up));
-    Jos->setShortcut(QKeySequence(Qt::Key_Down));
-    Stanga->setShortcut(QKeySequence(Qt::Key_Left));
-    Dreapta->setShortcut(QKeySequence(Qt::Key_Right));
+    // Sus scrolls up, Jos down.
+    toolbar_->assignKeys(Sus, Jos);
 }
 
 void TfVeskoPreview::showEvent(QShowEvent* event)
@@ -378,24 +365,13 @@ void TfVeskoPreview::resizeEvent(QResizeEvent* event)
 
 bool TfVeskoPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (w && w->window() == this && (key->modifiers() & Qt::KeypadModifier)) {
-            QAction* zoom = key->key() == Qt::Key_Plus ? Zoomin : key->key() == Qt::Key_Minus ? Zoomout : nullptr;
-            if (zoom) {
-                if (zoom->isEnabled()) zoom->trigger();
-                return true;
-            }
-        }
-    }
+    if (toolbar_->keypadZoom(*this, watched, event, [](QAction* zoom) { return zoom->isEnabled(); })) return true;
     return rr::BaseDialog::eventFilter(watched, event);
 }
 
 void TfVeskoPreview::updatePageLabel()
 {
-    const int n = qp->pageCount();
-    lPagina->setText(n > 0 ? QStringLiteral("pagina %1 din %2").arg(qp->pageNumber()).arg(n) : QString());
+    PreviewToolbar::showPage(*lPagina, *qp);
 }
 
 void TfVeskoPreview::MaresteClick()
@@ -415,22 +391,10 @@ void TfVeskoPreview::AnterioaraClick() { qp->setPageNumber(qp->pageNumber() - 1)
 void TfVeskoPreview::PrimaClick() { qp->setPageNumber(1); }
 void TfVeskoPreview::UltimaClick() { qp->setPageNumber(raport ? raport->pageCount() : qp->pageCount()); }
 
-namespace {
-void scrollBack(QScrollBar* bar, int step)
-{
-    const int v = bar->value();
-    if (v == 0) return;
-    bar->setValue(v <= step ? 0 : v - step);
-}
-} // namespace
-
-void TfVeskoPreview::SusExecute() { scrollBack(qp->verticalScrollBar(), kScrollStep); }
-void TfVeskoPreview::JosExecute() { qp->verticalScrollBar()->setValue(qp->verticalScrollBar()->value() + kScrollStep); }
-void TfVeskoPreview::StangaExecute() { scrollBack(qp->horizontalScrollBar(), kScrollStep); }
-void TfVeskoPreview::DreaptaExecute()
-{
-    qp->horizontalScrollBar()->setValue(qp->horizontalScrollBar()->value() + kScrollStep);
-}
+void TfVeskoPreview::SusExecute() { PreviewToolbar::scrollBack(qp->verticalScrollBar(), kScrollStep); }
+void TfVeskoPreview::JosExecute() { PreviewToolbar::scrollOn(qp->verticalScrollBar(), kScrollStep); }
+void TfVeskoPreview::StangaExecute() { PreviewToolbar::scrollBack(qp->horizontalScrollBar(), kScrollStep); }
+void TfVeskoPreview::DreaptaExecute() { PreviewToolbar::scrollOn(qp->horizontalScrollBar(), kScrollStep); }
 
 void TfVeskoPreview::TiparesteClick()
 {

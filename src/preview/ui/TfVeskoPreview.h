@@ -54,6 +54,7 @@ class TfVeskoPreview;
 namespace rr::preview {
 
 class PreviewControl;
+class PreviewToolbar;
 class Report;
 
 class TfVeskoPreview : public rr::BaseDialog {
@@ -160,13 +161,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* makeAction(const char* name, const QString& text, void (TfVeskoPreview::*slot)());
     void FormClose();
     void assignKeys();
     void updatePageLabel();
     void startCalculator();
 
     std::unique_ptr<Ui::TfVeskoPreview> ui;
+    std::unique_ptr<PreviewToolbar> toolbar_;   // the shared actions and keys (PreviewToolbar.h)
     QActionGroup* sortEntries_ = nullptr;
     // The English words, loaded while an export writes its headers.
     const ReportDictionary* exportWords_ = nullptr;
