@@ -2,9 +2,9 @@
 // 1,000, the shared fixture), each person with sections as the stages leave them (out of
 // order, two medical certificates, B11 lines under B1): the working copy's text, the rebuild
 // in the declared order, the declaration's text and both files written under temporary names
-// and renamed, against one pugixml load and save of the same document in the same run.
-// Target: within 5 times the pugixml round trip, under 3 s. Needs the test server
-// (RIRADUR_TEST_PGPORT).
+// and renamed, against one pugixml load and save of the same document, in interleaved rounds.
+// Target: within 5 times the pugixml round trip (ratio of the medians), under 3 s. Needs the
+// test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/d112/InsuredSections.h"
@@ -20,7 +20,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -70,34 +70,44 @@ int main()
     const std::string copyPath = (folder / "DecUnica.xml").string(), filePath = (folder / "d112_1234567_2021_03.xml").string();
 
     // The declaration's save.
-    const auto s0 = Clock::now();
-    rr::data::StagedFile copy, file;
+    bool ok = true;
     std::string why;
-    const std::string copyText = built.text();
-    DeclarationDocument rebuilt;
-    rr::declarations::d112::MergeInsuredSections(built, rebuilt, {3, 2021});
-    const std::string fileText = rebuilt.text();
-    const auto s05 = Clock::now();
-    const bool ok = copy.write(copyPath, copyText, why) && file.write(filePath, fileText, why) && copy.commit(why) && file.commit(why);
-    const auto s1 = Clock::now();
+    size_t copySize = 0, fileSize = 0;
+    double inMemory = 0;
+    auto save = [&] {
+        const auto s0 = Clock::now();
+        rr::data::StagedFile copy, file;
+        const std::string copyText = built.text();
+        DeclarationDocument rebuilt;
+        rr::declarations::d112::MergeInsuredSections(built, rebuilt, {3, 2021});
+        const std::string fileText = rebuilt.text();
+        const auto s05 = Clock::now();
+        ok = copy.write(copyPath, copyText, why) && file.write(filePath, fileText, why) && copy.commit(why) && file.commit(why) && ok;
+        const auto s1 = Clock::now();
+        inMemory = ms(s0, s05);
+        copySize = copyText.size();
+        fileSize = fileText.size();
+        return ms(s0, s1) / 1000;
+    };
+    // One pugixml load and save of the same document.
+    save();
+    auto pugiRoundTrip = [&] {
+        const auto p0 = Clock::now();
+        pugi::xml_document doc;
+        doc.load_file(copyPath.c_str());
+        doc.save_file((folder / "pugixml.xml").c_str(), "  ");
+        return ms(p0, Clock::now()) / 1000;
+    };
+    const auto r = rr::bench::RunRounds("D112 save and rebuild / pugixml load + save", "save and rebuild", "pugixml load + save",
+                                        rr::bench::roundsWanted(), save, pugiRoundTrip);
     if (!ok) {
         std::printf("the save failed: %s\n", why.c_str());
         return 1;
     }
-
-    // One pugixml load and save of the same document.
-    const auto p0 = Clock::now();
-    pugi::xml_document doc;
-    doc.load_file(copyPath.c_str());
-    doc.save_file((folder / "pugixml.xml").c_str(), "  ");
-    const auto p1 = Clock::now();
-
-    const double save = ms(s0, s1), pugi = ms(p0, p1);
-    std::printf("of which texts and rebuild in memory: %.0f ms, the two files written, flushed and renamed: %.0f ms\n", ms(s0, s05),
-                ms(s05, s1));
-    std::printf("persons: %d, working copy %.1f MB, declaration %.1f MB\n", people.rows(), copyText.size() / 1e6, fileText.size() / 1e6);
-    std::printf("save and rebuild: %.0f ms\npugixml load + save: %.0f ms\nratio: %.2f (target within 5, under 3000 ms)\n", save, pugi,
-                save / pugi);
+    std::printf("persons: %d, working copy %.1f MB, declaration %.1f MB; of the last save %.0f ms texts and rebuild in memory\n",
+                people.rows(), copySize / 1e6, fileSize / 1e6, inMemory);
     fs::remove_all(folder);
-    return save <= 5 * pugi && save < 3000 ? 0 : 2;
+    const bool ratio = rr::bench::JudgeRatio(r, 5.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+    return ratio && limit ? 0 : 2;
 }

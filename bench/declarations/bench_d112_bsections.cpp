@@ -2,7 +2,8 @@
 // contract (12,000 pay lines, all 2,000 persons on the B path with two contract lines, one B2 and
 // one B4 each) and 1,000 a medical-leave certificate of the month (on the B path too, with their
 // B3 and D). The persons' stage is set against reading the same pay lines and certificates
-// alone, in the same run. Target: within 3 times, under 15 s. Needs the test server
+// alone, in interleaved rounds (each with a fresh run state). Target: within 3 times (ratio of
+// the medians), under 15 s. Needs the test server
 // (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
@@ -15,7 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -47,41 +48,49 @@ int main()
     std::fflush(stdout);
 
     // The pay lines and the certificates alone.
-    const auto r0 = Clock::now();
-    const long long lines = db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                                                "platestesomaj desc, plateste_cci desc",
-                                          {m, y})
-                                .rows();
-    const long long certificates =
-        db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false", {m, y}).rows();
-    const auto r1 = Clock::now();
+    long long lines = 0, certificates = 0;
+    auto alone = [&] {
+        return rr::bench::seconds([&] {
+            lines = db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                                        "platestesomaj desc, plateste_cci desc",
+                                  {m, y})
+                        .rows();
+            certificates =
+                db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false", {m, y})
+                    .rows();
+        });
+    };
 
     // The persons' stage.
-    RunState s;
-    s.period = {m, y};
-    s.previousPeriod = s.period.back(1);
-    s.pay.zilelucratoare = 21;
-    s.pay.salminim = 2300;
-    s.schemaPrefixes = {q};
-    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-    s.root = s.document.root();
-    const auto p0 = Clock::now();
-    ReadPersons(db, s, false);
-    const auto p1 = Clock::now();
-    int persons = 0, twoLines = 0, withD = 0;
-    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
-        ++persons;
-        int b1 = 0;
-        for (pugi::xml_node b = a.child("asiguratB1"); b; b = b.next_sibling("asiguratB1")) ++b1;
-        if (b1 == 2) ++twoLines;
-        if (a.child("asiguratD")) ++withD;
-    }
-    const double stage = ms(p0, p1), alone = ms(r0, r1);
+    int persons = 0, twoLines = 0, withD = 0, payLines = 0;
+    auto stage = [&] {
+        RunState s;
+        s.period = {m, y};
+        s.previousPeriod = s.period.back(1);
+        s.pay.zilelucratoare = 21;
+        s.pay.salminim = 2300;
+        s.schemaPrefixes = {q};
+        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+        s.root = s.document.root();
+        const double t = rr::bench::seconds([&] { ReadPersons(db, s, false); });
+        persons = twoLines = withD = 0;
+        for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+            ++persons;
+            int b1 = 0;
+            for (pugi::xml_node b = a.child("asiguratB1"); b; b = b.next_sibling("asiguratB1")) ++b1;
+            if (b1 == 2) ++twoLines;
+            if (a.child("asiguratD")) ++withD;
+        }
+        payLines = s.payLines;
+        return t;
+    };
+    const auto r = rr::bench::RunRounds("the persons' stage / the pay lines and certificates alone", "the persons' stage",
+                                        "the rows alone", rr::bench::roundsWanted(), stage, alone);
     std::printf("pay lines: %lld (read by the stage: %d), certificates: %lld, persons: %d, with two contract lines: %d, "
                 "with a certificate line: %d\n",
-                lines, s.payLines, certificates, persons, twoLines, withD);
-    std::printf("the persons' stage: %.0f ms\nthe pay lines and certificates alone: %.0f ms\nratio: %.2f (target within 3, under 15000 ms)\n",
-                stage, alone, stage / alone);
-    return persons == 10000 && twoLines == 2000 && withD == 1000 && s.payLines == lines && stage <= 3 * alone && stage < 15000 ? 0 : 2;
+                lines, payLines, certificates, persons, twoLines, withD);
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 15.0);
+    return persons == 10000 && twoLines == 2000 && withD == 1000 && payLines == lines && ratio && limit ? 0 : 2;
 }

@@ -3,7 +3,8 @@
 // 1,000 being people of the first too (10,000 pay lines, 9,000 persons). The stage reads both
 // schemas' pay lines and facts, works out every line's values and writes every person with
 // sections; it is set against reading the same pay lines of `calcul_stat` alone, in the same
-// run. Target: within 3 times, under 10 s. Needs the test server (RIRADUR_TEST_PGPORT).
+// run, in interleaved rounds (each with a fresh run state). Target: within 3 times (ratio of the
+// medians), under 10 s. Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/PersonLoop.h"
@@ -15,7 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -39,36 +40,43 @@ int main()
 
     // The pay lines alone.
     rr::data::Connection& db = co.dm().db;
-    const auto r0 = Clock::now();
     long long lines = 0;
-    for (const std::string& q : {co.prefix(), other->prefix()})
-        lines += db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                                       "platestesomaj desc, plateste_cci desc",
-                               {m, y})
-                     .rows();
-    const auto r1 = Clock::now();
+    auto alone = [&] {
+        return rr::bench::seconds([&] {
+            lines = 0;
+            for (const std::string& q : {co.prefix(), other->prefix()})
+                lines += db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                                               "platestesomaj desc, plateste_cci desc",
+                                       {m, y})
+                             .rows();
+        });
+    };
 
     // The persons' stage.
-    RunState s;
-    s.period = {m, y};
-    s.previousPeriod = s.period.back(1);
-    s.pay.zilelucratoare = 21;
-    s.pay.salminim = 2300;
-    s.schemaPrefixes = {co.prefix()};
-    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-    s.root = s.document.root();
-    const auto p0 = Clock::now();
-    ReadPersons(db, s, false);
-    const auto p1 = Clock::now();
-    int persons = 0, sectionA = 0;
-    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
-        ++persons;
-        if (a.first_child()) ++sectionA;
-    }
-    const double stage = ms(p0, p1), alone = ms(r0, r1);
-    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, with a section: %d\n", lines, s.payLines, persons, sectionA);
-    std::printf("the persons' stage: %.0f ms\nthe pay lines alone: %.0f ms\nratio: %.2f (target within 3, under 10000 ms)\n", stage,
-                alone, stage / alone);
-    return persons == 9000 && s.payLines == lines && stage <= 3 * alone && stage < 10000 ? 0 : 2;
+    int persons = 0, sectionA = 0, payLines = 0;
+    auto stage = [&] {
+        RunState s;
+        s.period = {m, y};
+        s.previousPeriod = s.period.back(1);
+        s.pay.zilelucratoare = 21;
+        s.pay.salminim = 2300;
+        s.schemaPrefixes = {co.prefix()};
+        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+        s.root = s.document.root();
+        const double t = rr::bench::seconds([&] { ReadPersons(db, s, false); });
+        persons = sectionA = 0;
+        for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+            ++persons;
+            if (a.first_child()) ++sectionA;
+        }
+        payLines = s.payLines;
+        return t;
+    };
+    const auto r = rr::bench::RunRounds("the persons' stage / the pay lines alone", "the persons' stage", "the pay lines alone",
+                                        rr::bench::roundsWanted(), stage, alone);
+    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, with a section: %d\n", lines, payLines, persons, sectionA);
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 10.0);
+    return persons == 9000 && payLines == lines && ratio && limit ? 0 : 2;
 }

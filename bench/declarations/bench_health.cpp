@@ -2,8 +2,9 @@
 // 1,000 medical certificates and 100 beneficiaries of social aid: the run (its rows written to
 // the five tables and the two contract lists, every house's sums, in one transaction) against
 // reading the same sections' `calcul_stat` rows plus a COPY of as many rows as the run writes,
-// in the same run; then the six files of the larger house. Targets: the run within 2 times of
-// that, the six files under 1 s. Needs the test server (RIRADUR_TEST_PGPORT).
+// in interleaved rounds; then the six files of the larger house. Targets: the run within 2 times
+// of that (ratio of the medians), the six files under 1 s. Needs the test server
+// (RIRADUR_TEST_PGPORT).
 
 #include "declarations/insurance/HealthDeclaration.h"
 
@@ -15,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -57,13 +58,12 @@ int main()
     const std::size_t written = f.a3a.size() + f.a3b.size() + f.a3c.size() + 1 + f.cm2.size() + f.an1.size() + f.an2.size();
 
     rr::data::Connection& db = co.dm().db;
-    double best = 1e18, bestAlone = 1e18;
-    for (int round = 0; round < 3; ++round) {
-        const auto r0 = Clock::now();
-        long long lines = 0;
-        for (long long s : company.sections)
-            lines += db.execParams("select * from " + co.prefix() + "calcul_stat($1, $2, $3, 0, 1, 0)", {s, m, y}).rows();
-        {
+    long long lines = 0;
+    auto alone = [&] {
+        return rr::bench::seconds([&] {
+            lines = 0;
+            for (long long s : company.sections)
+                lines += db.execParams("select * from " + co.prefix() + "calcul_stat($1, $2, $3, 0, 1, 0)", {s, m, y}).rows();
             rr::data::Transaction tx(db);
             db.exec("create temporary table bench_copy (nume text, prenume text, cnp bigint, cat text, sdl integer, "
                     "svl integer, idcasaasigurari integer) on commit drop");
@@ -74,16 +74,12 @@ int main()
                         "\tS\t165\t165\t1\n";
             db.putCopyData(data);
             db.endCopy();
-        }   // rolled back
-        const auto r1 = Clock::now();
-        const auto c0 = Clock::now();
-        run = FillHealthAnnexes(co.dm(), false, true, 0);
-        const auto c1 = Clock::now();
-        bestAlone = std::min(bestAlone, ms(r0, r1));
-        best = std::min(best, ms(c0, c1));
-        std::printf("round %d: pay rows %lld and a COPY of %zu rows: %.0f ms; the run: %.0f ms\n", round + 1, lines, written,
-                    ms(r0, r1), ms(c0, c1));
-    }
+        });   // rolled back
+    };
+    const auto r = rr::bench::RunRounds("the health run / the pay rows and a COPY", "the run", "pay rows and COPY",
+                                        rr::bench::roundsWanted(),
+                                        [&] { return rr::bench::seconds([&] { run = FillHealthAnnexes(co.dm(), false, true, 0); }); },
+                                        alone);
 
     const std::filesystem::path out = std::filesystem::path(co.folder()) / "sanatate";
     std::filesystem::create_directories(out);
@@ -94,8 +90,7 @@ int main()
     const double files = ms(f0, f1);
     std::printf("rows written: %zu (3a %zu, 3b %zu, certificates %zu, lists %zu + %zu)\n", written, run.figures.a3a.size(),
                 run.figures.a3b.size(), run.figures.cm2.size(), run.figures.an1.size(), run.figures.an2.size());
-    std::printf("best: the pay rows and the COPY %.0f ms, the run %.0f ms, ratio %.2f (target within 2)\n"
-                "the six files: %.0f ms (target under 1000 ms)\n",
-                bestAlone, best, best / bestAlone, files);
-    return best <= 2 * bestAlone && files < 1000 ? 0 : 2;
+    std::printf("pay rows: %lld; the six files: %.0f ms (target under 1000 ms)\n", lines, files);
+    const bool ratio = rr::bench::JudgeRatio(r, 2.0);
+    return ratio && files < 1000 ? 0 : 2;
 }

@@ -2,7 +2,9 @@
 // 220,000 records (22 working days each) and min.dbf of 10,000 rows, each timed against a copy of the rows it
 // wrote made by the server itself in the same run (a set-based insert of the same rows).
 // The sheet file of the month's rows is timed against plain file output of the same rows.
-// Against the test server (RIRADUR_TEST_PGPORT). Target: within 5x of the copy, under 20 s.
+// The min.dbf import runs in interleaved rounds against both its copies (a table of its own and
+// the pay-line table itself, undone). Against the test server (RIRADUR_TEST_PGPORT). Target:
+// within 5x of the copy (for min.dbf the ratio of the medians, against each copy), under 20 s.
 
 #include "data/Tdm.h"
 #include "exchange/AccessDatabase.h"
@@ -15,6 +17,8 @@
 #include "support/JetWriter.h"
 
 #include <shapefil.h>
+
+#include "BenchRounds.h"
 
 #include <chrono>
 #include <cstdio>
@@ -174,13 +178,7 @@ int main()
         DBFWriteIntegerAttribute(h, i, 7, 7000);
     }
     DBFClose(h);
-    t0 = Clock::now();
-    const auto pieces = rr::exchange::ImportPieceWork(dm, folder, true);
-    t1 = Clock::now();
     co.exec("create table :schema.bench_sal as select * from :schema.salarizare where false");
-    t2 = Clock::now();
-    co.exec("insert into :schema.bench_sal select * from :schema.salarizare where luna = 5 and anul = 2022");
-    t3 = Clock::now();
     // The same pay lines copied into the pay-line table itself, with its indexes and its
     // closed-month guard (as another month, undone).
     std::string columns;
@@ -190,17 +188,29 @@ int main()
                             "not attisdropped and attname not in ('id', 'luna')");
         columns = r.text(0, 0);
     }
-    double intoTable = 0;
-    {
+    int applied = 0;
+    std::vector<double> intoTable;
+    auto import = [&] {
+        const double t = rr::bench::seconds([&] { applied = rr::exchange::ImportPieceWork(dm, folder, true).applied; });
         rr::data::Transaction tx(dm.db);
-        const auto a = Clock::now();
-        dm.db.exec("insert into " + dm.prefixSchema + "salarizare (luna, " + columns + ") select 6, " + columns +
-                   " from " + dm.prefixSchema + "salarizare where luna = 5 and anul = 2022");
-        intoTable = seconds(a, Clock::now());
-    }
-    std::printf("min.dbf: %d rows: %.2f s; server copy of the pay lines: %.2f s (%.1fx), into the pay-line table "
-                "itself: %.2f s (%.1fx)\n",
-                pieces.applied, seconds(t0, t1), seconds(t2, t3), seconds(t0, t1) / seconds(t2, t3), intoTable,
-                seconds(t0, t1) / intoTable);
-    return 0;
+        intoTable.push_back(rr::bench::seconds([&] {
+            dm.db.exec("insert into " + dm.prefixSchema + "salarizare (luna, " + columns + ") select 6, " + columns + " from " +
+                       dm.prefixSchema + "salarizare where luna = 5 and anul = 2022");
+        }));
+        return t;
+    };
+    auto copy = [&] {
+        co.exec("truncate :schema.bench_sal");
+        return rr::bench::seconds([&] { co.exec("insert into :schema.bench_sal select * from :schema.salarizare where luna = 5 and anul = 2022"); });
+    };
+    const auto r = rr::bench::RunRounds("min.dbf import / server copy of the pay lines", "min.dbf import", "server copy",
+                                        rr::bench::roundsWanted(), import, copy);
+    rr::bench::RoundsResult itself = r;
+    itself.name = "min.dbf import / copy into the pay-line table itself";
+    itself.anchor = intoTable;
+    std::printf("min.dbf: %d rows; into the pay-line table itself: median %.3f s, minimum %.3f s\n", applied, itself.medianAnchor(),
+                itself.minAnchor());
+    const bool a = rr::bench::JudgeRatio(r, 5.0);
+    const bool b = rr::bench::JudgeRatio(itself, 5.0);
+    return a && b ? 0 : 2;
 }

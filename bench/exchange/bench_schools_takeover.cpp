@@ -1,10 +1,14 @@
 // The whole-company takeover from the schools edition's record files: a generated folder of 1,000
 // and of 10,000 employees in month 12 with the eleven archives of the earlier months, five
 // bonuses of the education scheme and the union dues each, a bank account and a dependant for
-// one in three; each timed against the same rows inserted one plain statement each in the same
-// run, with the time per employee. Against the test server (RIRADUR_TEST_PGPORT). Target: within
-// 6x of the plain statements, under 60 s, per employee at 10,000 within 1.3x of that at 1,000.
+// one in three. In interleaved rounds (the takeover empties the company's tables first, so each
+// round takes over into the same company): the 10,000 takeover, the 1,000 takeover, and the
+// 1,000 employees' rows inserted one plain statement each (rolled back; at 10,000 they take
+// minutes a round). Against the test server (RIRADUR_TEST_PGPORT). Targets (medians of the
+// rounds): linear in its employees, the 10,000 takeover within 10.5x the 1,000 one; the 1,000
+// within 6x of its plain statements; the 10,000 under 60 s.
 
+#include "BenchRounds.h"
 #include "DosTakeoverBench.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -147,25 +151,52 @@ int main()
                             {dm.lunaCurenta, dm.anulCurent});
     rr::exchange::LoadBonusScheme(dm, rr::exchange::BonusScheme::Education);
     co.addSection("BENCH");
-    double perEmployee[2] = {0, 0};
-    int idx = 0;
+    const long long plainSection = std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii"));
+    std::vector<rr::exchange::SchoolsFolder> folders;
     for (int people : {1000, 10000}) {
         const std::string folder = co.folder() + "/scoli" + std::to_string(people);
         WriteFolder(folder, people);
         const auto t0 = Clock::now();
-        const auto f = rr::exchange::ReadSchoolsFolder(folder);
-        const auto t1 = Clock::now();
-        const auto r = rr::exchange::TakeOverSchools(dm, f);
-        const auto t2 = Clock::now();
-        const double readSeconds = Seconds(t0, t1), took = Seconds(t1, t2);
-        const double plain = PlainStatements(dm, f, std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii")));
-        perEmployee[idx++] = took / people;
-        std::printf("%d employees: read %.2f s, takeover %.2f s (%d persons, %d dependants), plain statements %.2f s, "
-                    "ratio %.2f, per employee %.3f ms\n",
-                    people, readSeconds, took, r.persons, r.dependants, plain, took / plain, 1000 * took / people);
-        std::fflush(stdout);
-        dm.setWorkingMonth(12, 2024);
+        folders.push_back(rr::exchange::ReadSchoolsFolder(folder));
+        std::printf("%d employees: the folder read in %.2f s\n", people, Seconds(t0, Clock::now()));
     }
-    std::printf("per employee at 10,000 / at 1,000: %.2f\n", perEmployee[1] / perEmployee[0]);
-    return 0;
+    std::vector<double> plain;
+    auto takeOver = [&](const rr::exchange::SchoolsFolder& f) {
+        // Off the clock: the rows the previous takeover deleted vacuumed away, as they are between
+        // two takeovers of a company (without it each repetition reads more dead index entries and
+        // the 1,000 takeover took 6.7, 8.3, 26, 33 and 48 s in five rounds).
+        dm.db.exec("vacuum analyze");
+        const auto t0 = Clock::now();
+        const auto r = rr::exchange::TakeOverSchools(dm, f);
+        const double took = Seconds(t0, Clock::now());
+        dm.setWorkingMonth(12, 2024);
+        std::printf("    %zu employees: takeover %.2f s (%d persons, %d dependants), %.3f ms per employee\n", f.persons.size(), took,
+                    r.persons, r.dependants, 1000 * took / double(f.persons.size()));
+        std::fflush(stdout);
+        return took;
+    };
+    // Each timed takeover empties the rows of a takeover of its own size: the 10,000 one follows
+    // a 1,000 one (the timed 1,000 of the round before, or one untimed), and the 1,000 one follows
+    // an untimed 1,000 one. After it, the 1,000 employees' rows by plain statements (rolled back).
+    takeOver(folders[0]);
+    const auto linear = rr::bench::RunRounds(
+        "takeover of 10,000 / of 1,000", "10,000 employees", "1,000 employees", rr::bench::roundsWanted(),
+        [&] { return takeOver(folders[1]); },
+        [&] {
+            std::printf("    (untimed, emptying the 10,000)\n");
+            takeOver(folders[0]);
+            const double took = takeOver(folders[0]);
+            plain.push_back(PlainStatements(dm, folders[0], plainSection));
+            std::printf("    the plain statements of 1,000 employees: %.2f s\n", plain.back());
+            return took;
+        });
+    rr::bench::RoundsResult againstPlain = linear;
+    againstPlain.name = "takeover of 1,000 / its plain statements";
+    againstPlain.work = linear.anchor;
+    againstPlain.anchor = plain;
+    std::printf("  plain statements of 1,000: median %.3f s, minimum %.3f s\n", againstPlain.medianAnchor(), againstPlain.minAnchor());
+    const bool a = rr::bench::JudgeRatio(linear, 10.5);
+    const bool b = rr::bench::JudgeRatio(againstPlain, 6.0);
+    const bool c = rr::bench::JudgeSeconds(linear, 60.0);
+    return a && b && c ? 0 : 2;
 }

@@ -1,6 +1,21 @@
-// The month close of a company with 10,000 employees, 5 bonuses and 2 kept deductions each,
-// against a COPY of the same number of rows into a table shaped like the pay lines, in the same
-// run. Needs the test server (RIRADUR_TEST_PGPORT). Target: under 10 s, within 5x of the COPY.
+// The month close of a company with 10,000 employees in 10 sections, 5 bonuses and 2 kept
+// deductions each, against a COPY of as many rows as the close writes into a table shaped like
+// the pay lines, in interleaved rounds: each round closes the company's next month (the work of
+// every close the same: the same persons, bonuses and kept deductions carried on) and COPYs as
+// many rows as the latest close wrote (137,506 the first, 127,505 each later one: the first also
+// makes the rolling base's rows). The database is analyzed between rounds, off the clock. Needs
+// the test server (RIRADUR_TEST_PGPORT).
+//
+// After the first close, a digest of every table the close writes (the frozen pay lines and the
+// new month's, the rolling base, bonuses, deductions, persons, parameters, accounts, the
+// social-aid and outside-payroll rows) is printed; the fixture is the same in every run, so the
+// digest of one build is compared with another's (RR_BENCH_DIGEST=<digest> makes the benchmark
+// say whether they agree). RR_BENCH_STATEMENTS=1 prints the first close's statements, slowest
+// first.
+//
+// Targets: the median close under 10 s and within 3x the median COPY.
+
+#include "BenchRounds.h"
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -10,14 +25,44 @@
 
 #include <libpq-fe.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
-using Clock = std::chrono::steady_clock;
+using rr::bench::Clock;
 
 namespace {
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The tables the close writes, each digested as its rows' text in order.
+const char* const kWrittenTables[] = {"salarizare", "bazacalcul",    "persoanesporuri", "persoaneretineri", "personal",
+                                      "parametri",  "conturilabanci", "stat_social",     "sdda",             "sectii",
+                                      "persoane_note"};
+
+std::string Digest(rr::data::Connection& db, const std::string& prefix)
+{
+    std::string all;
+    for (const char* t : kWrittenTables) {
+        // Serial ids are left out of no table: the fixture and the close give the same ids in every run.
+        const std::string d = db.exec("select count(*) || ':' || coalesce(md5(string_agg(x::text, E'\\n' order by x::text)), '') from " +
+                                      prefix + t + " x")
+                                  .scalar()
+                                  .value_or("");
+        std::printf("  digest %-16s %s\n", t, d.c_str());
+        all += d;
+    }
+    return db.execParams("select md5($1)", {all}).scalar().value_or("");
+}
+
+struct Timed {
+    int step;
+    std::string sql;
+    double ms;
+    long long rows;
+};
+
 } // namespace
 
 int main()
@@ -29,50 +74,100 @@ int main()
     auto t0 = Clock::now();
     co.addPayCompany({10, 1000, 5, 2});
     co.exec("update :schema.retineri set sepastreaza = true; analyze;");
-    auto t1 = Clock::now();
-    std::printf("company of %lld employees made in %.2f s\n", co.count("personal"), seconds(t0, t1));
+    std::printf("company of %lld employees made in %.2f s\n", co.count("personal"), rr::bench::ms(t0, Clock::now()) / 1000);
 
-    rr::payroll::MonthClose close(rr::payroll::MonthCloseInputOf(dm));
-    int lastStep = -1;
-    Clock::time_point stepStart = Clock::now();
-    close.progress = [&](const rr::payroll::MonthCloseProgress& p) {
-        if (p.step == lastStep) return;
-        const auto now = Clock::now();
-        if (lastStep >= 0) std::printf("  step %d: %.2f s\n", lastStep, seconds(stepStart, now));
-        lastStep = p.step;
-        stepStart = now;
-    };
-    t0 = Clock::now();
-    const auto result = close.run();
-    t1 = Clock::now();
-    std::printf("  step %d and commit: %.2f s\n", lastStep, seconds(stepStart, t1));
-    const double closeSeconds = seconds(t0, t1);
-    const long long rows = result.rowsWritten;
-
-    // The same number of rows by COPY, in one transaction, into a table like the pay lines.
     rr::data::Connection db;
     db.open(dm.db.params);
-    db.exec("begin; create temporary table bench_copy (like " + dm.prefixSchema + "salarizare including defaults) on commit drop");
-    t0 = Clock::now();
-    db.exec("copy bench_copy (idpers, luna, anul, tarifar, orelucrate, salbrut) from stdin");
-    std::string chunk;
-    for (long long k = 0; k < rows; ++k) {
-        chunk += std::to_string(k + 1) + "\t4\t2026\t" + std::to_string(3500 + k % 60 * 100) + "\t168\t" + std::to_string(4000 + k % 97) + "\n";
-        if (chunk.size() > 1 << 16) {
-            PQputCopyData(db.raw(), chunk.data(), int(chunk.size()));
-            chunk.clear();
-        }
-    }
-    if (!chunk.empty()) PQputCopyData(db.raw(), chunk.data(), int(chunk.size()));
-    PQputCopyEnd(db.raw(), nullptr);
-    while (PGresult* r = PQgetResult(db.raw())) PQclear(r);
-    db.exec("commit");
-    t1 = Clock::now();
-    const double copySeconds = seconds(t0, t1);
+    const bool showStatements = std::getenv("RR_BENCH_STATEMENTS") != nullptr;
 
-    std::printf("month close: %.2f s, %lld rows written, %.0f rows/s (new month %d/%d)\n", closeSeconds, rows,
-                rows / closeSeconds, result.luna, result.anul);
-    std::printf("COPY of %lld rows: %.2f s, %.0f rows/s\n", rows, copySeconds, rows / copySeconds);
-    std::printf("close / COPY: %.1fx (target: under 10 s, within 5x)\n", closeSeconds / copySeconds);
-    return 0;
+    long long lastRows = 0;
+    int closes = 0;
+    std::string digest;
+    std::vector<Timed> statements;
+    auto work = [&]() -> double {
+        rr::payroll::MonthClose close(rr::payroll::MonthCloseInputOf(dm));
+        if (showStatements)
+            close.statementTimed = [&](int step, const std::string& sql, double ms, long long rows) {
+                if (closes == 0) statements.push_back({step, sql, ms, rows});
+                else if (ms > 500) std::printf("    slow: step %d %.0f ms %lld rows %.120s\n", step, ms, rows, sql.c_str());
+            };
+        int lastStep = -1;
+        Clock::time_point stepStart = Clock::now();
+        std::string steps;
+        close.progress = [&](const rr::payroll::MonthCloseProgress& p) {
+            if (p.step == lastStep) return;
+            const auto now = Clock::now();
+            if (lastStep >= 0) steps += " step " + std::to_string(lastStep) + " " + std::to_string(int(rr::bench::ms(stepStart, now))) + " ms,";
+            lastStep = p.step;
+            stepStart = now;
+        };
+        const auto a = Clock::now();
+        const auto result = close.run();
+        const auto b = Clock::now();
+        steps += " step " + std::to_string(lastStep) + " and commit " + std::to_string(int(rr::bench::ms(stepStart, b))) + " ms";
+        lastRows = result.rowsWritten;
+        std::printf("  close of %d/%d: %lld rows written;%s\n", dm.lunaCurenta, dm.anulCurent, lastRows, steps.c_str());
+        if (closes++ == 0) digest = Digest(db, dm.prefixSchema);
+        rr::payroll::RebindToCompanyMonth(co.modules());
+        // A month passes before the next close, in which autovacuum would have analyzed the
+        // tables the close grew; without it the next close's plans count the new month's rows as none.
+        db.exec("analyze");
+        return std::chrono::duration<double>(b - a).count();
+    };
+    // The same number of rows by COPY, in one transaction, into a table like the pay lines.
+    auto anchor = [&]() -> double {
+        const long long rows = lastRows > 0 ? lastRows : 137506;
+        db.exec("begin; create temporary table bench_copy (like " + dm.prefixSchema + "salarizare including defaults) on commit drop");
+        const auto a = Clock::now();
+        db.exec("copy bench_copy (idpers, luna, anul, tarifar, orelucrate, salbrut) from stdin");
+        std::string chunk;
+        for (long long k = 0; k < rows; ++k) {
+            chunk += std::to_string(k + 1) + "\t4\t2026\t" + std::to_string(3500 + k % 60 * 100) + "\t168\t" + std::to_string(4000 + k % 97) + "\n";
+            if (chunk.size() > 1 << 16) {
+                PQputCopyData(db.raw(), chunk.data(), int(chunk.size()));
+                chunk.clear();
+            }
+        }
+        if (!chunk.empty()) PQputCopyData(db.raw(), chunk.data(), int(chunk.size()));
+        PQputCopyEnd(db.raw(), nullptr);
+        while (PGresult* r = PQgetResult(db.raw())) PQclear(r);
+        db.exec("commit");
+        return std::chrono::duration<double>(Clock::now() - a).count();
+    };
+    const auto r = rr::bench::RunRounds("month close / COPY of its rows", "close", "COPY", rr::bench::roundsWanted(), work, anchor);
+
+    std::printf("digest of the tables the first close wrote: %s\n", digest.c_str());
+    bool same = true;
+    if (const char* want = std::getenv("RR_BENCH_DIGEST")) {
+        same = digest == want;
+        std::printf("  %s the digest given (%s)\n", same ? "the same as" : "DIFFERENT FROM", want);
+    }
+    if (showStatements) {
+        std::sort(statements.begin(), statements.end(), [](const Timed& a, const Timed& b) { return a.ms > b.ms; });
+        double total = 0;
+        for (const auto& s : statements) total += s.ms;
+        std::printf("the first close's %zu statements, %.0f ms in all; by kind (step, count, total ms, the statement's start):\n",
+                    statements.size(), total);
+        std::map<std::pair<int, std::string>, std::pair<int, double>> kinds;
+        for (const auto& s : statements) {
+            auto& k = kinds[{s.step, s.sql.substr(0, 70)}];
+            ++k.first;
+            k.second += s.ms;
+        }
+        std::vector<std::pair<double, std::string>> byKind;
+        for (const auto& [key, v] : kinds) {
+            char line[200];
+            std::snprintf(line, sizeof line, "  step %d %3d x %8.1f ms  %s", key.first, v.first, v.second, key.second.c_str());
+            byKind.push_back({v.second, line});
+        }
+        std::sort(byKind.rbegin(), byKind.rend());
+        for (const auto& [ms, line] : byKind) std::printf("%s\n", line.c_str());
+        std::printf("the slowest statements:\n");
+        for (size_t i = 0; i < statements.size() && i < 8; ++i)
+            std::printf("  step %d %8.1f ms %7lld rows  %.150s\n", statements[i].step, statements[i].ms, statements[i].rows,
+                        statements[i].sql.c_str());
+    }
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 10.0);
+    return ratio && limit && same ? 0 : 2;
 }

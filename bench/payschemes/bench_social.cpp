@@ -1,12 +1,13 @@
 // The social aid of a month at 5,000 beneficiaries, in the same run against the test server
-// (RIRADUR_TEST_PGPORT), best of 5, each run rolled back after it is timed:
+// (RIRADUR_TEST_PGPORT), in interleaved rounds (each work and its plain statement in turn), each
+// run rolled back after it is timed:
 // - the recompute against one plain UPDATE of as many stat_social rows;
 // - the transfer to card against the same plain UPDATE;
 // - the statement's rows (calcul_stat_ajutor_social) against one plain SELECT of the month's
 //   stat_social rows joined to their beneficiaries.
-// Target: each within 3x of its plain statement.
+// Target: each within 3x of its plain statement (ratio of the medians).
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "payschemes/SocialAid.h"
@@ -19,17 +20,13 @@
 
 namespace {
 
-double bestRolledBack(rr::data::Connection& db, int runs, const std::function<void()>& step)
+// The seconds of one run of `step`, rolled back after the clock stops.
+double rolledBack(rr::data::Connection& db, const std::function<void()>& step)
 {
-    double out = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        db.begin();
-        const auto a = rr::bench::Clock::now();
-        step();
-        out = std::min(out, rr::bench::ms(a, rr::bench::Clock::now()));
-        db.rollback();
-    }
-    return out;
+    db.begin();
+    const double t = rr::bench::seconds(step);
+    db.rollback();
+    return t;
 }
 
 } // namespace
@@ -58,27 +55,32 @@ int main()
     rr::payschemes::RecomputeSocialAid(dm);   // amounts for the transfer and the statement
 
     // The transaction of the step itself nests inside the timed one.
-    const double recompute = bestRolledBack(db, 5, [&] { rr::payschemes::RecomputeSocialAid(dm); });
-    const double plainUpdate = bestRolledBack(db, 5, [&] {
-        db.execParams("update " + p + "stat_social set suma_calc = suma_calc + 1, suma_card = 0 where luna = $1 and anul = $2",
-                      month);
-    });
-    const double transfer = bestRolledBack(db, 5, [&] { rr::payschemes::TransferSocialAidToCard(dm); });
-    const double statement = bestRolledBack(db, 5, [&] {
-        db.exec(rr::payschemes::SocialAidStatementSql(p, dm.lunaCurenta, dm.anulCurent));
-    });
-    const double plainSelect = bestRolledBack(db, 5, [&] {
-        db.execParams("select s.id, a.id, a.nume, a.prenume, a.cnp, a.suma, s.suma_calc, s.incalzire, s.diferente, s.suma_card "
-                      "from " + p + "stat_social s join " + p + "ajutor_social a on a.id = s.idpers where s.luna = $1 and "
-                      "s.anul = $2 order by a.nume, a.prenume, a.id",
-                      month);
-    });
-    std::printf("bench_social: %d beneficiaries, best of 5\n", kBeneficiaries);
-    std::printf("  recompute        %8.1f ms   plain UPDATE %8.1f ms   %.2fx (target 3x)\n", recompute, plainUpdate,
-                recompute / plainUpdate);
-    std::printf("  transfer to card %8.1f ms   plain UPDATE %8.1f ms   %.2fx (target 3x)\n", transfer, plainUpdate,
-                transfer / plainUpdate);
-    std::printf("  statement rows   %8.1f ms   plain SELECT %8.1f ms   %.2fx (target 3x)\n", statement, plainSelect,
-                statement / plainSelect);
-    return 0;
+    auto recompute = [&] { return rolledBack(db, [&] { rr::payschemes::RecomputeSocialAid(dm); }); };
+    auto plainUpdate = [&] {
+        return rolledBack(db, [&] {
+            db.execParams("update " + p + "stat_social set suma_calc = suma_calc + 1, suma_card = 0 where luna = $1 and anul = $2",
+                          month);
+        });
+    };
+    auto transfer = [&] { return rolledBack(db, [&] { rr::payschemes::TransferSocialAidToCard(dm); }); };
+    auto statement = [&] {
+        return rolledBack(db, [&] { db.exec(rr::payschemes::SocialAidStatementSql(p, dm.lunaCurenta, dm.anulCurent)); });
+    };
+    auto plainSelect = [&] {
+        return rolledBack(db, [&] {
+            db.execParams("select s.id, a.id, a.nume, a.prenume, a.cnp, a.suma, s.suma_calc, s.incalzire, s.diferente, s.suma_card "
+                          "from " + p + "stat_social s join " + p + "ajutor_social a on a.id = s.idpers where s.luna = $1 and "
+                          "s.anul = $2 order by a.nume, a.prenume, a.id",
+                          month);
+        });
+    };
+    std::printf("bench_social: %d beneficiaries\n", kBeneficiaries);
+    const int rounds = rr::bench::roundsWanted();
+    const auto a = rr::bench::RunRounds("recompute / plain UPDATE", "recompute", "plain UPDATE", rounds, recompute, plainUpdate);
+    const auto b = rr::bench::RunRounds("transfer to card / plain UPDATE", "transfer", "plain UPDATE", rounds, transfer, plainUpdate);
+    const auto c = rr::bench::RunRounds("statement rows / plain SELECT", "statement rows", "plain SELECT", rounds, statement, plainSelect);
+    const bool ok1 = rr::bench::JudgeRatio(a, 3.0);
+    const bool ok2 = rr::bench::JudgeRatio(b, 3.0);
+    const bool ok3 = rr::bench::JudgeRatio(c, 3.0);
+    return ok1 && ok2 && ok3 ? 0 : 2;
 }

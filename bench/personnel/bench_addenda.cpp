@@ -1,6 +1,8 @@
 // The new-salary addenda of a section of 10,000 employees with their pay lines changed, against
-// a plain insert of those rows and an update of those pay lines in the same run. Against the
-// test server (RIRADUR_TEST_PGPORT). Target: within 3x of the plain statements, under 2 s.
+// a plain insert of those rows and an update of those pay lines (rolled back), in interleaved
+// rounds: the first generation once, then each round a generation replacing every addendum and
+// the plain statements in turn. Against the test server (RIRADUR_TEST_PGPORT). Target: within
+// 3x of the plain statements (ratio of the medians), under 2 s.
 
 #include "data/Tdm.h"
 #include "personnel/PersonnelDocuments.h"
@@ -10,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -28,30 +30,35 @@ int main()
     const std::string luna = std::to_string(dm.lunaCurenta), anul = std::to_string(dm.anulCurent);
 
     // The plain statements: the same rows inserted, the same pay lines updated, one transaction.
-    auto t0 = Clock::now();
-    dm.db.exec("begin");
-    dm.db.exec("insert into " + co.prefix() +
-               "personal_acte_aditionale (idpers, data, dela, salariuvechi, salariunou, conformcu, luna, anul, multiplu)"
-               " select idpers, date '2019-01-01', date '2019-01-01', tarifar, 2080, 'H.G. 937/2018', luna, anul, 1 from " +
-               co.prefix() + "salarizare where luna = " + luna + " and anul = " + anul);
-    dm.db.exec("update " + co.prefix() + "salarizare set tarifar = 2080 where luna = " + luna + " and anul = " + anul);
-    dm.db.exec("rollback");
-    auto t1 = Clock::now();
+    auto plainStatements = [&] {
+        return rr::bench::seconds([&] {
+            dm.db.exec("begin");
+            dm.db.exec("insert into " + co.prefix() +
+                       "personal_acte_aditionale (idpers, data, dela, salariuvechi, salariunou, conformcu, luna, anul, multiplu)"
+                       " select idpers, date '2019-01-01', date '2019-01-01', tarifar, 2080, 'H.G. 937/2018', luna, anul, 1 from " +
+                       co.prefix() + "salarizare where luna = " + luna + " and anul = " + anul);
+            dm.db.exec("update " + co.prefix() + "salarizare set tarifar = 2080 where luna = " + luna + " and anul = " + anul);
+            dm.db.exec("rollback");
+        });
+    };
 
     rr::personnel::documents::GenerationInput in{"2019-01-01", "2019-01-01", "2080", "H.G. 937/2018", true};
-    const int n = rr::personnel::documents::GenerateAddenda(dm.db, co.prefix(), dm.lunaCurenta, dm.anulCurent,
-                                                            pay.people, in);
-    auto t2 = Clock::now();
-    // A second generation replaces every addendum.
-    rr::personnel::documents::GenerateAddenda(dm.db, co.prefix(), dm.lunaCurenta, dm.anulCurent, pay.people, in);
-    auto t3 = Clock::now();
-
-    const double plain = ms(t0, t1), first = ms(t1, t2), again = ms(t2, t3);
-    std::printf("employees                     %d\n", n);
-    std::printf("plain insert + update         %8.1f ms\n", plain);
-    std::printf("generation                    %8.1f ms  (%.2fx)\n", first, first / plain);
-    std::printf("generation replacing all      %8.1f ms  (%.2fx)\n", again, again / plain);
-    std::printf("target: within 3x, under 2000 ms: %s\n",
-                (first <= 3 * plain && again <= 3 * plain && first < 2000 && again < 2000) ? "met" : "NOT met");
-    return 0;
+    int n = 0;
+    const double plainFirst = plainStatements();
+    const double first = rr::bench::seconds(
+        [&] { n = rr::personnel::documents::GenerateAddenda(dm.db, co.prefix(), dm.lunaCurenta, dm.anulCurent, pay.people, in); });
+    std::printf("employees %d; the first generation %.1f ms beside the plain statements %.1f ms (%.2fx)\n", n, first * 1000,
+                plainFirst * 1000, first / plainFirst);
+    // A further generation replaces every addendum.
+    const auto r = rr::bench::RunRounds("addenda / plain insert + update", "generation replacing all", "plain statements",
+                                        rr::bench::roundsWanted(), [&] {
+                                            return rr::bench::seconds([&] {
+                                                rr::personnel::documents::GenerateAddenda(dm.db, co.prefix(), dm.lunaCurenta,
+                                                                                          dm.anulCurent, pay.people, in);
+                                            });
+                                        },
+                                        plainStatements);
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 2.0) && first < 2.0;
+    return ratio && limit ? 0 : 2;
 }

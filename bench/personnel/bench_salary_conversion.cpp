@@ -1,6 +1,7 @@
 // The 2018 equivalent gross of 10,000 employees (the search and the one-transaction write)
-// against a plain update of the same rows in the same run. Against the test server
-// (RIRADUR_TEST_PGPORT). Target: within 5x of the plain update, under 3 s.
+// against a plain update of the same rows (rolled back), in interleaved rounds. Against the
+// test server (RIRADUR_TEST_PGPORT). Target: within 5x of the plain update (ratio of the
+// medians), under 3 s.
 
 #include "data/Tdm.h"
 #include "personnel/SalaryConversion.h"
@@ -10,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -30,20 +31,27 @@ int main()
                       p + "personal");
     namespace cv = rr::personnel::conversion;
 
-    auto t0 = Clock::now();
-    dm.db.exec("begin");
-    dm.db.exec("update " + p + "modificari20172018 set sb2018 = sb2017 + 1, pensie2018 = 1, sanatate2018 = 1, deducere2018 = 0, "
-               "impozit2018 = 1, net2018 = net2017");
-    dm.db.exec("rollback");
-    auto t1 = Clock::now();
-
-    const auto rows = cv::ConversionRows(dm.db, p, pay.sections[0]);
-    const cv::RunOutcome out = cv::ComputeAndWrite(dm.db, p, rows);
-    auto t2 = Clock::now();
-
-    const double plain = ms(t0, t1), conv = ms(t1, t2);
-    std::printf("rows: %zu, written: %d, not reached: %zu\n", rows.size(), out.written, out.notReached.size());
-    std::printf("plain update: %.1f ms\n2018 computation (read, search, write): %.1f ms\nratio: %.2fx (target within 5x, under 3000 ms)\n",
-                plain, conv, conv / plain);
-    return 0;
+    auto plainUpdate = [&] {
+        return rr::bench::seconds([&] {
+            dm.db.exec("begin");
+            dm.db.exec("update " + p + "modificari20172018 set sb2018 = sb2017 + 1, pensie2018 = 1, sanatate2018 = 1, deducere2018 = 0, "
+                       "impozit2018 = 1, net2018 = net2017");
+            dm.db.exec("rollback");
+        });
+    };
+    size_t rowsRead = 0;
+    cv::RunOutcome out;
+    auto conversion = [&] {
+        return rr::bench::seconds([&] {
+            const auto rows = cv::ConversionRows(dm.db, p, pay.sections[0]);
+            out = cv::ComputeAndWrite(dm.db, p, rows);
+            rowsRead = rows.size();
+        });
+    };
+    const auto r = rr::bench::RunRounds("2018 conversion / plain update", "read, search, write", "plain update",
+                                        rr::bench::roundsWanted(), conversion, plainUpdate);
+    std::printf("rows: %zu, written: %d, not reached: %zu\n", rowsRead, out.written, out.notReached.size());
+    const bool ratio = rr::bench::JudgeRatio(r, 5.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+    return ratio && limit ? 0 : 2;
 }

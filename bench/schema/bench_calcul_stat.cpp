@@ -1,16 +1,20 @@
 // The pay calculation of a whole company as the program runs it all day on one connection:
 // N employees (argument 1, default 10 000) in 20 sections, each with a percent bonus and a
-// fixed one, a deduction, meal tickets, and one in ten with a medical certificate. calcul_stat
-// is called `calls` times (argument 2, default 25) in one session for the whole company and as
-// many times section by section as the pay register does, every call's rows fetched whole to
-// the client; the first call and the steady state (the median of calls 11 on) are printed
-// beside a plain select of the same rows (personal joined with salarizare) fetched whole, the
-// anchor. Every call must give the rows of the first: the digest that compares them is taken
-// after the clock stops, as the anchor's rows are only fetched. Needs the test server
-// (scripts/test.sh, or RIRADUR_TEST_PG*); RR_BENCH_PAUSE=seconds prints the database's name
-// and waits that long before the calls, to look at the plans with psql. Targets: steady state within 1.2x of the first call;
-// at 100 000 employees within 4x of the plain select.
+// fixed one, a deduction, meal tickets, and one in ten with a medical certificate. Every call's
+// rows are fetched whole to the client. Three series of interleaved rounds (at least five each,
+// RR_BENCH_ROUNDS for more):
+//  - the whole company on the session's connection against a plain select of the same rows
+//    (personal joined with salarizare) fetched whole, the anchor;
+//  - the 20 sections one after the other, as the pay register runs them, against the same anchor;
+//  - the steady state (a call of the session after its tenth) against a new session's first call.
+// Every call must give the rows of the first: the digest that compares them is taken after the
+// clock stops; it is printed, so that two builds are compared (RR_BENCH_DIGEST=<digest> says
+// whether they agree). Needs the test server (scripts/test.sh, or RIRADUR_TEST_PG*);
+// RR_BENCH_PAUSE=seconds prints the database's name and waits that long before the calls, to
+// look at the plans with psql. Targets: at 100 000 employees the whole company within 3x of the
+// plain select and under 5 s (an idle machine); the steady state within 1.2x of the first call.
 
+#include "BenchRounds.h"
 #include "ShippedSchema.h"
 #include "support/TestServer.h"
 
@@ -26,19 +30,6 @@
 namespace {
 
 constexpr int kSections = 20;
-
-double seconds(const std::function<void()>& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The digest of a result's rows, to compare calls.
 std::string digest(const rr::data::Result& r)
@@ -59,7 +50,6 @@ std::string digest(const rr::data::Result& r)
 int main(int argc, char** argv)
 {
     const int employees = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
-    const int calls = argc > 2 ? std::max(20, std::atoi(argv[2])) : 25;
     rr::test::TempDatabase database("bench");
     rr::data::Connection db;
     db.open(database.params());
@@ -96,67 +86,75 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(std::atoi(pause)));
     }
+    using rr::bench::seconds;
+    const int rounds = rr::bench::roundsWanted();
     // The anchor: the same rows, plain, fetched whole.
     const std::string bare = "select p.*, s.* from salarii0001.personal p "
                              "join salarii0001.salarizare s on s.idpers = p.id and s.luna = 3 and s.anul = 2025 "
                              "order by p.idsectie, p.ordine, p.nume, p.prenume, p.id";
-    std::vector<double> tBare;
-    int rowsBare = 0;
-    for (int i = 0; i < 5; ++i) tBare.push_back(seconds([&] { rowsBare = db.exec(bare).rows(); }));
-
-    // The whole company, `calls` times in this session.
-    std::vector<double> tWhole;
+    const std::string whole = "select * from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)";
+    int rowsBare = 0, rowsWhole = 0, rowsSections = 0, calls = 0;
     std::string first, wrong;
-    int rowsWhole = 0;
-    for (int i = 0; i < calls; ++i) {
-        rr::data::Result r;
-        tWhole.push_back(seconds([&] {
-            r = db.exec("select * from salarii0001.calcul_stat(0, 3, 2025, 0, 1, 1)");
-            rowsWhole = r.rows();
-        }));
-        const std::string d = digest(r);
-        if (i == 0) first = d;
-        else if (d != first) wrong = "whole company, call " + std::to_string(i + 1);
-    }
-    // Section by section, as the pay register runs it, `calls` rounds.
-    std::vector<double> tSections;
     std::vector<std::string> firstSection(kSections + 1);
-    int rowsSections = 0;
-    for (int i = 0; i < calls; ++i) {
-        double round = 0;
+    auto check = [&](const rr::data::Result& r, std::string& want, const std::string& what) {
+        const std::string d = digest(r);
+        if (want.empty()) want = d;
+        else if (d != want) wrong = what;
+    };
+    auto anchor = [&] { return seconds([&] { rowsBare = db.exec(bare).rows(); }); };
+    auto wholeCall = [&](rr::data::Connection& on) {
+        rr::data::Result r;
+        const double t = seconds([&] { r = on.exec(whole); });
+        rowsWhole = r.rows();
+        check(r, first, "whole company, call " + std::to_string(++calls));
+        return t;
+    };
+    auto sectionsCall = [&] {
+        double t = 0;
         rowsSections = 0;
         for (int s = 1; s <= kSections; ++s) {
             rr::data::Result r;
-            round += seconds([&] {
-                r = db.exec("select * from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)");
-                rowsSections += r.rows();
-            });
-            const std::string d = digest(r);
-            if (i == 0) firstSection[s] = d;
-            else if (d != firstSection[s]) wrong = "section " + std::to_string(s) + ", call " + std::to_string(i + 1);
+            t += seconds([&] { r = db.exec("select * from salarii0001.calcul_stat(" + std::to_string(s) + ", 3, 2025, 0, 1, 1)"); });
+            rowsSections += r.rows();
+            check(r, firstSection[s], "section " + std::to_string(s));
         }
-        tSections.push_back(round);
-    }
+        return t;
+    };
 
-    const double bestBare = *std::min_element(tBare.begin(), tBare.end());
-    auto steady = [](const std::vector<double>& t) { return median(std::vector<double>(t.begin() + 10, t.end())); };
-    auto early = [](const std::vector<double>& t) { return median(std::vector<double>(t.begin(), t.begin() + 5)); };
-    std::printf("calcul_stat benchmark, %d employees, %d sections, %d calls in one session, rows fetched whole\n",
-                employees, kSections, calls);
-    std::printf("  plain select personal+salarizare : %7d rows  best %8.3f s\n", rowsBare, bestBare);
-    std::printf("  calcul_stat, whole company       : %7d rows  first %8.3f s  calls 1-5 %8.3f s  steady (11-%d) %8.3f s\n",
-                rowsWhole, tWhole[0], early(tWhole), calls, steady(tWhole));
-    std::printf("  calcul_stat, %2d sections         : %7d rows  first %8.3f s  calls 1-5 %8.3f s  steady (11-%d) %8.3f s\n",
-                kSections, rowsSections, tSections[0], early(tSections), calls, steady(tSections));
-    std::printf("  steady / first: %.2f (whole company), %.2f (by section); target <= 1.2\n", steady(tWhole) / tWhole[0],
-                steady(tSections) / tSections[0]);
-    std::printf("  calcul_stat / plain select: %.2f first, %.2f steady (whole company); %.2f steady (by section)\n",
-                tWhole[0] / bestBare, steady(tWhole) / bestBare, steady(tSections) / bestBare);
-    std::printf("  rows/s, steady: %.0f (whole company), %.0f (by section)\n", rowsWhole / steady(tWhole),
-                rowsSections / steady(tSections));
+    std::printf("calcul_stat benchmark, %d employees, %d sections, rows fetched whole\n", employees, kSections);
+    const double firstOfSession = wholeCall(db);
+    std::printf("  the session's first call: %.3f s\n", firstOfSession);
+    const auto w = rr::bench::RunRounds("whole company / plain select", "calcul_stat", "plain select", rounds,
+                                        [&] { return wholeCall(db); }, anchor);
+    const auto s = rr::bench::RunRounds("20 sections / plain select", "calcul_stat by section", "plain select", rounds,
+                                        sectionsCall, anchor);
+    while (calls < 10) wholeCall(db);
+    const auto f = rr::bench::RunRounds("steady state / first call", "steady (call 11 on)", "a new session's first", rounds,
+                                        [&] { return wholeCall(db); },
+                                        [&] {
+                                            rr::data::Connection fresh;
+                                            fresh.open(database.params());
+                                            return wholeCall(fresh);
+                                        });
+    std::printf("  rows: %d whole company, %d by section, %d plain; %.0f rows/s whole company (median)\n", rowsWhole, rowsSections,
+                rowsBare, rowsWhole / w.medianWork());
+    std::printf("digest of the whole company's rows: %s\n", first.c_str());
+    bool same = true;
+    if (const char* want = std::getenv("RR_BENCH_DIGEST")) {
+        same = first == want;
+        std::printf("  %s the digest given (%s)\n", same ? "the same as" : "DIFFERENT FROM", want);
+    }
+    bool met = rr::bench::JudgeRatio(f, 1.2);
+    if (employees >= 100000) {
+        met = rr::bench::JudgeRatio(w, 3.0) && met;
+        met = rr::bench::JudgeSeconds(w, 5.0) && met;
+    } else {
+        std::printf("  whole company: ratio of medians %.2fx, by section %.2fx (the 3x target is judged at 100 000)\n", w.ratio(),
+                    s.ratio());
+    }
     if (!wrong.empty()) {
         std::printf("  DIFFERENT ROWS: %s\n", wrong.c_str());
         return 1;
     }
-    return rowsWhole == employees && rowsSections == employees ? 0 : 1;
+    return rowsWhole == employees && rowsSections == employees && same && met ? 0 : 2;
 }

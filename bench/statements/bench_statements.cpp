@@ -1,7 +1,8 @@
 // The pay register of a 10,000-employee company (10 sections of 1,000) to PDF: the time of
 // calcul_stat over every section, of the layout into pages and of the rendering into the
 // file, for the plain register and for the register with every person's bonus and deduction
-// lines. Needs the test server (RIRADUR_TEST_PGPORT). Target: under 5 s in all.
+// lines, in interleaved rounds (the register with details and the plain one in turn). Needs the
+// test server (RIRADUR_TEST_PGPORT). Target: each under 5 s in all (median of the rounds).
 
 #include "statements/TqrStatLichidare.h"
 
@@ -17,7 +18,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     std::printf("company of 10,000 employees made in %.0f ms\n", ms(t0, Clock::now()));
 
     const fs::path out = fs::temp_directory_path() / ("bench_statements-" + std::to_string(::getpid()) + ".pdf");
-    for (bool details : {false, true}) {
+    auto registerOf = [&](bool details) {
         auto& q = dm.qManevra;
         q.close();
         q.setSql(rr::statements::TqrStatLichidare::sql(dm.prefixSchema));
@@ -52,11 +53,19 @@ int main(int argc, char** argv)
         const auto c = Clock::now();
         report.writePdf(out.string());
         const auto d = Clock::now();
-        std::printf("%s: %d rows, %d pages; calcul_stat %.0f ms, layout %.0f ms, rendering %.0f ms, in all %.0f ms\n",
+        std::printf("    %s: %d rows, %d pages; calcul_stat %.0f ms, layout %.0f ms, rendering %.0f ms, in all %.0f ms\n",
                     details ? "with details" : "plain register", q.recordCount(), report.pageCount(), ms(a, b),
                     ms(b, c), ms(c, d), ms(a, d));
         q.close();
-    }
+        return ms(a, d) / 1000;
+    };
+    const auto r = rr::bench::RunRounds("the register with details", "with details", "plain register", rr::bench::roundsWanted(),
+                                        [&] { return registerOf(true); }, [&] { return registerOf(false); });
+    rr::bench::RoundsResult plain = r;
+    plain.name = "the plain register";
+    plain.work = r.anchor;
+    const bool a = rr::bench::JudgeSeconds(r, 5.0);
+    const bool b = rr::bench::JudgeSeconds(plain, 5.0);
     fs::remove(out);
-    return 0;
+    return a && b ? 0 : 2;
 }

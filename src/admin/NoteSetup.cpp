@@ -1,5 +1,7 @@
 #include "admin/NoteSetup.h"
 
+#include "admin/ObligationsRebuild.h"
+
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Settings.h"
@@ -97,6 +99,26 @@ void BudgetLines(rr::data::Tdm& dm, NoteInitialisation& out)
 
 } // namespace
 
+std::string InitialisationSummary(const NoteInitialisation& done)
+{
+    std::string text = "Initializarea notelor contabile s-a incheiat: ";
+    if (done.obligationsMade > 0)
+        text += "firma nu avea obligatii, au fost create cele " + std::to_string(done.obligationsMade) +
+                " obligatii standard (conturile lor se pot schimba in \"Configurari aplicatie\"); ";
+    text += std::to_string(done.lines) + (done.lines == 1 ? " linie" : " linii") + " de nota contabila";
+    if (done.split)
+        text += " (" + std::to_string(done.noteTypes) + " tipuri de note x " + std::to_string(done.obligations) +
+                " obligatii).";
+    else
+        text += " din " + std::to_string(done.obligations) + " obligatii.";
+    if (done.split && done.noteTypes == 0)
+        text += "\nNotele lunii sunt defalcate pe tipuri de note, dar nu exista niciun tip: adaugati tipurile in "
+                "\"Tipuri note contabile\" si initializati din nou.";
+    else if (done.lines == 0)
+        text += "\nNu exista nicio obligatie: adaugati obligatiile in \"Configurari aplicatie\" si initializati din nou.";
+    return text;
+}
+
 std::string NoteCarLine(std::string line, const std::string& schema, int luna, int anul)
 {
     ReplaceAll(line, ":schema.", schema + ".");
@@ -118,7 +140,16 @@ NoteInitialisation InitialiseNotes(rr::data::Tdm& dm)
     const bool split = p.rows() && rr::data::isBooleanTrueText(p.text(0, 1));
     const bool notVatPayer = p.rows() && rr::data::isBooleanTrueText(p.text(0, 2));
 
+    // A company without obligations (a new one) gets the standard ones first, as "Configurari
+    // aplicatie" rebuilds them: the note's lines are made from them.
+    const auto count = [&](const std::string& table) {
+        return std::stoi(dm.db.execParams("select count(*) from " + px + table, {}).text(0, 0));
+    };
     rr::data::Transaction tx(dm.db);
+    if (count("obligatii") == 0) {
+        RebuildObligations(dm);
+        out.obligationsMade = count("obligatii");
+    }
     dm.db.execParams("delete from " + px + "note_cont", {});
     if (regime == 9) {
         const std::filesystem::path script = std::filesystem::path(dm.installationFolder) / "note_car.sql";
@@ -166,9 +197,13 @@ NoteInitialisation InitialiseNotes(rr::data::Tdm& dm)
                              "select contd, contc, id, -1, 0 from " + px + "obligatii order by id", {});
         if (notVatPayer && CompanyType(dm) == 0) BudgetLines(dm, out);
     }
-    out.lines = std::stoi(dm.db.execParams("select count(*) from " + px + "note_cont", {}).text(0, 0));
+    out.lines = count("note_cont");
+    out.obligations = count("obligatii");
+    out.split = split && regime != 9;
+    if (out.split) out.noteTypes = count("note");
     tx.commit();
     out.done = true;
+    out.messages.push_back(InitialisationSummary(out));
     return out;
 }
 

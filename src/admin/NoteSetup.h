@@ -37,14 +37,22 @@ inline constexpr const char* kAskInitialiseNotes = "Doriti initializarea notelor
 // section is of kind 2, else in type 1. Companies that are not VAT payers and of the type
 // "Altele" get their budget lines from the accounting schema of app.ini's schemacontabilitate
 // when it exists. All in one transaction: a failing line of note_car.sql rolls everything back
-// and is thrown naming the line. Returns the messages to tell (a budget schema lacking its
-// tables); nothing when refused.
+// and is thrown naming the line. A company without any obligation (a new one) first gets the
+// standard obligations of RebuildObligations. Returns the messages to tell (a budget schema
+// lacking its tables, then the summary of what was made); nothing when refused.
 struct NoteInitialisation {
     bool done = false;
-    int lines = 0;
+    int lines = 0;               // the note lines made
+    int obligations = 0;         // the obligations they were made from
+    int obligationsMade = 0;     // the standard obligations made first (0: there were some)
+    bool split = false;          // one line per note type and obligation
+    int noteTypes = 0;           // the note types, when split
     std::vector<std::string> messages;
 };
 NoteInitialisation InitialiseNotes(rr::data::Tdm& dm);
+
+// What the initialisation made, and what to do when it made no line.
+std::string InitialisationSummary(const NoteInitialisation& done);
 
 // A line of note_car.sql with its placeholders replaced.
 std::string NoteCarLine(std::string line, const std::string& schema, int luna, int anul);

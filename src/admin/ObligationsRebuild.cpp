@@ -27,8 +27,11 @@ const std::vector<DefaultObligation>& DefaultObligations()
         {"C.A.M.", -1, "646", "436", 13},
         {"Contributia unitatii la Fondul de Handicapati", -1, "635", "447", 14},
         // The death grant paid with the pay on the social insurance's account, taken off the CAS
-        // owed.
+        // owed (until December 2017; from 2018 the pension house pays it and the line gets 0).
         {"Ajutor de deces", -1, "4315", "423", 20},
+        // A death grant still paid with the pay from 2018, when the employer recovers nothing:
+        // its own social expense.
+        {"Ajutor de deces suportat de unitate", -1, "6458", "423", 21},
     };
     return rows;
 }

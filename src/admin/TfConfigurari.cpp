@@ -9,13 +9,16 @@
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Tdm.h"
+#include "data/AnafToolKeys.h"
 #include "ground/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -78,6 +81,19 @@ const IniOrder kIniOrders[] = {
     {"sortareselectie", "rg1", "1", &S::sortareselectie},
     {"sortaresectie", "rg7", "0", &S::sortaresectie},
     {"sortareliste", "rg2", "1", &S::sortareliste},
+};
+
+// The tax authority's programs: the app.ini keys the declarations' validation reads, with the
+// names it takes when a key is missing or empty.
+struct IniProgram {
+    const char* key;
+    const char* control;
+    const char* fallback;
+};
+const IniProgram kIniPrograms[] = {
+    {rr::data::kValidatorKey, "validatorD112", rr::data::kValidatorDefault},
+    {rr::data::kYearlyValidatorKey, "validatorD205", rr::data::kYearlyValidatorDefault},
+    {rr::data::kPdfToolKey, "pdfTool", rr::data::kPdfToolDefault},
 };
 
 // The boolean columns of the month's row shown as check boxes and as option groups.
@@ -180,6 +196,10 @@ TfConfigurari::TfConfigurari(rr::data::Tdm& dm, QWidget* parent)
             rr::dialogs().error(e.what());
         }
     });
+    // The tax authority's programs, each chosen by its "..." button.
+    for (const auto& [button, field] : {std::pair{ui.validatorD112Alege, ui.validatorD112}, std::pair{ui.validatorD205Alege, ui.validatorD205},
+                                        std::pair{ui.pdfToolAlege, ui.pdfTool}})
+        connect(button, &QToolButton::clicked, this, [this, f = field] { chooseProgram(f); });
     connect(ui.ParolaSalvari, &QPushButton::clicked, this, [this] {
         try {
             ParolaSalvariClick();
@@ -208,6 +228,28 @@ TfConfigurari::~TfConfigurari() = default;
 std::string TfConfigurari::iniPath() const
 {
     return (std::filesystem::path(dm_.installationFolder) / "app.ini").string();
+}
+
+void TfConfigurari::chooseProgram(QLineEdit* field)
+{
+    namespace fs = std::filesystem;
+    const fs::path installation(dm_.installationFolder);
+    const std::string typed = field->text().trimmed().toStdString();
+    const fs::path current = typed.empty() ? fs::path() : fs::path(typed).is_absolute() ? fs::path(typed) : installation / typed;
+    std::optional<std::string> chosen;
+    if (askProgram) {
+        chosen = askProgram(current.string());
+    } else {
+        const QString start = QString::fromStdString((current.empty() ? installation : current.parent_path()).string());
+        const QString file = QFileDialog::getOpenFileName(this, "Alege programul", start);
+        if (!file.isEmpty()) chosen = file.toStdString();
+    }
+    if (!chosen || chosen->empty()) return;
+    // Inside the installation folder: by the path from it, as the validation reads it.
+    std::error_code ec;
+    const fs::path inside = fs::path(*chosen).lexically_normal().lexically_relative(fs::absolute(installation, ec).lexically_normal());
+    const bool below = !inside.empty() && *inside.begin() != "..";
+    field->setText(QString::fromStdString(below ? inside.generic_string() : *chosen));
 }
 
 bool TfConfigurari::visitor() const { return dm_.guest && !dm_.administrare; }
@@ -302,6 +344,11 @@ void TfConfigurari::FormShow()
     }
     const int sal13 = wholeNumber(read("Sal13", "0"));
     ui.sal13->setCurrentIndex(sal13 >= 0 && sal13 <= 3 ? sal13 : -1);
+    // A tool's key missing or empty: the name the validation then takes.
+    for (const IniProgram& p : kIniPrograms) {
+        const QString stored = QString::fromStdString(read(p.key, p.fallback)).trimmed();
+        findChild<QLineEdit*>(p.control)->setText(stored.isEmpty() ? QString(p.fallback) : stored);
+    }
 
     // 4. The company columns.
     for (const CompanySwitch& c : kCompanySwitches) {
@@ -385,6 +432,10 @@ void TfConfigurari::JvXPButton1Click()
     if (schemaList_ && !dm_.qManevra.isEmpty())
         ini.write(kConfigSection, "schemacontabilitate", dm_.qManevra.field("nume").asString());
     for (const IniSwitch& s : kIniSwitchesLast) writeSwitch(s);
+    for (const IniProgram& p : kIniPrograms) {
+        const std::string path = findChild<QLineEdit*>(p.control)->text().trimmed().toStdString();
+        ini.write(kConfigSection, p.key, path.empty() ? std::string(p.fallback) : path);
+    }
     if (!ini.save()) throw std::runtime_error(ini.error());
 
     // 3. The automatic download of updates.

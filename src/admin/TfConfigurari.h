@@ -5,16 +5,21 @@
 // stores all three; "Renunta", Esc and a close by the window frame abandon the month's row as
 // it was and store nothing. "Obligatii" rebuilds the obligations nomenclature. "Parola salvari"
 // (an administrator's) chooses the password of the company's backups, typed twice, and keeps it
-// at once (CompanyBackupPassword.h); the kept one is never shown. The window keeps
-// its own white colour and opens and closes without fading.
+// at once (CompanyBackupPassword.h); the kept one is never shown. "Programele ANAF" shows the
+// tax authority's validators of the declarations 112 and 205 and its PDF tool, the app.ini keys
+// the validation reads (a missing key shows the default name); "De acord" stores them, an empty
+// field as the default, a program chosen inside the installation folder by its relative path.
+// The window keeps its own white colour and opens and closes without fading.
 
 #include "ground/ui/BaseDialog.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QButtonGroup;
+class QLineEdit;
 
 namespace Ui { class TfConfigurari; }
 namespace rr::data { class Tdm; }
@@ -37,6 +42,10 @@ public:
     void setOpenCumulationFolders(std::function<void()> open);
     // "Conturi - note": the obligations' accounts (disabled while unset).
     void setOpenObligations(std::function<void()> open);
+
+    // The program chosen for a tool's field ("..."), from the field's current path made
+    // absolute; nothing when the choice is cancelled. A file dialog unless a test sets it.
+    std::function<std::optional<std::string>(const std::string& current)> askProgram;
 
     // True while the accounting schemas' list could be read.
     bool schemaListAvailable() const { return schemaList_; }
@@ -61,6 +70,7 @@ protected:
 private:
     void FormShow();
     std::string iniPath() const;
+    void chooseProgram(QLineEdit* field);
     bool visitor() const;
 
     rr::data::Tdm& dm_;

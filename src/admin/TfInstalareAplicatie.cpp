@@ -1,5 +1,7 @@
 #include "admin/TfInstalareAplicatie.h"
 
+#include "admin/EmployerSetup.h"
+
 #include "ui_TfInstalareAplicatie.h"
 
 #include "admin/BackupStamp.h"
@@ -314,6 +316,12 @@ void TfInstalareAplicatie::jvx3Click()
     try {
         dm_.setWorkingMonth(*luna, *anul);
         locateMonthRow();
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
+    // The house of the seat, proposed from the county when none is marked yet (a new company).
+    try {
+        if (!CompanyCounty(dm_).empty() && !MarkedSeatHouse(dm_)) ConfirmSeatHouse(dm_);
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }

@@ -89,7 +89,35 @@ QWidget* TfBazaCm::lastField() const { return ui_->bazacm12; }
 void TfBazaCm::editStarted()
 {
     ui_->cotizare->setEnabled(pentruCertificat);
+    // From a certificate, a record without any month (a new installation, a new hire) gets the
+    // six months before the working month in its first positions: the clerk types the days and
+    // the income of each, as the certificate's base needs them.
+    if (pentruCertificat && ProposeBaseMonths()) {
+        ui_->jvt->setToolTip("Introduceti zilele de cotizare si venitul (baza) fiecareia din cele 6 luni");
+        ui_->zc1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ui_->JvDBComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfBazaCm::ProposeBaseMonths()
+{
+    auto& b = dm_.tBazaCm;
+    if (!b.active() || !b.isEditing()) return false;
+    for (int k = 1; k <= 12; ++k) {
+        const auto luna = b.field("luna" + std::to_string(k));
+        if (!luna.isNull() && luna.asInteger() != 0) return false;
+    }
+    int luna = dm_.lunaCurenta, anul = dm_.anulCurent;
+    for (int k = 1; k <= 6; ++k) {
+        if (--luna == 0) {
+            luna = 12;
+            --anul;
+        }
+        b.field("luna" + std::to_string(k)) = rr::data::Value(luna);
+        b.field("anul" + std::to_string(k)) = rr::data::Value(anul);
+    }
+    return true;
 }
 
 // From the certificates window the window is only the one employee's record: it closes with it.

@@ -35,6 +35,9 @@ public:
     // The steps of the window beside editing, as its buttons run them.
     void PreluareAutomata();
     void ListeazaStagiu();
+    // The six months before the working month written into the first positions of the record
+    // being edited, when it holds no month at all; false when it holds some.
+    bool ProposeBaseMonths();
 
     static constexpr const char* kCaption = "Baza calcul concedii medicale";
 

@@ -12,6 +12,7 @@
 #include "ground/Dialogs.h"
 #include "shell/ui/ShowForm.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -38,6 +39,16 @@ constexpr const char* kNotTheWorkingMonth =
 constexpr const char* kAverageNotANumber = "Eroare!!!\n\rMedia zilnica nu pot fi convertita in numar";
 constexpr const char* kDaysNotANumber = "Eroare!!!\n\rZilele cotizate nu pot fi convertite in numar";
 constexpr const char* kSplitDoesNotAddUp = "Zilele pe platitori nu insumeaza numarul de zile al certificatului!";
+constexpr const char* kPeriodIncomplete = "Sagiul de cotizare incomplet!!!";
+constexpr const char* kNoBaseMonths =
+    "Fara luni in baza de calcul: introduceti cele 6 luni de cotizare (butonul \"Stagiu de cotizare...\")";
+constexpr const char* kTypeTheBaseMonths =
+    "Certificatul nu are baza de calcul: lunile de cotizare dinaintea concediului nu sunt introduse si "
+    "indemnizatia ar fi 0 lei.\n\nIntroduceti cele 6 luni ale bazei de calcul (zilele si venitul fiecarei luni, "
+    "si cele de la angajatorul anterior)?\n\nDa deschide fereastra \"Baza calcul concedii medicale\".";
+constexpr const char* kStillNoBase =
+    "Baza de calcul nu are luni de cotizare: indemnizatia nu a fost calculata.\n"
+    "Introduceti lunile cu \"Stagiu de cotizare...\" sau media zilnica a lunii.";
 
 // StrToIntOrZero: an empty text gives 0; nullopt for a text that is not a whole number.
 std::optional<int> wholeOrZero(const std::string& text)
@@ -58,13 +69,16 @@ const QDate kNoDate(1900, 1, 1);
 
 DaySplit daysOf(rr::data::Dataset& t);
 
+// The separators a clerk types between the parts of a date: "16/2/2026", "16.02.2026",
+// "16-02-2026" all mean the same.
+bool isDateSeparator(const QString& typed) { return typed == "/" || typed == "." || typed == "-" || typed == ","; }
+
 // A separator typed ("16/2/2026") right after the date edit moved on to the next part by itself
 // (a day of two digits, a month that cannot take a second digit) would skip that part: it is
 // swallowed, so the date comes out as typed.
 bool separatorAfterAdvance(QDateEdit& date, const QKeyEvent& key)
 {
-    const QString typed = key.text();
-    if (typed != "/" && typed != "." && typed != "-") return false;
+    if (!isDateSeparator(key.text())) return false;
     auto* line = date.findChild<QLineEdit*>();
     if (!line) return false;
     const int at = line->cursorPosition();
@@ -150,6 +164,8 @@ TfConcediiMedicale::TfConcediiMedicale(rr::data::Tdm& dm, QWidget* parent)
     connect(ui_->j1, &QPushButton::clicked, this, [this] {
         // without a split yet (days typed by hand, say) the proposal first
         if (daysOf(dm_.tConcediiMedicale).total() == 0) proposeSplit();
+        // never 0 lei without a word: without a base the months are asked for first
+        if (!BaseForAmounts()) return;
         ComputeAmounts();
     });
     connect(ui_->Button1, &QPushButton::clicked, this, &TfConcediiMedicale::Confirm);
@@ -223,6 +239,9 @@ void TfConcediiMedicale::bindControls()
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cb1, ui_->data1, ui_->JvDBDateTimePicker1,
                                                       ui_->JvDBDateTimePicker2, ui_->jb, ui_->jx1, ui_->jx2})
         w->installEventFilter(this);
+    // the clicks into a date's text
+    for (QDateEdit* d : {ui_->data1, ui_->JvDBDateTimePicker1, ui_->JvDBDateTimePicker2})
+        if (auto* line = d->findChild<QLineEdit*>()) line->installEventFilter(this);
 }
 
 void TfConcediiMedicale::loadDates()
@@ -351,6 +370,8 @@ void TfConcediiMedicale::updateAverageLabels()
     } else {
         ui_->Label13->setVisible(false);
     }
+    // Without any base month (a new installation, a new hire) the clerk is told to type them.
+    ui_->Label15->setText(medieCalcul == Decimal() ? kNoBaseMonths : kPeriodIncomplete);
     ui_->Label15->setVisible(missing);
     // without base months (a new hire, say) the base window is offered, where the months of
     // the previous employer go
@@ -451,12 +472,7 @@ bool TfConcediiMedicale::ComputeAmounts()
         rr::dialogs().error(e.what());
         return false;
     }
-    Decimal average;
-    if (ui_->dal->isChecked()) average = t.field("medie").asDecimal();
-    else if (!ui_->icb->isChecked())
-        average = initialWindow && initialWindow->medieInitial != Decimal() ? initialWindow->medieInitial
-                                                                            : t.field("medie").asDecimal();
-    else average = medieCalcul;
+    const Decimal average = averageForAmounts();
     const Amounts a = AmountsOf(dm_, days, average, Decimal::fromRaw(procentIndemnizatie.raw() * 100));
     t.field("sumacmu") = Value(a.employer);
     t.field("sumacma") = Value(a.fund);
@@ -624,6 +640,18 @@ void TfConcediiMedicale::Confirm()
         ui_->cb1->setFocus();
         return;
     }
+    // Paid days without a base would be paid 0 lei: the base months are asked for, then the
+    // amounts computed again for the clerk to see before confirming.
+    if (averageForAmounts() == Decimal()) {
+        const DaySplit days = daysOf(t);
+        const bool paidDays = days.employer + days.fund + days.accidentEmployer + days.accidentFund > 0;
+        if (paidDays && rr::dialogs().askYesNo(kTypeTheBaseMonths, "Atentie!")) {
+            ShowSickPayBase();
+            if (averageForAmounts() == Decimal()) rr::dialogs().warning(kStillNoBase);
+            else ComputeAmounts();
+            return;
+        }
+    }
     if (ui_->icb->isChecked()) {
         t.field("medie") = Value(medieCalcul);
         t.field("baza_calc") = Value(bazaCalcul);
@@ -652,6 +680,30 @@ void TfConcediiMedicale::PickDiseaseCode(bool emergency)
         if (!picked.empty()) t.field(emergency ? "codurgent" : "codcontag") = Value(picked);
     }
     ui_->icb->setFocus();
+}
+
+Decimal TfConcediiMedicale::averageForAmounts() const
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (ui_->dal->isChecked()) return t.field("medie").asDecimal();
+    if (!ui_->icb->isChecked())
+        return initialWindow && initialWindow->medieInitial != Decimal() ? initialWindow->medieInitial
+                                                                         : t.field("medie").asDecimal();
+    return medieCalcul;
+}
+
+bool TfConcediiMedicale::BaseForAmounts()
+{
+    auto& t = dm_.tConcediiMedicale;
+    if (!t.active() || !t.isEditing() || averageForAmounts() != Decimal()) return true;
+    // Paid days only: a certificate of unpaid days alone needs no base.
+    const DaySplit days = daysOf(t);
+    if (days.employer + days.fund + days.accidentEmployer + days.accidentFund == 0) return true;
+    if (!rr::dialogs().askYesNo(kTypeTheBaseMonths, "Atentie!")) return false;
+    ShowSickPayBase();
+    if (averageForAmounts() != Decimal()) return true;
+    rr::dialogs().warning(kStillNoBase);
+    return false;
 }
 
 void TfConcediiMedicale::ShowSickPayBase()
@@ -694,6 +746,19 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
         ShowSickPayBase();
         return true;
     }
+    if (auto* date = qobject_cast<QDateEdit*>(w); date && event->type() == QEvent::FocusIn) {
+        // Reached from the keyboard (Tab, Shift+Tab, Enter in the field before, the window's
+        // own focus), the date is typed from its day: Shift+Tab would leave the year selected,
+        // and the day, month and year typed would run into it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        dayFirst_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason
+                        ? date
+                        : nullptr;
+    }
+    // A click puts the cursor where the clerk wants it.
+    if (event->type() == QEvent::MouseButtonPress && w && qobject_cast<QDateEdit*>(w->parentWidget()))
+        dayFirst_ = nullptr;
     if (event->type() == QEvent::FocusOut && w) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
@@ -706,7 +771,19 @@ bool TfConcediiMedicale::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && w) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (auto* date = qobject_cast<QDateEdit*>(w)) {
+            const QString typed = k->text();
+            if (dayFirst_ == date) {
+                dayFirst_ = nullptr;
+                if (typed.size() == 1 && typed.at(0).isDigit() && date->currentSection() != QDateTimeEdit::DaySection)
+                    date->setSelectedSection(QDateTimeEdit::DaySection);
+            }
             if (separatorAfterAdvance(*date, *k)) return true;
+            // "16.02.2026" and "16-02-2026" as "16/02/2026": every separator moves to the next part
+            if (isDateSeparator(typed) && typed != "/") {
+                QKeyEvent slash(QEvent::KeyPress, Qt::Key_Slash, k->modifiers(), "/");
+                QApplication::sendEvent(date, &slash);
+                return true;
+            }
             makeRoomForTypedDay(*date, *k, loading_);
         }
         if (k->key() == Qt::Key_Escape) {

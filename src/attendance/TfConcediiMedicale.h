@@ -14,6 +14,8 @@
 // "   Calcul concediu !" prices the days by the rate of the code and the daily average of the
 // months before the month the leave starts in.
 
+#include <QDateEdit>
+#include <QPointer>
 #include <QString>
 
 #include "ground/Decimal.h"
@@ -75,6 +77,10 @@ public:
     // The sick-pay base window for the certificate's person ("Medie zilnica pentru calcul: ",
     // and "Stagiu de cotizare..." when the base has no months), then the base read again.
     void ShowSickPayBase();
+    // Before paid days are priced: without a daily average (no base months: a new
+    // installation, a new hire) the clerk is asked to type the six base months and the base
+    // window is opened; true when there is an average to price them with (or nothing to pay).
+    bool BaseForAmounts();
     // "Medie zilnica in luna: ": the daily average and the contribution days of a person hired
     // this month, proposed from the pay line's rate and the working days before the
     // certificate, as the clerk confirms them.
@@ -93,6 +99,9 @@ private:
     void updateAverageLabels();
     void updateInitialButton();
     int codeNumber(bool* ok = nullptr) const;
+    // The daily average the amounts are priced with (the initial certificate's, the suggested
+    // one of another month, or this month's base).
+    rr::Decimal averageForAmounts() const;
     std::string codeText() const;
     void fillBaseMonths();
     // The split proposed for the row's period, code and episode into its five day columns.
@@ -109,6 +118,9 @@ private:
     std::unique_ptr<Ui::TfConcediiMedicale> ui_;
     bool loading_ = false;
     bool splitEdited_ = false;   // the clerk typed the split himself
+    // The date edit reached from the keyboard and not typed into yet: its first digit goes to
+    // the day.
+    QPointer<QDateEdit> dayFirst_;
 };
 
 } // namespace rr::attendance

@@ -1,4 +1,5 @@
 #include "attendance/TqrConcediiMedicale.h"
+#include "ground/StreetNames.h"
 
 #include "data/Tdm.h"
 #include "preview/ReportTexts.h"
@@ -101,7 +102,7 @@ std::string TqrConcediiMedicale::sql(const std::string& prefixSchema)
 std::string TqrConcediiMedicale::AddressText(const Address& a)
 {
     std::string out;
-    if (!a.strada.empty()) out = "Str." + a.strada;
+    out = rr::StreetWithPrefix("Str.", a.strada);
     if (!a.nr.empty()) {
         if (!out.empty()) out += ",";
         out += " Nr. " + a.nr;

@@ -199,6 +199,53 @@ std::optional<bool> IsTextLayout(int tip, bool ulbo)
     }
 }
 
+bool WritesCollectorAccount(int tip, bool ulbo)
+{
+    switch (tip) {
+    case 2: return !ulbo;   // with ulbo the dBASE file takes the setting "ibanCecDbf"
+    case 1: case 8: case 13: case 14: case 17: case 18: case 19: case 20: case 22: case 24: case 25: return true;
+    default: return false;
+    }
+}
+
+std::string BankRowProblem(const std::string& bankName, int tip, const std::string& layoutLabel,
+                           const std::string& contBanca, bool ulbo)
+{
+    const std::string bank = "Banca \"" + Trim(bankName) + "\"";
+    if (tip == 9)
+        return bank + " are formatul \"Romexterra\", pentru care programul nu scrie fisier de plata: nu s-a salvat nimic.\n"
+                      "Alegeti in \"Banci\", la \"Tip raportare la banca\", formatul pe care banca il primeste.";
+    if (!IsTextLayout(tip, ulbo))
+        return bank + " nu are ales formatul fisierului de plata: nu s-a salvat nimic.\n"
+                      "Alegeti in \"Banci\", la \"Tip raportare la banca\", formatul pe care banca il primeste "
+                      "(de exemplu ING, CEC, BRD, BCR, Transilvania, Unicredit, Raiffeisen, Alphabank).";
+    if (WritesCollectorAccount(tip, ulbo) && Trim(contBanca).empty())
+        return bank + " nu are completat \"Iban colector\" (contul firmei din care se platesc sumele), pe care formatul \"" +
+               layoutLabel + "\" il scrie in fisier: nu s-a salvat nimic.\n"
+                             "Completati \"Iban colector\" in \"Banci\".";
+    return {};
+}
+
+std::string NothingToPayMessage(const std::string& bankName, const std::string& paymentDetails)
+{
+    return "Nicio persoana nu are de primit prin banca \"" + Trim(bankName) + "\"" +
+           (paymentDetails.empty() ? std::string() : " (" + Trim(paymentDetails) + ")") +
+           " in luna de lucru: nu s-a salvat niciun fisier.\n"
+           "Verificati conturile persoanelor la aceasta banca si suma aleasa.";
+}
+
+rr::data::Date PayDay(int luna, int anul, int ziualichidarii, bool lichidareainluna)
+{
+    int month = luna, year = anul;
+    if (!lichidareainluna && ++month > 12) {
+        month = 1;
+        ++year;
+    }
+    if (month < 1 || month > 12) return {};
+    const int last = QDate(year, month, 1).daysInMonth();
+    return {year, month, std::clamp(ziualichidarii, 1, last)};
+}
+
 // ---------------------------------------------------------------- the writer
 
 BankFileResult WriteBankFile(const BankFileInput& input, const BankFileQuestions&)

@@ -86,4 +86,23 @@ std::string DefaultBankFileName(const BankFileInput& input);
 // write nothing (0, 9, above 25).
 std::optional<bool> IsTextLayout(int tipRaportare, bool ulbo);
 
+// The layout writes the bank's collecting account ("Iban colector", cont_banca) into the file
+// as the payer's account.
+bool WritesCollectorAccount(int tipRaportare, bool ulbo);
+
+// Why the chosen bank's payment file cannot be written as the bank's row stands, naming the
+// field of "Banci" the clerk sets; empty when it can. `layoutLabel` is the layout's caption in
+// the banks editor ("" for none): no layout chosen (0 or above 25), the layout 9 that has no
+// file, or a layout that writes the collecting account while it is empty.
+std::string BankRowProblem(const std::string& bankName, int tipRaportare, const std::string& layoutLabel,
+                           const std::string& contBanca, bool ulbo);
+
+// The message when the chosen kind of sum pays nobody at the chosen bank.
+std::string NothingToPayMessage(const std::string& bankName, const std::string& paymentDetails);
+
+// The pay day of the working month: day ziualichidarii of the month itself when pay is made
+// in it, else of the month after (January of the next year after December); a day past the
+// month's end is its last day, a day below 1 the first.
+rr::data::Date PayDay(int luna, int anul, int ziualichidarii, bool lichidareainluna);
+
 } // namespace rr::bank

@@ -51,6 +51,9 @@ void RegisterBankForms()
             return question->valoareTXT.toStdString();
         };
         form->askFolder = [form] { return AskFolder(form); };
+        form->openBanks = [] {
+            if (auto* banks = rr::reference::referenceForms().fActualizareBanciForm) ShowFormModal(*banks);
+        };
         form->templatesFolder = rr::installationFile("data");
         if (!rr::program().formatDataScurtSistem.isEmpty())
             form->shortDateFormat = rr::program().formatDataScurtSistem.toStdString();

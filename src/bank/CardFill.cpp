@@ -107,6 +107,59 @@ void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<
     tx.commit();
 }
 
+CardFillSummary SummariseCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<long long>& sections)
+{
+    const std::string& s = dm.prefixSchema;
+    // The thirteenth salary is filled alone; otherwise the kinds ticked.
+    std::string amount;
+    auto add = [&](bool on, const char* column) {
+        if (on) amount += (amount.empty() ? "" : " + ") + std::string("coalesce(c.") + column + ", 0)";
+    };
+    if (sums.sal13) {
+        add(true, "sumasal13");
+    } else {
+        add(sums.lichidare, "sumalichidare");
+        add(sums.avans, "sumaavans");
+        add(sums.prima, "sumaprima");
+        add(sums.prima_neimpozabila, "sumaprima_neimpozabila");
+        add(sums.stimulente, "sumastimulent");
+        add(sums.avansco, "avansco");
+    }
+    if (amount.empty()) amount = "0";
+    const Value luna = dm.lunaCurenta, anul = dm.anulCurent, ids = idArray(sections);
+    CardFillSummary out;
+    const auto held = dm.db.execParams(
+        "select count(distinct c.idpers), coalesce(sum(" + amount + "), 0)::numeric(20,0)::text from " + s +
+            "conturilabanci as c join " + s + "personal as p on p.id = c.idpers join " + s +
+            "sectii as sc on sc.id = p.idsectie where c.luna = $1 and c.anul = $2 and p.idsectie = any($3::bigint[]) "
+            "and coalesce(sc.tip, 0) <> 0",
+        {luna, anul, ids});
+    out.persons = std::stoll(held.text(0, 0));
+    out.total = std::stoll(held.text(0, 1));
+    const auto cash = dm.db.execParams(
+        "select count(distinct sa.idpers) from " + s + "salarizare as sa join " + s + "personal as p on p.id = sa.idpers join " +
+            s + "sectii as sc on sc.id = p.idsectie where sa.luna = $1 and sa.anul = $2 and p.idsectie = any($3::bigint[]) "
+            "and coalesce(sc.tip, 0) <> 0 and not exists (select 1 from " + s +
+            "conturilabanci as c where c.idpers = sa.idpers and c.luna = $1 and c.anul = $2)",
+        {luna, anul, ids});
+    out.withoutAccount = std::stoll(cash.text(0, 0));
+    return out;
+}
+
+std::string CardFillMessage(const CardFillSummary& m)
+{
+    std::string text = "Transferul pe card s-a incheiat: " + std::to_string(m.persons) +
+                       (m.persons == 1 ? " persoana" : " persoane") + " cu cont la banca, total " +
+                       std::to_string(m.total) + " lei.";
+    if (m.persons == 0) text = "Nicio persoana din sectiile alese nu are cont la banca: nu s-a transferat nimic pe card.";
+    if (m.withoutAccount > 0)
+        text += "\n" + std::to_string(m.withoutAccount) +
+                (m.withoutAccount == 1 ? " persoana nu are cont la banca in luna de lucru: plata ei ramane"
+                                       : " persoane nu au cont la banca in luna de lucru: plata lor ramane") +
+                " in numerar (contul se adauga din fisa persoanei).";
+    return text;
+}
+
 bool CancelCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<long long>& sections)
 {
     struct Column {

@@ -45,6 +45,19 @@ bool MayWriteCards(const rr::data::Tdm& dm);
 void FillCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<long long>& sections,
                      const std::function<void(int done, int total)>& progress = {});
 
+// What the month's account rows of the sections' persons hold after a fill: the persons with
+// an account and the whole lei of the ticked kinds on their accounts, and the persons with a
+// pay line but no account in the month (they are paid in cash).
+struct CardFillSummary {
+    long long persons = 0;
+    long long total = 0;
+    long long withoutAccount = 0;
+};
+CardFillSummary SummariseCardAmounts(rr::data::Tdm& dm, const CardSums& sums, const std::vector<long long>& sections);
+
+// The message the fill ends with.
+std::string CardFillMessage(const CardFillSummary& summary);
+
 // The cancel of the ticked kinds for the persons of the sections: the amount columns of their
 // account rows of the month and the card columns of their pay lines set to 0, in one
 // transaction. Returns false (nothing changed) when no kind is ticked.

@@ -8,6 +8,7 @@
 #include "controls/VeskoGrid.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
+#include "reference/TfActualizareBanciForm.h"
 #include "ground/Dialogs.h"
 #include "shell/ui/MenuForm.h"
 
@@ -61,7 +62,16 @@ void TfCareLaBanca::showEvent(QShowEvent* event)
     BaseDialog::showEvent(event);
     setKind(0);
     kinds_[0]->setFocus(Qt::OtherFocusReason);
-    ui_->data->setDate(QDate::currentDate());
+    // "Data alimentarii": the pay day of the working month's pay.
+    {
+        const std::string zi = textOf(dm_.tMonitor, "ziualichidarii");
+        auto& m = dm_.tMonitor;
+        const bool inMonth = !(m.active() && !m.isEmpty() && m.hasField("lichidareainluna") &&
+                               !m.field("lichidareainluna").isNull() && !m.field("lichidareainluna").asBoolean());
+        const rr::data::Date d = PayDay(dm_.lunaCurenta, dm_.anulCurent, zi.empty() ? 15 : std::stoi(zi), inMonth);
+        const QDate payDay(d.year, d.month, d.day);
+        ui_->data->setDate(payDay.isValid() ? payDay : QDate::currentDate());
+    }
     try {
         auto& banks = dm_.tBanci;
         if (banks.active())
@@ -139,9 +149,36 @@ BankFileInput TfCareLaBanca::fileInput()
     return in;
 }
 
+std::string TfCareLaBanca::bankRowProblem(const BankFileInput& in)
+{
+    std::string label;
+    for (const auto& [caption, value] : rr::reference::TfActualizareBanciForm::Layouts(dm_))
+        if (value.toInt() == in.tipRaportare) label = caption.toStdString();
+    return BankRowProblem(textOf(dm_.tBanci, "denumire"), in.tipRaportare, label, in.contBanca, in.ulbo);
+}
+
 void TfCareLaBanca::b2Click()
 {
     BankFileInput in = fileInput();
+    // A bank whose row does not let its file be written: the clerk is told which field of
+    // "Banci" to set, the banks editor opens on the bank, and the save goes on once it is set.
+    if (std::string problem = bankRowProblem(in); !problem.empty()) {
+        rr::dialogs().warning(problem);
+        if (!openBanks) return;
+        auto& banks = dm_.tBanci;
+        const long long id = banks.active() && !banks.isEmpty() ? banks.field("id").asLargeInt() : 0;
+        try {
+            openBanks();
+            if (banks.active()) banks.refresh();
+            else banks.open();
+            if (id) banks.locate("id", {rr::data::Value(id)});
+        } catch (const std::exception& e) {
+            rr::dialogs().error(e.what());
+            return;
+        }
+        in = fileInput();
+        if (!bankRowProblem(in).empty()) return;
+    }
     const std::string defaultName = DefaultBankFileName(in);
     const auto typed = askName ? askName(defaultName) : std::nullopt;
     if (!typed) return;
@@ -164,6 +201,10 @@ void TfCareLaBanca::b2Click()
         rr::dialogs().error(in.tipRaportare == 24 || in.tipRaportare == 25
                                 ? "Atentie!!!\n\rSalvarea nu poate fi efectuata!"
                                 : "Salvarea nu poate fi efectuata!");
+        return;
+    }
+    if (in.rows.empty()) {
+        rr::dialogs().information(NothingToPayMessage(textOf(dm_.tBanci, "denumire"), in.paymentDetails));
         return;
     }
     // The files carry each person's account: those that are no IBAN are named before writing.

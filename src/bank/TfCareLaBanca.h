@@ -44,6 +44,9 @@ public:
     std::function<std::optional<std::string>()> askFolder;
     // The choice some layouts ask for (the caption, the items; nothing: cancelled).
     std::function<std::optional<int>(const std::string& caption, const std::vector<std::string>& items)> choose;
+    // Opens the banks editor ("Banci") on the chosen bank, when the bank's row does not let its
+    // file be written; the save goes on when the row then does.
+    std::function<void()> openBanks;
     // The installation's data folder with the dBASE templates.
     std::string templatesFolder;
     // The user's short date (a QDate format), as the layouts that carry one write it.
@@ -63,6 +66,7 @@ protected:
 
 private:
     BankFileInput fileInput();
+    std::string bankRowProblem(const BankFileInput& in);
 
     rr::data::Tdm& dm_;
     rr::data::Textra_dm& extra_;

@@ -78,6 +78,11 @@ void TfCeTransfera::transfer()
         return;
     }
     ui_->pb->setVisible(false);
+    try {
+        rr::dialogs().information(CardFillMessage(SummariseCardAmounts(dm_, ticked(), *sections)));
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+    }
     accept();
 }
 

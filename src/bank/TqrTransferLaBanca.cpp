@@ -32,13 +32,14 @@ TqrTransferLaBanca::TqrTransferLaBanca(rr::data::Tdm& dm, rr::data::Dataset* row
     : ColumnStatement("qrTransferLaBanca", dm, rows,
                       {
                           {"Nr. Crt", "nrcrt", 10, Align::Right, Format::integer(), [](Context& c) { return Value(c.row()); }},
-                          {"Nume", "nume", 48},
+                          {"Nume", "nume", 40},
                           {"CNP", "cnp", 25},
-                          {"Cont", "cont", 42},
-                          {"Nr./ID Cont", "nr_cont", 18},
+                          {"Cont", "cont", 38},
+                          // wide enough for an IBAN typed as the card's id, so the list never cuts one
+                          {"Nr./ID Cont", "nr_cont", 32},
                           {"Suma", "suma", 17, Align::Right, Format::number(2),
                            [](Context& c) { return Value(amountOf(c)); }},
-                          {"Comision", "comision", 13, Align::Right, Format::number(2),
+                          {"Comision", "comision", 11, Align::Right, Format::number(2),
                            [](Context& c) { return Value(commissionOf(c)); }},
                           {"Total", "total", 17, Align::Right, Format::number(2),
                            [](Context& c) { return Value(amountOf(c) + commissionOf(c)); }},
@@ -63,8 +64,8 @@ TqrTransferLaBanca::TqrTransferLaBanca(rr::data::Tdm& dm, rr::data::Dataset* row
         return Value(it == sections_.end() ? std::string() : it->second);
     }).size(9).bold();
     g.headerBand()->hline(0, 7, w);
-    const Columns& cols = Columns({{"", "nrcrt", 10}, {"", "nume", 48}, {"", "cnp", 25}, {"", "cont", 42},
-                                   {"", "nr_cont", 18}, {"", "suma", 17}, {"", "comision", 13}, {"", "total", 17}});
+    const Columns& cols = Columns({{"", "nrcrt", 10}, {"", "nume", 40}, {"", "cnp", 25}, {"", "cont", 38},
+                                   {"", "nr_cont", 32}, {"", "suma", 17}, {"", "comision", 11}, {"", "total", 17}});
     sum("sumaSectie", amountOf).perGroup("sectie");
     sum("comisionSectie", commissionOf).perGroup("sectie");
     sum("totalSectieSuma", [](Context& c) { return amountOf(c) + commissionOf(c); }).perGroup("sectie");

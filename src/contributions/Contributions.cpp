@@ -594,7 +594,10 @@ ContributionAmounts ComputeAmounts(ContributionBases& b, const MonthRates& r)
                                 static_cast<i128>(groupBases.raw()) * kOne);
         a.plafonDepasit = true;
     }
-    a.totalCas -= b.ajutorDecesTotal;
+    // The death grant: recovered from the CAS owed until December 2017, paid by the pension house
+    // from January 2018 (see ContributionAmounts::ajutorDecesRecuperat).
+    a.ajutorDecesRecuperat = w.upTo(2017) ? b.ajutorDecesTotal : Decimal{};
+    a.totalCas -= a.ajutorDecesRecuperat;
 
     // employer health
     if (w.from(2008, 8) && w.upTo(2010)) b.bazaSanatate += b.sumaCmruTotal;

@@ -141,6 +141,11 @@ struct ContributionAmounts {
     Decimal casInaintePlafon, plafonCas;
     bool plafonDepasit = false;
     bool farePlafonCas = false;              // no CAS cap in the month
+    // The death grant the employer takes off the CAS it owes: the grant it paid with the pay until
+    // December 2017 (Legea 263/2010 art. 129 alin. (1) lit. a) in its text until then); from
+    // January 2018 the territorial pension house pays it (OUG 103/2017; from 1 September 2024
+    // Legea 360/2023), so nothing is taken off and the employer's CAS is never lowered by it.
+    Decimal ajutorDecesRecuperat;
     Decimal totalCas, sumaSanatate, fambpZileCm, sumaFambp, cassPrestatiiFambp, cassCmru,
             cciPrestatiiFambp, fambpDeVirat, plafonCci, sumaCci, sumaGarantare, sumaItm;
     Decimal bazaHandicap, necesarHandicapati, sumaHandicap;

@@ -85,6 +85,7 @@ std::map<std::string, std::string> ListLabels(const ContributionResult& r, const
         whole("q12c", b.bazaCamConstructii);
         const Decimal camC = whole("q13c", a.sumaCamConstructii);
         const Decimal casStat = whole("difcasog3", b.casAngajatorStat);
+        t["q225d"] = WholeText(cas + casStat);
         const Decimal rates[] = {p.procentcasgrupa1, p.procentcasgrupa2};
         const char* const names[][3] = {{"q211", "q221", "q231"}, {"q212", "q222", "q232"}};
         for (int g = 0; g < 2; ++g) {
@@ -352,7 +353,13 @@ void ContributionsListReport::layOut()
         b.total("c_deces", "Ajutor deces", "ajutor_deces");
         t.label("plafon", {kCapX, b.y, 110, kLine}, "Baza C.A.S. depaseste plafonul !!!!").withFont(kFont).bold().hidden();
         b.total("c_totcas", "", "q225", true);
-        t.label("c_totcas_text", {kRateX, b.y - kLine, kEqX - kRateX, kLine}, "TOTAL C.A.S.").withFont(kFont).bold().right();
+        // the groups' and other entities' CAS, then the whole CAS the employer pays: with the
+        // difference on the minimum base it bears for its employees, printed above
+        t.label("c_totcas_text", {kRateX - 4, b.y - kLine, kEqX - kRateX + 4, kLine}, "TOTAL C.A.S. grupe si alte entitati")
+            .withFont(kFont)
+            .bold()
+            .right();
+        b.total("c_totcasang", "TOTAL C.A.S. datorat de angajator, cu diferenta suportata", "q225d", true);
         b.line("QRLabel10", "Fond handicapati", "q61", "q62", "q63");
         t.label("QRLabel67", {kBaseX + kBaseW + 0.8, b.y - kLine, 6, kLine}, "/2").withFont(kFont);
         if (Element* e = t.find("QRLabel10_x")) e->name = "QRLabel22";

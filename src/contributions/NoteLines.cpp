@@ -39,13 +39,16 @@ std::optional<Decimal> StandardNoteAmount(int identificator, const ContributionR
     case 9: return b.casMedicale;
     case 10: return b.impozitMedicale;
     // the employer's CAS owed, before the death grant it recovers (line 20)
-    case 11: return a.totalCas + b.ajutorDecesTotal + b.casAngajatorStat;
+    case 11: return a.totalCas + a.ajutorDecesRecuperat + b.casAngajatorStat;
     case 12: return b.cassAngajatorStat;
     case 13: return a.sumaCam + a.sumaCamConstructii;
     case 14: return HandicapFundOwed(r);
     case 19: return b.platiAnticipate;
-    // the death grant: paid to the person with the pay, taken off the CAS owed
-    case kDeathGrantIdentificator: return b.ajutorDecesTotal;
+    // the death grant paid with the pay and taken off the CAS owed, until December 2017; from
+    // January 2018 the pension house pays it and the employer books none (0)
+    case kDeathGrantIdentificator: return a.ajutorDecesRecuperat;
+    // the death grant still paid with the pay from January 2018: the employer's own expense
+    case kOwnDeathGrantIdentificator: return b.ajutorDecesTotal - a.ajutorDecesRecuperat;
     default: return std::nullopt;
     }
 }

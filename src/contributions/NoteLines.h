@@ -10,8 +10,14 @@ namespace rr::data { class Tdm; }
 namespace rr::contributions {
 
 // The obligation of the death grant ("Ajutor de deces", 4315 = 423): the grant the employer
-// pays with the pay on behalf of the social insurance and takes off the CAS it owes.
+// pays with the pay on behalf of the social insurance and takes off the CAS it owes, until
+// December 2017; from January 2018 the pension house pays it and the line gets 0.
 inline constexpr int kDeathGrantIdentificator = 20;
+// The obligation of a death grant the employer pays with the pay from January 2018, when the
+// pension house pays the social insurance's grant and the employer recovers nothing: its own
+// expense, "Ajutor de deces suportat de unitate" (6458 = 423), so that 423 still holds what the
+// rest to pay holds.
+inline constexpr int kOwnDeathGrantIdentificator = 21;
 
 // Writes the note lines' amounts, whole lei (halves away from zero), all in one transaction:
 // by the obligation's identificator (1 gross pay fund, the gross less the sick pay; 2
@@ -19,7 +25,8 @@ inline constexpr int kDeathGrantIdentificator = 20;
 // employer's sick pay, suma_cmu + suma_cmru; 8 the insurance funds' sick pay, suma_cma +
 // suma_cml + suma_cmr; 9 and 10 CAS and tax on sick pay; 11 the employer's CAS owed before the
 // death grant, 12 the employer's CASS, 13 CAM, 14 handicap fund, 19 what was paid before the
-// pay (advances, holiday advances, the bonus net paid with the advance), 20 the death grant;
+// pay (advances, holiday advances, the bonus net paid with the advance), 20 the death grant
+// recovered from the CAS (until December 2017), 21 the death grant the employer bears (from 2018);
 // any other identificator keeps its amount), or, for an obligation tied to a deduction kind
 // (id_retinere <> -1), that kind's total of the month (0 when nobody owes it this month). An
 // obligation without a line is skipped. Returns the number of lines written.

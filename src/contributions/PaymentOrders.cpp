@@ -1,4 +1,5 @@
 #include "contributions/PaymentOrders.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -93,7 +94,7 @@ Payer PayerOf(rr::data::Tdm& dm)
     auto add = [&](const std::string& prefix, const char* column) {
         const std::string v = Trimmed(TextOf(m, column));
         if (v.empty()) return;
-        address += (address.empty() ? "" : ", ") + prefix + v;
+        address += (address.empty() ? "" : ", ") + rr::StreetWithPrefix(prefix, v);
     };
     add("", "localitate");
     add("str. ", "strada");

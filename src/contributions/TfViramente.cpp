@@ -2,6 +2,8 @@
 
 #include "ui_TfViramente.h"
 
+#include "admin/NoteSetup.h"
+
 #include "contributions/AverageStaff.h"
 #include "contributions/ContributionsList.h"
 #include "contributions/NoteTypeList.h"
@@ -338,8 +340,22 @@ bool TfViramente::computeNote()
 void TfViramente::ShowNote()
 {
     once([this] {
-        const bool split = computeNote();
+        bool split = computeNote();
         std::vector<NoteRow> rows = ReadNoteRows(dm_, split);
+        // A company whose note has no lines yet (a new one) is offered the initialisation.
+        if (rows.empty()) {
+            if (rr::data::IsVisitor(dm_) || !rr::dialogs().askYesNo(kNoteWithoutLines)) {
+                rr::dialogs().information(kNoteWithoutLinesHelp);
+                return;
+            }
+            const rr::admin::NoteInitialisation done = rr::admin::InitialiseNotes(dm_);
+            for (const std::string& m : done.messages) rr::dialogs().information(m);
+            if (dm_.tNote.active()) dm_.tNote.refresh();
+            if (dm_.tObligatii.active()) dm_.tObligatii.refresh();
+            split = computeNote();
+            rows = ReadNoteRows(dm_, split);
+            if (rows.empty()) return;   // the summary said what is missing
+        }
         const std::string folder = NoteCarFolder(dm_);
         std::error_code ec;
         if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {

@@ -95,6 +95,12 @@ public:
     static constexpr const char* kNotNumeric = "Introduceti o valoare numerica!!!";
     static constexpr const char* kAverageQuestion = kAverageStaffQuestion;
     static constexpr const char* kNoWorkingDays = "Luna de lucru nu are zile lucratoare: nu este nimic de calculat.";
+    static constexpr const char* kNoteWithoutLines =
+        "Nota contabila a firmei nu are inca nicio linie (obligatie si conturi).\n"
+        "Doriti initializarea notelor contabile acum?";
+    static constexpr const char* kNoteWithoutLinesHelp =
+        "Nota contabila nu are linii: rulati \"Initializare note contabile\" din \"Operatii speciale\", "
+        "apoi afisati din nou nota.";
     static constexpr const char* kNoteCarFailed = "Eroare la salvarea fisierului notecar.txt !!!";
     static constexpr const char* kNoRaisedBase = "In ultimul calcul nicio persoana nu are baza majorata.";
 

@@ -45,7 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Escape && edit_) {
-            // Esc in the open list closes the list; the record is left alone.
+            // Esc in the open list closes the list; the record is left alone (the row
+            // highlighted is not chosen).
             e->accept();
             edit_->closeList();
             return;
@@ -283,11 +284,12 @@ void TODBAutoCompletitionEdit::focusInEvent(QFocusEvent* event)
 void TODBAutoCompletitionEdit::DoEnter()
 {
     emit OnEnter();
-    escape_ = false;
     if (gridFlag_) {
+        // back from the own grid or a message: the same entry goes on (an Esc given stays)
         gridFlag_ = false;
         return;
     }
+    escape_ = false;
     unmatched_ = true;
     gridFlag_ = false;
     if (!grid_ && parentWidget()) {
@@ -354,6 +356,12 @@ void TODBAutoCompletitionEdit::DoExit(QWidget* focusNow)
     }
     if (grid_) grid_->hide();
     if (isDirty_) window()->update();
+    if (escape_) {
+        // Esc took back what was typed or highlighted: the record keeps its entry, shown again.
+        DataUpdateChange();
+        emit OnExit();
+        return;
+    }
     if (WriteKey()) {
         emit OnExit();
         return;
@@ -371,7 +379,7 @@ bool TODBAutoCompletitionEdit::canWriteToRecord()
 
 bool TODBAutoCompletitionEdit::WriteKey()
 {
-    if (!canWriteToRecord()) return false;
+    if (escape_ || !canWriteToRecord()) return false;
     if (unmatched_ || keyField_.isEmpty() || !listLink_.dataSource() || !listLink_.active() || listLink_.fieldName().empty())
         return false;
     rr::data::Dataset* data = dataLink_.dataset();
@@ -387,9 +395,16 @@ void TODBAutoCompletitionEdit::keyPressEvent(QKeyEvent* event)
     // Esc while the list is shown closes it and goes no further: the form does not see it.
     // Leaving after an Esc is let through, as after any Esc.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeList()) {
-        escape_ = true;
         event->accept();
         return;
+    }
+    // A key that types or moves after an Esc is a choice made again.
+    if (event->key() != Qt::Key_Escape && !cannotSelect_) {
+        const int k = event->key();
+        const QString typed = event->text();
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+            k == Qt::Key_Backspace || k == Qt::Key_Delete || (!typed.isEmpty() && typed.at(0).isPrint()))
+            escape_ = false;
     }
     if (listOnTyping_ && grid_ && !grid_->isVisible() && !cannotSelect_) {
         const int k = event->key();
@@ -450,6 +465,7 @@ bool TODBAutoCompletitionEdit::KeyDown(int key, Qt::KeyboardModifiers shift)
         break;
     case Qt::Key_Escape:
         if (gridIsActive()) {
+            escape_ = true;
             setFocus(Qt::OtherFocusReason);
             hold.release();
             return false;
@@ -526,6 +542,8 @@ void TODBAutoCompletitionEdit::lbDblClick() { lbKeyDown(Qt::Key_Return, Qt::NoMo
 bool TODBAutoCompletitionEdit::closeList()
 {
     if (!grid_ || !grid_->isVisible()) return false;
+    // Nothing is chosen by it: neither Enter nor leaving writes the row highlighted or typed.
+    escape_ = true;
     // The return to the edit is no fresh entry (which would show the list again).
     if (gridIsActive()) gridFlag_ = true;
     grid_->hide();
@@ -539,6 +557,7 @@ void TODBAutoCompletitionEdit::lbPick(int row)
     if (cannotSelect_ || !gridModel_ || !list || !list->active() || list->isEditing()) return;
     // Back in the edit first (no fresh entry), so that closing the grid moves the focus nowhere.
     gridFlag_ = true;
+    escape_ = false;   // a row picked is chosen, also after an Esc
     setFocus(Qt::OtherFocusReason);
     if (grid_) grid_->hide();
     try {

@@ -16,7 +16,9 @@
 // Keys: Up, Down, Page Up and Page Down move the list one row, copy its entry into the edit
 // and put the focus into the grid, where the text follows the grid's row; Enter or a double
 // click in the grid chooses the row, Esc in the grid comes back to the edit (the form does not
-// see that Esc).
+// see that Esc). Esc chooses nothing: after it, Enter and leaving write nothing into the record,
+// which keeps its entry (shown again on leaving), until a key types or moves again or a row of
+// the grid is picked.
 //
 // Events are signals of the same names: OnNotInListSource, OnChange, OnEnter, OnExit,
 // OnKeyDown, OnKeyUp. The data sources must outlive the edit or be taken off it first.

@@ -438,7 +438,22 @@ void VeskoGrid::searchDataset(const QString& text, bool exact)
     if (!ds || name.isEmpty()) return;
     OneByteGuard::Hold hold(busy_);
     try {
-        ds->locate(name.toStdString(), {text.toStdString()}, {true, !exact});
+        if (ds->locate(name.toStdString(), {text.toStdString()}, {true, !exact})) return;
+        // A number column compares whole numbers: the digits typed begin the number shown (a
+        // code of six digits found from its first ones), the first such row in the grid's order.
+        if (exact || text.isEmpty() || !model_ || !ds->active()) return;
+        const rr::data::FieldType type = ds->field(name.toStdString()).type();
+        using rr::data::FieldType;
+        if (type != FieldType::SmallInt && type != FieldType::Integer && type != FieldType::LargeInt &&
+            type != FieldType::Numeric && type != FieldType::Float)
+            return;
+        const int column = model_->columnOfField(name);
+        if (column < 0) return;
+        for (int row = 0; row < model_->rowCount(); ++row)
+            if (model_->data(model_->index(row, column)).toString().trimmed().startsWith(text)) {
+                model_->moveToRow(row);
+                return;
+            }
     } catch (...) {
         // No match, a column that cannot be compared with a text, a closed dataset: the row
         // stays where it was.

@@ -2,7 +2,9 @@
 // VeskoGrid: the data grid of the program's editors, pickers and lists, with incremental
 // search. A printable character typed in the grid opens a search box at its bottom edge
 // with that character in it; every key released in the box moves the dataset to the first
-// row whose value in the selected column starts with the box's text, case aside. Up, Down,
+// row whose value in the selected column starts with the box's text, case aside (a number
+// column too: "2631" finds the first number shown that begins with those digits, when no row
+// holds the number itself). Up, Down,
 // Home and End in the box move one row, or to the first or last row, and put that row's
 // value into the box. Enter or Esc closes the box and leaves the found row current. Home
 // and End released in the grid jump to the first and last row; every key released in the

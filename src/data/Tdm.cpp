@@ -303,6 +303,20 @@ void Tdm::LoadCompanySettings()
     d112Dir = rr::CaretToBackslash(setting("d112Dir").value_or("C:^d112"));
 }
 
+std::string Tdm::UsableD112Folder(const std::string& stored, const std::string& installationFolder)
+{
+#ifdef _WIN32
+    (void)installationFolder;
+    return stored.empty() ? std::string("C:\\d112") : stored;
+#else
+    // No drive letters here: a folder never chosen, or one chosen on Windows ("C:\d112"), is
+    // the folder "d112" of the installation.
+    const bool windowsPath = stored.size() >= 2 && stored[1] == ':';
+    if (!stored.empty() && !windowsPath) return stored;
+    return (installationFolder.empty() ? std::string(".") : installationFolder) + "/d112";
+#endif
+}
+
 void Tdm::EnsureHeadOffice()
 {
     // Every company should have a work point with a fiscal code; a company with no work point

@@ -55,6 +55,10 @@ public:
     std::string fisierFundal;
     std::string jsonUtilizare = "{}";
     std::string semnaturiState, responsabilDeclaratie, d112Dir;
+    // The folder of the monthly declaration as stored (d112Dir: "C:\d112" when never chosen), as
+    // this platform can use it: on Windows the stored one ("C:\d112" when empty); elsewhere an
+    // empty one or one with a drive letter becomes the folder "d112" of the installation.
+    static std::string UsableD112Folder(const std::string& stored, const std::string& installationFolder);
     bool primaLegare = true;
     bool actualizareObligatorie = false;
     bool persoanaNoua = false, sectieNoua = false, ajutorNou = false;
@@ -161,7 +165,15 @@ public:
     DataSource& sTipAct = dataSource("sTipAct", tTipAct);
     Table& tLocalitati = table("tLocalitati", ":schema.localitati", "nume");
     DataSource& sLocalitati = dataSource("sLocalitati", tLocalitati);
-    Table& tJudete = table("tJudete", ":schema.judete", "nume");
+    // The counties in the Romanian alphabet's order whatever the server's collation (a, ă, â,
+    // b, ... i, î, ... s, ș, t, ț, ...: Caraș-Severin, Călărași, Cluj, Covasna): each of those
+    // letters gets a digit after it that orders it among its kin; cedilla and comma letters
+    // are one.
+    Query& tJudete = query("tJudete", "select * from :schema.judete order by "
+                                      "replace(replace(replace(replace(replace(replace(replace(replace(replace(replace("
+                                      "replace(lower(translate(nume, 'ĂÂÎȘŞȚŢ', 'ăâîșşțţ')), 'a', 'a0'), 'ă', 'a1'), "
+                                      "'â', 'a2'), 'i', 'i0'), 'î', 'i1'), 's', 's0'), 'ș', 's1'), 'ş', 's1'), 't', 't0'), "
+                                      "'ț', 't1'), 'ţ', 't1'), nume");
     DataSource& sJudete = dataSource("sJudete", tJudete);
     Table& tTari = table("tTari", ":schema.tari", "nume");
     DataSource& sTari = dataSource("sTari", tTari);

@@ -1,4 +1,5 @@
 #include "exchange/TextExports.h"
+#include "ground/StreetNames.h"
 
 #include "controls/CodePage.h"
 #include "data/ArrayLiteral.h"
@@ -181,7 +182,7 @@ bool SectorNumber(const std::string& text)
 std::string Address(const Result& r, int row, const std::map<std::string, int>& at)
 {
     auto v = [&](const char* name) { return r.text(row, at.at(name)); };
-    std::string a = "Str. " + v("@strada");
+    std::string a = v("@strada").empty() ? std::string("Str. ") : rr::StreetWithPrefix("Str. ", v("@strada"));
     const std::pair<const char*, const char*> parts[] = {
         {" nr. ", "@nr"}, {" bloc ", "@bloc"}, {" scara ", "@scara"}, {" et. ", "@etaj"}, {" ap. ", "@ap"}};
     for (const auto& [label, name] : parts)

@@ -1,4 +1,5 @@
 #include "lists/LeaveWorkbook.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -128,7 +129,7 @@ std::string XlsxFileName(const std::string& chosen)
 std::string CompanyAddressText(const CompanyAddress& a)
 {
     std::string s;
-    if (!a.strada.empty()) s += "Str." + a.strada;
+    s += rr::StreetWithPrefix("Str.", a.strada);
     if (filled(a.nr)) s += std::string(s.empty() ? "" : ",") + " Nr. " + a.nr;
     if (filled(a.bloc)) s += " bl." + a.bloc;
     if (filled(a.scara)) s += " sc." + a.scara;

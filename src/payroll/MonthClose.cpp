@@ -10,6 +10,7 @@
 #include "ground/Define.h"
 #include "shell/Startup.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -108,13 +109,18 @@ MonthCloseInput MonthCloseInputOf(rr::data::Tdm& dm)
 struct MonthClose::Run {
     const MonthCloseInput& in;
     const std::function<void(const MonthCloseProgress&)>& progress;
+    const std::function<void(int, const std::string&, double, long long)>& timed;
     Connection db;
     std::string p;             // the schema prefix: "salarii0001."
     int lunaNoua = 0, anulNou = 0;
     int step = 0;
     long long rows = 0;
 
-    Run(const MonthCloseInput& i, const std::function<void(const MonthCloseProgress&)>& pr) : in(i), progress(pr) {}
+    Run(const MonthCloseInput& i, const std::function<void(const MonthCloseProgress&)>& pr,
+        const std::function<void(int, const std::string&, double, long long)>& t)
+        : in(i), progress(pr), timed(t)
+    {
+    }
 
     void report(const std::string& person, double fraction)
     {
@@ -123,8 +129,12 @@ struct MonthClose::Run {
 
     Result q(const std::string& sql, const std::vector<Value>& params = {})
     {
+        const auto start = std::chrono::steady_clock::now();
         Result r = db.execParams(sql, params);
         if (r.affectedRows() > 0) rows += r.affectedRows();
+        if (timed)
+            timed(step, sql, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                  r.affectedRows());
         return r;
     }
 
@@ -249,11 +259,16 @@ struct MonthClose::Run {
             "v1 as (select v0.*, least(" + Z + ", case when prof and orenormale <> 0 then round(orelucrate * " + Z + " / orenormale) "
             "  when orepezi = 0 then 0 else trunc(ore / orepezi + 0.5) end + zile) as d, "
             "  trunc(zcc * $3::numeric / " + Z + " + 0.5) as c from v0), "
-            "v as (select v1.*, " + slot + " as slot, "
-            "  trunc(" + capped + "salbrut + c + inc, $1, $2))::integer as baza_gasit, "
-            "  trunc(" + capped + "salbrut - case when $2 >= 2020 and zst <> 0 and incasat <> 0 then suma_st else 0 end + c + inc "
-            "    + case when zst <> 0 and ($2 >= 2020 or not cs_st) then trunc(zst * $3::numeric / " + Z + " + 0.5) else 0 end, $1, $2))::integer as baza_noua "
-            "  from v1 join " + p + "bazacalcul b on b.idpers = v1.idpers) "
+            // The month's income before its cap, kept apart (materialized) so that the cap routine
+            // takes a plain column and the planner inlines it for the whole set: given the
+            // income's long expression, used three times inside it, it would be called once a
+            // person.
+            "v2 as materialized (select v1.*, " + slot + " as slot, salbrut + c + inc as venit_gasit, "
+            "  salbrut - case when $2 >= 2020 and zst <> 0 and incasat <> 0 then suma_st else 0 end + c + inc "
+            "    + case when zst <> 0 and ($2 >= 2020 or not cs_st) then trunc(zst * $3::numeric / " + Z + " + 0.5) else 0 end as venit_nou "
+            "  from v1 join " + p + "bazacalcul b on b.idpers = v1.idpers), "
+            "v as (select v2.*, trunc(" + capped + "venit_gasit, $1, $2))::integer as baza_gasit, "
+            "  trunc(" + capped + "venit_nou, $1, $2))::integer as baza_noua from v2) "
             "update " + p + "bazacalcul b set " + baseSets(Z) +
             " from v where b.idpers = v.idpers";
         q(sql, {in.luna, in.anul, salMinim});
@@ -542,7 +557,7 @@ MonthCloseResult MonthClose::run()
 {
     static const std::regex schemaName("salarii[0-9]{4,}");
     if (!std::regex_match(in_.schema, schemaName)) throw MonthCloseError("'" + in_.schema + "' nu este schema unei firme.", 0, {}, {});
-    Run r(in_, progress);
+    Run r(in_, progress, statementTimed);
     r.p = r.db.quoteIdentifier(in_.schema) + ".";
     std::tie(r.lunaNoua, r.anulNou) = NextMonth(in_.luna, in_.anul);
     try {

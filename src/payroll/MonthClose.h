@@ -83,6 +83,9 @@ public:
     explicit MonthClose(MonthCloseInput input);
 
     std::function<void(const MonthCloseProgress&)> progress;
+    // When set, told of every writing statement as it ends: its step, its text, its duration
+    // in milliseconds and the rows it touched (to read where a close spends its time).
+    std::function<void(int step, const std::string& sql, double ms, long long rows)> statementTimed;
 
     // Runs the whole close; throws MonthCloseError (nothing written) when it does not happen.
     MonthCloseResult run();

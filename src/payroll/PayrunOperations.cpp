@@ -223,6 +223,20 @@ bool HolidayQuestionApplies(Tdm& dm)
 
 // ---- Timesheet initialisation
 
+std::string TimesheetInitialisationMessage(const OperationResult& r)
+{
+    std::string text = "Initializarea pontajului s-a incheiat: orele lucrate completate pe " + std::to_string(r.payLines) +
+                       (r.payLines == 1 ? " linie" : " linii") + " de salarizare";
+    if (r.payLinesCreated > 0)
+        text += " (din care " + std::to_string(r.payLinesCreated) + (r.payLinesCreated == 1 ? " noua" : " noi") + ")";
+    if (r.attendanceRows > 0)
+        text += ", " + std::to_string(r.attendanceRows) + (r.attendanceRows == 1 ? " foaie" : " foi") +
+                " de prezenta refacute goale";
+    text += ".";
+    if (r.payLines == 0) text += "\nNicio persoana angajata in luna nu este in sectiile alese.";
+    return text;
+}
+
 OperationResult InitialiseTimesheet(Tdm& dm, const TimesheetInitialisation& in)
 {
     OperationResult r;

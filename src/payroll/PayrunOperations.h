@@ -61,6 +61,10 @@ struct TimesheetInitialisation {
     std::vector<long long> sections;      // the ticked sections
 };
 
+// The message the initialisation ends with: the pay lines whose hours were set (and of them
+// those made), the attendance sheets made again.
+std::string TimesheetInitialisationMessage(const OperationResult& r);
+
 // Whether the holiday question is asked: the education or university regime (1, 3) in
 // January, June, July, August or December.
 bool HolidayQuestionApplies(rr::data::Tdm& dm);

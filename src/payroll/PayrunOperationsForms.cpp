@@ -112,6 +112,18 @@ void Tell(const OperationResult& r)
     rr::dialogs().information(text);
 }
 
+// A command that ends with a message of what it did, then the persons it left out.
+void TellDone(const OperationResult& r, const std::string& summary)
+{
+    if (!r.done) {
+        Tell(r);
+        return;
+    }
+    std::string text = summary;
+    for (const std::string& s : r.skipped) text += "\n" + s;
+    rr::dialogs().information(text);
+}
+
 void Reread(rr::data::Dataset& ds)
 {
     try {
@@ -160,7 +172,8 @@ void RunTimesheetInitialisation(Tdm& dm, QWidget* parent)
     }
     if (auto sections = ChooseSections(dm, parent)) {
         in.sections = *sections;
-        Tell(Covered(parent, [&] { return InitialiseTimesheet(dm, in); }));
+        const OperationResult r = Covered(parent, [&] { return InitialiseTimesheet(dm, in); });
+        TellDone(r, TimesheetInitialisationMessage(r));
     }
     Reread(dm.tSalarizare);
     Reread(dm.tPersonal);

@@ -122,6 +122,7 @@ void TfDescluna::j1Click()
         return;
     }
 
+    const int closedLuna = dm.lunaCurenta, closedAnul = dm.anulCurent;
     std::optional<MonthClose> close;
     try {
         close.emplace(MonthCloseInputOf(dm));
@@ -189,7 +190,18 @@ void TfDescluna::j1Click()
     }
     if (afterMonthChanged) afterMonthChanged();
     ui_->j1->setEnabled(true);
+    if (result) rr::dialogs().information(MonthClosedMessage(dm, closedLuna, closedAnul, *result));
     BaseDialog::accept();
+}
+
+std::string TfDescluna::MonthClosedMessage(const rr::data::Tdm& dm, int luna, int anul, const MonthCloseResult& r)
+{
+    auto month = [&dm](int l, int a) {
+        const std::string name = l >= 1 && l <= 12 ? dm.numeLuni[size_t(l)] : std::string();
+        return (name.empty() ? std::to_string(l) : name) + " " + std::to_string(a);
+    };
+    return "Inchiderea lunii s-a incheiat: luna " + month(luna, anul) + " este inchisa, iar luna de lucru este acum " +
+           month(r.luna, r.anul) + " (" + std::to_string(r.rowsWritten) + " randuri scrise).";
 }
 
 } // namespace rr::payroll

@@ -13,9 +13,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui { class TfDescluna; }
-namespace rr::data { class DataModules; }
+namespace rr::data {
+class DataModules;
+class Tdm;
+}
 
 namespace rr::payroll {
 
@@ -34,6 +38,9 @@ public:
     void FormShow();
     void j1Click();   // De acord: the close
     void j2Click();   // Renunta
+
+    // The message the close ends with: the month closed and the new working month.
+    static std::string MonthClosedMessage(const rr::data::Tdm& dm, int luna, int anul, const MonthCloseResult& r);
 
     bool running() const { return running_; }
     int lunaNoua() const { return lunaNoua_; }

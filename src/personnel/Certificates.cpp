@@ -74,6 +74,10 @@ documents::DocumentFill EmployeeCertificateFill(const Row& employee, const Row& 
     p.push_back(first("v07", occupation));
     p.push_back(first("v11", company["directorgeneral"]));
     p.push_back(first("v08", isTrue(employee["angajatperioadadeterminata"]) ? "determinata" : "nedeterminata"));
+    // the employer the certificate speaks for: its name, fiscal code and seat
+    p.push_back(first("v12", documents::CompanyDisplayName(company)));
+    p.push_back(first("v13", company["cui"]));
+    p.push_back(first("v14", documents::CompanyAddressLine(company)));
     return fill;
 }
 

@@ -1,4 +1,5 @@
 #include "personnel/Declarations.h"
+#include "ground/StreetNames.h"
 
 #include "controls/Rtf.h"
 #include "data/Connection.h"
@@ -29,7 +30,7 @@ std::vector<documents::Row> PeopleOfTheMonth(rr::data::Connection& db, const std
 std::string DeclarationAddress(const documents::Row& person, const std::optional<std::string>& locality)
 {
     std::string a = locality ? *locality + ", " : std::string();
-    if (!person["strada"].empty()) a += "str. " + person["strada"];
+    a += rr::StreetWithPrefix("str. ", person["strada"]);
     if (!person["nr"].empty()) a += " nr. " + person["nr"];
     if (!person["bloc"].empty()) a += " bl. " + person["bloc"];
     if (!person["ap"].empty()) a += " ap. " + person["ap"];

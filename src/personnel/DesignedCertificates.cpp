@@ -1,4 +1,5 @@
 #include "personnel/DesignedCertificates.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/Value.h"
@@ -503,7 +504,7 @@ std::string CompanyAddressSentence(const Row& company)
                                                          {", bl. ", "bloc"},    {", sc. ", "scara"},
                                                          {", et. ", "etaj"},    {", ap. ", "apartament"}};
     for (const auto& [word, column] : parts)
-        if (!company[column].empty()) a += word + trim(company[column]);
+        if (!company[column].empty()) a += rr::StreetWithPrefix(word, trim(company[column]));
     const auto sector = wholeNumber(company["sector"]);
     if (!sector || *sector <= 0) {
         if (!company["judet"].empty()) a += ", Judet: " + company["judet"];

@@ -1,4 +1,5 @@
 #include "personnel/PersonnelDocuments.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -142,7 +143,9 @@ std::string CompanyDisplayName(const Row& company)
 
 std::string CompanyAddressLine(const Row& company)
 {
-    std::string out = company["localitate"] + " Str. " + company["strada"] + " nr." + company["nr"];
+    std::string out = company["localitate"] +
+                      (company["strada"].empty() ? std::string(" Str. ") : rr::StreetWithPrefix(" Str. ", company["strada"])) +
+                      " nr." + company["nr"];
     const std::pair<const char*, const char*> optional[] = {
         {", bl.", "bloc"}, {", sc.", "scara"}, {", et.", "etaj"}, {", ap.", "apartament"}, {", ", "judet"}};
     for (const auto& [word, column] : optional)
@@ -153,7 +156,7 @@ std::string CompanyAddressLine(const Row& company)
 std::string CompanyHeaderAddress(const Row& company)
 {
     std::string out;
-    if (!company["strada"].empty()) out += "Str." + company["strada"];
+    out += rr::StreetWithPrefix("Str.", company["strada"]);
     if (!company["nr"].empty()) {
         if (!out.empty()) out += ",";
         out += " Nr. " + company["nr"];

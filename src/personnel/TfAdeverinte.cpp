@@ -1,4 +1,5 @@
 #include "personnel/TfAdeverinte.h"
+#include "ground/StreetNames.h"
 
 #include "controls/VeskoGrid.h"
 #include "data/Dataset.h"
@@ -649,7 +650,7 @@ void TfAdeverinte::unemploymentCertificate()
     m.first();
     const documents::Row firm = company();
     rr::preview::ReportRunner& r = reportRunner();
-    SetParams(r, {"Str. " + firm["strada"] + ", nr. " + firm["nr"] + ", " + firm["localitate"] + ", " + firm["judet"],
+    SetParams(r, {(firm["strada"].empty() ? std::string("Str. ") : rr::StreetWithPrefix("Str. ", firm["strada"])) + ", nr. " + firm["nr"] + ", " + firm["localitate"] + ", " + firm["judet"],
                   employee["nume"] + " " + employee["prenume"], employee["cnp"], employee["seriabi"], employee["numarulbi"],
                   documents::DateText(employee["dataangajarii"]), documents::DateText(employee["dataplecarii"])});
     const auto contract = c::ContractDate(employee["serie_contract"]);

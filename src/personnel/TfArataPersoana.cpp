@@ -1,4 +1,5 @@
 #include "personnel/TfArataPersoana.h"
+#include "ground/StreetNames.h"
 
 #include "ui_TfArataPersoana.h"
 
@@ -178,7 +179,7 @@ void TfArataPersoana::FillSheet()
     set(ui_->Label16, "la data de: " + (p.field("elibla").type() == rr::data::FieldType::Date ? shortDate(p.field("elibla"))
                                                                                               : text("elibla")));
 
-    std::string address = "Str. " + text("strada");
+    std::string address = text("strada").empty() ? std::string("Str. ") : rr::StreetWithPrefix("Str. ", text("strada"));
     const std::pair<const char*, const char*> parts[] = {{"nr", " nr. "},      {"bloc", " bloc "}, {"scara", " scara "},
                                                          {"etaj", " et. "},    {"ap", " ap. "},    {"sector", " sector "},
                                                          {"codpostal", " cod postal "}};

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <stdexcept>
 #include <unordered_map>
@@ -115,6 +116,10 @@ private:
     short fontIndex(const FontSpec& f);
     bool shows(Band& b);
     void build(Band& b, double& height);
+    void keepTextsInCells();
+    double advanceMm(short font, const QString& text);
+    double widestLetterMm(short font);
+    const QFontMetricsF* metricsOf(short font);
     void emitItems(double y);
     void place(Band& b, bool body);
     void placeRichText(Band& b, Element& e, bool body);
@@ -148,6 +153,7 @@ private:
     double y_ = 0, bottom_ = 0, freshTop_ = 0;
     bool body_ = false;
     bool inPageFrame_ = false;
+    std::vector<std::unique_ptr<QFontMetricsF>> metrics_;   // per font index, at the measuring device
 };
 
 short Layout::fontIndex(const FontSpec& f)
@@ -263,6 +269,151 @@ void Layout::build(Band& b, double& height)
         f.pen = b.frame.width;
         f.rect = QRectF(x0, 0, r_.page().usableWidth(), height);
         scratch_.push_back(std::move(f));
+    }
+    keepTextsInCells();
+}
+
+// ---- Texts kept in their cells -------------------------------------------------------------
+//
+// A text wider than its cell is drawn past it. Where that part would fall on another text of the
+// band (or an image) or off the printable width of the paper, the text is kept to its cell
+// instead: first set smaller, down to 70 % of its size, so that every letter and digit stays,
+// and cut to the longest beginning that fits only when even that does not. A text that runs into
+// empty paper (a title wider than the label it was given) or over a frame or rule is left as it
+// is.
+
+namespace {
+
+constexpr double kPaddingMm = 0.6;   // the renderer's padding inside a framed cell
+
+struct Span {
+    double from = 0, to = 0;
+    bool meets(const Span& o) const { return std::min(to, o.to) - std::max(from, o.from) > 0.05; }
+};
+
+} // namespace
+
+const QFontMetricsF* Layout::metricsOf(short font)
+{
+    if (!haveFonts()) return nullptr;
+    if (metrics_.size() <= size_t(font)) metrics_.resize(size_t(font) + 1);
+    auto& fm = metrics_[size_t(font)];
+    const FontSpec& spec = out_->fonts[size_t(font)].spec;
+    if (!fm) fm = std::make_unique<QFontMetricsF>(qtFont(spec, spec.size), &measureDevice());
+    return fm.get();
+}
+
+double Layout::advanceMm(short font, const QString& text)
+{
+    const QFontMetricsF* fm = metricsOf(font);
+    if (!fm) return double(text.size()) * out_->fonts[size_t(font)].spec.size * kMmPerPoint * 0.6;
+    return fm->horizontalAdvance(text) * 25.4 / kMeasureDpi;
+}
+
+double Layout::widestLetterMm(short font)
+{
+    const QFontMetricsF* fm = metricsOf(font);
+    if (!fm) return out_->fonts[size_t(font)].spec.size * kMmPerPoint;
+    return fm->maxWidth() * 25.4 / kMeasureDpi;
+}
+
+void Layout::keepTextsInCells()
+{
+    const double paperLeft = r_.page().marginLeft, paperRight = paperLeft + r_.page().usableWidth();
+    auto textOf = [](const DrawItem& it) {
+        if (!it.pageNumbers) return it.text;
+        QString t = it.text;
+        return t.replace(QLatin1String("%1"), QLatin1String("999")).replace(QLatin1String("%2"), QLatin1String("999"));
+    };
+    auto inner = [](const DrawItem& it) {
+        return it.frame.any() ? Span{it.rect.left() + kPaddingMm, it.rect.right() - kPaddingMm}
+                              : Span{it.rect.left(), it.rect.right()};
+    };
+    auto widest = [&](const DrawItem& it) {
+        double w = 0;
+        for (const auto& line : textOf(it).split(QLatin1Char('\n'))) w = std::max(w, advanceMm(it.font, line));
+        return w;
+    };
+    auto inkOf = [&](const DrawItem& it, double advance) {
+        const Span cell = inner(it);
+        switch (it.align) {
+        case Align::Right: return Span{cell.to - advance, cell.to};
+        case Align::Center: {
+            const double middle = (cell.from + cell.to) / 2;
+            return Span{middle - advance / 2, middle + advance / 2};
+        }
+        case Align::Left: break;
+        }
+        return Span{cell.from, cell.from + advance};
+    };
+    // a cheap bound first: a text whose every letter could be the widest fits without measuring
+    std::vector<double> advances(scratch_.size(), -1);
+    auto advanceOf = [&](size_t i) {
+        if (advances[i] < 0) advances[i] = widest(scratch_[i]);
+        return advances[i];
+    };
+    for (size_t i = 0; i < scratch_.size(); ++i) {
+        DrawItem& it = scratch_[i];
+        if (it.kind != DrawItem::Kind::Text || it.text.isEmpty()) continue;
+        const Span cell = inner(it);
+        const double room = cell.to - cell.from;
+        const double bound = double(textOf(it).size()) * widestLetterMm(it.font);
+        if (bound <= room) continue;
+        const double advance = advanceOf(i);
+        if (advance <= room + 0.05) continue;
+        const Span ink = inkOf(it, advance);
+        // the parts past the cell, and what lies there
+        const Span before{ink.from, cell.from}, after{cell.to, ink.to};
+        // the frames and rules of the band are not in its way: a caption may pass its frame
+        bool blocked = ink.from < paperLeft - 0.05 || ink.to > paperRight + 0.05;
+        const double top = it.rect.top(), bottom = it.rect.bottom();
+        for (size_t j = 0; j < scratch_.size() && !blocked; ++j) {
+            if (j == i) continue;
+            const DrawItem& o = scratch_[j];
+            const double t = std::min(o.rect.top(), o.rect.bottom()), b = std::max(o.rect.top(), o.rect.bottom());
+            if (std::min(bottom, b) - std::max(top, t) <= 0.2) continue;   // not beside it
+            if (o.kind == DrawItem::Kind::Text) {
+                if (o.text.isEmpty()) continue;
+                const Span other = inkOf(o, advanceOf(j));
+                blocked = other.meets(before) || other.meets(after);
+            } else if (o.kind == DrawItem::Kind::Image || o.kind == DrawItem::Kind::RichText) {
+                const Span other{o.rect.left(), o.rect.right()};
+                blocked = other.meets(before) || other.meets(after);
+            }
+        }
+        if (!blocked) continue;
+        QStringList lines = it.text.split(QLatin1Char('\n'));
+        {
+            // smaller, down to 70 % of the size, before a letter or a digit is lost
+            const FontSpec spec = out_->fonts[size_t(it.font)].spec;
+            for (double k = 0.9; k > 0.65; k -= 0.1) {
+                FontSpec smaller = spec;
+                smaller.size = std::round(spec.size * k * 10) / 10;
+                const short f = fontIndex(smaller);
+                double w = 0;
+                for (const auto& line : lines) w = std::max(w, advanceMm(f, line));
+                if (w <= room + 0.05) {
+                    it.font = f;
+                    lines.clear();
+                    break;
+                }
+            }
+            if (lines.isEmpty()) continue;
+        }
+        for (auto& line : lines) {
+            if (advanceMm(it.font, line) <= room + 0.05) continue;
+            // the longest beginning that fits
+            int lo = 0, hi = int(line.size());
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (advanceMm(it.font, line.left(mid)) <= room + 0.05) lo = mid;
+                else hi = mid - 1;
+            }
+            line = line.left(lo);
+            while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        }
+        it.text = lines.join(QLatin1Char('\n'));
+        advances[i] = -1;
     }
 }
 

@@ -21,15 +21,27 @@ TfCataCor::TfCataCor(rr::data::Tdm& dm, QWidget* parent)
     scriptPath = QDir(QString::fromStdString(dm.installationFolder)).filePath("data/cor.sql");
     ui_->dbg->setDataSource(&dm.sCor, {{"id", "id", 60}, {"cod", "cod", 80}, {"denumire", "denumire", 460},
                                        {"parentid", "parentid", 70}});
+    static_assert(kCodeColumn == 1 && kNameColumn == 2, "the columns of the grid above");
     ui_->ProgressBar1->setValue(0);
     connect(ui_->j1, &QPushButton::clicked, this, &TfCataCor::j1Click);
     connect(ui_->j2, &QPushButton::clicked, this, &TfCataCor::j2Click);
     connect(ui_->JvXPButton2, &QPushButton::clicked, this, &TfCataCor::JvXPButton2Click);
     connect(ui_->JvXPButton1, &QPushButton::clicked, this, &TfCataCor::JvXPButton1Click);
     connect(ui_->dbg, &rr::controls::VeskoGrid::OnKeyDown, this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return;
-        e->accept();
-        j1Click();
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            j1Click();
+            return;
+        }
+        // The search opens on the column of the current cell: digits look for a code, letters
+        // for a name, whatever column the clerk was in.
+        const QString typed = e->text();
+        if (typed.size() != 1 || ui_->dbg->searchBoxVisible() || !ui_->dbg->model()) return;
+        const QChar c = typed.at(0);
+        const int column = c.isDigit() ? kCodeColumn : c.isLetter() ? kNameColumn : -1;
+        const QModelIndex at = ui_->dbg->currentIndex();
+        if (column < 0 || (at.isValid() && at.column() == column)) return;
+        ui_->dbg->setCurrentIndex(ui_->dbg->model()->index(at.isValid() ? at.row() : 0, column));
     });
 }
 

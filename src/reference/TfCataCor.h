@@ -31,6 +31,10 @@ public:
     void JvXPButton2Click();    // "Actualizeaza nomenclator COR"
     void JvXPButton1Click();    // "A&nuleaza"
 
+    // The grid's columns searched when a digit (the code) or a letter (the name) is typed.
+    static constexpr int kCodeColumn = 1;
+    static constexpr int kNameColumn = 2;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -128,12 +128,27 @@ bool CompanyMonitor::add()
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "salarii%04llu", n);
             name = buffer;
-            dm.db.execParams("insert into scheme_salarii (id,nume,ziualichidarii,lichidareainluna,sector) values ($1,$2,15,true,0)",
+            // No working month until the company has one: the monitor shows none (not the
+            // column's default) for a company never opened.
+            dm.db.execParams("insert into scheme_salarii (id,nume,ziualichidarii,lichidareainluna,sector,luna,anul) "
+                             "values ($1,$2,15,true,0,null,null)",
                              {n, name});
             dm.db.exec(rr::ReplaceText(dm.xmlSalarii.text("sql/scheme"), ":schema", name));
             // An installation whose script makes no schema of that name has made no company.
             made = isBooleanTrueText(
                 dm.db.execParams("select exists (select 1 from pg_namespace where nspname = $1)", {name}).scalar().value_or(""));
+            // A script that gives the company months gives it its last one.
+            const bool hasParameters =
+                made && isBooleanTrueText(dm.db.execParams("select to_regclass(quote_ident($1) || '.parametri') is not null",
+                                                           {name})
+                                              .scalar()
+                                              .value_or(""));
+            if (hasParameters)
+                dm.db.execParams("update scheme_salarii s set luna = p.luna, anul = p.anul from (select luna, anul from " +
+                                     dm.db.quoteIdentifier(name) +
+                                     ".parametri where luna between 1 and 12 order by anul desc, luna desc limit 1) p "
+                                     "where s.id = $1",
+                                 {n});
             if (made) tx.commit();
         }
         if (!made) {
@@ -233,10 +248,17 @@ void CompanyMonitor::openSteps()
     // The company row again: the upgrade may have changed it.
     auto row = dm.db.execParams("select luna, anul from public.scheme_salarii where id = $1", {id});
     int luna = 1, anul = 2021;
-    if (hasMonths && row.rows() > 0) {
+    if (hasMonths && row.rows() > 0 && row.value(0, 0) && row.value(0, 1)) {
         luna = std::atoi(row.rawValue(0, 0));
         anul = std::atoi(row.rawValue(0, 1));
         if (luna < 1 || luna > 12) luna = 1;
+    } else if (hasMonths) {
+        // Months without the company row's: the last of them.
+        auto last = dm.db.exec("select luna, anul from " + dm.db.quoteIdentifier(name) +
+                               ".parametri where luna between 1 and 12 order by anul desc, luna desc limit 1");
+        luna = std::atoi(last.rawValue(0, 0));
+        anul = std::atoi(last.rawValue(0, 1));
+        dm.db.execParams("select " + name + ".luna_lucru_schimba($1, $2)", {luna, anul});
     } else {
         // The company row says so too, or the next opening would go by the row's defaults.
         dm.db.execParams("select " + name + ".luna_lucru_schimba($1, $2)", {luna, anul});

@@ -708,6 +708,10 @@ PayslipLayout::PayslipLayout(std::string name, rr::data::Tdm& dm, rr::data::Data
         gross.insert(gross.end() - 1, {"Plata cu ora", "sumaplora", 2});
         gross.insert(gross.end() - 1, {"Cumul", "sumacumul", 2});
     }
+    // under the gross, the part of it free of tax and contributions (the slice of a minimum-wage
+    // contract) and the base the CAS is taken on without it, so that the CAS reads from the slip
+    gross.push_back({"din care neimpozabil", "suma_neimpozabila", 2});
+    gross.push_back({"Baza CAS", "baza_cas", 2});
     const std::vector<SlipLine> paid = {
         {"CAS", "cas", 2},
         {"CASS", "cass", 2},

@@ -211,6 +211,13 @@ TEST(NewCompany, HasTheBanksHousesAndCountiesAndOffersTheCounties)
               1);
     EXPECT_EQ(co.count("judete"), 42);
     EXPECT_EQ(co.count("judete", "nume = 'Vâlcea' and cod = 'VL'"), 1);
+    // The banks whose card service has one layout of the list carry it; the others none, for
+    // the clerk to choose (the bank report says where).
+    EXPECT_EQ(co.scalar("select string_agg(denumire || '=' || tip_raportare, ';' order by tip_raportare) from :schema.banci "
+                        "where tip_raportare is not null"),
+              "ING BANK N.V., BUCHAREST BRANCH=1;CEC BANK-S.A.=2;UNICREDIT BANK SA=8");
+    EXPECT_EQ(co.count("banci", "tip_raportare is null"), 31);
+    EXPECT_EQ(co.count("casesanatate", "sediu"), 0) << "the seat's house is the clerk's to confirm";
 
     // The locality editor and the company data offer them.
     rr::ScriptedDialogs dialogs;
@@ -269,6 +276,10 @@ TEST(NewCompany, ACountyPickedIsStoredAndReadBack)
         localities.hide();
     }
 
+    // The county saved with no house marked as the seat's: the county's house is proposed, and
+    // marked on "Da".
+    co.exec("update :schema.casesanatate set sediu = false");
+    dialogs.answer({true});
     {
         rr::admin::TfInstalareAplicatie company(co.dm());
         rr::test::runModal(company, [&] {
@@ -277,6 +288,13 @@ TEST(NewCompany, ACountyPickedIsStoredAndReadBack)
         });
     }
     EXPECT_EQ(co.scalar("select judet from public.scheme_salarii where id = $1", {Value(co.dm().idFirma)}), "Cluj");
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Nicio casa de asigurari de sanatate nu este marcata ca sediu al firmei (\"Casa de baza\").\n"
+                                       "Firma are sediul in judetul Cluj: marcati \"Casa de Asigurări de Sănătate Cluj\" drept "
+                                       "casa de baza?"});
+    EXPECT_EQ(co.scalar("select string_agg(denumire, ';') from :schema.casesanatate where sediu"),
+              "Casa de Asigurări de Sănătate Cluj");
+    dialogs.clear();
     {
         rr::admin::TfInstalareAplicatie company(co.dm());
         rr::test::runModal(company, [&] {
@@ -285,6 +303,7 @@ TEST(NewCompany, ACountyPickedIsStoredAndReadBack)
         });
     }
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    co.exec("update :schema.casesanatate set sediu = false");
 }
 
 class FirstMonthTest : public rr::test::CompanyWindowTest {};

@@ -186,11 +186,17 @@ TEST_F(NoteInit, OneLinePerObligationOrPerNoteTypeAndObligation)
     split(false);
     initialise();
     EXPECT_EQ(byKey(), "-1x10");
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kAskInitialiseNotes});
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{kAskInitialiseNotes,
+                                        "Initializarea notelor contabile s-a incheiat: 10 linii de nota contabila din 10 "
+                                        "obligatii."}));
     split(true);
     co().exec("insert into :schema.note (cod, denumire) values ('A', 'A'), ('B', 'B'), ('C', 'C')");
+    dialogs.clear();
     initialise();
     EXPECT_EQ(co().count("note_cont"), 30);
+    EXPECT_EQ(dialogs.texts().back(),
+              "Initializarea notelor contabile s-a incheiat: 30 linii de nota contabila (3 tipuri de note x 10 obligatii).");
     EXPECT_EQ(co().count("note_cont", "id_sectie = -1"), 0);
     EXPECT_EQ(co().count("note_cont", "suma <> 0"), 0);
     // Refused at the question: nothing changes.

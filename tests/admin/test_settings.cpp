@@ -434,16 +434,17 @@ TEST_F(SettingsTest, TheRebuildGivesTheDefaultsThenOneRowPerDeduction)
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(dialogs.shown().front().text, TfConfigurari::kRebuildQuestion);
     const auto rows = obligations(co());
-    ASSERT_EQ(rows.size(), 18u);
+    ASSERT_EQ(rows.size(), 19u);
     EXPECT_EQ(rows[0], "Fond salarii brute|-1|641|421|1");
     EXPECT_EQ(rows[4], "Avans|-1|421|425|19");
     EXPECT_EQ(rows[5], "Popriri|-1|421|4282|5");
     EXPECT_EQ(rows[14], "Contributia unitatii la Fondul de Handicapati|-1|635|447|14");
     EXPECT_EQ(rows[15], "Ajutor de deces|-1|4315|423|20");
-    EXPECT_EQ(rows[16], "Chirie d'apartament|" + first + "|421|4281|");
-    EXPECT_EQ(rows[17], "Rata \\ banca|" + std::to_string(std::stoi(first) + 1) + "|421|4281|");
+    EXPECT_EQ(rows[16], "Ajutor de deces suportat de unitate|-1|6458|423|21");
+    EXPECT_EQ(rows[17], "Chirie d'apartament|" + first + "|421|4281|");
+    EXPECT_EQ(rows[18], "Rata \\ banca|" + std::to_string(std::stoi(first) + 1) + "|421|4281|");
     EXPECT_TRUE(dm().tObligatii.active());
-    EXPECT_EQ(dm().tObligatii.recordCount(), 18);
+    EXPECT_EQ(dm().tObligatii.recordCount(), 19);
 }
 
 TEST_F(SettingsTest, ARefusedStatementLeavesTheObligationsAsTheyWere)
@@ -470,7 +471,7 @@ TEST_F(SettingsTest, ARefusedStatementLeavesTheObligationsAsTheyWere)
     // The connection goes on working outside any transaction.
     EXPECT_EQ(co().scalar("select 1::text"), "1");
     rr::admin::RebuildObligations(dm());
-    EXPECT_EQ(obligations(co()).size(), 17u);
+    EXPECT_EQ(obligations(co()).size(), 18u);
 }
 
 // ---------------------------------------------------------------- the appearance window

@@ -10,9 +10,12 @@
 #include "attendance/TfCertificatInitial.h"
 #include "attendance/TfConcediiMedicale.h"
 #include "attendance/AttendanceForms.h"
+#include "attendance/TfBazaCm.h"
+#include "shell/ui/ShowForm.h"
 #include "attendance/TfPontajSalarizare.h"
 #include "attendance/TfSelCoduriBoli.h"
 #include "preview/ui/TfAltaIntrebare.h"
+#include "ui_TfBazaCm.h"
 #include "ui_TfConcediiMedicale.h"
 #include "ui_TfPontajSalarizare.h"
 #include "ui_TfSelCoduriBoli.h"
@@ -588,7 +591,9 @@ TEST_F(SickLeaveWindowTest, TheBaseOfACertificatePrinted)
         printed.first = f("l1") + "/" + f("a1") + " " + f("zile1") + " " + f("baza1");
         printed.second = f("l2") + "/" + f("a2") + " " + f("zile2") + " " + f("baza2");
         printed.medie = q.field("medie").asDecimal().toString();
-        const auto path = std::filesystem::path(QDir::tempPath().toStdString()) / "rr_cm_baza_calcul.pdf";
+        // a file of this run's own: copies of the program run side by side
+        const auto path = std::filesystem::path(QDir::tempPath().toStdString()) /
+                          ("rr_cm_baza_calcul_" + std::to_string(QCoreApplication::applicationPid()) + ".pdf");
         r.writePdf(path.string());
         printed.pdf = rr::test::pdfText(path);
         ++printed.shown;
@@ -897,4 +902,151 @@ TEST_F(SickLeaveWindowTest, WithoutBaseMonthsTheBaseWindowIsOffered)
         ui->Button2->click();
     });
     EXPECT_EQ(result, 2);
+}
+
+// The dates typed as a clerk types them, through the keyboard's own focus: "d/m/yyyy" and
+// "dd.mm.yyyy" (and "-" between), the field reached with Tab or with Shift+Tab (which leaves
+// the year selected: "6/2/2026" once came out 6/2/6202), then Enter. The row takes the date
+// shown and nothing is refused.
+TEST_F(SickLeaveWindowTest, DatesTypedInEitherFormHoweverTheFieldIsReached)
+{
+    TfConcediiMedicale form(dm());
+    auto* ui = form.ui();
+    appendCertificate();
+    enum class Reach { Tab, ShiftTab, ShiftTabKey };   // the last from the field after it, by its key
+    struct Case {
+        const char* field;
+        Reach reach;
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"dela", Reach::Tab, "16/2/2026", QDate(2026, 2, 16)},
+        {"dela", Reach::Tab, "16.02.2026", QDate(2026, 2, 16)},
+        {"dela", Reach::Tab, "3.2.2026", QDate(2026, 2, 3)},
+        {"dela", Reach::Tab, "1.2.2026", QDate(2026, 2, 1)},
+        {"dela", Reach::Tab, "09-02-2026", QDate(2026, 2, 9)},
+        {"dela", Reach::ShiftTab, "5/2/2026", QDate(2026, 2, 5)},
+        {"dela", Reach::ShiftTab, "10.02.2026", QDate(2026, 2, 10)},
+        {"panala", Reach::ShiftTabKey, "6/2/2026", QDate(2026, 2, 6)},
+        {"panala", Reach::ShiftTabKey, "27.02.2026", QDate(2026, 2, 27)},
+        {"panala", Reach::ShiftTab, "14.2.2026", QDate(2026, 2, 14)},
+        {"panala", Reach::Tab, "20/02/2026", QDate(2026, 2, 20)},
+        {"panala", Reach::Tab, "12.2.2026", QDate(2026, 2, 12)},
+    };
+    rr::test::runModal(form, [&] {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.field) + " " + k.typed + " " + std::to_string(int(k.reach)));
+            QDateEdit* date = std::string(k.field) == "dela" ? ui->data1 : ui->JvDBDateTimePicker2;
+            ui->data1->setDate(QDate(2026, 2, 1));
+            ui->JvDBDateTimePicker2->setDate(QDate(2026, 2, 28));
+            ui->DBEdit2->setFocus();
+            rr::test::settle();
+            dialogs.clear();
+            if (k.reach == Reach::ShiftTabKey) {
+                ui->DBEdit4->setFocus();
+                rr::test::settle();
+                rr::test::key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+            } else {
+                date->setFocus(k.reach == Reach::Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            rr::test::settle();
+            ASSERT_EQ(QApplication::focusWidget(), date);
+            rr::test::type(k.typed);
+            rr::test::key(Qt::Key_Return);
+            EXPECT_EQ(date->date().toString("d/M/yyyy").toStdString(), k.expected.toString("d/M/yyyy").toStdString());
+            const auto stored = dm().tConcediiMedicale.field(k.field).asDate();
+            EXPECT_EQ(QDate(stored.year, stored.month, stored.day), k.expected) << "the row has the date shown";
+            EXPECT_TRUE(dialogs.texts().empty()) << (dialogs.texts().empty() ? "" : dialogs.texts().front());
+        }
+        ui->Button2->click();
+    });
+}
+
+// A new installation has no earlier months: the certificate window says the six base months
+// must be typed; "Calcul concediu !" asks to type them and opens the base window, where the six
+// months before the working month stand ready for their days and income; the amounts are then
+// priced from them (never a silent 0 lei). Answered no, nothing is priced, and the
+// confirmation asks again before it takes a certificate without a base.
+TEST_F(SickLeaveWindowTest, ANewInstallationIsAskedForTheSixBaseMonths)
+{
+    co().exec("delete from :schema.bazacalcul");
+    dm().tBazaCm.refresh();
+    // the employees as the program holds them, the base window's person among them
+    if (!dm().tPersonal.active()) dm().tPersonal.open();
+    dm().tPersonal.refresh();
+    TfConcediiMedicale form(dm());
+    TfBazaCm base(dm());
+    auto* ui = form.ui();
+    std::vector<std::string> proposed;   // the months the base window stood ready with
+    form.showSickPayBase = [&] {
+        base.pentruCertificat = true;
+        rr::test::whenShown<TfBazaCm>([&](TfBazaCm& w) {
+            for (int k = 1; k <= 6; ++k) {
+                const std::string n = std::to_string(k);
+                proposed.push_back(dm().tBazaCm.field("luna" + n).asString() + "/" + dm().tBazaCm.field("anul" + n).asString());
+                // 20 days and 3 000 lei each month
+                auto* days = w.findChild<QLineEdit*>(QString::fromStdString("zc" + n));
+                auto* income = w.findChild<QLineEdit*>(QString::fromStdString("bazacm" + n));
+                days->setFocus();
+                QTest::keyClicks(days, "20");
+                income->setFocus();
+                QTest::keyClicks(income, "3000");
+            }
+            EXPECT_TRUE(dm().tBazaCm.field("luna7").isNull() || dm().tBazaCm.field("luna7").asInteger() == 0);
+            w.ui()->j4->click();   // "De acord"
+        });
+        rr::ShowFormModal(base);
+    };
+    const std::string question = "Certificatul nu are baza de calcul";
+
+    // no: nothing priced, the confirmation asks again, then takes the certificate as it is
+    appendCertificate();
+    int result = rr::test::runModal(form, [&] {
+        EXPECT_TRUE(ui->Label15->isVisible());
+        EXPECT_EQ(ui->Label15->text().toStdString(),
+                  "Fara luni in baza de calcul: introduceti cele 6 luni de cotizare (butonul \"Stagiu de cotizare...\")");
+        EXPECT_TRUE(ui->bStagiu->isVisible());
+        ui->data1->setDate(QDate(2026, 2, 2));
+        ui->JvDBDateTimePicker2->setDate(QDate(2026, 2, 13));
+        ASSERT_TRUE(form.EndDateLeft());
+        dialogs.answer({false});
+        ui->j1->click();
+        ASSERT_EQ(dialogs.texts().size(), 1u);
+        EXPECT_EQ(dialogs.texts()[0].rfind(question, 0), 0u) << dialogs.texts()[0];
+        EXPECT_NE(dialogs.texts()[0].find("cele 6 luni"), std::string::npos);
+        EXPECT_TRUE(dm().tConcediiMedicale.field("sumacma").isNull());
+        EXPECT_TRUE(proposed.empty());
+        dialogs.answer({false});
+        ui->Button1->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialogs.texts().size(), 2u);
+    dm().tConcediiMedicale.cancel();
+
+    // yes: the base window with the six months of August 2025 to January 2026, the days and
+    // income typed there, the amounts priced from them: 18 000 lei / 120 days = 150 lei a day,
+    // 5 employer's days x 150 x 65 % = 487.50, 488 lei; 4 days of the fund 390 lei
+    dialogs.clear();
+    appendCertificate();
+    result = rr::test::runModal(form, [&] {
+        ui->data1->setDate(QDate(2026, 2, 2));
+        ui->JvDBDateTimePicker2->setDate(QDate(2026, 2, 13));
+        ASSERT_TRUE(form.EndDateLeft());
+        dialogs.answer({true});
+        ui->j1->click();
+        EXPECT_EQ(proposed, (std::vector<std::string>{"1/2026", "12/2025", "11/2025", "10/2025", "9/2025", "8/2025"}));
+        EXPECT_EQ(form.medieCalcul, rr::Decimal::fromInt(150));
+        EXPECT_FALSE(ui->Label15->isVisible());
+        EXPECT_EQ(splitShown(form), "1/5/4/0/0");
+        EXPECT_EQ(ui->DBEdit9->text(), "488");
+        EXPECT_EQ(ui->DBEdit10->text(), "390");
+        ui->Button1->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialogs.texts().size(), 1u) << "only the question of the base";
+    EXPECT_EQ(co().scalar("select zc1 || '/' || bazacm1 || ' ' || luna6 || '/' || anul6 from :schema.bazacalcul where idpers = $1",
+                          {people[0]}),
+              "20/3000 8/2025");
+    dm().tConcediiMedicale.cancel();
 }

@@ -82,6 +82,26 @@ TEST_F(BankWindows, TransferDialogFillsAndCancelsTheChosenSections)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(filled(pay.sections[0]), 3);
     EXPECT_EQ(filled(pay.sections[1]), 0);
+    // It ends with what it did: the section's persons with an account and what their cards
+    // got, and those left to be paid in cash (four persons in the section).
+    {
+        const std::string inSection = "idpers in (select id from :schema.personal where idsectie = " + id(pay.sections[0]) + ")";
+        const long long withAccount = std::stoll(co().scalar("select count(distinct idpers) from :schema.conturilabanci where " +
+                                                             inSection));
+        const std::string total = co().scalar("select sum(coalesce(sumalichidare, 0) + coalesce(avansco, 0))::bigint::text "
+                                              "from :schema.conturilabanci where " + inSection);
+        std::string expected = "Transferul pe card s-a incheiat: " + std::to_string(withAccount) +
+                               " persoane cu cont la banca, total " + total + " lei.";
+        if (4 - withAccount == 1)
+            expected += "\n1 persoana nu are cont la banca in luna de lucru: plata ei ramane in numerar (contul se adauga din "
+                        "fisa persoanei).";
+        else if (4 - withAccount > 1)
+            expected += "\n" + std::to_string(4 - withAccount) +
+                        " persoane nu au cont la banca in luna de lucru: plata lor ramane in numerar (contul se adauga din "
+                        "fisa persoanei).";
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{expected});
+        dialogs.clear();
+    }
 
     // Anulare sume: nothing ticked, then a refused question, then the cancel; the dialog stays.
     co().exec("update :schema.conturilabanci set sumalichidare = 9");
@@ -152,7 +172,9 @@ TEST_F(BankWindows, BankReportWindowPrintsAndSaves)
         for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
             EXPECT_TRUE(form.findChild<QWidget*>("rg1_" + QString::number(k))->isEnabled()) << k;
         EXPECT_TRUE(ui->rg1_0->isChecked());
-        EXPECT_EQ(ui->data->date(), QDate::currentDate());
+        EXPECT_EQ(ui->data->date(), QDate(dm().anulCurent, dm().lunaCurenta,
+                                          std::stoi(dm().tMonitor.field("ziualichidarii").asString())))
+            << "the pay day of the month, paid in the month";
         ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
         ui->comision->setChecked(true);
         screenshot(form, "TfCareLaBanca");
@@ -328,8 +350,7 @@ TEST_F(BankWindows, EveryLayoutSavedFromTheWindowCarriesItsSettings)
         for (const auto& [person, account] : accounts)
             EXPECT_NE(all.find(account), std::string::npos) << account;
         if (c.tip == 14) {
-            EXPECT_NE(all.find(dm().tMonitor.field("cui").asString() + "\" \"RO11COLECTOR\" \"" +
-                                            QDate::currentDate().toString("dd.MM.yyyy").toStdString()),
+            EXPECT_NE(all.find(dm().tMonitor.field("cui").asString() + "\" \"RO11COLECTOR\" \"" + payday),
                                    std::string::npos)
                              << all.substr(0, 200);
         }
@@ -406,7 +427,7 @@ TEST_F(BankWindows, AnAccountTypedWithBlanksIsStoredAndSentWithout)
               iban);
 
     // the text layout of tab-separated columns, its bytes read back
-    co().exec("update :schema.banci set tip_raportare = 1 where id = " + bank);
+    co().exec("update :schema.banci set tip_raportare = 1, cont_banca = 'RO11COLECTOR' where id = " + bank);
     auto& extra = co().modules().extra_dm();
     TfCareLaBanca form(dm(), extra);
     form.templatesFolder = (fs::path(RIRADUR_BINARY_DIR) / "dist" / "data").string();
@@ -431,6 +452,149 @@ TEST_F(BankWindows, AnAccountTypedWithBlanksIsStoredAndSentWithout)
     EXPECT_NE(bytes.find("\t" + iban + "\t" + std::to_string(1000 + person) + "\t"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("brde"), std::string::npos);
     EXPECT_EQ(bytes.find(iban.substr(0, 4) + " "), std::string::npos);
+}
+
+// "Salvare" for a bank whose row does not let its file be written: the clerk is told which
+// field of "Banci" to set, the banks editor opens, and the save goes on once the editor left the
+// row right; the layout without a file (9) and a transfer that pays nobody say so. Nothing is
+// written silently and nothing ends without a word.
+TEST_F(BankWindows, ASaveThatCannotWriteSaysWhatToSetAndOpensTheBanks)
+{
+    namespace fs = std::filesystem;
+    const std::string bank = id(pay.banks[0]);
+    co().exec("update :schema.conturilabanci set sumalichidare = 1000 + idpers where idbanca = " + bank);
+    const auto people = co().scalar("select string_agg(idpers::text, ',' order by idpers) from :schema.conturilabanci "
+                                    "where idbanca = " + bank);
+    for (std::stringstream in(people); in.good();) {
+        std::string v;
+        std::getline(in, v, ',');
+        char rest[17];
+        std::snprintf(rest, sizeof rest, "%016lld", std::stoll(v));
+        co().exec("update :schema.conturilabanci set simbol = '" + Iban("BACX", rest) + "' where idpers = " + v);
+    }
+    const std::string name = co().scalar("select denumire from :schema.banci where id = " + bank);
+    const std::string collector = Iban("INGB", "0000000000000099");
+    auto& extra = co().modules().extra_dm();
+    TfCareLaBanca form(dm(), extra);
+    const fs::path folder = fs::temp_directory_path() / ("bkc-unset-" + std::to_string(::getpid()));
+    int namesAsked = 0;
+    form.askName = [&](const std::string&) -> std::optional<std::string> {
+        ++namesAsked;
+        return std::string("plata");
+    };
+    form.askFolder = [&]() -> std::optional<std::string> { return folder.string(); };
+
+    struct Case {
+        const char* what;
+        std::string row;          // the bank's row before "Salvare"
+        std::string editorSets;   // what the clerk sets in the banks editor ("" : nothing)
+        std::string told;         // a piece of the first message
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"no layout, set in the editor", "tip_raportare = null, cont_banca = '" + collector + "'", "tip_raportare = 1",
+         "nu are ales formatul fisierului de plata: nu s-a salvat nimic.\nAlegeti in \"Banci\", la \"Tip raportare la banca\"",
+         true},
+        {"no layout, left unset", "tip_raportare = 0, cont_banca = '" + collector + "'", "", "\"Tip raportare la banca\"", false},
+        {"a layout past the list", "tip_raportare = 30, cont_banca = '" + collector + "'", "", "\"Tip raportare la banca\"", false},
+        {"Romexterra", "tip_raportare = 9, cont_banca = '" + collector + "'", "",
+         "are formatul \"Romexterra\", pentru care programul nu scrie fisier de plata", false},
+        {"no collecting account, typed in the editor", "tip_raportare = 8, cont_banca = null",
+         "cont_banca = '" + collector + "'",
+         "nu are completat \"Iban colector\" (contul firmei din care se platesc sumele), pe care formatul \"Unicredit\" il "
+         "scrie in fisier",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        co().exec("update :schema.banci set " + c.row + " where id = " + bank);
+        int editorOpened = 0;
+        form.openBanks = [&] {
+            ++editorOpened;
+            if (!c.editorSets.empty()) co().exec("update :schema.banci set " + c.editorSets + " where id = " + bank);
+        };
+        dialogs.clear();
+        namesAsked = 0;
+        runModal(form, [&] {
+            ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
+            form.ui()->b2->click();
+            form.ui()->j4->click();
+        });
+        ASSERT_FALSE(dialogs.texts().empty());
+        EXPECT_EQ(dialogs.shown()[0].kind, rr::DialogKind::Warning);
+        EXPECT_EQ(dialogs.texts()[0].rfind("Banca \"" + name + "\"", 0), 0u) << dialogs.texts()[0];
+        EXPECT_NE(dialogs.texts()[0].find(c.told), std::string::npos) << dialogs.texts()[0];
+        EXPECT_EQ(editorOpened, 1);
+        EXPECT_EQ(namesAsked, c.saved ? 1 : 0) << "the name is asked only for a file that can be written";
+        if (c.saved) {
+            EXPECT_EQ(dialogs.texts().back(), "Salvarea incheiata cu succes!");
+            const std::string bytes = FileText(folder / "plata.txt");
+            EXPECT_NE(bytes.find(collector), std::string::npos) << "the payer's account the editor gave";
+        } else {
+            EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+            EXPECT_TRUE(fs::is_empty(folder));
+        }
+    }
+
+    // A kind of sum that pays nobody at the bank: told, no file.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    co().exec("update :schema.banci set tip_raportare = 1, cont_banca = '" + collector + "' where id = " + bank);
+    co().exec("update :schema.conturilabanci set sumalichidare = 0, sumaavans = 0 where idbanca = " + bank);
+    form.openBanks = [] { ADD_FAILURE() << "the editor is not needed"; };
+    dialogs.clear();
+    runModal(form, [&] {
+        ASSERT_TRUE(dm().tBanci.locate("id", {pay.banks[0]}));
+        form.setKind(1);   // "Suma avans"
+        form.ui()->b2->click();
+        form.ui()->j4->click();
+    });
+    ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts()[0], "Nicio persoana nu are de primit prin banca \"" + name + "\" (Plata avans) in luna de lucru: "
+                                  "nu s-a salvat niciun fisier.\nVerificati conturile persoanelor la aceasta banca si suma aleasa.");
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
+}
+
+// "Data alimentarii" proposes the pay day of the working month's pay: day ziualichidarii of the
+// month itself, or of the next one when pay is made after the month; a day past the month's end
+// is its last day.
+TEST_F(BankWindows, ThePaymentDateIsThePayDayOfTheMonthsPay)
+{
+    const long long company = std::stoll(dm().idFirma);
+    auto& extra = co().modules().extra_dm();
+    TfCareLaBanca form(dm(), extra);
+    struct Case {
+        int day;
+        bool inMonth;
+        int month, year;   // the month of the working month's pay, by hand below
+        int expectedDay;
+    };
+    const int m = dm().lunaCurenta, y = dm().anulCurent;
+    const int nm = m == 12 ? 1 : m + 1, ny = m == 12 ? y + 1 : y;
+    const std::vector<Case> cases = {
+        {15, true, m, y, 15},
+        {10, false, nm, ny, 10},
+        {31, true, m, y, QDate(y, m, 1).daysInMonth()},
+        {31, false, nm, ny, QDate(ny, nm, 1).daysInMonth()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + (c.inMonth ? " in the month" : " the month after"));
+        co().setupDb().execParams("update public.scheme_salarii set ziualichidarii = $1, lichidareainluna = $2 where id = $3",
+                                   {c.day, c.inMonth, company});
+        dm().tMonitor.refresh();
+        ASSERT_TRUE(dm().tMonitor.locate("id", {company}));
+        runModal(form, [&] {
+            EXPECT_EQ(form.ui()->data->date(), QDate(c.year, c.month, c.expectedDay));
+            form.ui()->j4->click();
+        });
+    }
+    co().setupDb().execParams("update public.scheme_salarii set ziualichidarii = 15, lichidareainluna = true where id = $1",
+                               {company});
+    dm().tMonitor.refresh();
+    dm().tMonitor.locate("id", {company});
 }
 
 TEST_F(BankWindows, CardsMenuAndTheModulesMenusCarduri)

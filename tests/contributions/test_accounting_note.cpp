@@ -526,8 +526,11 @@ TEST_F(AccountingNote, AVisitorPreviewsTheNoteAsLastComputed)
 // note, the standard obligations with their accounts. Each lei of the statement is on one line:
 // read from calcul_stat and stat_alte_sume, the note's lines give back the gross, the
 // contributions, the tax, the advances, the deductions and the rest to pay; no line is
-// negative; the death grant is its own line (4315 = 423), the employer's CAS line is the CAS
-// before it; and a note type holding everyone at 100 % books the same lines.
+// negative; the employer's CAS line is the CAS owed; the death grant of this year (2021) is the
+// territorial pension house's to pay (OUG 103/2017, from January 2018), so the recovery line
+// (4315 = 423) books nothing and the employer's CAS is not lowered by it: the grant the pay line
+// still adds to the rest is the employer's own expense (6458 = 423); and a note type holding
+// everyone at 100 % books the same lines.
 class WholeMonthNote : public CompanyWindowTest {
 protected:
     void SetUp() override
@@ -550,7 +553,8 @@ protected:
                  {10, "Impozit pentru medical", "423", "444"},   {11, "Contributia unitatii la C.A.S.", "6451", "4315"},
                  {12, "Contributia unitatii la C.A.S.S.", "6453", "4316"}, {13, "C.A.M.", "646", "436"},
                  {14, "Contributia unitatii la Fondul de Handicapati", "635", "447"},
-                 {kDeathGrantIdentificator, "Ajutor de deces", "4315", "423"}})
+                 {kDeathGrantIdentificator, "Ajutor de deces", "4315", "423"},
+                 {kOwnDeathGrantIdentificator, "Ajutor de deces suportat de unitate", "6458", "423"}})
             co().scalar("insert into :schema.obligatii (nume, id_retinere, identificator, contd, contc) values "
                         "($1, -1, $2, $3, $4) returning id",
                         {std::string(o.nume), o.identificator, std::string(o.contd), std::string(o.contc)});
@@ -628,21 +632,22 @@ TEST_F(WholeMonthNote, EachAmountOfTheStatementIsOnOneLineAndNoLineIsNegative)
     // What was paid before the pay, the deductions withheld, the death grant.
     EXPECT_EQ(n.line.at(19), Statement("avans + avansco + avanscoluni + primaneta"));
     EXPECT_EQ(n.line.at(-1), Statement("retineri"));
-    EXPECT_EQ(n.line.at(kDeathGrantIdentificator), Statement("ajutordeces"));
+    EXPECT_EQ(n.line.at(kDeathGrantIdentificator), 0) << "the pension house pays the grant from 2018";
+    EXPECT_EQ(n.line.at(kOwnDeathGrantIdentificator), Statement("ajutordeces")) << "one paid with the pay is the employer's";
     // The employer's CAS before the grant: of normal conditions (0 % from 2018) and the part of
     // the employee's CAS on the minimum base.
     const std::string rates = co().scalar("select procentcasangajator::numeric(10,2)::text from :schema.parametri "
                                           "where luna = $1 and anul = $2", {luna, anul});
     ASSERT_EQ(rates, "0.00");
     EXPECT_EQ(n.line.at(11), Statement("cas_angajator"));
-    // The persons' accounts, 421 and 423, hold what is still to be paid: the rest, the
-    // thirteenth salary's net paid apart, the other sums' net.
+    // The persons' accounts, 421 and 423, hold what is still to be paid: the rest (the death
+    // grant paid with it among it), the thirteenth salary's net paid apart, the other sums' net.
     EXPECT_EQ(n.balance.at("421") + n.balance.at("423"),
               Statement("restplata") + Statement("salariul13net") + OtherSums("restplata"));
-    EXPECT_EQ(n.balance.at("421") + n.balance.at("423") + n.line.at(19) + n.line.at(-1) - n.line.at(kDeathGrantIdentificator),
+    EXPECT_EQ(n.balance.at("421") + n.balance.at("423") + n.line.at(19) + n.line.at(-1) - n.line.at(kOwnDeathGrantIdentificator),
               Statement("salnet") + OtherSums("restplata"));
-    // The social insurance's account: the CAS withheld and owed, less the grant it bears.
-    EXPECT_EQ(n.balance.at("4315"), Statement("cas") + OtherSums("pensie_a") + n.line.at(11) - Statement("ajutordeces"));
+    // The social insurance's account: the CAS withheld and owed, not lowered by the grant.
+    EXPECT_EQ(n.balance.at("4315"), Statement("cas") + OtherSums("pensie_a") + n.line.at(11));
 
     // A note type holding everyone at 100 %: the same lines.
     co().exec("update :schema.parametri set notedefalcate = true where luna = " + std::to_string(luna) + " and anul = " +

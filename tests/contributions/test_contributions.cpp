@@ -2,6 +2,7 @@
 // the law (a table of cases), and the run over the shared pay company on the real server, whose
 // totals must be the pay statement's, also with two clerks computing at the same time.
 #include "contributions/Contributions.h"
+#include "contributions/NoteLines.h"
 
 #include "data/Tdm.h"
 #include "support/CompanyFixture.h"
@@ -397,6 +398,57 @@ TEST(ContributionRules, AmountsRoundOnceHalvesAwayFromZero)
         b.bazaCam = D(cam);
         r.procentcam = D(rate);
         EXPECT_EQ(ComputeAmounts(b, r).sumaCam, D(expected)) << cam << " at " << rate;
+    }
+}
+
+// The death grant (ajutor de deces) by its period, each figure by hand:
+// - March 2017, Legea 263/2010 art. 129 alin. (1) lit. a) as it read until December 2017: the
+//   employer pays the grant of its insured employee and takes it off the social-insurance
+//   contributions it owes. An employee of 10 000 lei in normal conditions at the employer's CAS
+//   of 15.8 %: 10 000 x 15.8 % = 1 580; less the grant of 1 000 paid with the pay, 580 owed. The
+//   note books the CAS before the grant (line 11: 1 580) and the grant on its own line (line 20:
+//   1 000, 4315 = 423), 1 580 - 1 000 = 580 left on 4315.
+// - March 2025: from 1 January 2018 the territorial pension house pays the grant of an insured
+//   person (OUG 103/2017), and from 1 September 2024 the pension houses alone (Legea 360/2023);
+//   the employer's CAS of normal conditions is 0 % (OUG 79/2017). A grant of 8 620 lei (the
+//   amount of Legea 10/2025) entered on the pay line lowers nothing: the employer's CAS stays
+//   0, never -8 620, and neither line 11 nor line 20 books it; paid with the pay all the same, it
+//   is the employer's own expense, line 21 (6458 = 423): 8 620.
+TEST(ContributionRules, TheDeathGrantLowersTheEmployersCasUntil2017Only)
+{
+    struct GrantCase {
+        const char* what;
+        int luna, anul;
+        const char* rateCas;
+        long long gross, grant;
+        long long totalCas, recovered, line11, line20, line21;
+    };
+    const GrantCase cases[] = {
+        {"2017: the employer pays it and recovers it", 3, 2017, "15.8", 10000, 1000, 580, 1000, 1580, 1000, 0},
+        {"2025: the pension house pays it", 3, 2025, "0", 10000, 8620, 0, 0, 0, 0, 8620},
+        {"2018: the first year of the pension house", 1, 2018, "0", 10000, 2000, 0, 0, 0, 0, 2000},
+    };
+    for (const GrantCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonthRates r = c.anul >= 2018 ? Rates(c.luna, c.anul, 4050) : DefaultMonthRates(c.luna, c.anul);
+        r.found = true;
+        r.procentcasangajator = D(c.rateCas);
+        r.salmediuBaza = D(5000);
+        ContributionResult res;
+        res.computed = true;
+        res.rates = r;
+        res.bases.toateSectiile = true;
+        PayLine l = Employee(c.gross);
+        l.set("ajutordeces", c.grant);
+        AddPayLine(res.bases, l, r);
+        res.amounts = ComputeAmounts(res.bases, r);
+        EXPECT_EQ(res.bases.ajutorDecesTotal, D(c.grant));
+        EXPECT_EQ(res.amounts.totalCas, D(c.totalCas));
+        EXPECT_EQ(res.amounts.ajutorDecesRecuperat, D(c.recovered));
+        EXPECT_GE(res.amounts.totalCas, Decimal{});
+        EXPECT_EQ(StandardNoteAmount(11, res), D(c.line11));
+        EXPECT_EQ(StandardNoteAmount(kDeathGrantIdentificator, res), D(c.line20));
+        EXPECT_EQ(StandardNoteAmount(kOwnDeathGrantIdentificator, res), D(c.line21));
     }
 }
 

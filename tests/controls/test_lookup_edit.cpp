@@ -293,3 +293,38 @@ TEST_F(LookupEditTest, OnEnterGotoFirstStartsFromAnEmptyTextAtTheFirstEntry)
     EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(tLoc.recNo(), 1);
 }
+
+// Esc chooses nothing: the row highlighted in the list or the entry completed from what was
+// typed is not written, neither by Enter nor by leaving, and the edit shows the record's entry
+// again when left; a key that moves or a row picked after the Esc is a choice again.
+TEST_F(LookupEditTest, EscKeepsTheEntryOfTheRecord)
+{
+    struct Case {
+        const char* keys;
+        const char* stored;   // the locality of the record afterwards
+    } cases[] = {
+        {"{Down}{Esc}", "Cluj"},                  // highlighted in the list, then Esc there
+        {"{Down}{Down}{Esc}{Enter}", "Cluj"},
+        {"bu{Esc}{Enter}", "Cluj"},               // completed from the typed text
+        {"bu{Esc}{Esc}", "Cluj"},
+        {"{Esc}{Enter}", "Cluj"},
+        {"{Down}{Esc}{Down}{Enter}", "Iasi"},     // moved again after the Esc: chosen
+        {"bu{Enter}", "Bucuresti"},               // no Esc: written as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(tPers.locate("nume", {"Albu"}));
+        tPers.edit();
+        tPers.field("idlocalitate") = rr::data::Value(localityId("Cluj"));
+        ASSERT_EQ(edit->text(), "CLUJ");
+        edit->setFocus(Qt::TabFocusReason);   // as Tab enters it: its text selected
+        rr::test::settle();
+        rr::test::typeScript(c.keys);
+        other->setFocus();
+        rr::test::settle();
+        EXPECT_EQ(keyOfRecord(), std::to_string(localityId(c.stored)));
+        EXPECT_EQ(edit->text(), QString(c.stored).toUpper());
+        EXPECT_FALSE(edit->dropDownGrid()->isVisible());
+        tPers.cancel();
+    }
+}

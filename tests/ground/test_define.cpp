@@ -2,6 +2,7 @@
 
 #include "ground/Define.h"
 #include "ground/Dialogs.h"
+#include "ground/StreetNames.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,51 @@ TEST(Sockets, ClosedPeerAndBadSocketFailInsteadOfWaiting)
     char byte = 0;
     EXPECT_THROW(SocketReceiveAll(-1, &byte, 1), std::runtime_error);
     EXPECT_THROW(SocketSendAll(-1, &byte, 1), std::runtime_error);
+}
+
+// The program's "Str." before a street typed with its kind of street is left out; any other
+// street keeps it, and an empty street gives nothing.
+TEST(StreetWithPrefix, TheKindTypedWithTheStreetIsNotWrittenTwice)
+{
+    struct Case {
+        const char* prefix;
+        const char* street;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Str. ", "Memorandumului", "Str. Memorandumului"},
+        {"Str. ", "Str. Memorandumului", "Str. Memorandumului"},
+        {"Str. ", "str.Memorandumului", "str.Memorandumului"},
+        {", Str. ", "Strada Memorandumului", ", Strada Memorandumului"},
+        {", Str. ", "STR MEMORANDUMULUI", ", STR MEMORANDUMULUI"},
+        {"Str.", "Bd. Eroilor", "Bd. Eroilor"},
+        {" Str. ", "B-dul Eroilor", " B-dul Eroilor"},
+        {"str. ", "Bulevardul Unirii", "Bulevardul Unirii"},
+        {", Str. ", "Calea Victoriei", ", Calea Victoriei"},
+        {"Str. ", "Aleea Rozelor", "Aleea Rozelor"},
+        {"Str. ", "Al. Rozelor", "Al. Rozelor"},
+        {"Str. ", "\xC8\x98os. Pantelimon", "\xC8\x98os. Pantelimon"},              // Șos.
+        {"Str. ", "\xC5\x9Eoseaua Pantelimon", "\xC5\x9Eoseaua Pantelimon"},        // Şoseaua
+        {"Str. ", "Pia\xC8\x9B" "a Unirii", "Pia\xC8\x9B" "a Unirii"},                    // Piața
+        {"Str. ", "Splaiul Independentei", "Splaiul Independentei"},
+        {"Str. ", "Intrarea Florilor", "Intrarea Florilor"},
+        {" Str.", "Prel. Ghencea", " Prel. Ghencea"},
+        // streets whose name only begins like a kind keep the program's word
+        {"Str. ", "Stradivarius", "Str. Stradivarius"},
+        {"Str. ", "Alba Iulia", "Str. Alba Iulia"},
+        {"Str. ", "Calarasi", "Str. Calarasi"},
+        {"Str. ", "Aleksandri", "Str. Aleksandri"},
+        {"Str. ", "  Lunga  ", "Str. Lunga"},
+        {"Str. ", "1 Decembrie 1918", "Str. 1 Decembrie 1918"},
+        {"Str. ", "", ""},
+        {"Str. ", "   ", ""},
+        // a prefix without the program's word is only put in front
+        {", nr. ", "Str. 5", ", nr. Str. 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + "|" + c.street);
+        EXPECT_EQ(rr::StreetWithPrefix(c.prefix, c.street), c.written);
+    }
 }
 
 } // namespace

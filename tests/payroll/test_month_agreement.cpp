@@ -438,7 +438,11 @@ TEST_F(MonthAgreement, TheContributionsAndTheNoteHoldThePayRunOnce)
     EXPECT_EQ(line[4] + line[10], whole(b.impozitSalariati));
     EXPECT_EQ(line[13], whole(r.amounts.sumaCam));
     EXPECT_EQ(line[12], whole(b.cassAngajatorStat));
-    EXPECT_EQ(line[rr::contributions::kDeathGrantIdentificator], whole(b.ajutorDecesTotal));
+    // a death grant of 2025 is the pension house's to pay: the employer takes none of it off its
+    // CAS; one still paid with the pay is the employer's own expense (6458 = 423)
+    EXPECT_GT(whole(b.ajutorDecesTotal), 0);
+    EXPECT_EQ(line[rr::contributions::kDeathGrantIdentificator], 0);
+    EXPECT_EQ(line[rr::contributions::kOwnDeathGrantIdentificator], total(rows, "ajutordeces"));
     EXPECT_EQ(line[19], total(rows, "avans") + total(rows, "avansco") + total(rows, "avanscoluni") + total(rows, "primaneta"));
     EXPECT_EQ(line[-1], total(rows, "retineri"));
 }
@@ -485,6 +489,9 @@ TEST_F(MonthAgreement, TheDeclarationHoldsThePayRunAndTheContributions)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(result.file.c_str()));
     const pugi::xml_node root = doc.document_element();
+    // the company's code as the format takes it, without the "RO" the company data holds
+    EXPECT_EQ(fs::path(result.file).filename().string(), "d112_1234567_2025_06.xml");
+    EXPECT_STREQ(root.child("angajator").attribute("cif").value(), "1234567");
     {
         std::string xsd = readFile(fs::path(RIRADUR_SOURCE_DIR) / "tests" / "declarations" / "d112" / "d112.xsd");
         for (std::size_t at; (at = xsd.find("@NAMESPACE@")) != std::string::npos;) xsd.replace(at, 11, root.attribute("xmlns").value());

@@ -56,7 +56,13 @@ TEST_F(MonthCloseWindowTest, AClosePassesItsStepsAndBindsTheProgramToTheNewMonth
         rr::test::screenshot(*form, "TfDescluna");
         form->j1Click();
     });
-    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+    // It ends with a message of what it did.
+    ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.shown().front().kind, rr::DialogKind::Information);
+    EXPECT_EQ(dialogs.texts().front().rfind("Inchiderea lunii s-a incheiat: luna Martie 2026 este inchisa, iar luna de lucru "
+                                            "este acum Aprilie 2026 (", 0),
+              0u)
+        << dialogs.texts().front();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Pasul 2 din 3"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Pasul 3 din 3"), seen.end());
     EXPECT_TRUE(changed);

@@ -316,6 +316,9 @@ TEST_F(PayrunOperationFormsTest, TheMenuCommandsAskThenWriteTheChosenSection)
     EXPECT_EQ(line(p[0], "orelucrate"), "168");
     EXPECT_EQ(line(p[1], "orelucrate"), "158");
     EXPECT_EQ(co().count("prezenta", "luna = $1 and anul = $2", {m, y}), 3);
+    // It ends with what it did: the three pay lines of the section and their sheets.
+    EXPECT_EQ(dialogs.texts().back(), "Initializarea pontajului s-a incheiat: orele lucrate completate pe 3 linii de "
+                                      "salarizare, 3 foi de prezenta refacute goale.");
 
     // "Initializare penalizari/diminuari": 3 days of the prompt over the first section.
     dialogs.clear();

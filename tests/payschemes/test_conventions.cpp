@@ -205,6 +205,326 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
     EXPECT_EQ(row(many, 5, 2019)["salnet"], "550");
 }
 
+// ---- the law of each year: a table of cases per year and income type, each figure by hand
+
+std::string pdfText(rr::preview::Report& report, const std::string& name);
+
+// The rules by period (docs/conventions.md gives each source). Authors' rights (type 2): from
+// 23 March 2018 Codul fiscal art. 72 alin. (2) and (4) (text of OUG 18/2018, read again in the
+// text in force in December 2025): net income = gross less the flat 40 %, tax 10 % of the net
+// income, final, the contributions not taken off, so T = G - D from 2018 to 2026 (the same text
+// in each of those years as far as it was read; the clerk's 40 % is proposed by the type).
+// Until 2017 the rule kept from the older text: T = G - D - K, and for a 10 % person of any
+// type T = G - K. Types 4 and 8: T = G - D from 2018; every other type T = G. The payer withholds
+// CAS and CASS only where the person's flags say so (whether it must depends on the person's
+// estimate of the year's income from that payer, 12 minimum wages for CAS from 2023, which the
+// program does not know); the rates are the month's: 10.5 % and 5.5 % in 2017, 25 % and 10 %
+// from 2018 (art. 138 lit. a), art. 156). A payer's base below the payment (the chosen income's
+// monthly share) is the clerk's ceiling 3 (pension) and 4 (health). The contribution base of
+// every type but 2 stays under five average wages, as the older text had it: no text found
+// changes it for a later year. The average wage of each month is that of the year's social
+// insurance budget law (2026: the draft's 9192), the minimum wage that of the month.
+TEST_F(Conventions, TheLawOfEachYearTableOfCases)
+{
+    const Rates years[] = {{3, 2017, 3131, 1450, "0.5", "10.5", "5.5"}, {6, 2018, 4162, 1900, "0", "25", "10"},
+                           {6, 2019, 5163, 2080, "0", "25", "10"},      {3, 2023, 6789, 3000, "0", "25", "10"},
+                           {9, 2024, 7567, 3700, "0", "25", "10"},      {3, 2025, 8620, 4050, "0", "25", "10"},
+                           {9, 2026, 9192, 4325, "0", "25", "10"}};
+    for (const Rates& r : years) {
+        co().setupDb().execParams("delete from " + co().prefix() + "parametri where luna = $1 and anul = $2", {r.luna, r.anul});
+        co().setupDb().execParams("insert into " + co().prefix() +
+                                      "parametri (luna, anul, salmediu, salminim, procentsomajangajat, procentcasangajat, "
+                                      "procentcassangajat, zilelucratoare, normamedie) values ($1, $2, $3, $4, $5, $6, $7, 21, 8)",
+                                  {r.luna, r.anul, r.salmediu, r.salminim, D(r.somaj), D(r.cas), D(r.cass)});
+    }
+    struct Case {
+        const char* what;
+        Rules rules;
+        int luna, anul;
+        long long venit;
+        // sumadeducere, baza, baza_sanatate, somaj, cas, cass, baza_impozit, impozit, salnet
+        std::array<long long, 9> want;
+    };
+    // G the gross, D the deduction, B the contribution base, K the contributions, T the tax base.
+    const Case cases[] = {
+        // 3/2017: average wage 3131 (five: 15655), minimum wage 1450, CAS 10.5 %, CASS 5.5 %, unemployment 0.5 %.
+        // G 5000; B 5000; CAS 10.5 % x 5000 = 525; CASS 5.5 % x 5000 = 275; T = G - K = 4200, tax 10 % = 420, net
+        //   3780
+        {"2017: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2017, 5000,
+         {0, 5000, 5000, 0, 525, 275, 4200, 420, 3780}},
+        // G 5000; B 5000; T = G - K = 5000, tax 10 % = 500, net 4500
+        {"2017: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 3, 2017, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 20 % = 2000; B 8000; CAS 10.5 % x 8000 = 840; CASS 5.5 % x 8000 = 440; T = G - D - K = 6720, tax
+        //   10 % = 672, net 8048
+        {"2017: type 2 at 20 %, CAS and CASS withheld", Rules{2, 20, 10, false, true, true, 0, 0, 0, 0}, 3, 2017, 10000,
+         {2000, 8000, 8000, 0, 840, 440, 6720, 672, 8048}},
+        // G 10000; D 20 % = 2000; B 8000; T = G - D - K = 8000, tax 10 % = 800, net 9200
+        {"2017: type 2 at 20 %, nothing withheld", Rules{2, 20, 10, false, false, false, 0, 0, 0, 0}, 3, 2017, 10000,
+         {2000, 8000, 8000, 0, 0, 0, 8000, 800, 9200}},
+        // G 60000; B 15655 (five average wages); CAS 10.5 % x 15655 = 1643.775: 1644; CASS 5.5 % x 15655 = 861.025:
+        //   861; T = G - K = 57495, tax 10 % = 5749.5: 5750, net 51745
+        {"2017: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2017, 60000,
+         {0, 15655, 15655, 0, 1644, 861, 57495, 5750, 51745}},
+        // G 20000; D 20 % = 4000; B 16000; CAS 10.5 % x 1450 = 152.25: 152; CASS 5.5 % x 725 = 39.875: 40; T = G - D
+        //   - K = 15808, tax 10 % = 1580.8: 1581, net 18227
+        {"2017: type 2 at 20 %, ceilings at MW and MW/2", Rules{2, 20, 10, false, true, true, 3, 1450, 4, 725}, 3, 2017, 20000,
+         {4000, 16000, 725, 0, 152, 40, 15808, 1581, 18227}},
+        // G 50000; D 40 % = 20000; B 15655 (five average wages); CASS 5.5 % x 15655 = 861.025: 861; T = G - K =
+        //   49139, tax 10 % = 4913.9: 4914, net 44225
+        {"2017: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 3, 2017, 50000,
+         {20000, 15655, 15655, 0, 0, 861, 49139, 4914, 44225}},
+        // G 300; B 300; CAS 10.5 % x 300 = 31.5: 32; T = G - K = 268, tax 10 % = 26.8: 27, net 241
+        {"2017: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2017, 300,
+         {0, 300, 300, 0, 32, 0, 268, 27, 241}},
+        // 6/2018: average wage 4162 (five: 20810), minimum wage 1900, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2018: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2018: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 6, 2018, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2018: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2018: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 6, 2018, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 20810 (five average wages); CAS 25 % x 20810 = 5202.5: 5203; CASS 10 % x 20810 = 2081; T = G =
+        //   60000, tax 10 % = 6000, net 46716
+        {"2018: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 60000,
+         {0, 20810, 20810, 0, 5203, 2081, 60000, 6000, 46716}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 1900 = 475; CASS 10 % x 950 = 95; T = G - D = 12000, tax 10 % =
+        //   1200, net 18230
+        {"2018: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 1900, 4, 950}, 6, 2018, 20000,
+         {8000, 12000, 950, 0, 475, 95, 12000, 1200, 18230}},
+        // G 50000; D 40 % = 20000; B 20810 (five average wages); CASS 10 % x 20810 = 2081; T = G - D = 30000, tax 10
+        //   % = 3000, net 44919
+        {"2018: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 6, 2018, 50000,
+         {20000, 20810, 20810, 0, 0, 2081, 30000, 3000, 44919}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2018: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 6, 2018, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+        // 6/2019: average wage 5163 (five: 25815), minimum wage 2080, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2019: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2019: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 6, 2019, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2019: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2019: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 6, 2019, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 25815 (five average wages); CAS 25 % x 25815 = 6453.75: 6454; CASS 10 % x 25815 = 2581.5: 2582;
+        //   T = G = 60000, tax 10 % = 6000, net 44964
+        {"2019: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 60000,
+         {0, 25815, 25815, 0, 6454, 2582, 60000, 6000, 44964}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 2080 = 520; CASS 10 % x 1040 = 104; T = G - D = 12000, tax 10 %
+        //   = 1200, net 18176
+        {"2019: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 2080, 4, 1040}, 6, 2019, 20000,
+         {8000, 12000, 1040, 0, 520, 104, 12000, 1200, 18176}},
+        // G 50000; D 40 % = 20000; B 25815 (five average wages); CASS 10 % x 24960 = 2496; T = G - D = 30000, tax 10
+        //   % = 3000, net 44504
+        {"2019: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 6, 2019, 50000,
+         {20000, 25815, 24960, 0, 0, 2496, 30000, 3000, 44504}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2019: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 6, 2019, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+        // 3/2023: average wage 6789 (five: 33945), minimum wage 3000, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2023: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2023: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 3, 2023, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2023: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2023: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 3, 2023, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 33945 (five average wages); CAS 25 % x 33945 = 8486.25: 8486; CASS 10 % x 33945 = 3394.5: 3395;
+        //   T = G = 60000, tax 10 % = 6000, net 42119
+        {"2023: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 60000,
+         {0, 33945, 33945, 0, 8486, 3395, 60000, 6000, 42119}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 3000 = 750; CASS 10 % x 1500 = 150; T = G - D = 12000, tax 10 %
+        //   = 1200, net 17900
+        {"2023: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 3000, 4, 1500}, 3, 2023, 20000,
+         {8000, 12000, 1500, 0, 750, 150, 12000, 1200, 17900}},
+        // G 50000; D 40 % = 20000; B 30000; CASS 10 % x 30000 = 3000; T = G - D = 30000, tax 10 % = 3000, net 44000
+        {"2023: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 3, 2023, 50000,
+         {20000, 30000, 30000, 0, 0, 3000, 30000, 3000, 44000}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2023: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2023, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+        // 9/2024: average wage 7567 (five: 37835), minimum wage 3700, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2024: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2024: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 9, 2024, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2024: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2024: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 9, 2024, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 37835 (five average wages); CAS 25 % x 37835 = 9458.75: 9459; CASS 10 % x 37835 = 3783.5: 3784;
+        //   T = G = 60000, tax 10 % = 6000, net 40757
+        {"2024: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 60000,
+         {0, 37835, 37835, 0, 9459, 3784, 60000, 6000, 40757}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 3700 = 925; CASS 10 % x 1850 = 185; T = G - D = 12000, tax 10 %
+        //   = 1200, net 17690
+        {"2024: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 3700, 4, 1850}, 9, 2024, 20000,
+         {8000, 12000, 1850, 0, 925, 185, 12000, 1200, 17690}},
+        // G 50000; D 40 % = 20000; B 30000; CASS 10 % x 30000 = 3000; T = G - D = 30000, tax 10 % = 3000, net 44000
+        {"2024: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 9, 2024, 50000,
+         {20000, 30000, 30000, 0, 0, 3000, 30000, 3000, 44000}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2024: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 9, 2024, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+        // 3/2025: average wage 8620 (five: 43100), minimum wage 4050, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2025: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2025: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 3, 2025, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2025: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2025: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 3, 2025, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 43100 (five average wages); CAS 25 % x 43100 = 10775; CASS 10 % x 43100 = 4310; T = G = 60000,
+        //   tax 10 % = 6000, net 38915
+        {"2025: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 60000,
+         {0, 43100, 43100, 0, 10775, 4310, 60000, 6000, 38915}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 4050 = 1012.5: 1013; CASS 10 % x 2025 = 202.5: 203; T = G - D =
+        //   12000, tax 10 % = 1200, net 17584
+        {"2025: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 4050, 4, 2025}, 3, 2025, 20000,
+         {8000, 12000, 2025, 0, 1013, 203, 12000, 1200, 17584}},
+        // G 50000; D 40 % = 20000; B 30000; CASS 10 % x 30000 = 3000; T = G - D = 30000, tax 10 % = 3000, net 44000
+        {"2025: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 3, 2025, 50000,
+         {20000, 30000, 30000, 0, 0, 3000, 30000, 3000, 44000}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2025: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2025, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+        // 9/2026: average wage 9192 (five: 45960), minimum wage 4325, CAS 25 %, CASS 10 %.
+        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
+        {"2026: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 5000,
+         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
+        {"2026: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 9, 2026, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
+        // G 10000; D 40 % = 4000; B 6000; CAS 25 % x 6000 = 1500; CASS 10 % x 6000 = 600; T = G - D = 6000, tax 10 %
+        //   = 600, net 7300
+        {"2026: type 2 at 40 %, CAS and CASS withheld", Rules{2, 40, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 10000,
+         {4000, 6000, 6000, 0, 1500, 600, 6000, 600, 7300}},
+        // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
+        {"2026: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 9, 2026, 10000,
+         {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
+        // G 60000; B 45960 (five average wages); CAS 25 % x 45960 = 11490; CASS 10 % x 45960 = 4596; T = G = 60000,
+        //   tax 10 % = 6000, net 37914
+        {"2026: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 60000,
+         {0, 45960, 45960, 0, 11490, 4596, 60000, 6000, 37914}},
+        // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 4325 = 1081.25: 1081; CASS 10 % x 2162 = 216.2: 216; T = G - D
+        //   = 12000, tax 10 % = 1200, net 17503
+        {"2026: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 4325, 4, 2162}, 9, 2026, 20000,
+         {8000, 12000, 2162, 0, 1081, 216, 12000, 1200, 17503}},
+        // G 50000; D 40 % = 20000; B 30000; CASS 10 % x 30000 = 3000; T = G - D = 30000, tax 10 % = 3000, net 44000
+        {"2026: type 8 at 40 %, CASS, ceiling 12 MW", Rules{8, 40, 10, false, false, true, 0, 0, 3, 0}, 9, 2026, 50000,
+         {20000, 30000, 30000, 0, 0, 3000, 30000, 3000, 44000}},
+        // G 300; B 300; CAS 25 % x 300 = 75; T = G = 300, tax 10 % = 30, net 195
+        {"2026: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 9, 2026, 300,
+         {0, 300, 300, 0, 75, 0, 300, 30, 195}},
+
+    };
+    const char* const columns[] = {"sumadeducere", "baza", "baza_sanatate", "somaj", "cas",
+                                   "cass", "baza_impozit", "impozit", "salnet"};
+    std::vector<long long> ids;
+    for (const Case& c : cases) {
+        ids.push_back(addPerson(c.what, c.rules));
+        addPayment(ids.back(), c.luna, c.anul, c.venit);
+    }
+    // Two of the persons of March 2025 are paid on a card at the bank: 2 000 and 5 000.
+    const long long bank = std::stoll(co().scalar("insert into :schema.banci (denumire, ordine, cont_banca) values "
+                                                  "('BANCA 2025', 9, 'RO49AAAA1B31007593840000') returning id"));
+    std::map<long long, long long> card;
+    std::array<long long, 9> total2025{};
+    long long venit2025 = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (c.anul == 2025) {
+            venit2025 += c.venit;
+            for (size_t k = 0; k < 9; ++k) total2025[k] += c.want[k];
+            if (c.rules.tip == 1 && c.venit == 5000 && c.rules.pensie) card[ids[i]] = 2000;
+            if (c.rules.tip == 2 && c.venit == 10000 && c.rules.pensie) card[ids[i]] = 5000;
+        }
+        auto r = row(ids[i], c.luna, c.anul);
+        ASSERT_FALSE(r.empty());
+        for (size_t k = 0; k < 9; ++k) EXPECT_EQ(D(r[columns[k]]), D(c.want[k])) << columns[k];
+        EXPECT_EQ(D(r["restplata"]), D(c.want[8]));
+    }
+    ASSERT_EQ(card.size(), 2u);
+    long long cards = 0;
+    for (const auto& [id, amount] : card) {
+        co().exec("update :schema.sdda set suma_card = " + std::to_string(amount) + " where idpers = " + std::to_string(id) +
+                  " and luna = 3 and anul = 2025");
+        co().exec("update :schema.dda set idbanca = " + std::to_string(bank) + ", cont = 'RO09BANC0000000000000" +
+                  std::to_string(id % 10) + "' where id = " + std::to_string(id));
+        cards += amount;
+    }
+
+    // March 2025 printed: the statement's TOTAL line is the table's column sums.
+    const WorkingMonth month(3, 2025);
+    dm().settings.sortareliste = 1;
+    auto& q = dm().qManevra;
+    q.close();
+    q.setSql(ConventionStatementSql(dm(), std::nullopt));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 8);
+    TqrStat_dda stat(dm(), &q);
+    const std::string text = pdfText(stat, "qrStat_dda_2025");
+    q.close();
+    std::string totalLine;
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("TOTAL") != std::string::npos) totalLine = l;
+    // venit, sumadeducere, somaj, cas, cass, impozit, salnet, suma_card, restplata
+    std::string expected = "TOTAL";
+    for (long long v : {venit2025, total2025[0], total2025[3], total2025[4], total2025[5], total2025[7], total2025[8], cards,
+                        total2025[8] - cards})
+        expected += " " + std::to_string(v);
+    std::istringstream words(totalLine);
+    std::string got, w;
+    while (words >> w) got += (got.empty() ? "" : " ") + w;
+    EXPECT_EQ(got, expected) << text;
+
+    // The bank's kind 5 of March 2025 pays each card part of the table, and nothing else.
+    auto& extra = co().modules().extra_dm();
+    rr::bank::BuildBankTransferQuery(dm(), extra, 5, bank, false);
+    extra.qTransferaLaBanca.open();
+    const auto paid = rr::bank::ReadTransferRows(extra.qTransferaLaBanca);
+    extra.qTransferaLaBanca.close();
+    ASSERT_EQ(paid.size(), 2u);
+    std::multiset<long long> want, gotCards;
+    for (const auto& [id, amount] : card) want.insert(amount);
+    for (const auto& r : paid) gotCards.insert(std::stoll(r.suma.toString(0)));
+    EXPECT_EQ(gotCards, want);
+    EXPECT_EQ(rr::bank::ReadTransferTotal(dm()), D(cards));
+}
+
 // The statement computes the whole month at once; calcul_plata_dda computes one payment (the
 // net search's); both through calcul_dda, the statement reading the month's parameters and each
 // person's values itself. Both give the same text for every amount of every person: a grid of types,

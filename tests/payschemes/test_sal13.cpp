@@ -562,6 +562,33 @@ TEST_F(Sal13Before2018, TheSummaryPrintsTheEmployerBlockOfItsYear)
     EXPECT_FALSE(has(sum, "C.A.M.")) << sum;
 }
 
+// A year of the law of 2018 on: 2025. The premium is salary income (Codul fiscal art. 76), so
+// its employer owes the work insurance contribution, CAM, at 2.25 % (art. 220^3 alin. (1), in
+// force from 1 January 2018 by OUG 79/2017) on it (art. 220^4: the gross salary income), and
+// none of the lines of the years before (unemployment, CAS of normal conditions, health,
+// C.C.I., I.T.M., guarantee fund, F.A.M.B.P.). By hand: 1 000 + 2 000 + 3 000 + 1 501 = 7 501 x
+// 2.25 % = 168.7725: 169; the special and particular conditions at the fixture's month rates
+// of 8 % and 6 % (the law's are 8 % and 4 %, art. 138 lit. c) and b); the block prints the
+// month's): 1 000 x 8 % = 80, 2 000 x 6 % = 120.
+class Sal13In2025 : public Sal13 {
+protected:
+    int year() override { return 2025; }
+};
+
+TEST_F(Sal13In2025, TheSummaryPrintsTheEmployerBlockOfItsYear)
+{
+    ASSERT_EQ(dm().anulCurent, 2025);
+    fourPremiums();
+    const std::string sum = pdfText(*summary());
+    EXPECT_TRUE(has(sum, "Viramente unitate:")) << sum;
+    EXPECT_EQ(numbersOfLine(sum, "C.A.M."), (std::vector<long long>{2, 25, 7501, 169})) << sum;
+    EXPECT_EQ(numbersOfLine(sum, "C.A.S. cond. speciale"), (std::vector<long long>{8, 1000, 80})) << sum;
+    EXPECT_EQ(numbersOfLine(sum, "C.A.S. cond. deosebite"), (std::vector<long long>{6, 2000, 120})) << sum;
+    for (const char* gone : {"C.C.I.", "I.T.M.", "Fond garantare", "Sanatate", "F.A.M.B.P.", "C.A.M. constructii",
+                             "(0.5%)x", "(4%)x"})
+        EXPECT_FALSE(has(sum, gone)) << gone << "\n" << sum;
+}
+
 TEST_F(Sal13Before2018, TheEmployerBlockWithoutContractStaffOrParameters)
 {
     rates();

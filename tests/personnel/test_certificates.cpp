@@ -420,13 +420,15 @@ TEST_F(Certificates, TheKeysOfTheWindow)
 {
     openWindow([&](TfAdeverinte& w) {
         toStefan();
+        // the keys go where the focus is: the grid's, once the window is in front
         w.dbg()->setFocus();
+        ASSERT_TRUE(rr::test::waitUntil([&] { return w.dbg()->hasFocus(); }));
         rr::test::key(Qt::Key_Return);
         EXPECT_EQ(w.windowTitle(), QString::fromStdString(std::string("Adeverinta pentru : ") + kName + " " + kFirst));
-        EXPECT_TRUE(w.choice("salariat")->hasFocus());
+        EXPECT_TRUE(rr::test::waitUntil([&] { return w.choice("salariat")->hasFocus(); }));
         rr::test::key(Qt::Key_Escape);
         EXPECT_EQ(w.windowTitle(), "Listare adeverinte");
-        EXPECT_TRUE(w.dbg()->hasFocus());
+        EXPECT_TRUE(rr::test::waitUntil([&] { return w.dbg()->hasFocus(); }));
     });
 }
 

@@ -506,3 +506,38 @@ TEST_F(PayReferencesTest, SalaryClassesAreAddedChangedAndDeletedWithOneQuestion)
 }
 
 } // namespace
+
+// The occupation picker opens on the id column; digits typed search the code column, letters
+// the names, whichever column the current cell is in: the row found is the first of the
+// classification (in the order of the codes) that begins with what was typed.
+TEST_F(PayReferencesTest, TheOccupationPickerSearchesCodesForDigitsAndNamesForLetters)
+{
+    TfCataCor form(dm());
+    struct Case {
+        const char* typed;
+        const char* column;
+        const char* expected;   // the server's own answer
+    } cases[] = {
+        {"2631", "cod", "select cod::text from public.cor where cod::text like '2631%' order by cod limit 1"},
+        {"11", "cod", "select cod::text from public.cor where cod::text like '11%' order by cod limit 1"},
+        {"inginer", "denumire", "select denumire from public.cor where denumire ilike 'inginer%' order by cod limit 1"},
+    };
+    rr::test::runModal(form, [&] {
+        auto* grid = form.ui()->dbg;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            dm().tCor.first();
+            grid->setCurrentIndex(grid->model()->index(0, 0));   // the id column
+            grid->setFocus();
+            rr::test::settle();
+            rr::test::type(c.typed);
+            const std::string expected = co().scalar(c.expected);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(dm().tCor.field(c.column).asString(), expected);
+            EXPECT_EQ(grid->selectedFieldName().toStdString(), c.column);
+            rr::test::key(Qt::Key_Escape);   // the search box closes, the row found stays
+            EXPECT_EQ(dm().tCor.field(c.column).asString(), expected);
+        }
+        form.JvXPButton1Click();
+    });
+}

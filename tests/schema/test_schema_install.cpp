@@ -75,6 +75,16 @@ protected:
         companyId = shipped.createCompany(db, kSchema);
     }
 
+    // The statements of one version's entry, without the functions that ride on the newest.
+    std::string Migration(int version)
+    {
+        for (const auto& e : shipped.entries())
+            if (e.major * 100 + e.minor == version)
+                return rr::test::withSchema(e.sql.substr(0, e.sql.find("-- functions/")), kSchema);
+        ADD_FAILURE() << "no entry of version " << version;
+        return {};
+    }
+
     rr::test::TempDatabase database{"install"};
     Connection db;
     rr::test::ShippedSchema shipped;
@@ -224,9 +234,7 @@ TEST_F(InstalledCompany, EmptySchemaEmptiesEveryTableAndSizeCountsTheRows)
 TEST_F(InstalledCompany, TheUpgradeTakesFrozenMaternityOutOfTheFundsSickPay)
 {
     shipped.upgrade(db, kSchema);
-    const auto& last = shipped.entries().back();
-    ASSERT_EQ(last.major * 100 + last.minor, 108);
-    const std::string migration = rr::test::withSchema(last.sql.substr(0, last.sql.find("-- functions/")), kSchema);
+    const std::string migration = Migration(108);
     ASSERT_NE(migration.find("suma_cma - s.suma_cml"), std::string::npos);
 
     db.execParams("update public.scheme_salarii set luna = 6, anul = 2025 where id = $1", {companyId});
@@ -273,6 +281,43 @@ TEST_F(InstalledCompany, TheUpgradeTakesFrozenMaternityOutOfTheFundsSickPay)
     } catch (const DbError& e) {
         EXPECT_EQ(e.sqlState(), "RRL01");
     }
+}
+
+// From 2018 a death grant still paid with the pay is the employer's own expense: its line (6458 =
+// 423) is added beside each note's line of the employer's CAS, once; the seeded banks whose card
+// service has one payment-file layout get it, and a layout already chosen is kept.
+TEST_F(InstalledCompany, TheUpgradeTo19AddsTheEmployersDeathGrantLineAndTheBanksLayouts)
+{
+    shipped.upgrade(db, kSchema);
+    const auto& last = shipped.entries().back();
+    ASSERT_EQ(last.major * 100 + last.minor, 109);
+    const std::string migration = Migration(109);
+    auto grant = [&] {
+        return db.exec("select coalesce(string_agg(o.identificator || ' ' || o.contd || '=' || o.contc || ' ' || "
+                       "coalesce(nc.id_sectie::text, '-'), ', ' order by o.identificator, nc.id_sectie), '') "
+                       "from salarii0007.obligatii o left join salarii0007.note_cont nc on nc.id_oblig = o.id "
+                       "where o.identificator in (11, 21)").text(0, 0);
+    };
+    db.exec("delete from salarii0007.note_cont; delete from salarii0007.obligatii");
+    db.exec(migration);
+    EXPECT_EQ(grant(), "") << "a company without the standard obligations";
+    db.exec("insert into salarii0007.obligatii (id, nume, id_retinere, identificator, contd, contc) values "
+            "(11, 'Contributia unitatii la C.A.S.', -1, 11, '6451', '4315');"
+            "insert into salarii0007.note_cont (id_oblig, id_sectie, contd, contc, suma) values (11, 1, '6451', '4315', 0), "
+            "(11, 2, '6451', '4315', 0)");
+    db.exec(migration);
+    db.exec(migration);
+    EXPECT_EQ(grant(), "11 6451=4315 1, 11 6451=4315 2, 21 6458=423 1, 21 6458=423 2");
+
+    auto layouts = [&] {
+        return db.exec("select string_agg(denumire || ' ' || coalesce(tip_raportare::text, '-'), ', ' order by denumire) "
+                       "from salarii0007.banci where denumire in ('ING BANK N.V., BUCHAREST BRANCH', 'CEC BANK-S.A.', "
+                       "'UNICREDIT BANK SA')").text(0, 0);
+    };
+    db.exec("update salarii0007.banci set tip_raportare = null; "
+            "update salarii0007.banci set tip_raportare = 0 where denumire = 'CEC BANK-S.A.'");
+    db.exec(migration);
+    EXPECT_EQ(layouts(), "CEC BANK-S.A. 0, ING BANK N.V., BUCHAREST BRANCH 1, UNICREDIT BANK SA 8");
 }
 
 } // namespace

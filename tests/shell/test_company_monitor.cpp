@@ -159,6 +159,41 @@ TEST_F(CompanyMonitorTest, CreateOpenRebindAndDelete)
     EXPECT_EQ(dm.db.exec("select count(*) from public.scheme_salarii where nume = 'salarii0001'").scalar(), "0");
 }
 
+// A new company shows no working month in the monitor until it has one (not the column's
+// default month); one whose script gives it months shows, and opens in, the last of them.
+TEST_F(CompanyMonitorTest, ANewCompanyShowsItsOwnMonthOrNone)
+{
+    Tdm& dm = modules->dm();
+    monitor->show();
+    const std::string shipped = dm.xmlSalarii.text("sql/scheme");
+    struct Case {
+        std::string extra;      // added to the shipped script
+        std::string shown;      // the company row's month, as the monitor lists it
+        int luna, anul;         // the month the first opening works in
+    } cases[] = {
+        {"", "", 1, 2021},
+        {"\ninsert into :schema.parametri (luna, anul) values (5, 2025), (6, 2025), (12, 2024);", "6/2025", 6, 2025},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        dm.xmlSalarii.ensureNode("sql/scheme").text().set((shipped + c.extra).c_str());
+        dialogs.clear();
+        dialogs.answer({true});
+        ASSERT_TRUE(monitor->add()) << ::testing::PrintToString(dialogs.texts());
+        const std::string id = dm.tMonitor.field("id").asString();
+        EXPECT_EQ(dm.db.execParams("select coalesce(luna || '/' || anul, '') from public.scheme_salarii where id = $1", {id})
+                      .scalar(),
+                  c.shown);
+        const auto luna = dm.tMonitor.field("luna"), anul = dm.tMonitor.field("anul");
+        EXPECT_EQ(luna.isNull() ? std::string() : luna.asString() + "/" + anul.asString(), c.shown);
+        ASSERT_TRUE(monitor->open()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(dm.lunaCurenta, c.luna);
+        EXPECT_EQ(dm.anulCurent, c.anul);
+        EXPECT_EQ(dm.db.execParams("select luna || '/' || anul from public.scheme_salarii where id = $1", {id}).scalar(),
+                  std::to_string(c.luna) + "/" + std::to_string(c.anul));
+    }
+}
+
 TEST_F(CompanyMonitorTest, AFailingNewCompanyScriptLeavesNoRow)
 {
     Tdm& dm = modules->dm();

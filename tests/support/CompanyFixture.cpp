@@ -287,21 +287,21 @@ PayCompany OpenCompany::addPayCompany(const PayCompanyShape& shape)
 
     // The certificate's days first: the pay line's hours take them off.
     run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
-        "medie) select m.id, $2, $3, 'CCMAM', 'F' || m.i, '01', true, k.dela, k.dela + 4, "
-        ":schema.zile_lucratoare(k.dela, k.dela + 4), 120 from m "
+        "medie, loc_pres) select m.id, $2, $3, 'CCMAM', 'F' || m.i, '01', true, k.dela, k.dela + 4, "
+        ":schema.zile_lucratoare(k.dela, k.dela + 4), 120, '1' from m "
         "cross join lateral (select make_date($3, $2, 8) + ((8 - extract(isodow from make_date($3, $2, 8))::int) % 7) "
         "as dela) k where m.i % 8 = 3",
         {luna, anul});
     run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
-        "medie) select m.id, $2, $3, 'CCMAM', 'L' || m.i, case when m.i % 10 = 4 then '02' else '01' end, true, k.dela, "
-        "k.dela + 11, :schema.zile_lucratoare(k.dela, k.dela + 11), 150 from m "
+        "medie, loc_pres) select m.id, $2, $3, 'CCMAM', 'L' || m.i, case when m.i % 10 = 4 then '02' else '01' end, true, k.dela, "
+        "k.dela + 11, :schema.zile_lucratoare(k.dela, k.dela + 11), 150, '1' from m "
         "cross join lateral (select make_date($3, $2, 15) + ((8 - extract(isodow from make_date($3, $2, 15))::int) % 7) "
         "as dela) k where m.i % 10 in (4, 6)",
         {luna, anul});
     if (shape.everyKind)
         run("insert into :schema.concediimedicale (idpers, luna, anul, serie, numar, cod, initial, dela, panala, nrzile, "
-            "medie) select m.id, $2, $3, 'CCMAM', 'M' || m.i, case m.i % 17 when 5 then '08' when 9 then '15' else '09' end, "
-            "true, k.dela, k.dela + 4, :schema.zile_lucratoare(k.dela, k.dela + 4), 180 from m "
+            "medie, loc_pres) select m.id, $2, $3, 'CCMAM', 'M' || m.i, case m.i % 17 when 5 then '08' when 9 then '15' else '09' end, "
+            "true, k.dela, k.dela + 4, :schema.zile_lucratoare(k.dela, k.dela + 4), 180, '1' from m "
             "cross join lateral (select make_date($3, $2, 8) + ((8 - extract(isodow from make_date($3, $2, 8))::int) % 7) "
             "as dela) k where m.i % 17 in (5, 9, 13) and m.i % 8 <> 3 and m.i % 10 not in (4, 6)",
             {luna, anul});

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <QPointer>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,14 +65,30 @@ inline void type(const QString& text)
     }
 }
 
+// Brings a shown window to the front and waits until it is the active window, the one that
+// gets the keys and the focus (a loaded machine may take a while): at most limitMs, after
+// which the steps go on as they would have (false).
+inline bool waitInFront(QWidget& w, int limitMs = 15000)
+{
+    if (!w.isActiveWindow()) w.activateWindow();
+    const bool active = QTest::qWaitFor([&w] { return w.isActiveWindow(); }, limitMs);
+    settle();
+    return active;
+}
+
+// Waits, up to limitMs, until ready() holds, the events of the program handled meanwhile.
+inline bool waitUntil(const std::function<bool()>& ready, int limitMs = 15000)
+{
+    return QTest::qWaitFor(ready, limitMs);
+}
+
 // Shows the form modally and runs the steps while it is shown; a form still open after them is
 // closed (and the test told). Returns the modal result.
 inline int runModal(QDialog& form, const std::function<void()>& steps, bool expectClosed = true)
 {
     bool ran = false;
     QTimer::singleShot(0, &form, [&] {
-        form.activateWindow();
-        settle();
+        waitInFront(form);
         steps();
         ran = true;
         settle();
@@ -85,9 +102,11 @@ inline int runModal(QDialog& form, const std::function<void()>& steps, bool expe
     return result;
 }
 
-// Runs action once the modal window that test accepts is in front; the watch ends when the
-// returned pointer's timer is deleted. A step that throws, or fails fatally (an ASSERT returns
-// early), closes the window instead of leaving it waiting for ever.
+// Runs action once the modal window that test accepts is shown and in front (the active
+// window, waited for as waitInFront does); the watch ends when the returned pointer's timer is
+// deleted, which it is once the action is over (not before: the waits handle deferred deletes).
+// A step that throws, or fails fatally (an ASSERT returns early), closes the window instead of
+// leaving it waiting for ever.
 inline QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action)
 {
     auto* timer = new QTimer;
@@ -96,7 +115,7 @@ inline QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::funct
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !test(w)) return;
         timer->stop();
-        timer->deleteLater();
+        waitInFront(*w);
         try {
             action(w);
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && ::testing::Test::HasFatalFailure())
@@ -105,13 +124,15 @@ inline QPointer<QTimer> whenModal(std::function<bool(QWidget*)> test, std::funct
             ADD_FAILURE() << "thrown: " << e.what();
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
         }
+        timer->deleteLater();
     });
     timer->start();
     return timer;
 }
 
-// Runs the steps on the modal window of type W as soon as it is shown; closes it if they leave
-// it open (the test told when it never shows).
+// Runs the steps on the modal window of type W as soon as it is shown and in front; closes it if
+// they leave it open (the test told when it never shows, within a limit generous enough for a
+// loaded machine).
 template <class W>
 inline void whenShown(std::function<void(W&)> steps)
 {
@@ -121,22 +142,21 @@ inline void whenShown(std::function<void(W&)> steps)
     QObject::connect(timer, &QTimer::timeout, [timer, tries, steps] {
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
         if (!w || !w->isVisible()) {
-            if (++*tries > 250) {
+            if (++*tries > 1500) {   // 30 s
                 ADD_FAILURE() << "the window was not shown";
                 timer->deleteLater();
             }
             return;
         }
         timer->stop();
-        timer->deleteLater();
-        w->activateWindow();
-        rr::test::settle();
+        waitInFront(*w);
         steps(*w);
         rr::test::settle();
         if (w->isVisible()) {
             ADD_FAILURE() << "the window stayed open";
             static_cast<QDialog*>(w)->done(QDialog::Rejected);
         }
+        timer->deleteLater();
     });
     timer->start();
 }

@@ -1,5 +1,6 @@
 #include "declarations/d112/Declaration112Run.h"
 
+#include "declarations/DeclarationChecks.h"
 #include "declarations/d112/DeclarationFiles.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/EmployerSections.h"
@@ -55,7 +56,7 @@ std::string DeclarationFileName(const std::string& cui, const Period& period)
 {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "_%04d_%02d.xml", period.year, period.month);
-    return "d112_" + trimmed(cui) + buffer;
+    return "d112_" + DeclaredFiscalCode(cui) + buffer;
 }
 
 Declaration112Run::Declaration112Run(rr::data::Tdm& dm, rr::data::Textra_dm& extra, RunHost& host)
@@ -116,6 +117,19 @@ RunResult Declaration112Run::run(const RunOptions& options)
             return fail(RunResult::Outcome::Refused, kBadFiscalCode, false);
     } catch (const rr::data::DbError& e) {
         return fail(RunResult::Outcome::Failed, std::string("Declaratia nu se poate genera: ") + e.what(), true);
+    }
+
+    // The checks of the month, before anything is posted or written.
+    if (review) {
+        rr::declarations::CheckList list;
+        try {
+            list = rr::declarations::CheckMonthDeclaration(
+                dm_, "Declaratia 112 " + std::to_string(s.period.month) + "/" + std::to_string(s.period.year));
+        } catch (const rr::data::DbError& e) {
+            return fail(RunResult::Outcome::Failed, std::string("Declaratia nu se poate genera: ") + e.what(), true);
+        }
+        if (!review(list))
+            return fail(list.refused() ? RunResult::Outcome::Refused : RunResult::Outcome::Cancelled, {}, false);
     }
 
     // 1. Pending edits of the month's rows.

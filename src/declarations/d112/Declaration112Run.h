@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace rr::data { class Tdm; class Textra_dm; }
+namespace rr::declarations { struct CheckList; }
 
 namespace rr::declarations::d112 {
 
@@ -151,6 +152,11 @@ public:
     const std::vector<Stage>& stages() const { return stages_; }
 
     RunResult run(const RunOptions& options);
+
+    // The review of the month's checks (CheckMonthDeclaration), run before anything is written
+    // or posted: false stops the run (Refused when a finding is refused, else Cancelled) with
+    // nothing written. None: no checks.
+    std::function<bool(rr::declarations::CheckList&)> review;
 
     // The state of the last run (tests read it).
     const RunState& state() const { return *state_; }

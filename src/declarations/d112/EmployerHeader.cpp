@@ -1,4 +1,5 @@
 #include "declarations/d112/EmployerHeader.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -27,7 +28,7 @@ std::string EmployerAddress(const EmployerFacts& f)
 {
     std::string a = f.localitate;
     auto add = [&](const char* label, const std::string& value) {
-        if (!value.empty()) a += label + trimmed(value);
+        if (!value.empty()) a += rr::StreetWithPrefix(label, trimmed(value));
     };
     add(", Str. ", f.strada);
     add(", nr. ", f.nr);
@@ -61,11 +62,18 @@ rr::Decimal ConstructionShare(const rr::Decimal& construction, const rr::Decimal
     return rr::Decimal::fromRaw(static_cast<std::int64_t>(q * 100));
 }
 
+std::string DeclaredFiscalCode(std::string_view cui)
+{
+    std::string t = trimmed(cui);
+    if (t.size() >= 2 && (t[0] == 'R' || t[0] == 'r') && (t[1] == 'O' || t[1] == 'o')) t = trimmed(t.substr(2));
+    return t;
+}
+
 pugi::xml_node WriteEmployerHeader(DeclarationDocument& doc, const Period& period, const EmployerFacts& f)
 {
     using D = DeclarationDocument;
     pugi::xml_node e = doc.append(doc.root(), "angajator");
-    D::set(e, "cif", trimmed(f.cui));
+    D::set(e, "cif", DeclaredFiscalCode(f.cui));
     D::set(e, "rgCom", nonEmpty(f.registrucomertului));
     D::set(e, "caen", trimmed(f.caen));
     D::set(e, "den", trimmed(rr::preview::CompanyTitle(f.prefix, f.numefirma, f.sufix)));

@@ -11,6 +11,7 @@
 #include "ground/Decimal.h"
 
 #include <optional>
+#include <string_view>
 #include <string>
 
 namespace rr::data { class Tdm; }
@@ -46,6 +47,11 @@ std::string RiskRateText(const rr::Decimal& rate);
 // Appends `angajator` to the root and writes its attributes; returns the element. The run's
 // construction regime is f.intraOUG144 from 2019 on (ConstructionRegime).
 pugi::xml_node WriteEmployerHeader(DeclarationDocument& doc, const Period& period, const EmployerFacts& f);
+
+// The employer's fiscal code as the declaration carries it (its `cif` and its file's name): the
+// digits of the code, without the "RO" of a VAT payer that the company data may hold, which the
+// format does not take.
+std::string DeclaredFiscalCode(std::string_view cui);
 bool ConstructionRegime(const Period& period, const EmployerFacts& f);
 
 // A construction share in percent with two decimals, halves away from zero; 0 for a total of 0.

@@ -11,6 +11,8 @@
 // No window code: the form gives a pump that keeps its window drawn while a tool runs, and the
 // error window through ValidationHost; messages go through the dialog service.
 
+#include "data/AnafToolKeys.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,21 +24,13 @@ namespace rr::declarations::d112 {
 
 // ------------------------------------------------------------------------------ settings
 
-// The app.ini keys (section "Configurari") of the tool's commands; a relative path is taken
-// from the installation folder.
-inline constexpr const char* kValidatorKey = "Comanda validare D112";
-inline constexpr const char* kPdfToolKey = "Comanda PDF D112";
-// The yearly return's validator (the PDF tool is the same).
-inline constexpr const char* kYearlyValidatorKey = "Comanda validare D205";
-#ifdef _WIN32
-inline constexpr const char* kValidatorDefault = "ver_du.bat";
-inline constexpr const char* kYearlyValidatorDefault = "ver_duf.bat";
-inline constexpr const char* kPdfToolDefault = "gen_du.bat";
-#else
-inline constexpr const char* kValidatorDefault = "ver_du.sh";
-inline constexpr const char* kYearlyValidatorDefault = "ver_duf.sh";
-inline constexpr const char* kPdfToolDefault = "gen_du.sh";
-#endif
+// The app.ini keys of the tool's commands and their defaults (data/AnafToolKeys.h).
+using rr::data::kPdfToolDefault;
+using rr::data::kPdfToolKey;
+using rr::data::kValidatorDefault;
+using rr::data::kValidatorKey;
+using rr::data::kYearlyValidatorDefault;
+using rr::data::kYearlyValidatorKey;
 
 struct ToolSettings {
     std::string installationFolder;   // the children's folder, where "dist" and "data" lie

@@ -1,5 +1,7 @@
 #include "declarations/d205/YearlyReturn.h"
+#include "ground/StreetNames.h"
 
+#include "declarations/DeclarationChecks.h"
 #include "declarations/d112/DeclarationDocument.h"
 #include "declarations/taxcards/TaxCards.h"
 
@@ -119,7 +121,7 @@ std::string CompanyAddress(const CompanyRow& c)
     std::string a = c.localitate;
     auto piece = [&a](const char* label, const std::string& value) {
         const std::string v = trim(value);
-        if (!v.empty()) a += label + v;
+        if (!v.empty()) a += rr::StreetWithPrefix(label, v);
     };
     piece(", Str. ", c.strada);
     piece(", nr. ", c.nr);
@@ -331,7 +333,44 @@ ReturnTotals BuildReturn(DeclarationDocument& doc, const ReturnInputs& in, int y
 
 // ------------------------------------------------------------------ the whole generation
 
-GeneratedReturn GenerateReturn(rr::data::Tdm& dm, const Declarant& declarant, bool corrective, const std::string& folder)
+bool HasIncome(const Beneficiary& b)
+{
+    return b.vbrut != 0 || b.deducere != 0 || b.altededuceri != 0 || b.baza != 0 || b.impozit != 0 || b.dividD != 0 ||
+           b.dividP != 0;
+}
+
+rr::declarations::CheckList CheckReturn(rr::data::Tdm& dm, const ReturnInputs& in)
+{
+    rr::declarations::CheckList list;
+    list.declaration = "Declaratia 205 " + std::to_string(dm.anulCurent);
+    rr::declarations::CheckEmployer(list, dm, false);
+    std::vector<rr::declarations::CheckedPerson> persons;
+    auto add = [&persons](const std::vector<Beneficiary>& v) {
+        for (const Beneficiary& b : v)
+            persons.push_back({b.kind == Beneficiary::Kind::Employee ? "personal" : "dda", b.id,
+                               trim(b.nume + " " + b.prenume), b.cnp, HasIncome(b)});
+    };
+    add(in.employees);
+    add(in.dayLabourers);
+    add(in.others);
+    rr::declarations::CheckPersons(list, persons, true);
+    return list;
+}
+
+void LeaveOut(ReturnInputs& in, const rr::declarations::CheckList& list)
+{
+    auto out = [&list](std::vector<Beneficiary>& v) {
+        std::erase_if(v, [&list](const Beneficiary& b) {
+            return list.leftOut(b.kind == Beneficiary::Kind::Employee ? "personal" : "dda", b.id);
+        });
+    };
+    out(in.employees);
+    out(in.dayLabourers);
+    out(in.others);
+}
+
+GeneratedReturn GenerateReturn(rr::data::Tdm& dm, const Declarant& declarant, bool corrective, const std::string& folder,
+                               const CheckReview& review)
 {
     if (rr::data::IsVisitor(dm)) throw DbError("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
     const int year = dm.anulCurent;
@@ -340,6 +379,16 @@ GeneratedReturn GenerateReturn(rr::data::Tdm& dm, const Declarant& declarant, bo
         in = LoadReturnInputs(dm.db, dm.prefixSchema, dm.idFirma, year);
     } catch (const DbError& e) {
         throw DbError(std::string("Declaratia 205 nu a fost generata: ") + e.what(), e.sqlState());
+    }
+    if (review) {
+        rr::declarations::CheckList list;
+        try {
+            list = CheckReturn(dm, in);
+        } catch (const DbError& e) {
+            throw DbError(std::string("Declaratia 205 nu a fost generata: ") + e.what(), e.sqlState());
+        }
+        if (!review(list)) return {};
+        LeaveOut(in, list);
     }
     const std::string name = ReturnFileName(in.company.cui, year);
     const std::string templatePath =

@@ -14,12 +14,14 @@
 // No window code: the dialog gives the declarant, the corrective flag and the folder.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rr::data { class Connection; class Tdm; }
 namespace rr::declarations::d112 { class DeclarationDocument; }
+namespace rr::declarations { struct CheckList; }
 
 namespace rr::declarations::d205 {
 
@@ -99,15 +101,28 @@ ReturnTotals BuildReturn(rr::declarations::d112::DeclarationDocument& doc, const
 // ------------------------------------------------------------------ the whole generation
 
 struct GeneratedReturn {
-    std::string file;       // the path written
+    std::string file;       // the path written ("" when the review stopped the return)
     ReturnTotals totals;
 };
+
+// The checks of the return before it is written: the employer's fiscal code, each
+// beneficiary's code (employees from "personal", the register's persons from "dda"), and the
+// beneficiaries without any amount in the year (offered unticked).
+rr::declarations::CheckList CheckReturn(rr::data::Tdm& dm, const ReturnInputs& in);
+// Whether a beneficiary has any amount in the year.
+bool HasIncome(const Beneficiary& b);
+// Takes the beneficiaries the checks left out out of the inputs.
+void LeaveOut(ReturnInputs& in, const rr::declarations::CheckList& list);
+using CheckReview = std::function<bool(rr::declarations::CheckList&)>;
 
 // Refused to a visitor (throws rr::data::DbError). Loads the template of the installation's
 // "data" folder, builds the return of the working year and writes it into the folder
 // (created when missing) under a temporary name renamed at the end, so a failure leaves no
-// part of a file. Throws rr::data::DbError with the reason (template, database, file).
-GeneratedReturn GenerateReturn(rr::data::Tdm& dm, const Declarant& declarant, bool corrective, const std::string& folder);
+// part of a file. With a review, the checks (CheckReturn) go to it before anything is written:
+// false gives a return with no file (nothing written); else the beneficiaries it left out are
+// not in the return. Throws rr::data::DbError with the reason (template, database, file).
+GeneratedReturn GenerateReturn(rr::data::Tdm& dm, const Declarant& declarant, bool corrective, const std::string& folder,
+                               const CheckReview& review = {});
 
 // ------------------------------------------------------------------ settings
 

@@ -1,4 +1,5 @@
 #include "declarations/insurance/UnemploymentAnnexes.h"
+#include "ground/StreetNames.h"
 
 #include "data/Dataset.h"
 #include "declarations/insurance/DeclarationFiles.h"
@@ -155,7 +156,7 @@ TqCap2::TqCap2(const UnemploymentRun& run, const std::string& iban, const std::s
     for (int i = 0; i < 9; ++i)
         t.label("r" + std::to_string(i), {w / 2, 47.0 + i * 4.5, w / 2, 4.5}, right[i].first + " " + right[i].second).withFont(kFont);
     const std::string left[] = {"Denumire angajator " + v("den"),
-                                "Adresa Loc. " + v("loc") + " Str. " + v("str") + " Nr. " + v("nra") + " Bl. " + v("bl"),
+                                "Adresa Loc. " + v("loc") + (v("str").empty() ? std::string(" Str. ") : rr::StreetWithPrefix(" Str. ", v("str"))) + " Nr. " + v("nra") + " Bl. " + v("bl"),
                                 "Sc. " + v("sc") + " Et. " + v("et") + " Ap. " + v("ap") + " Sector " + v("sect") + " Jud " +
                                     v("jud") + " Tara " + v("tara"),
                                 "Telefon " + v("tel") + "  Fax " + v("fax"),

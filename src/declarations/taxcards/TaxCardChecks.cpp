@@ -1,4 +1,5 @@
 #include "declarations/taxcards/TaxCardChecks.h"
+#include "ground/StreetNames.h"
 
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
@@ -125,8 +126,6 @@ CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::str
     };
     CompletionColumns c;
     c.salarizare = numeric(p + "salarizare");
-    for (const std::string& name : numeric(p + "personal"))
-        if (std::find(c.salarizare.begin(), c.salarizare.end(), name) == c.salarizare.end()) c.personal.push_back(name);
     return c;
 }
 
@@ -152,29 +151,27 @@ long long CompleteGrossIncome(rr::data::Tdm& dm, const CorrectionProgress& progr
     rr::data::Transaction tx(db);
     MarkTaxCardWriter(db);
     const CompletionColumns c = LoadCompletionColumns(db, p);
-    if (progress) progress(0, 3);
+    if (progress) progress(0, 2);
     long long changed = 0;
-    auto fillNulls = [&](const std::string& table, const std::vector<std::string>& columns, const std::string& rows) {
-        if (columns.empty()) return 0LL;
+    // The pay lines' empty amounts of the year; the employees' own columns are not the
+    // question's (an empty income type is what "Verificare fise" looks for).
+    if (!c.salarizare.empty()) {
         std::string set, any;
-        for (const std::string& name : columns) {
+        for (const std::string& name : c.salarizare) {
             const std::string q = ident(db, name);
             set += (set.empty() ? "" : ", ") + q + " = coalesce(" + q + ", 0)";
             any += (any.empty() ? "" : " or ") + q + " is null";
         }
-        return db.exec("update " + p + table + " set " + set + " where (" + any + ") and " + rows).affectedRows();
-    };
-    changed += fillNulls("salarizare", c.salarizare, "anul = " + y);
-    if (progress) progress(1, 3);
-    fillNulls("personal", c.personal, "id in (select idpers from " + p + "salarizare where anul = " + y + ")");
-    if (progress) progress(2, 3);
+        changed += db.exec("update " + p + "salarizare set " + set + " where (" + any + ") and anul = " + y).affectedRows();
+    }
+    if (progress) progress(1, 2);
     const std::string gross = "coalesce(salbrut,0)+coalesce(stimulente,0)+coalesce(venitaltaunitate,0)-" +
                               UntaxedSickPaySql(c.salarizare) +
                               "+coalesce(valoare_tichete,0)+coalesce(tichete_cadou_salariati,0)";
     changed += db.exec("update " + p + "salarizare set tb = " + gross + " where anul = " + y + " and tb is distinct from " +
                        gross)
                    .affectedRows();
-    if (progress) progress(3, 3);
+    if (progress) progress(2, 2);
     tx.commit();
     return changed;
 }
@@ -233,7 +230,7 @@ std::string BordereauAddress(const std::vector<std::string>& pieces)
                                            "  e-mail:"};
     std::string out = (pieces.size() > 0 ? pieces[0] : "") + " " + (pieces.size() > 1 ? pieces[1] : "");
     for (std::size_t k = 2; k < pieces.size() && k - 2 < std::size(prefixes); ++k)
-        if (!pieces[k].empty()) out += prefixes[k - 2] + pieces[k];
+        if (!pieces[k].empty()) out += rr::StreetWithPrefix(prefixes[k - 2], pieces[k]);
     return out;
 }
 

@@ -13,7 +13,8 @@
 //
 // The corrections of the working year's pay lines, each in one transaction (whole or nothing;
 // a refusal of the closed-month guard refuses it all): the completion turns the empty numeric
-// values into 0 and recomputes the gross income; the clearing empties the tax-card amounts of
+// values of the pay lines into 0 and recomputes their gross income, and writes nothing else (no
+// column of the employees); the clearing empties the tax-card amounts of
 // the months outside activity and the other deductions of the persons outside the base
 // function. Only rows whose values change are written; other years are never touched. Both are
 // tax-card writers (MarkTaxCardWriter): the closed months of the working year take them.
@@ -46,10 +47,10 @@ enum class TaxListKind { BySection, WithConventions, Company };
 // denumire, for the months 1 to `month` of `year`.
 std::string TaxListSql(const std::string& prefixSchema, int month, int year, TaxListKind kind);
 
-// The numeric columns that the completion makes 0 when empty: those of `salarizare`, then those
-// of `personal` that `salarizare` lacks; none whose name contains "id".
+// The numeric columns that the completion makes 0 when empty: those of `salarizare`, none whose
+// name contains "id". The employees' columns (`personal`) are never the completion's.
 struct CompletionColumns {
-    std::vector<std::string> salarizare, personal;
+    std::vector<std::string> salarizare;
 };
 CompletionColumns LoadCompletionColumns(rr::data::Connection& db, const std::string& prefixSchema);
 

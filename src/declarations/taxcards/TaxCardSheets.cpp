@@ -99,16 +99,22 @@ void SaveFiscalSheet(rr::data::Tdm& dm, const FiscalSheet& sheet, SheetKind kind
         if (!months[m]) continue;
         const SheetMonth& s = sheet.months[m];
         if (s.exists && !present[m]) throw rr::data::RowChangedError();
-        std::vector<std::pair<std::string, long long>> set;
+        // The pay-line columns of the sheet's columns, with the sheet column each comes from.
+        std::vector<std::pair<std::string, int>> targets;
         if (kind == SheetKind::BaseFunction) {
-            for (int k = 0; k < kSheetColumns; ++k) set.emplace_back(kSheetColumnNames[k], s.v[std::size_t(k)]);
+            for (int k = 0; k < kSheetColumns; ++k) targets.emplace_back(kSheetColumnNames[k], k);
         } else {
-            set = {{"tb", s.v[Tb]}, {"venitnet", s.v[VenitNet]}, {"venitdebaza", s.v[VenitNet]}, {"impozit", s.v[Impozit]}};
+            targets = {{"tb", Tb}, {"venitnet", VenitNet}, {"venitdebaza", VenitNet}, {"impozit", Impozit}};
         }
+        std::vector<std::pair<std::string, long long>> set;
         const int luna = int(m) + 1;
         std::vector<rr::data::Value> params{sheet.idpers, luna, sheet.year};
         if (s.exists) {
-            if (s.v == s.shown) continue;   // untouched
+            // Only the columns the sheet changed: the others keep the line's value exactly
+            // (decimals included), whatever the sheet showed of them in whole lei.
+            for (const auto& [column, k] : targets)
+                if (s.v[std::size_t(k)] != s.shown[std::size_t(k)]) set.emplace_back(column, s.v[std::size_t(k)]);
+            if (set.empty()) continue;   // untouched
             std::string sql = "update " + p + "salarizare set ";
             for (std::size_t k = 0; k < set.size(); ++k) {
                 sql += (k ? ", " : "") + set[k].first + " = $" + std::to_string(k + 4);
@@ -117,6 +123,7 @@ void SaveFiscalSheet(rr::data::Tdm& dm, const FiscalSheet& sheet, SheetKind kind
             db.execParams(sql + " where idpers = $1 and luna = $2 and anul = $3", params);
             continue;
         }
+        for (const auto& [column, k] : targets) set.emplace_back(column, s.v[std::size_t(k)]);
         // a new line only for a month up to the working month that the sheet gives a value
         const bool after = sheet.year > dm.anulCurent || (sheet.year == dm.anulCurent && luna > dm.lunaCurenta);
         bool any = false;

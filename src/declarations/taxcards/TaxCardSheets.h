@@ -4,9 +4,10 @@
 // screen and written back.
 //
 // Loading writes nothing: a month without a pay line shows 0. The write-back runs in one
-// transaction as a tax-card writer (the closed months of the working year take it): each month
-// whose line exists and whose values the user changed gets the sheet's values (an untouched
-// month keeps its line exactly, decimals included); a month up to the working month without a line gets
+// transaction as a tax-card writer (the closed months of the working year take it): of a month
+// whose line exists, only the columns whose values the user changed are written (every other
+// column, and every untouched month, keeps its line exactly, decimals included, though the
+// sheet shows it in whole lei); a month up to the working month without a line gets
 // a new one only when the sheet gives it a value other than 0; a line changed or removed by
 // another workstation since it was read (or created meanwhile) refuses the whole write with
 // rr::data::RowChangedError.

@@ -5,6 +5,7 @@
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
 #include "data/Tdm.h"
+#include "declarations/DeclarationChecks.h"
 #include "ground/Decimal.h"
 
 #include <algorithm>
@@ -613,7 +614,28 @@ std::string TaxCardFileName(int year, const std::string& cui)
 
 // ---------------------------------------------------------------- the save
 
-TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>& progress)
+bool HasIncome(const std::array<std::optional<MonthAmounts>, 12>& months)
+{
+    return std::any_of(months.begin(), months.end(), [](const std::optional<MonthAmounts>& m) {
+        return m && (m->vbrut != 0 || m->dedu != 0 || m->altded != 0 || m->venit != 0 || m->impozit != 0);
+    });
+}
+
+rr::declarations::CheckList CheckTaxCards(rr::data::Tdm& dm, const std::vector<TaxCardInputs>& inputs)
+{
+    rr::declarations::CheckList list;
+    list.declaration = "Fise fiscale " + std::to_string(dm.anulCurent);
+    rr::declarations::CheckEmployer(list, dm, false);
+    std::vector<rr::declarations::CheckedPerson> persons;
+    persons.reserve(inputs.size());
+    for (const TaxCardInputs& in : inputs)
+        persons.push_back({"personal", in.person.id, trimBlanks(in.person.nume + " " + in.person.prenume), in.person.cnp,
+                           HasIncome(in.months)});
+    rr::declarations::CheckPersons(list, persons, true);
+    return list;
+}
+
+TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>& progress, const CheckReview& review)
 {
     if (rr::data::IsVisitor(dm)) throw DbError(rr::data::kNoRightsMessage);
     rr::data::Connection& db = dm.db;
@@ -625,8 +647,16 @@ TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>&
     const std::string& cui = employer.cui;
     save.fileName = TaxCardFileName(year, cui);
 
-    const std::vector<TaxCardInputs> inputs =
+    std::vector<TaxCardInputs> inputs =
         step("citirea salariatilor", [&] { return LoadTaxCardInputs(db, p, year); });
+    if (review) {
+        rr::declarations::CheckList list = step("verificarea fiselor", [&] { return CheckTaxCards(dm, inputs); });
+        if (!review(list)) {
+            save.cancelled = true;
+            return save;
+        }
+        std::erase_if(inputs, [&list](const TaxCardInputs& in) { return list.leftOut("personal", in.person.id); });
+    }
     std::vector<TaxCard> cards;
     cards.reserve(inputs.size());
     const int total = int(inputs.size());

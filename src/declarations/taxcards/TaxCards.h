@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace rr::data { class Connection; class Tdm; }
+namespace rr::declarations { struct CheckList; }
 
 namespace rr::declarations::taxcards {
 
@@ -187,12 +188,25 @@ struct TaxCardSave {
     std::vector<std::string> records;      // the employer's first, in UTF-8
     std::vector<std::string> notes;        // "NUME PRENUME: ..." for each card not kept whole
     int cards = 0;
+    bool cancelled = false;                // the review of the checks stopped the save: nothing written
 };
+
+// The checks of the cards before they are written: the employer's fiscal code, each filing
+// employee's code, and the employees without any amount in the year's pay lines (offered
+// unticked: left out unless the clerk ticks them).
+rr::declarations::CheckList CheckTaxCards(rr::data::Tdm& dm, const std::vector<TaxCardInputs>& inputs);
+// Whether a card's months hold any amount.
+bool HasIncome(const std::array<std::optional<MonthAmounts>, 12>& months);
+// What reviews the checks: true to go on (the list's ticks then tell who is left out).
+using CheckReview = std::function<bool(rr::declarations::CheckList&)>;
 
 // Refills `ff` with the employer's row and the cards of the working year (and leaves `dec210`
 // holding the cards), in one transaction; the records are those of the rows written. progress
-// is called with (done, total) as the cards are built. Throws DbError naming the step.
-TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>& progress = {});
+// is called with (done, total) as the cards are built. With a review, the checks of the cards
+// (CheckTaxCards) go to it before anything is written: false gives a cancelled save with
+// nothing written; else the persons it left out get no card. Throws DbError naming the step.
+TaxCardSave SaveTaxCards(rr::data::Tdm& dm, const std::function<void(int, int)>& progress = {},
+                         const CheckReview& review = {});
 
 // Writes the records into the folder as the file (Windows-1250, each record ended by 0A, every
 // line by 0D 0A) under a temporary name renamed at the end; an existing file is replaced.

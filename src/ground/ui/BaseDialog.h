@@ -22,6 +22,18 @@ struct DialogAppearance {
 };
 DialogAppearance& dialogAppearance();
 
+// The height a window's title bar takes above its own area, in pixels.
+inline constexpr int kTitleBarHeight = 32;
+
+// Keeps a window within the work area of its screen: a window whose content needs more room
+// than the work area (less a title bar) scrolls that content instead, in a scroll area that
+// takes the window's layout, or its children placed by hand; a window larger than the work
+// area but able to shrink is made smaller, and one partly off the screen is moved onto it.
+// Maximized and full-screen windows are left to the window manager. Every dialog of the
+// program does this when it is shown. True when the content scrolls.
+bool FitToScreen(QWidget& window);
+
+
 class BaseDialog : public QDialog {
     Q_OBJECT
 public:

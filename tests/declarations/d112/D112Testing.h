@@ -25,6 +25,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rr::test::d112 {
@@ -132,19 +134,52 @@ inline std::string schemaFor(const std::string& ns, const fs::path& folder)
     return path;
 }
 
-// xmllint's verdict on a file: "" when valid, else what it said.
+// xmllint's verdict on a file: "" when valid, else what it said. Run with an argument vector,
+// so a folder named with quotes, blanks or a semicolon is passed as it stands.
 inline std::string xmllint(const std::string& file, const std::string& xsd)
 {
-    const std::string command = "xmllint --noout --schema '" + xsd + "' '" + file + "' 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        if (::pclose(p) == 0) return {};
-    } else {
+    int fds[2];
+    if (::pipe(fds) != 0) return "xmllint could not run";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
         return "xmllint could not run";
     }
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execlp("xmllint", "xmllint", "--noout", "--schema", xsd.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        out.append(buffer, std::size_t(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
     return out.empty() ? "xmllint failed" : out;
+}
+
+// xmllint's verdict on a saved declaration against the schema with the file's own namespace.
+inline std::string lintSaved(const std::string& file, const fs::path& folder)
+{
+    const std::string text = readFile(file);
+    const std::string key = "xmlns=\"";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return "no namespace in " + file;
+    const std::size_t from = at + key.size();
+    return xmllint(file, schemaFor(text.substr(from, text.find('"', from) - from), folder));
 }
 
 } // namespace rr::test::d112

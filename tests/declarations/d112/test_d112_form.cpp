@@ -238,6 +238,8 @@ TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
 {
     co().exec("update :schema.casesanatate set sediu = false;"
               "insert into :schema.casesanatate (denumire, abreviere, sediu) values ('CAS', 'CASB', true);");
+    // the employer as the state takes it: a fiscal code and a name
+    co().exec("update public.scheme_salarii set cui = '1234567', numefirma = 'FIRMA DE PROBA' where id = " + dm().idFirma);
     dm().d112Dir = (clerk().folder() / "d112").string();
     const fs::path chosen = clerk().folder() / "ales";
     form->askFolder = [&](const std::string& initial) -> std::optional<std::string> {
@@ -246,6 +248,7 @@ TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
         fs::create_directories(chosen);
         return chosen.string();
     };
+    dialogs.answer({true});   // the checks' question: the month has no pay line, go on
     runModal(*form, [&] {
         form->ui()->cb->click();
         form->ui()->ComboBox1->setCurrentIndex(0);
@@ -258,8 +261,10 @@ TEST_F(DeclUnicaWindow, TheRunStartsFromTheFormWithTheFolderOfTheCompany)
     ASSERT_TRUE(form->lastRun().has_value());
     EXPECT_EQ(form->lastRun()->outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(form->outputFolder(), chosen.string());
-    const std::string saved = readFile((chosen / DeclarationFileName(co().scalar("select cui from public.scheme_salarii"), {3, 2021})).string());
+    const fs::path file = chosen / DeclarationFileName(co().scalar("select cui from public.scheme_salarii"), {3, 2021});
+    const std::string saved = readFile(file.string());
     EXPECT_NE(saved.find("d_rec=\"1\" tip_rec=\"1\""), std::string::npos) << saved;
+    EXPECT_EQ(lintSaved(file.string(), clerk().folder()), "");
     co().exec("delete from :schema.casesanatate where abreviere = 'CASB';");
 }
 

@@ -3,8 +3,9 @@
 // scripts in place of the tax authority's validator and PDF tool and of the CD burner: a valid
 // verdict, the PDF made and burnt; an invalid one listed in "Erori declaratia 112" by person,
 // then the PDF tool or not; a stale verdict, a missing tool, a PDF tool that made no PDF; the
-// clean-up of the tool's old runtime before the first validation only; and the error window's
-// keys.
+// clean-up of the tool's old runtime before the first validation only; the error window's
+// keys; and the tools' programs chosen in the settings form as the special-operations menu
+// opens it, then run by the validation.
 
 #include "declarations/d112/ValidationTool.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
@@ -12,6 +13,9 @@
 
 #include "D112Testing.h"
 
+#include "admin/AdminForms.h"
+#include "admin/TfConfigurari.h"
+#include "admin/TfOperatiiSpeciale.h"
 #include "contributions/ContributionsForms.h"
 #include "contributions/TfViramente.h"
 #include "data/Textra_dm.h"
@@ -19,16 +23,23 @@
 #include "payroll/TfLichidare.h"
 #include "controls/TVeskoButton.h"
 #include "shell/ui/ShowForm.h"
+#include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+#include "declarations/checks/ValidCodes.h"
 
+#include "ui_TfConfigurari.h"
 #include "ui_TfDeclUnica.h"
 #include "ui_TfViramente.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QScrollBar>
+#include <QScreen>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -58,11 +69,15 @@ protected:
         rr::test::d112::copyTemplates(install);
         rr::test::d112::setMonth(co(), 3, 2021, 21, "caen = '6201'");
         dm().setWorkingMonth(3, 2021);
-        co().setupDb().execParams("update public.scheme_salarii set cui = ' 123 ' where id = $1", {dm().idFirma});
+        co().setupDb().execParams("update public.scheme_salarii set cui = ' 123 ', numefirma = 'FIRMA DE PROBA' where id = $1", {dm().idFirma});
         co().exec("update :schema.casesanatate set sediu = false;"
                   "insert into :schema.casesanatate (denumire, abreviere, sediu) values ('CAS TEST', 'CAST', true);");
         const long long section = co().addSection("SECTIA D112");
         co().addEmployees(section, 2);
+        // codes with their check digit and a month with hours worked: the checks before the
+        // declaration is written find nothing to ask
+        rr::test::MakeCodesValid(co());
+        co().exec("update :schema.salarizare set orelucrate = 168 where luna = 3 and anul = 2021;");
         co().exec("update :schema.personal set idcasaasigurari = (select id from :schema.casesanatate where abreviere = 'CAST');");
         // The settings and the tool's files of the installation.
         setIni("Versiune Java", "1.8");
@@ -181,6 +196,7 @@ TEST_F(ValidationWindow, AValidDeclarationBecomesItsPdfAndIsBurntToCd)
         EXPECT_EQ(dm().td100.field("suma_datorata").asString(), "55");
         generate(f);
         ASSERT_EQ(f.lastRun()->outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(rr::test::d112::lintSaved(declaration().string(), install), "") << "the saved file is one the format accepts";
         // the grid shows the obligation as the run left it
         ASSERT_TRUE(dm().td100.locate("rand", {"01"}));
         EXPECT_EQ(dm().td100.field("suma_datorata").asString(), co().scalar("select suma_datorata from :schema.d100 where rand = '01'"));
@@ -381,6 +397,80 @@ TEST_F(ValidationWindow, AStaleVerdictAMissingToolOrNoPdfIsToldAndNeverPassed)
     });
 }
 
+// "Configurari aplicatie" of the special-operations menu (button 7 of the main window) shows
+// the tools' programs as app.ini names them (the default names while the keys are empty); the
+// clerk types the validator's path, chooses the PDF tool inside the installation folder with
+// "...", and "De acord" writes the keys that the validation then reads: the declaration's
+// verdict comes from the typed validator and the PDF step runs the chosen program.
+TEST_F(ValidationWindow, TheSettingsFormSetsTheProgramsTheValidationRuns)
+{
+    const fs::path other = install / "alt folder";
+    fs::create_directories(other);
+    fs::create_directories(install / "anaf");
+    const std::string verdictCopy = "[ -f fake-verdict ] && cp fake-verdict \"$1/eroare.txt\"\nexit 0";
+    fake("alt folder/valideaza112.sh", verdictCopy);
+    fake("anaf/pdf112.sh", "exit 0");
+    rr::test::d112::writeFile((install / "fake-verdict").string(), "ok\r\n");
+    setIni(kValidatorKey, "");
+
+    rr::test::RunningProgram program(co(), [] { rr::admin::RegisterAdministrationForms(); });
+    dm().installationFolder = install.string();
+    bool shown = false, accepted = false;
+    std::vector<std::string> asked;
+    rr::test::whenShown<rr::admin::TfOperatiiSpeciale>([&](rr::admin::TfOperatiiSpeciale& menu) {
+        rr::test::whenShown<rr::admin::TfConfigurari>([&](rr::admin::TfConfigurari& settings) {
+            shown = true;
+            auto* ui = settings.ui();
+            EXPECT_EQ(ui->validatorD112->text().toStdString(), kValidatorDefault) << "an empty key shows the default";
+            EXPECT_EQ(ui->validatorD205->text().toStdString(), kYearlyValidatorDefault);
+            EXPECT_EQ(ui->pdfTool->text().toStdString(), kPdfToolDefault);
+            EXPECT_TRUE(ui->gbAnaf->isVisible());
+            ui->validatorD112->setFocus();
+            ui->validatorD112->selectAll();
+            rr::test::type(QString::fromStdString((other / "valideaza112.sh").string()));
+            settings.askProgram = [&](const std::string& current) -> std::optional<std::string> {
+                asked.push_back(current);
+                return (install / "anaf" / "pdf112.sh").string();
+            };
+            ui->pdfToolAlege->click();
+            EXPECT_EQ(ui->pdfTool->text().toStdString(), "anaf/pdf112.sh") << "inside the installation: by its relative path";
+            rr::test::screenshot(settings, "TfConfigurari-programe-ANAF");
+            rr::test::screenshot(*ui->gbAnaf, "TfConfigurari-programe-ANAF-grup");
+            ui->JvXPButton1->click();
+            accepted = !settings.isVisible();
+            if (settings.isVisible()) settings.reject();
+        });
+        menu.button("A")->ActionExecute();
+        menu.reject();
+    });
+    program.clickMenuButton(7);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(accepted) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(asked, std::vector<std::string>{(install / kPdfToolDefault).string()}) << "the dialog starts from the field's program";
+
+    // What the validation reads.
+    const ToolSettings tools = ReadToolSettings(install.string());
+    EXPECT_EQ(tools.validator, (other / "valideaza112.sh").string());
+    EXPECT_EQ(tools.pdfTool, (install / "anaf" / "pdf112.sh").string());
+    EXPECT_EQ(tools.yearlyValidator, (install / kYearlyValidatorDefault).string()) << "the default name, written as shown";
+    EXPECT_EQ(tools.runtimeVersion, "1.8");
+
+    // And runs: the verdict of the typed validator, then the chosen PDF tool.
+    struct Host : ValidationHost {
+        void showErrors(const std::string&, const std::vector<std::string>& lines) override { errors = lines; }
+        std::vector<std::string> errors;
+    } host;
+    rr::test::d112::writeFile(declaration().string(), "<declaratieUnica/>");
+    dm().firDeclaratiePornit = true;
+    const ValidationOutcome outcome = ValidateDeclaration(dm(), tools, declaration().string(), host);
+    EXPECT_EQ(outcome.verdict, Verdict::Valid) << ::testing::PrintToString(host.errors);
+    EXPECT_TRUE(ran("valideaza112.sh"));
+    EXPECT_FALSE(ran("ver_du.sh")) << "not the default validator";
+    EXPECT_EQ(recorded("valideaza112.sh", "args"), out.string() + "\nd112_123_2021_03.xml\n1.8\n");
+    EXPECT_TRUE(ran("pdf112.sh"));
+    EXPECT_FALSE(ran("gen_du.sh"));
+}
+
 TEST_F(ValidationWindow, TheErrorWindowClosesOnEscAndScrollsAThousandLines)
 {
     TfErori w;
@@ -391,7 +481,9 @@ TEST_F(ValidationWindow, TheErrorWindowClosesOnEscAndScrollsAThousandLines)
         rr::test::settle();
         EXPECT_EQ(w.erori()->count(), 1000);
         EXPECT_GT(w.erori()->verticalScrollBar()->maximum(), 0) << "the lines scroll";
-        EXPECT_EQ(w.size(), QSize(870, 500));
+        // 870 x 500, within the screen it is shown on
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_EQ(w.size(), QSize(std::min(870, screen.width()), std::min(500, screen.height())));
         w.erori()->setFocus();
         rr::test::key(Qt::Key_End);
         EXPECT_EQ(w.erori()->currentRow(), 999);

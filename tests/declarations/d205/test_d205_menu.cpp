@@ -20,6 +20,8 @@
 
 #include "support/PdfReadBack.h"
 #include "support/WindowTesting.h"
+#include "declarations/checks/ValidCodes.h"
+#include "declarations/DeclarationChecks.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -55,11 +57,28 @@ void writeFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 bool isDecl(QWidget* w) { return qobject_cast<TfDecl205*>(w) != nullptr; }
 
+// The clerk ticks every person the checks offer unticked (here the register's person without
+// payments, whom the return lists) and goes on.
+class TickEveryone : public rr::declarations::CheckReviewer {
+public:
+    bool review(rr::declarations::CheckList& list) override
+    {
+        ++reviews;
+        for (auto& f : list.findings) {
+            f.filed = true;
+            if (f.kind == rr::declarations::CheckFinding::Kind::Refused) ADD_FAILURE() << rr::declarations::FindingLine(f);
+        }
+        return !list.refused();
+    }
+    int reviews = 0;
+};
+
 class D205Menu : public CompanyWindowTest {
 protected:
     void SetUp() override
     {
         CompanyWindowTest::SetUp();
+        reviewerGuard = std::make_unique<rr::declarations::CheckReviewerGuard>(&tickEveryone);
         dm().setWorkingMonth(12, 2016);
         install = fs::path(co().folder()) / "d205install";
         fs::remove_all(install);
@@ -83,11 +102,17 @@ protected:
             "values ('POPESCU', 'ION', '1800101123451', " + std::to_string(s) + ", 'DIRECTOR', -1, -1) returning id"));
         co().exec("insert into :schema.responsabili (idpers, declaratie) values (" + std::to_string(boss) + ", 1)");
         dm().responsabilDeclaratie = "{}";
-        // The register: kinds with a text (sorted by it), kinds without (last), one not paid.
+        // The register: kinds with a text (sorted by it), kinds without (last), one not paid. Each
+        // code distinct and with its check digit (the return's checks refuse any other).
+        auto code = [](int tip) {
+            char prefix[32];
+            std::snprintf(prefix, sizeof prefix, "1700101%03d000", 10 + tip);
+            return ValidCodeSql("'" + std::string(prefix) + "'");
+        };
         auto person = [&](int tip, const char* nume, const char* prenume, int plata) {
             return co().scalar("insert into :schema.dda (tip, nume, prenume, cnp, tip_plata) values (" + std::to_string(tip) +
-                               ", '" + nume + "', '" + prenume + "', '17001011234" + std::to_string(10 + tip) + "', " +
-                               std::to_string(plata) + ") returning id");
+                               ", '" + nume + "', '" + prenume + "', " + code(tip) + ", " + std::to_string(plata) +
+                               ") returning id");
         };
         auto pay = [&](const std::string& id, const char* baza, const char* imp) {
             co().exec("insert into :schema.sdda (idpers, luna, anul, venit, bazaimpozit, impozit) values (" + id + ", 3, 2016, 1, " +
@@ -144,6 +169,8 @@ protected:
 
     fs::path install;
     std::string savedFolder;
+    TickEveryone tickEveryone;
+    std::unique_ptr<rr::declarations::CheckReviewerGuard> reviewerGuard;
     TfDecl205 decl{dm(), co().modules().extra_dm()};
 };
 

@@ -14,6 +14,7 @@
 #include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+#include "declarations/checks/ValidCodes.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Connection.h"
@@ -53,9 +54,12 @@ protected:
         co().exec("insert into :schema.parametri (luna, anul) select 1, 2021 where not exists "
                   "(select 1 from :schema.parametri where luna = 1 and anul = 2021);"
                   "update :schema.parametri set zilelucratoare = 20, salminim = 2300, procentcci = 0.85, "
-                  "procentcassangajat = 10, procentcassangajator = 0, cciant = 40 where luna = 1 and anul = 2021;");
+                  "procentcassangajat = 10, procentcassangajator = 0, cciant = 40, caen = '6201' where luna = 1 and anul = 2021;");
         dm().setWorkingMonth(1, 2021);
-        if (co().count("personal") == 0) co().addPayCompany();
+        if (co().count("personal") == 0) {
+            co().addPayCompany();
+            MakeCodesValid(co());   // the declarations refuse codes failing their check digit
+        }
         co().exec("update :schema.casesanatate set sediu = (abreviere = 'CJ'), sdla = 0, svla = 0, sdta = 0, svta = 0, "
                   "casigvirat = true;"
                   "update :schema.personal set idcasaasigurari = (select id from :schema.casesanatate where abreviere = 'CJ');"

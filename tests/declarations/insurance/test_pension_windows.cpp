@@ -15,6 +15,7 @@
 #include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+#include "declarations/checks/ValidCodes.h"
 
 #include "controls/TVeskoButton.h"
 #include "data/Tdm.h"
@@ -46,13 +47,15 @@ protected:
         co().exec("insert into :schema.parametri (luna, anul) select 1, 2021 where not exists "
                   "(select 1 from :schema.parametri where luna = 1 and anul = 2021);"
                   "update :schema.parametri set zilelucratoare = 20, salminim = 2300, procentcasangajator = 19.5, "
-                  "procentfambp = 0.4, procentcci = 0.85, procentcassangajat = 5.5, procentcomisionitm = 0.75 "
+                  "procentfambp = 0.4, procentcci = 0.85, procentcassangajat = 5.5, procentcomisionitm = 0.75, caen = '6201' "
                   "where luna = 1 and anul = 2021;"
                   "insert into :schema.judete (nume, cod) select 'CLUJ', '12' where not exists "
                   "(select 1 from :schema.judete where nume = 'CLUJ');");
         dm().setWorkingMonth(1, 2021);
         co().addPayCompany();
         co().addConventionPersons();
+        MakeCodesValid(co());   // the declarations refuse codes failing their check digit
+        co().exec("update :schema.casesanatate set sediu = (id = (select min(id) from :schema.casesanatate));");
         co().setupDb().execParams("update public.scheme_salarii set cui = '1234565', numefirma = 'ALFA', prefix = 1, sufix = 1, "
                                   "registrucomertului = 'J12/345/2010', judet = 'CLUJ', sector = 0, localitate = 'CLUJ' "
                                   "where id = $1",

@@ -15,6 +15,7 @@
 #include "support/PdfReadBack.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
+#include "declarations/checks/ValidCodes.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfSelSectie.h"
@@ -85,6 +86,8 @@ TEST_F(ReportingWindows, DeclarationFormStoresSubsidiesAndSavesTheFiles)
               "procentgarantare = 0.25, procentsomajangajat = 0.5, caen = '6201' where luna = 1 and anul = 2021;");
     dm().setWorkingMonth(1, 2021);
     co().addPayCompany();
+    MakeCodesValid(co());   // the declarations refuse codes failing their check digit
+    co().exec("update :schema.casesanatate set sediu = (id = (select min(id) from :schema.casesanatate));");
     co().setupDb().execParams("update public.scheme_salarii set cui = '1234567', numefirma = 'ALFA', c1 = 'RO49AAAA1B31007593840000', b1 = 'BANCA' where id = $1", {dm().idFirma});
     const fs::path out = fs::path(co().folder()) / "somaj";
     fs::remove_all(out);

@@ -2,7 +2,7 @@
 // as a table; FF1's round trip (other deductions into altededuceri, nothing written on opening,
 // a new line only for a month given a value), a cancel leaving salarizare as it was, a line
 // changed by a second connection refusing the write, the write-back in December with January to
-// November closed; FF2's months of activity, a base landing in venitnet and venitdebaza, the
+// November closed, one amount edited writing that column alone; FF2's months of activity, a base landing in venitnet and venitdebaza, the
 // income type's round trip to the card's mark; and "Date fiscale" reaching both through the
 // section picker and the person picker's browse mode. Each window photographed.
 
@@ -207,6 +207,46 @@ TEST_F(FiscalSheets, FF1WritesTheClosedMonthsOfTheWorkingYear)
     EXPECT_EQ(row(id, 1), "1000,900,100,0,800,80,840");
     // another column of a closed month stays refused
     EXPECT_THROW(co().exec("update :schema.salarizare set salbrut = 1 where luna = 1 and anul = 2021"), std::exception);
+}
+
+// One amount edited in a closed month writes that column alone: the month's other columns keep
+// their decimals (the sheet shows them in whole lei), the other months stay as they were; the
+// digest of everything but the edited cell is the same before and after, for each column.
+TEST_F(FiscalSheets, FF1EditingOneAmountWritesThatColumnAlone)
+{
+    const long long id = person("POPESCU", true, "'2019-01-01'");
+    for (int m = 1; m <= 12; ++m) line(id, m, 1000, 900, 300, 20, 580, 58, 840);
+    co().exec("update :schema.salarizare set tb = 1000.4, venitnet = 900.6, deducere = 299.5, altededuceri = 20.5, "
+              "venitdebaza = 580.5, impozit = 58.4, salnet = 839.6 where anul = 2021");
+    moveTo(12, 2021);   // January to November closed
+    auto others = [&](const char* column) {
+        return co().scalar("select md5(string_agg((to_jsonb(s) - (case when luna = 3 then '" + std::string(column) +
+                           "' else '' end))::text, '|' order by s.id)) from :schema.salarizare s where idpers = " + std::to_string(id));
+    };
+    struct Case {
+        SheetColumn column;
+        const char* name;
+        const char* typed;
+    } const cases[] = {{Tb, "tb", "1111"},      {VenitNet, "venitnet", "905"}, {Deducere, "deducere", "250"},
+                       {Impozit, "impozit", "61"}, {SalNet, "salnet", "845"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = others(c.name);
+        TfActualizareFisaFiscala ff1(dm());
+        ff1.load(id);
+        runModal(ff1, [&] {
+            type(ff1.edit(2, c.column), c.typed);
+            QTest::mouseClick(ff1.j1, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(co().scalar(std::string("select ") + c.name + " from :schema.salarizare where anul = 2021 and luna = 3 and idpers = " +
+                              std::to_string(id)),
+                  c.typed);
+        EXPECT_EQ(others(c.name), before) << "only the edited cell changed";
+    }
+    // the month's other amounts kept their decimals
+    EXPECT_EQ(row(id, 3), "1111,905,250,20.5,580.5,61,845");
+    EXPECT_EQ(row(id, 4), "1000.4,900.6,299.5,20.5,580.5,58.4,839.6");
 }
 
 TEST_F(FiscalSheets, FF2MonthsBaseAndIncomeType)

@@ -250,8 +250,7 @@ TEST_F(TaxCardChecksTest, CompletionFillsEmptiesAndRecomputesTheGrossOfTheYear)
               "valoare_tichete = 30, tichete_cadou_salariati = null where luna = 2");
     co().exec("update :schema.personal set nrcopii = null where id = " + std::to_string(a));
     const CompletionColumns cols = LoadCompletionColumns(co().dm().db, co().prefix());
-    for (const auto* list : {&cols.salarizare, &cols.personal})
-        for (const std::string& n : *list) EXPECT_EQ(n.find("id"), std::string::npos) << n;
+    for (const std::string& n : cols.salarizare) EXPECT_EQ(n.find("id"), std::string::npos) << n;
     EXPECT_NE(std::find(cols.salarizare.begin(), cols.salarizare.end(), "stimulente"), cols.salarizare.end());
     CompleteGrossIncome(co().dm());
     EXPECT_EQ(co().scalar("select stimulente || '/' || tb from :schema.salarizare where anul = 2021 and luna = 2"),
@@ -261,8 +260,52 @@ TEST_F(TaxCardChecksTest, CompletionFillsEmptiesAndRecomputesTheGrossOfTheYear)
     EXPECT_EQ(co().scalar("select coalesce(stimulente::text, 'null') || '/' || tb from :schema.salarizare where anul = 2022 "
                           "and luna = 2"),
               "null/1000");
+    // the employee's own columns are not the completion's
     EXPECT_EQ(co().scalar("select coalesce(nrcopii::text, 'null') from :schema.personal where id = " + std::to_string(a)),
+              "null");
+}
+
+// "Doriti completarea venitului brut in fisele fiscale?" changes the gross of the year's pay
+// lines and their empty amounts, nothing else: the employees' rows are the same (digest), the
+// pay lines differ only in tb and in empties become 0, and "Verificare fise" still finds the
+// person outside the base function without an income type (check 2).
+TEST_F(TaxCardChecksTest, TheCompletionChangesOnlyWhatItsQuestionSays)
+{
+    const long long a = person("A", "2019-01-01", "");
+    const long long b = person("B", "2019-01-01", "", false, "null");
+    year(a);
+    year(b);
+    year(a, 2022);
+    // empties among the employees' numeric columns and the pay lines' amounts
+    co().exec("update :schema.personal set nrcopii = null, tipvenitff2 = null where id = " + std::to_string(b));
+    co().exec("update :schema.salarizare set stimulente = null, venitaltaunitate = null, salbrut = 1200, valoare_tichete = 40 "
+              "where luna in (2, 7)");
+    const std::string employees = "select md5(string_agg(p::text, '|' order by p.id)) from :schema.personal p";
+    // every column of the pay lines but tb, a 0 and an empty counting alike
+    const std::string lines =
+        "select md5(string_agg(coalesce((select jsonb_object_agg(k, v order by k) from jsonb_each(to_jsonb(s) - 'tb') as e(k, v) "
+        "where v not in ('0'::jsonb, 'null'::jsonb))::text, ''), '|' order by s.id)) from :schema.salarizare s";
+    const std::string beforeEmployees = co().scalar(employees), beforeLines = co().scalar(lines);
+    const std::string otherYear = co().scalar("select md5(string_agg(s::text, '|' order by s.id)) from :schema.salarizare s where anul = 2022");
+
+    EXPECT_GT(CompleteGrossIncome(co().dm()), 0);
+
+    EXPECT_EQ(co().scalar(employees), beforeEmployees) << "no employee column changed";
+    EXPECT_EQ(co().scalar(lines), beforeLines) << "the pay lines changed in tb and empties only";
+    EXPECT_EQ(co().scalar("select md5(string_agg(s::text, '|' order by s.id)) from :schema.salarizare s where anul = 2022"), otherYear);
+    EXPECT_EQ(co().scalar("select count(*) from :schema.salarizare where anul = 2021 and (stimulente is null or venitaltaunitate is null)"),
               "0");
+    // the gross by hand: 1200 + 0 + 0 + 40 in February and July, 1000 elsewhere
+    EXPECT_EQ(co().scalar("select string_agg(luna || ':' || tb, ',' order by luna) from :schema.salarizare where anul = 2021 "
+                          "and idpers = " + std::to_string(b) + " and luna in (1, 2, 7)"),
+              "1:1000,2:1240,7:1240");
+    EXPECT_EQ(co().scalar("select coalesce(nrcopii::text, 'null') || '/' || coalesce(tipvenitff2::text, 'null') from "
+                          ":schema.personal where id = " + std::to_string(b)),
+              "null/null");
+    rr::data::Connection& db = co().dm().db;
+    FillTaxCardChecks(db, co().prefix(), 2021);
+    EXPECT_EQ(db.exec("select string_agg(nume, ',') from pg_temp.verif where venit = 'X'").scalar().value_or(""), "B P");
+    DropVerif(db);
 }
 
 TEST_F(TaxCardChecksTest, AFaultInEitherCorrectionLeavesEveryRowAsItWas)

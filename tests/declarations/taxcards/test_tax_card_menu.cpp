@@ -52,13 +52,18 @@ protected:
         a = co().addSection("A SECTIA");
         b = co().addSection("B SECTIA");
         // A: two filing employees and one who does not file; B: one filing employee.
-        pop = person("POPESCU", "ION", "1800101123451", a, true, true);
-        person("RADU", "DAN", "1800101123452", a, false, true);
-        person("STAN", "MIHAI", "1800101123453", a, true, false);
-        person("TOMA", "ANA", "2800101123454", b, true, true);
+        // Codes that pass their check digit, and income in the year for every filing employee:
+        // the save checks both before it writes.
+        pop = person("POPESCU", "ION", "1800101123450", a, true, true);
+        person("RADU", "DAN", "1850505123457", a, false, true);
+        const long long stan = person("STAN", "MIHAI", "1750303123458", a, true, false);
+        const long long toma = person("TOMA", "ANA", "2800101123452", b, true, true);
         for (int m = 1; m <= 12; ++m)
             co().exec("insert into :schema.salarizare (idpers, luna, anul, tb, deducere, altededuceri, venitdebaza, impozit) "
                       "values (" + std::to_string(pop) + ", " + std::to_string(m) + ", 2021, 4321, 510, 0, 3811, 381)");
+        for (long long id : {stan, toma})
+            co().exec("insert into :schema.salarizare (idpers, luna, anul, tb, deducere, altededuceri, venitdebaza, impozit) "
+                      "values (" + std::to_string(id) + ", 12, 2021, 1000, 0, 0, 900, 90)");
         co().exec("insert into :schema.responsabili (idpers, declaratie) values (" + std::to_string(pop) + ", 1)");
         co().exec("update :schema.personal set functia = 'DIRECTOR' where id = " + std::to_string(pop));
         dm().tPersonal.refresh();
@@ -171,7 +176,7 @@ TEST_F(TaxCardMenu, ButtonsHotKeysDisabledCommandsAndEsc)
     for (auto* x : menu.buttons()) EXPECT_TRUE(x->isEnabled()) << x->caption().toStdString();
     // A cancelled folder dialog: ff refilled, no message.
     EXPECT_EQ(co().count("ff"), 4);
-    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
 TEST_F(TaxCardMenu, SaveIntoTheChosenFolder)
@@ -224,7 +229,7 @@ TEST_F(TaxCardMenu, ListingOneSectionAsksForThePersons)
                 }
                 return false;
             };
-            EXPECT_TRUE(inBox("1800101123451", 52, 70, 102, 74));   // cod
+            EXPECT_TRUE(inBox("1800101123450", 52, 70, 102, 74));   // cod
             EXPECT_TRUE(inBox("POPESCU", 52, 75, 189, 79));         // denumire
             EXPECT_TRUE(inBox("51852", 31, 237, 63, 242));          // vbrut_13
             EXPECT_TRUE(inBox("4572", 159, 237, 191, 242));         // impozit_13

@@ -7,6 +7,7 @@
 #include "declarations/d112/ui/TfDecedati.h"
 #include "declarations/d112/ui/TfDirectoareCumul.h"
 #include "declarations/d112/ui/TfErori.h"
+#include "declarations/ui/TfVerificareDeclaratie.h"
 
 #include "admin/AdminForms.h"
 #include "admin/TfConfigurari.h"
@@ -45,6 +46,9 @@ const QString kWaitText = QStringLiteral("Se proceseaza datele ...");
 
 void RegisterDeclarationForms()
 {
+    // the list of the checks run before every declaration is written (this one, the insurance
+    // declarations, the tax cards and the yearly return)
+    rr::declarations::RegisterDeclarationCheckForm();
     // the validator's error window, which the declaration form fills
     RegisterForm(4639, "TfErori", [](QWidget* main) { fErori = new TfErori(main); });
     // the old layout's annex 1.2 listing, which the declaration form's "Anexa 1.2" opens before 2019;

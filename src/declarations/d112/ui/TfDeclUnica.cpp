@@ -2,6 +2,9 @@
 
 #include "ui_TfDeclUnica.h"
 
+#include "admin/EmployerSetup.h"
+
+#include "declarations/DeclarationChecks.h"
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/EmployerHeader.h"
 #include "declarations/d112/Obligations.h"
@@ -132,7 +135,7 @@ void TfDeclUnica::showEvent(QShowEvent* event)
 void TfDeclUnica::FormShow()
 {
     // 1. The output folder.
-    folder_ = dm_.d112Dir.empty() ? std::string("C:\\d112") : dm_.d112Dir;
+    folder_ = rr::data::Tdm::UsableD112Folder(dm_.d112Dir, dm_.installationFolder);
     // 3. and 4. The annex buttons and captions of the period: pages 1 and 2 of the employer's
     // annex until 2021.
     ui_->JvXPButton5->setText(dm_.anulCurent >= 2022 ? "Anexa 10 \n\rla norme" : "Listeaza Anexa 1.1               E-F");
@@ -722,6 +725,14 @@ void TfDeclUnica::JvXPButton1Click()
         rr::dialogs().error(e.what());
         return;
     }
+    // What a new company lacks and the declaration needs (the seat's house, the month's CAEN
+    // code) is asked for here, after the turnover warnings and before the run.
+    try {
+        if (!rr::admin::EmployerReadyForDeclaration(dm_)) return;
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
     setRunning(true);
     struct Done {
         TfDeclUnica& f;
@@ -732,6 +743,7 @@ void TfDeclUnica::JvXPButton1Click()
     options.correctiveType = ui_->ComboBox1->currentText().toStdString();
     options.outputFolder = folder_;
     Declaration112Run run(dm_, extra_, *this);
+    run.review = [](rr::declarations::CheckList& list) { return rr::declarations::ReviewChecks(list); };
     last_ = run.run(options);
     // The saved file goes to the tax authority's validator, the controls still off.
     if (last_->outcome == RunResult::Outcome::Saved) {

@@ -6,6 +6,8 @@
 #include "declarations/insurance/PensionDeclaration.h"
 #include "declarations/insurance/ui/MonthRowEdits.h"
 
+#include "declarations/DeclarationChecks.h"
+
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "ground/Dialogs.h"
@@ -19,6 +21,8 @@
 namespace rr::declarations::insurance {
 
 namespace {
+
+const char* const kDeclarationName = "Declaratia de pensii";
 const MonthRowTable kRow{"a12", "ln", "an"};
 // The edits of the month's `a12` row, named as the form names them, each with its column.
 const std::pair<const char*, const char*> kEdits[] = {
@@ -109,6 +113,7 @@ void TfPensii::JvXPButton3Click()
     setBusy(true);
     Guard([this] {
         if (!storeRow()) return;
+        if (!ReviewMonthChecks(dm_, kDeclarationName)) return;
         const PensionRun run = compute();
         const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;
         if (!folder) return;

@@ -7,6 +7,8 @@
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/ui/RectificationForms.h"
 
+#include "declarations/DeclarationChecks.h"
+
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
@@ -27,6 +29,8 @@
 namespace rr::declarations::insurance {
 
 namespace {
+
+const char* const kDeclarationName = "Declaratia de sanatate";
 
 const char* const kWholeNumbers = "Introduceti doar valori intregi !!!";
 const char* const kHeading = "Raportare casa de sanatate";
@@ -496,6 +500,9 @@ void TfSanatate::cbClick()
 void TfSanatate::j13Click()
 {
     if (busy_ || rr::data::RefusedToVisitor(dm_)) return;
+    bool checked = false;
+    Guard([&] { checked = ReviewMonthChecks(dm_, kDeclarationName); });
+    if (!checked) return;
     const long long house = currentHouse();
     if (!compute(false) || !state_->run) return;
     Guard([&] { loadHouses(house); });

@@ -6,6 +6,8 @@
 #include "declarations/insurance/UnemploymentDeclaration.h"
 #include "declarations/insurance/ui/MonthRowEdits.h"
 
+#include "declarations/DeclarationChecks.h"
+
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
@@ -19,6 +21,8 @@
 namespace rr::declarations::insurance {
 
 namespace {
+
+const char* const kDeclarationName = "Declaratia de somaj";
 const MonthRowTable kRow{"cap2", "ld", "ad"};
 const char* const kHeading = " Subventii si reduceri ";
 // The edits of the month's `cap2` row, each named by its column.
@@ -101,6 +105,7 @@ void TfSomaj::JvXPButton3Click()
     setBusy(true);
     Guard([this] {
         if (!storeRow()) return;
+        if (!ReviewMonthChecks(dm_, kDeclarationName)) return;
         const UnemploymentRun run = FillUnemploymentAnnexes(dm_, cb->isChecked(), RunProgressOn(Label1));
         Label1->setText(kHeading);
         const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;

@@ -1,5 +1,6 @@
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
+#include "declarations/DeclarationChecks.h"
 #include "declarations/taxcards/TaxCards.h"
 #include "declarations/taxcards/TqrListareFisaFiscala.h"
 #include "declarations/taxcards/ui/TfActualizareFisaFiscala.h"
@@ -309,9 +310,12 @@ void TfFiseFiscale::VeskoButton3Click()
         if (pb->maximum() != std::max(total, 1)) pb->setRange(0, std::max(total, 1));
         pb->setValue(done);
         if (done % 200 == 0 || done == total) QApplication::processEvents();
+    }, [this](rr::declarations::CheckList& list) {
+        pb->hide();
+        return rr::declarations::ReviewChecks(list);
     });
     pb->hide();
-    if (!askFolder) return;
+    if (save.cancelled || !askFolder) return;
     const std::optional<std::string> folder = askFolder();
     if (!folder || folder->empty()) return;
     WriteTaxCardFile(save, *folder);

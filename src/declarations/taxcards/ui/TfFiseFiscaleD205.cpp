@@ -2,6 +2,7 @@
 
 #include "declarations/taxcards/ui/TfFiseFiscale.h"
 
+#include "declarations/DeclarationChecks.h"
 #include "declarations/d205/Tqr2052.h"
 #include "declarations/d205/YearlyReturn.h"
 #include "declarations/d205/YearlyValidation.h"
@@ -52,11 +53,13 @@ void TfFiseFiscale::VeskoButton9Click()
                         decl205->Edit3->text().toStdString()};
     GeneratedReturn made;
     try {
-        made = GenerateReturn(dm_, who, decl205->cb->isChecked(), decl205->folder());
+        made = GenerateReturn(dm_, who, decl205->cb->isChecked(), decl205->folder(),
+                              [](rr::declarations::CheckList& list) { return rr::declarations::ReviewChecks(list); });
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return;
     }
+    if (made.file.empty()) return;
     MenuValidationHost host(*this);
     try {
         ValidateReturn(rr::declarations::d112::ReadToolSettings(dm_.installationFolder), made.file, host);
