@@ -151,7 +151,10 @@ TEST_F(CumulForm, TheMenuOpensItAndACumulationEnablesThePrintsTheSaveAndTheList)
             for (int i = 0; i < 10; ++i)
                 if (i != 5) QTest::mouseClick(form.items[i], Qt::LeftButton);
             form.b_virClick();
+            // the group's own month holds no pay line: the checks ask, and the clerk goes on
+            dialogs.answer({true});
             form.b_salvareClick();
+            EXPECT_TRUE(dialogs.allAnswered());
             QTest::mouseClick(form.JvXPButton3, Qt::LeftButton);
         });
         QTest::keyClick(fRaportari, Qt::Key_7);

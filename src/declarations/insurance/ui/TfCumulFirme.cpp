@@ -7,6 +7,8 @@
 #include "declarations/insurance/PensionAnnexes.h"
 #include "declarations/insurance/UnemploymentAnnexes.h"
 
+#include "declarations/DeclarationChecks.h"
+
 #include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "ground/Dialogs.h"
@@ -124,6 +126,9 @@ void TfCumulFirme::b_salvareClick()
 {
     if (busy_ || !run_) return;
     if (rr::data::RefusedToVisitor(dm_)) return;
+    // the open company's own persons and data, checked as for its own declarations (the other
+    // companies' files come from their own checked saves)
+    if (!rr::declarations::ReviewMonthChecks(dm_, "Declaratiile cumulate")) return;
     const std::optional<std::string> folder = askFolder ? askFolder() : std::nullopt;
     if (!folder) return;
     setBusy(true);
