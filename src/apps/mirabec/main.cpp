@@ -2,6 +2,7 @@
 // formats, creates the main window (whose first show runs the start-up), runs the main loop
 // and, after it, starts the program that the live update left behind.
 
+#include "apps/mirabec/EveryForm.h"
 #include "ground/Dialogs.h"
 #include "ground/Installation.h"
 #include "shell/Startup.h"
@@ -11,31 +12,8 @@
 #include "shell/ui/TfMain.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/Tfofo.h"
-#include "reference/ReferenceForms.h"
-#include "personnel/PersonnelForms.h"
-#include "admin/AdminForms.h"
 #include "admin/PrivateFolder.h"
-#include "attendance/AttendanceForms.h"
-#include "attendance/AttendanceSheetForms.h"
-#include "attendance/LeaveBaseForms.h"
-#include "attendance/SickLeaveForms.h"
-#include "payroll/AdvanceForms.h"
-#include "payroll/MonthCloseForms.h"
-#include "payroll/PayrollForms.h"
-#include "payroll/PayrunOperationsForms.h"
-#include "bank/BankForms.h"
-#include "contributions/ContributionsForms.h"
 #include "declarations/d112/DeclarationFiles.h"
-#include "declarations/d112/ui/DeclarationForms.h"
-#include "declarations/insurance/ui/InsuranceForms.h"
-#include "declarations/d205/ui/D205Forms.h"
-#include "declarations/taxcards/ui/TaxCardForms.h"
-#include "exchange/ExchangeForms.h"
-#include "lists/ListsForms.h"
-#include "payschemes/Sal13Forms.h"
-#include "payschemes/ConventionForms.h"
-#include "payschemes/SocialAidForms.h"
-#include "payschemes/TicketForms.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -73,31 +51,7 @@ int main(int argc, char** argv)
 
     rr::MessageBoxDialogs messages;
     rr::setDialogService(&messages);
-    rr::RegisterShellForms();
-    rr::preview::RegisterPreviewForms();
-    rr::reference::RegisterReferenceForms();
-    rr::personnel::RegisterPersonnelForms();
-    rr::admin::RegisterAdministrationForms();
-    rr::attendance::RegisterAttendanceForms();
-    rr::attendance::RegisterAttendanceSheetForms();
-    rr::attendance::RegisterSickLeaveForms();
-    rr::attendance::RegisterLeaveBaseForms();
-    rr::payroll::RegisterPayrollForms();
-    rr::payroll::RegisterPayrunOperationForms();
-    rr::payroll::RegisterAdvanceForms();
-    rr::payroll::RegisterMonthCloseForms();
-    rr::lists::RegisterListsForms();
-    rr::exchange::RegisterExchangeForms();
-    rr::payschemes::RegisterTicketForms();
-    rr::payschemes::RegisterSal13Forms();
-    rr::payschemes::RegisterConventionForms();
-    rr::payschemes::RegisterSocialForms();
-    rr::bank::RegisterBankForms();
-    rr::contributions::RegisterContributionsForms();
-    rr::declarations::d112::RegisterDeclarationForms();
-    rr::declarations::d205::RegisterD205Forms();
-    rr::declarations::taxcards::RegisterTaxCardForms();
-    rr::declarations::insurance::RegisterInsuranceForms();
+    rr::apps::RegisterEveryForm();
     prg.coverForm = [](QWidget* form) { rr::preview::ShowOverForm(rr::preview::Overlay(), form); };
     prg.uncoverForm = [](QWidget* form) { rr::preview::HideOverForm(rr::preview::Overlay(), form); };
 
