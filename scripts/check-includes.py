@@ -23,9 +23,7 @@ SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.h.in')
 
 # Back-arrows still being taken apart, each removed with the move that mends it; a fault not
 # listed here fails the check, and so does a listed one that no longer occurs.
-KNOWN = {
-    'attendance <-> exchange',
-}
+KNOWN = set()
 
 
 def read_floors(root):

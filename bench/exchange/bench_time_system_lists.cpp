@@ -6,7 +6,7 @@
 // digests (of arhiva and of the function's rows in the listing's order) to compare versions by.
 // Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
 
-#include "attendance/CorvelaChecks.h"
+#include "exchange/CorvelaChecks.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Tdm.h"
@@ -63,9 +63,9 @@ int main()
     auto& q = dm.qManevra;
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
-        const auto numbers = rr::attendance::MinDbfNumbers(folder);
+        const auto numbers = rr::exchange::MinDbfNumbers(folder);
         q.close();
-        q.setSql(rr::attendance::MissingFromMinDbfSql(dm.prefixSchema));
+        q.setSql(rr::exchange::MissingFromMinDbfSql(dm.prefixSchema));
         q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
         q.open();
         const int listed = q.recordCount();

@@ -2,12 +2,8 @@
 
 #include "ui_TfPontajPrezenta.h"
 
-#include "attendance/AttendanceExchangeCommands.h"
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfCerePersoane.h"
-#include "attendance/TfIntrebareCorvela.h"
-#include "attendance/TfSelCausale.h"
-#include "attendance/CauseListingCommand.h"
 #include "attendance/TfSelSectieCorvel.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -50,8 +46,6 @@ void RegisterAttendanceSheetForms()
             };
     });
     RegisterForm(4297, "TfSelSectieCorvel", [&a](QWidget* main) { a.fSelSectieCorvel = new TfSelSectieCorvel(dm(), main); });
-    RegisterForm(4298, "TfIntrebareCorvela", [&a](QWidget* main) { a.fIntrebareCorvela = new TfIntrebareCorvela(dm(), main); });
-    RegisterForm(4299, "TfSelCausale", [&a](QWidget* main) { a.fSelCausale = new TfSelCausale(main); });
     RegisterForm(4296, "TfCerePersoane", [&a](QWidget* main) {
         a.fCerePersoane = new TfCerePersoane(dm(), main);
         // The sheet's tools: the per-day detail and the menu's commands.
@@ -67,7 +61,7 @@ void RegisterAttendanceSheetForms()
         o.anomalies = [menu, &a] {
             // Under the Corvela switch the checks follow, shown directly (no usage-log rows).
             ShowAttendanceAnomalies(dm(), menu, [&a] {
-                if (a.fIntrebareCorvela) a.fIntrebareCorvela->exec();
+                if (a.furtherAnomalyChecks) a.furtherAnomalyChecks();
             });
         };
         o.allRows = [menu] { ShowAllAttendanceRows(dm(), menu); };
@@ -75,12 +69,6 @@ void RegisterAttendanceSheetForms()
         o.blankSheet = [menu] { PrintBlankAttendanceSheet(dm(), menu); };
         o.attendanceBook = [menu] { PrintAttendanceBook(dm(), menu); };
         o.leaveAnomalies = [menu] { PrintLeaveAnomalies(dm(), menu); };
-        o.exportPersons = [menu] { ExportPersons(dm(), menu); };
-        o.importHours = [menu] { ImportHours(dm(), menu); };
-        o.exportHours = [menu] { ExportHoursCount(dm(), menu); };
-        o.causeListing = [&a, sheet] {
-            if (a.fSelCausale) ListAttendanceByCause(dm(), *a.fSelCausale, sheet->ui()->pb);
-        };
         if (auto* split = rr::reference::referenceForms().fRepartizareCentruCost)
             o.costCentres = [split] {
                 // The person of the sheet's current row.

@@ -3,6 +3,8 @@
 // TfPontajPrezenta, its options menu TfMeniuPrezenta and the person picker TfCerePersoane; and
 // the pay-run menu's "Pontaj prezenta" (the section picker, the sheet of the chosen section).
 
+#include <functional>
+
 class QWidget;
 
 namespace rr::data { class Tdm; }
@@ -13,21 +15,21 @@ class TfPontajPrezenta;
 class TfMeniuPrezenta;
 class TfCerePersoane;
 class TfSelSectieCorvel;
-class TfIntrebareCorvela;
-class TfSelCausale;
 
 struct AttendanceSheetForms {
     TfPontajPrezenta* fPontajPrezenta = nullptr;
     TfMeniuPrezenta* fMeniuPrezenta = nullptr;
     TfCerePersoane* fCerePersoane = nullptr;
     TfSelSectieCorvel* fSelSectieCorvel = nullptr;   // the site picker under the Corvela switch
-    TfIntrebareCorvela* fIntrebareCorvela = nullptr; // the checks after the anomaly filter (Corvela)
-    TfSelCausale* fSelCausale = nullptr;             // the cause picker of the listing by cause
+    // The checks after the anomaly filter under the Corvela switch, and the menu's exchange
+    // commands ("Export persoane", "Import ore", "Export numar ore", "Listare prezenta
+    // /causal"): given by the exchange forms when they are created (exchange/AttendanceSheetExchange.h).
+    std::function<void()> furtherAnomalyChecks;
 };
 
 AttendanceSheetForms& attendanceSheetForms();
 
-// Registers the forms (creation orders 4294 to 4299) and wires the sheet to its menu.
+// Registers the forms (creation orders 4294 to 4297) and wires the sheet to its menu.
 void RegisterAttendanceSheetForms();
 
 // "Pontaj prezenta": the section picker (on the current section), then the sheet of that

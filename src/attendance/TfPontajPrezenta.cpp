@@ -378,4 +378,6 @@ bool TfPontajPrezenta::eventFilter(QObject* watched, QEvent* event)
     return rr::BaseDialog::eventFilter(watched, event);
 }
 
+QProgressBar* TfPontajPrezenta::progressBar() const { return ui_->pb; }
+
 } // namespace rr::attendance

@@ -19,6 +19,7 @@
 class QMenu;
 class QTableView;
 
+class QProgressBar;
 namespace Ui { class TfPontajPrezenta; }
 namespace rr::data { class Tdm; }
 
@@ -30,6 +31,8 @@ public:
     TfPontajPrezenta(rr::data::Tdm& dm, QWidget* parent = nullptr);
     ~TfPontajPrezenta() override;
     Ui::TfPontajPrezenta* ui() const { return ui_.get(); }
+    // The sheet's progress bar, which the listings shown from its menu fill.
+    QProgressBar* progressBar() const;
 
     // The options menu (F11) and the per-day edit of a day (F12); unset: nothing happens.
     std::function<void()> openMenu;

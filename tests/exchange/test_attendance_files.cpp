@@ -7,7 +7,8 @@
 #include "support/RunningProgram.h"
 #include "support/WindowTesting.h"
 
-#include "attendance/AttendanceExchangeCommands.h"
+#include "exchange/AttendanceExchangeCommands.h"
+#include "exchange/AttendanceSheetExchange.h"
 #include "attendance/AttendanceSheetForms.h"
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
@@ -293,7 +294,7 @@ TEST_F(AttendanceFilesTest, AVisitorIsRefusedTheImportAndAskedNothing)
     const bool admin = dm().administrare;
     dm().guest = true;
     dm().administrare = false;
-    rr::attendance::ImportHours(dm(), nullptr);
+    rr::exchange::ImportHours(dm(), nullptr);
     dm().guest = false;
     dm().administrare = admin;
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
@@ -305,6 +306,7 @@ void RegisterForms()
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
     rr::exchange::RegisterExchangeForms();
+    rr::exchange::RegisterAttendanceSheetExchangeForms();
 }
 
 TEST_F(AttendanceFilesTest, TheSheetMenusButtonsWriteAndReadTheFiles)

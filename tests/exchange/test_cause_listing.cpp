@@ -10,7 +10,8 @@
 #include "attendance/TfMeniuPrezenta.h"
 #include "attendance/TfPontajPrezenta.h"
 #include "ui_TfPontajPrezenta.h"
-#include "attendance/TfSelCausale.h"
+#include "exchange/AttendanceSheetExchange.h"
+#include "exchange/TfSelCausale.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
@@ -430,6 +431,7 @@ TEST_F(CauseListingTest, TwoWorkstationsListingAtOnceEachPrintTheirOwn)
 void RegisterForms()
 {
     rr::attendance::RegisterAttendanceSheetForms();
+    rr::exchange::RegisterAttendanceSheetExchangeForms();
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
 }
@@ -439,7 +441,7 @@ TEST_F(CauseListingTest, TheMenuListsTheChosenCauseOfTheSite)
     rr::test::RunningProgram running(co(), RegisterForms);
     auto& forms = rr::attendance::attendanceSheetForms();
     ASSERT_NE(forms.fMeniuPrezenta, nullptr);
-    ASSERT_NE(forms.fSelCausale, nullptr);
+    ASSERT_NE(rr::exchange::attendanceSheetExchangeForms().fSelCausale, nullptr);
     auto* menu = forms.fMeniuPrezenta;
     dm().Corvela = false;
     menu->UpdateButtons();
@@ -459,8 +461,8 @@ TEST_F(CauseListingTest, TheMenuListsTheChosenCauseOfTheSite)
         text = rr::test::pdfText(path);
         return 1;
     };
-    auto runMenu = [&](const std::function<void(rr::attendance::TfSelCausale&)>& inPicker) {
-        rr::test::whenShown<rr::attendance::TfSelCausale>(inPicker);
+    auto runMenu = [&](const std::function<void(rr::exchange::TfSelCausale&)>& inPicker) {
+        rr::test::whenShown<rr::exchange::TfSelCausale>(inPicker);
         rr::test::runModal(
             *menu,
             [&] {
@@ -471,7 +473,7 @@ TEST_F(CauseListingTest, TheMenuListsTheChosenCauseOfTheSite)
         rr::test::settle();
     };
     // "Renunta": nothing printed, arhiva as it was.
-    runMenu([&](rr::attendance::TfSelCausale& picker) {
+    runMenu([&](rr::exchange::TfSelCausale& picker) {
         EXPECT_EQ(picker.ui()->DBGrid1->rowCount(), 3);
         rr::test::screenshot(picker, "TfSelCausale");
         picker.ui()->JvXPButton2->click();
@@ -479,7 +481,7 @@ TEST_F(CauseListingTest, TheMenuListsTheChosenCauseOfTheSite)
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(co().count("arhiva"), 1);
     // The second cause, "De Acord".
-    runMenu([&](rr::attendance::TfSelCausale& picker) {
+    runMenu([&](rr::exchange::TfSelCausale& picker) {
         picker.ui()->DBGrid1->setCurrentCell(1, 0);
         picker.ui()->JvXPButton1->click();
     });

@@ -14,6 +14,7 @@
 #include "declarations/d205/ui/D205Forms.h"
 #include "declarations/insurance/ui/InsuranceForms.h"
 #include "declarations/taxcards/ui/TaxCardForms.h"
+#include "exchange/AttendanceSheetExchange.h"
 #include "exchange/ExchangeForms.h"
 #include "lists/ListsForms.h"
 #include "payroll/AdvanceForms.h"
@@ -48,6 +49,7 @@ inline void RegisterEveryForm()
     rr::payroll::RegisterMonthCloseForms();
     rr::lists::RegisterListsForms();
     rr::exchange::RegisterExchangeForms();
+    rr::exchange::RegisterAttendanceSheetExchangeForms();
     rr::payschemes::RegisterTicketForms();
     rr::payschemes::RegisterSal13Forms();
     rr::payschemes::RegisterConventionForms();

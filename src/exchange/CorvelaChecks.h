@@ -19,7 +19,7 @@ class Dataset;
 class Tdm;
 } // namespace rr::data
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 // The rows of check 1, 2 or 3: idsectie, sectia (the section's denumire), cod, nume, prenume,
 // marca, min_acord, min_regie, min_pauza, orelucrate_regie, orelucrate, by section (cod,
@@ -50,4 +50,4 @@ private:
 // preview hook when set). An empty list shows nothing. Errors reach the caller.
 void RunCorvelaCheck(rr::data::Tdm& dm, int check);
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -1,4 +1,4 @@
-#include "attendance/CorvelaChecks.h"
+#include "exchange/CorvelaChecks.h"
 
 #include "attendance/AttendanceSheetTools.h"
 #include "data/Dataset.h"
@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 using namespace rr::preview;
 using rr::data::Value;
@@ -72,7 +72,7 @@ std::vector<std::string> MinDbfNumbers(const std::string& folder)
         for (std::string& marca : file.columnTexts("marca"))
             if (marca.find_first_not_of(' ') != std::string::npos) numbers.push_back(std::move(marca));   // else nobody's number
     } catch (const std::exception&) {
-        throw std::runtime_error(rr::exchange::kNoMinDbf);
+        throw std::runtime_error(kNoMinDbf);
     }
     return numbers;
 }
@@ -151,9 +151,9 @@ void RunCorvelaCheck(rr::data::Tdm& dm, int check)
     q.close();
     if (check == 4) {
         // The file first: nothing is sent when it cannot be read.
-        const std::vector<std::string> numbers = MinDbfNumbers(rr::exchange::MinDbfFolder(dm));
+        const std::vector<std::string> numbers = MinDbfNumbers(MinDbfFolder(dm));
         q.setSql(MissingFromMinDbfSql(dm.prefixSchema));
-        q.paramByName("marci") = Value(rr::exchange::detail::TextArray(numbers));
+        q.paramByName("marci") = Value(detail::TextArray(numbers));
     } else {
         q.setSql(CorvelaCheckSql(check, dm.prefixSchema));
         q.paramByName("luna") = Value(dm.lunaCurenta);
@@ -167,8 +167,8 @@ void RunCorvelaCheck(rr::data::Tdm& dm, int check)
     if (q.isEmpty()) return;   // the preview would close at once
     TqrAnomaliiCorvela report(check, &q);
     report.fillFrom(dm);
-    if (auto& hook = attendanceToolsHooks().preview) hook(report);
+    if (auto& hook = rr::attendance::attendanceToolsHooks().preview) hook(report);
     else rr::preview::PreviewReport(report);
 }
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -1,7 +1,7 @@
-#include "attendance/CauseListingCommand.h"
+#include "exchange/CauseListingCommand.h"
 
 #include "attendance/AttendanceSheetTools.h"
-#include "attendance/TfSelCausale.h"
+#include "exchange/TfSelCausale.h"
 #include "attendance/TqrListaCausala.h"
 #include "data/Tdm.h"
 #include "exchange/AttendanceImport.h"
@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QProgressBar>
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar* progress)
 {
@@ -25,13 +25,13 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         }
     } hide{progress};
     try {
-        const std::string path = rr::exchange::AttendanceAccessPath(dm);
+        const std::string path = AttendanceAccessPath(dm);
         // The database is read before anything else: a failure leaves arhiva untouched.
-        picker.SetCauses(rr::exchange::ReadOutsideCauses(path));
+        picker.SetCauses(ReadOutsideCauses(path));
         if (rr::ShowFormModal(picker) != QDialog::Accepted) return;
         const auto cause = picker.Chosen();
         if (!cause) return;
-        const std::string site = CurrentSheetUnit(dm).name;
+        const std::string site = rr::attendance::CurrentSheetUnit(dm).name;
         int unreadable = 0;
         auto step = [progress](int done, int total) {
             if (!progress) return;
@@ -47,11 +47,11 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
         } closer{rows};
         // The table is opened before arhiva is touched, and a row that cannot be read rolls the
         // listing back: a failure leaves arhiva as it was.
-        rr::exchange::ListCauseRecords(dm, path, dm.anulCurent, dm.lunaCurenta, site, cause->codice, rows, &unreadable,
+        ListCauseRecords(dm, path, dm.anulCurent, dm.lunaCurenta, site, cause->codice, rows, &unreadable,
                                        step);
-        TqrListaCausala report(&rows);
+        rr::attendance::TqrListaCausala report(&rows);
         report.fillFrom(dm, cause->codice + " - " + cause->descrizione, site);
-        if (auto& hook = attendanceToolsHooks().preview) hook(report);
+        if (auto& hook = rr::attendance::attendanceToolsHooks().preview) hook(report);
         else rr::preview::PreviewReport(report);
         // What the listing could not count is told, not dropped unseen.
         if (unreadable > 0)
@@ -62,4 +62,4 @@ void ListAttendanceByCause(rr::data::Tdm& dm, TfSelCausale& picker, QProgressBar
     }
 }
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -3,18 +3,19 @@
 // then the sheet file and Sarbatori.txt of the shown rows), "Import ore" (the two questions,
 // the completed file, then its rows; the sheet shows them) and, under the Corvela switch,
 // "Export numar ore" (the question, the folder, then ore.dbf of the month's rows). The files
-// themselves are exchange/AttendanceFiles.h; each command shows its outcome or its refusal.
+// themselves are AttendanceFiles.h; each command shows its outcome or its refusal.
 
 class QWidget;
 
 namespace rr::data { class Tdm; }
+namespace rr::attendance { class TfMeniuPrezenta; }
 
-namespace rr::attendance {
+namespace rr::exchange {
 
-class TfMeniuPrezenta;
+using rr::attendance::TfMeniuPrezenta;
 
 void ExportPersons(rr::data::Tdm& dm, TfMeniuPrezenta* menu);
 void ImportHours(rr::data::Tdm& dm, TfMeniuPrezenta* menu);
 void ExportHoursCount(rr::data::Tdm& dm, TfMeniuPrezenta* menu);
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -10,7 +10,7 @@
 namespace rr::data { class Tdm; }
 namespace Ui { class TfIntrebareCorvela; }
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 class TfIntrebareCorvela : public rr::BaseDialog {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<Ui::TfIntrebareCorvela> ui_;
 };
 
-} // namespace rr::attendance
+} // namespace rr::exchange

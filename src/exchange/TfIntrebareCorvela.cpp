@@ -1,13 +1,13 @@
-#include "attendance/TfIntrebareCorvela.h"
+#include "exchange/TfIntrebareCorvela.h"
 
-#include "attendance/CorvelaChecks.h"
+#include "exchange/CorvelaChecks.h"
 #include "data/Tdm.h"
 #include "ground/Dialogs.h"
 #include "ui_TfIntrebareCorvela.h"
 
 #include <QKeyEvent>
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 TfIntrebareCorvela::TfIntrebareCorvela(rr::data::Tdm& dm, QWidget* parent)
     : rr::BaseDialog(parent), dm_(dm), ui_(std::make_unique<Ui::TfIntrebareCorvela>())
@@ -52,4 +52,4 @@ void TfIntrebareCorvela::keyPressEvent(QKeyEvent* event)
     rr::BaseDialog::keyPressEvent(event);
 }
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -1,4 +1,4 @@
-#include "attendance/AttendanceExchangeCommands.h"
+#include "exchange/AttendanceExchangeCommands.h"
 
 #include "attendance/AttendanceSheet.h"
 #include "attendance/TfMeniuPrezenta.h"
@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 namespace {
 
@@ -55,7 +55,7 @@ void ExportPersons(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
     std::string separator = rr::program().separatorZecimalSistem.toStdString();
     if (separator.empty()) separator = ".";
     Run([&] {
-        const auto outcome = rr::exchange::ExportAttendanceSheet(dm, folder.toStdString(), ids, separator);
+        const auto outcome = ExportAttendanceSheet(dm, folder.toStdString(), ids, separator);
         return "Au fost scrise " + std::to_string(outcome.rows) + " randuri in " + outcome.sheetPath + " si " +
                std::to_string(outcome.holidays) + " zile de sarbatoare in " + outcome.holidaysPath + ".";
     });
@@ -64,14 +64,14 @@ void ExportPersons(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
 void ImportHours(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
 {
     if (rr::data::IsVisitor(dm)) {
-        rr::dialogs().information(kSheetNoRights);
+        rr::dialogs().information(rr::attendance::kSheetNoRights);
         return;
     }
     if (!rr::dialogs().askYesNo("Doriti PRELUAREA datelor din fisier?", "ATENTIE!")) return;
     if (!rr::dialogs().askYesNo("Se vor sterge orele introduse in prezent !!!", "ATENTIE!")) return;
     const QString file = rr::OpenFileName(menu, "Alegeti fisierul completat", StartFolder());
     if (file.isEmpty()) return;
-    Run([&] { return rr::exchange::HoursImportSummary(rr::exchange::ImportCompletedSheet(dm, file.toStdString())); });
+    Run([&] { return HoursImportSummary(ImportCompletedSheet(dm, file.toStdString())); });
 }
 
 void ExportHoursCount(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
@@ -81,10 +81,10 @@ void ExportHoursCount(rr::data::Tdm& dm, TfMeniuPrezenta* menu)
     const QString folder = rr::ExistingFolder(menu, "Alegeti directorul", StartFolder());
     if (folder.isEmpty()) return;
     Run([&] {
-        const int n = rr::exchange::ExportHoursTable(dm, folder.toStdString(), rr::exchange::HoursTableTemplate(dm));
+        const int n = ExportHoursTable(dm, folder.toStdString(), HoursTableTemplate(dm));
         return "Au fost scrise " + std::to_string(n) + " randuri in " +
-               QDir(folder).filePath(rr::exchange::kHoursTableName).toStdString() + ".";
+               QDir(folder).filePath(kHoursTableName).toStdString() + ".";
     });
 }
 
-} // namespace rr::attendance
+} // namespace rr::exchange

@@ -5,9 +5,10 @@
 #include "attendance/AttendanceSheetForms.h"
 #include "attendance/AttendanceSheetTools.h"
 #include "attendance/TfMeniuPrezenta.h"
-#include "attendance/CorvelaChecks.h"
-#include "attendance/TfIntrebareCorvela.h"
 #include "data/Tdm.h"
+#include "exchange/AttendanceSheetExchange.h"
+#include "exchange/CorvelaChecks.h"
+#include "exchange/TfIntrebareCorvela.h"
 #include "data/Textra_dm.h"
 #include "preview/ui/PreviewForms.h"
 #include "reference/ReferenceForms.h"
@@ -29,6 +30,7 @@
 #include <set>
 
 using namespace rr::attendance;
+using namespace rr::exchange;
 using rr::data::Value;
 
 namespace {
@@ -273,6 +275,7 @@ TEST_F(CorvelaChecks, EscClosesTheDialogOnlyFromTheFirstThreeButtons)
 void RegisterForms()
 {
     rr::attendance::RegisterAttendanceSheetForms();
+    rr::exchange::RegisterAttendanceSheetExchangeForms();
     rr::preview::RegisterPreviewForms();
     rr::reference::RegisterReferenceForms();
 }
@@ -283,7 +286,7 @@ TEST_F(CorvelaChecks, TheAnomalyFilterOfTheMenuIsFollowedByTheChecksUnderTheSwit
     rr::test::RunningProgram running(co(), RegisterForms);
     auto& forms = attendanceSheetForms();
     ASSERT_NE(forms.fMeniuPrezenta, nullptr);
-    ASSERT_NE(forms.fIntrebareCorvela, nullptr);
+    ASSERT_NE(attendanceSheetExchangeForms().fIntrebareCorvela, nullptr);
     dm().tSectii.refresh();
     ASSERT_TRUE(dm().tSectii.locate("id", {Value(work)}));
     dm().extra_dm->tPrezenta.open();

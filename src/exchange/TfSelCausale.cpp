@@ -1,11 +1,11 @@
-#include "attendance/TfSelCausale.h"
+#include "exchange/TfSelCausale.h"
 
 #include "ui_TfSelCausale.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 TfSelCausale::TfSelCausale(QWidget* parent) : rr::BaseDialog(parent), ui_(std::make_unique<Ui::TfSelCausale>())
 {
@@ -28,7 +28,7 @@ TfSelCausale::TfSelCausale(QWidget* parent) : rr::BaseDialog(parent), ui_(std::m
 
 TfSelCausale::~TfSelCausale() = default;
 
-void TfSelCausale::SetCauses(const std::vector<rr::exchange::OutsideCause>& causes)
+void TfSelCausale::SetCauses(const std::vector<OutsideCause>& causes)
 {
     causes_ = causes;
     auto* grid = ui_->DBGrid1;
@@ -41,7 +41,7 @@ void TfSelCausale::SetCauses(const std::vector<rr::exchange::OutsideCause>& caus
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<rr::exchange::OutsideCause> TfSelCausale::Chosen() const
+std::optional<OutsideCause> TfSelCausale::Chosen() const
 {
     const int row = ui_->DBGrid1->currentRow();
     if (row < 0 || row >= int(causes_.size())) return std::nullopt;
@@ -60,4 +60,4 @@ bool TfSelCausale::eventFilter(QObject* watched, QEvent* event)
     return rr::BaseDialog::eventFilter(watched, event);
 }
 
-} // namespace rr::attendance
+} // namespace rr::exchange

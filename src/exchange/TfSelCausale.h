@@ -12,7 +12,7 @@
 
 namespace Ui { class TfSelCausale; }
 
-namespace rr::attendance {
+namespace rr::exchange {
 
 class TfSelCausale : public rr::BaseDialog {
     Q_OBJECT
@@ -22,16 +22,16 @@ public:
     Ui::TfSelCausale* ui() const { return ui_.get(); }
 
     // Lists the causes (the first current) before the show.
-    void SetCauses(const std::vector<rr::exchange::OutsideCause>& causes);
+    void SetCauses(const std::vector<OutsideCause>& causes);
     // The cause of the current row after OK.
-    std::optional<rr::exchange::OutsideCause> Chosen() const;
+    std::optional<OutsideCause> Chosen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfSelCausale> ui_;
-    std::vector<rr::exchange::OutsideCause> causes_;
+    std::vector<OutsideCause> causes_;
 };
 
-} // namespace rr::attendance
+} // namespace rr::exchange
