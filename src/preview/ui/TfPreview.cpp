@@ -5,6 +5,7 @@
 #include "preview/ReportLayout.h"
 #include "preview/ReportRenderer.h"
 #include "preview/ui/PreviewControl.h"
+#include "preview/ui/MakePreviewToolbar.h"
 #include "preview/ui/PreviewToolbar.h"
 #include "preview/ui/PreviewForms.h"
 #include "preview/ui/ReportPrinter.h"
@@ -118,30 +119,7 @@ TfPreview::TfPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std::make_uni
     cbcata = ui->cbcata;
 
     // The shared toolbar's actions, then the search of this window.
-    toolbar_ = std::make_unique<PreviewToolbar>(
-        *this,
-        PreviewToolbar::Commands{[this] { MaresteClick(); }, [this] { MiscoreazaClick(); }, [this] { UrmatoareaClick(); },
-                                 [this] { AnterioaraClick(); }, [this] { PrimaClick(); }, [this] { UltimaClick(); },
-                                 [this] { SusExecute(); }, [this] { JosExecute(); }, [this] { StangaExecute(); },
-                                 [this] { DreaptaExecute(); }, [this] { TiparesteClick(); },
-                                 [this] { SetariImprimantaClick(); }, [this] { calculatorClick(); }, [this] { GataExecute(); }},
-        QStringLiteral("Gata"));
-    const PreviewToolbar& t = *toolbar_;
-    al = t.al;
-    Zoomin = t.Zoomin;
-    Zoomout = t.Zoomout;
-    NextPage = t.NextPage;
-    PriorPage = t.PriorPage;
-    PrimaPagina = t.PrimaPagina;
-    UltimaPagina = t.UltimaPagina;
-    Sus = t.Sus;
-    Jos = t.Jos;
-    Stanga = t.Stanga;
-    Dreapta = t.Dreapta;
-    Tipareestea = t.Tipareestea;
-    PrinterSetup = t.PrinterSetup;
-    ACalculator = t.ACalculator;
-    Gata = t.Gata;
+    toolbar_ = MakePreviewToolbar(*this, QStringLiteral("Gata"));
     Cauta = toolbar_->addAction("Cauta", QStringLiteral("Cauta"), [this] { CautaExecute(); });
 
     // The keys of this design beside the shared ones.

@@ -7,6 +7,7 @@
 #include "preview/ReportLayout.h"
 #include "preview/ReportTexts.h"
 #include "preview/ui/PreviewControl.h"
+#include "preview/ui/MakePreviewToolbar.h"
 #include "preview/ui/PreviewToolbar.h"
 #include "preview/ui/ReportPrinter.h"
 #include "ground/Dialogs.h"
@@ -249,30 +250,7 @@ TfVeskoPreview::TfVeskoPreview(QWidget* parent) : rr::BaseDialog(parent), ui(std
     pm->setObjectName(QStringLiteral("pm"));
 
     // The shared toolbar's actions, then the export of this window.
-    toolbar_ = std::make_unique<PreviewToolbar>(
-        *this,
-        PreviewToolbar::Commands{[this] { MaresteClick(); }, [this] { MiscoreazaClick(); }, [this] { UrmatoareaClick(); },
-                                 [this] { AnterioaraClick(); }, [this] { PrimaClick(); }, [this] { UltimaClick(); },
-                                 [this] { SusExecute(); }, [this] { JosExecute(); }, [this] { StangaExecute(); },
-                                 [this] { DreaptaExecute(); }, [this] { TiparesteClick(); },
-                                 [this] { SetariImprimantaClick(); }, [this] { calculatorClick(); }, [this] { GataExecute(); }},
-        QStringLiteral("Inchide"));
-    const PreviewToolbar& t = *toolbar_;
-    al = t.al;
-    Zoomin = t.Zoomin;
-    Zoomout = t.Zoomout;
-    NextPage = t.NextPage;
-    PriorPage = t.PriorPage;
-    PrimaPagina = t.PrimaPagina;
-    UltimaPagina = t.UltimaPagina;
-    Sus = t.Sus;
-    Jos = t.Jos;
-    Stanga = t.Stanga;
-    Dreapta = t.Dreapta;
-    Tipareestea = t.Tipareestea;
-    PrinterSetup = t.PrinterSetup;
-    ACalculator = t.ACalculator;
-    Gata = t.Gata;
+    toolbar_ = MakePreviewToolbar(*this, QStringLiteral("Inchide"));
     exporte = toolbar_->addAction("exporte", QStringLiteral("Export"), [this] { exportuClick(); });
 
     // The keys of this design beside the shared ones.
