@@ -27,6 +27,11 @@ namespace rr::test {
 
 namespace up = rr::admin::update;
 
+// How long a fake server waits for the program's next bytes, its handshake or its reading of
+// what was written: generous, so that a machine with every core busy is slow, not failing; a
+// program that has gone away ends the wait at once.
+inline constexpr int kPatienceMs = 30000;
+
 inline QByteArray ServerFrame(std::string_view keyword, std::int32_t number = 0)
 {
     QByteArray f(up::kFrameSize, '\0');
@@ -43,13 +48,13 @@ public:
         void send(const QByteArray& bytes)
         {
             s.write(bytes);
-            while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {}
+            while (s.bytesToWrite() > 0 && s.waitForBytesWritten(kPatienceMs)) {}
         }
         QByteArray take(int n)   // exactly n bytes, or what came before the client closed
         {
             QByteArray got;
             while (got.size() < n) {
-                if (s.bytesAvailable() == 0 && !s.waitForReadyRead(5000)) break;
+                if (s.bytesAvailable() == 0 && !s.waitForReadyRead(kPatienceMs)) break;
                 got += s.read(n - got.size());
             }
             return got;
@@ -232,10 +237,10 @@ private:
             s.setLocalCertificate(certs_->server);
             s.setPrivateKey(certs_->key);
             s.startServerEncryption();
-            if (!s.waitForEncrypted(5000)) return;
+            if (!s.waitForEncrypted(kPatienceMs)) return;
         }
         QByteArray request;
-        while (!request.contains("\r\n\r\n") && s.waitForReadyRead(5000)) request += s.readAll();
+        while (!request.contains("\r\n\r\n") && s.waitForReadyRead(kPatienceMs)) request += s.readAll();
         ++requests_;
         const QList<QByteArray> lines = request.split('\n');
         const QList<QByteArray> first = lines.value(0).split(' ');
@@ -268,7 +273,7 @@ private:
             response = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(it->second.size()) +
                        "\r\nConnection: close\r\n\r\n" + it->second;
         s.write(response);
-        while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {}
+        while (s.bytesToWrite() > 0 && s.waitForBytesWritten(kPatienceMs)) {}
         s.disconnectFromHost();
         if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(2000);
     }

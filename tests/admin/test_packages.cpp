@@ -116,7 +116,7 @@ protected:
         s.archivePassword = kPassword;
         s.digestUrl = https.url("sha256.txt").toStdString();
         s.programFolder = inst_.string();
-        s.timeoutMs = 5000;
+        s.timeoutMs = 30000;   // generous: these cases are not about the time-out
         s.extraCertificates = {certs_->ca};
         return s;
     }

@@ -52,7 +52,7 @@ UpdateOptions Options(const std::string& endpoint, int channel = 1)
     o.channel = channel;
     o.server = ParseEndpoint(endpoint);
     o.hello = {"k3v9q2m7x1z0a", "5", "4", "1", "linux-x64"};
-    o.timeoutMs = 3000;
+    o.timeoutMs = 30000;   // generous: the time-out's own case sets a short one
     o.closingPauseMs = 0;
     o.setupPauseMs = 0;
     return o;
@@ -509,6 +509,7 @@ protected:
         dm().xmlSalarii.setValue(kChannel, 1);
         dm().xmlSalarii.setValue(kUpdateServerHost, "");
         dm().xmlSalarii.setValue(kUpdateDigestUrl, "");
+        dm().xmlSalarii.setValue(kUpdateTimeout, 60);   // seconds; generous on a busy machine
     }
     void TearDown() override
     {
