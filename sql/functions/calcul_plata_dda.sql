@@ -11,7 +11,8 @@
 --                   the health ceiling (plafon_sanatate: 1 the minimum wage, 2 a third of it,
 --                   3 twelve minimum wages, 4 suma_plafon_sanatate); unemployment on B
 --   contributions   each owed one is round(rate% of its base), at least 1 leu on a base above 0
---                   with a rate above 0; K their sum
+--                   with a rate above 0; K their sum; none on a civil convention (type 1) from
+--                   2018, income from other sources (Codul fiscal art. 114, 137, 155, 174^1)
 --   tax base        T = g; years 2012 to 2017 with tax 10 %: g - K; from 2016 type 2: g - D - K;
 --                   from 2018 types 2, 4, 8: g - D (the later rule that applies wins); never
 --                   below 0
@@ -80,11 +81,11 @@ FROM (
             ELSE v.g END, 0) + 50) / 100 END AS i
     FROM (
         SELECT u.*,
-           CASE WHEN p_platestesomaj AND u.b > 0 AND p_luna_rata_somaj IS NOT NULL
+           CASE WHEN p_platestesomaj AND u.b > 0 AND p_luna_rata_somaj IS NOT NULL AND u.retinut
                 THEN greatest(round(u.b * p_luna_rata_somaj), 1) ELSE 0 END AS so,
-           CASE WHEN p_platestepensie AND u.bp > 0 AND p_luna_rata_cas IS NOT NULL
+           CASE WHEN p_platestepensie AND u.bp > 0 AND p_luna_rata_cas IS NOT NULL AND u.retinut
                 THEN greatest(round(u.bp * p_luna_rata_cas), 1) ELSE 0 END AS ca,
-           CASE WHEN p_platestesanatate AND u.bs > 0 AND p_luna_rata_cass IS NOT NULL
+           CASE WHEN p_platestesanatate AND u.bs > 0 AND p_luna_rata_cass IS NOT NULL AND u.retinut
                 THEN greatest(round(u.bs * p_luna_rata_cass), 1) ELSE 0 END AS cs
         FROM (
             SELECT a.*,
@@ -98,7 +99,10 @@ FROM (
                     WHEN 2 THEN least(a.b, p_luna_salminim_treime)
                     WHEN 3 THEN least(a.b, p_luna_salminim_12)
                     WHEN 4 THEN least(a.b, p_suma_plafon_sanatate)
-                    ELSE a.b END AS bs
+                    ELSE a.b END AS bs,
+                -- a civil convention (type 1) from 2018 is income from other sources: the payer
+                -- withholds no contribution on it, whatever the person's flags
+                (p_tip = 1 AND p_anul >= 2018) IS NOT TRUE AS retinut
             FROM (
                 SELECT j.g, j.d, CASE WHEN p_tip = 2 THEN (j.g - j.d)::numeric
                                       ELSE least((j.g - j.d)::numeric, p_luna_plafon) END AS b

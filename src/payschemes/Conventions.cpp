@@ -92,6 +92,14 @@ std::optional<bool> ApplyTypeChoice(rr::data::Dataset& tdda, int tip, int luna, 
     // the text OUG 18/2018 gave it from 23 March 2018), proposed for the months from April 2018;
     // the clerk takes it off for heirs, the resale right and the private copy (alin. (3)).
     if (tip == 2 && (anul > 2018 || (anul == 2018 && luna >= 4))) tdda.field("deducere") = 40;
+    // A civil convention from 2018 is income from other sources (Codul fiscal art. 114): the tax
+    // alone is withheld at payment; no CAS (art. 137 alin. (1) as OUG 79/2017 worded it lists no
+    // such income) and no CASS withheld, the person owing it on his own declaration (art. 155
+    // alin. (1) lit. h), art. 174^1). The statement withholds none on the type anyway.
+    if (tip == 1 && anul >= 2018) {
+        tdda.field("platestepensie") = false;
+        tdda.field("platestesanatate") = false;
+    }
     return false;
 }
 

@@ -146,8 +146,11 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
     Rules t8{8, 40, 10, false, false, true, 0, 0, 1, 0};
     Rules t14{14, 0, 10, false, true, false};
     Rules t15{15, 0, 10, false, true, true, 3, 3000, 4, 2500};
-    Rules c12{1, 0, 10, false, true, true, 1, 0, 2, 0};
-    Rules c23{1, 0, 10, false, true, true, 2, 0, 3, 0};
+    // the ceilings on type 4 (no deduction: taxed as type 1 was), a civil convention withholding
+    // nothing from 2018
+    Rules c12{4, 0, 10, false, true, true, 1, 0, 2, 0};
+    Rules c23{4, 0, 10, false, true, true, 2, 0, 3, 0};
+    Rules t4flags{4, 0, 10, false, true, true};
     Rules somaj{1, 0, 10, true, true, true};
     Rules none{3, 0, 16, false, false, false};
     const Case cases[] = {
@@ -156,9 +159,12 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
         {"type 2 in 2015, above five average wages", t2, 6, 2015, 30000, 0,
          {12000, 18000, 18000, 0, 1890, 990, 27120, 2712, 24408, 24408}},
         {"unemployment and the 1-leu minimum, 2015", somaj, 6, 2015, 10, 0, {0, 10, 10, 1, 1, 1, 7, 1, 6, 6}},
-        // 2018: types 2, 4, 8 taxed on the gross less the deduction, type 1 on the whole gross
-        {"type 1 in 2018, card part", t1, 3, 2018, 1000, 100, {0, 1000, 1000, 0, 250, 100, 1000, 100, 550, 450}},
+        // 2018: types 2, 4, 8 taxed on the gross less the deduction, type 1 on the whole gross and
+        // with no contribution withheld (income from other sources), whatever its flags
+        {"type 1 in 2018, card part", t1, 3, 2018, 1000, 100, {0, 1000, 1000, 0, 0, 0, 1000, 100, 900, 800}},
         {"type 1 in 2018 above five average wages", t1, 3, 2018, 30000, 0,
+         {0, 20810, 20810, 0, 0, 0, 30000, 3000, 27000, 27000}},
+        {"type 4 in 2018 above five average wages", t4flags, 3, 2018, 30000, 0,
          {0, 20810, 20810, 0, 5203, 2081, 30000, 3000, 19716, 19716}},
         {"type 2 in 2018 above five average wages", t2, 3, 2018, 30000, 0,
          {12000, 18000, 18000, 0, 4500, 1800, 18000, 1800, 21900, 21900}},
@@ -167,14 +173,15 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
          {20000, 20810, 1900, 0, 0, 190, 30000, 3000, 46810, 46810}},
         {"no contribution owed, tax 16 %", none, 3, 2018, 1000, 0, {0, 1000, 1000, 0, 0, 0, 1000, 160, 840, 840}},
         // May 2019
-        {"type 1 in May 2019", t1, 5, 2019, 1000, 0, {0, 1000, 1000, 0, 250, 100, 1000, 100, 550, 550}},
+        {"type 1 in May 2019", t1, 5, 2019, 1000, 0, {0, 1000, 1000, 0, 0, 0, 1000, 100, 900, 900}},
+        {"type 4 in May 2019", t4flags, 5, 2019, 1000, 0, {0, 1000, 1000, 0, 250, 100, 1000, 100, 550, 550}},
         {"type 14 in May 2019", t14, 5, 2019, 150, 0, {0, 150, 150, 0, 38, 0, 150, 15, 97, 97}},
         {"type 15, pension ceiling 3 and health ceiling 4", t15, 5, 2019, 10000, 2000,
          {0, 10000, 2500, 0, 750, 250, 10000, 1000, 8000, 6000}},
         {"pension ceiling 1, health ceiling 2", c12, 5, 2019, 5000, 0, {0, 5000, 693, 0, 520, 69, 5000, 500, 3911, 3911}},
         {"pension ceiling 2, health ceiling 3", c23, 5, 2019, 40000, 0,
          {0, 25815, 24960, 0, 6240, 2496, 40000, 4000, 27264, 27264}},
-        {"the 1-leu minimum, May 2019", t1, 5, 2019, 2, 0, {0, 2, 2, 0, 1, 1, 2, 0, 0, 0}},
+        {"the 1-leu minimum, May 2019", t4flags, 5, 2019, 2, 0, {0, 2, 2, 0, 1, 1, 2, 0, 0, 0}},
         {"no payment at all", t1, 5, 2019, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     std::vector<long long> ids;
@@ -195,14 +202,14 @@ TEST_F(Conventions, StatementFunctionTableOfCases)
         EXPECT_EQ(r["plafon_pensie"], std::to_string(c.rules.plafonPensie)) << c.what;
     }
     // One row per person with a payment in the month, none for the other months.
-    EXPECT_EQ(co().scalar("select count(*) from :schema.calcul_stat_dda(3, 2018)"), "6");
+    EXPECT_EQ(co().scalar("select count(*) from :schema.calcul_stat_dda(3, 2018)"), "7");
     EXPECT_EQ(co().scalar("select count(*) from :schema.calcul_stat_dda(4, 2018)"), "0");
     // A person paid in several months: each month at its own rates.
     const long long many = addPerson("IN TREI LUNI", t1);
     for (const Rates& r : kRates) addPayment(many, r.luna, r.anul, 1000);
     EXPECT_EQ(row(many, 6, 2015)["salnet"], "756");
-    EXPECT_EQ(row(many, 3, 2018)["salnet"], "550");
-    EXPECT_EQ(row(many, 5, 2019)["salnet"], "550");
+    EXPECT_EQ(row(many, 3, 2018)["salnet"], "900");
+    EXPECT_EQ(row(many, 5, 2019)["salnet"], "900");
 }
 
 // ---- the law of each year: a table of cases per year and income type, each figure by hand
@@ -215,7 +222,10 @@ std::string pdfText(rr::preview::Report& report, const std::string& name);
 // income, final, the contributions not taken off, so T = G - D from 2018 to 2026 (the same text
 // in each of those years as far as it was read; the clerk's 40 % is proposed by the type).
 // Until 2017 the rule kept from the older text: T = G - D - K, and for a 10 % person of any
-// type T = G - K. Types 4 and 8: T = G - D from 2018; every other type T = G. The payer withholds
+// type T = G - K. Types 4 and 8: T = G - D from 2018; every other type T = G. A civil convention
+// (type 1) from 2018 is income from other sources (art. 114): no CAS (art. 137 alin. (1) in the
+// text of OUG 79/2017 names no such income), no CASS withheld (art. 155 alin. (1) lit. h), the
+// person's own), whatever its flags. Otherwise the payer withholds
 // CAS and CASS only where the person's flags say so (whether it must depends on the person's
 // estimate of the year's income from that payer, 12 minimum wages for CAS from 2023, which the
 // program does not know); the rates are the month's: 10.5 % and 5.5 % in 2017, 25 % and 10 %
@@ -278,9 +288,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2017: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2017, 300,
          {0, 300, 300, 0, 32, 0, 268, 27, 241}},
         // 6/2018: average wage 4162 (five: 20810), minimum wage 1900, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2018: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2018: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2018: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 6, 2018, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -291,10 +303,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2018: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 6, 2018, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 20810 (five average wages); CAS 25 % x 20810 = 5202.5: 5203; CASS 10 % x 20810 = 2081; T = G =
-        //   60000, tax 10 % = 6000, net 46716
+        // G 60000; B 20810 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2018: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2018, 60000,
-         {0, 20810, 20810, 0, 5203, 2081, 60000, 6000, 46716}},
+         {0, 20810, 20810, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 1900 = 475; CASS 10 % x 950 = 95; T = G - D = 12000, tax 10 % =
         //   1200, net 18230
         {"2018: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 1900, 4, 950}, 6, 2018, 20000,
@@ -307,9 +319,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2018: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 6, 2018, 300,
          {0, 300, 300, 0, 75, 0, 300, 30, 195}},
         // 6/2019: average wage 5163 (five: 25815), minimum wage 2080, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2019: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2019: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2019: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 6, 2019, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -320,10 +334,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2019: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 6, 2019, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 25815 (five average wages); CAS 25 % x 25815 = 6453.75: 6454; CASS 10 % x 25815 = 2581.5: 2582;
-        //   T = G = 60000, tax 10 % = 6000, net 44964
+        // G 60000; B 25815 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2019: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 6, 2019, 60000,
-         {0, 25815, 25815, 0, 6454, 2582, 60000, 6000, 44964}},
+         {0, 25815, 25815, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 2080 = 520; CASS 10 % x 1040 = 104; T = G - D = 12000, tax 10 %
         //   = 1200, net 18176
         {"2019: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 2080, 4, 1040}, 6, 2019, 20000,
@@ -336,9 +350,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2019: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 6, 2019, 300,
          {0, 300, 300, 0, 75, 0, 300, 30, 195}},
         // 3/2023: average wage 6789 (five: 33945), minimum wage 3000, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2023: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2023: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2023: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 3, 2023, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -349,10 +365,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2023: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 3, 2023, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 33945 (five average wages); CAS 25 % x 33945 = 8486.25: 8486; CASS 10 % x 33945 = 3394.5: 3395;
-        //   T = G = 60000, tax 10 % = 6000, net 42119
+        // G 60000; B 33945 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2023: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2023, 60000,
-         {0, 33945, 33945, 0, 8486, 3395, 60000, 6000, 42119}},
+         {0, 33945, 33945, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 3000 = 750; CASS 10 % x 1500 = 150; T = G - D = 12000, tax 10 %
         //   = 1200, net 17900
         {"2023: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 3000, 4, 1500}, 3, 2023, 20000,
@@ -364,9 +380,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2023: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2023, 300,
          {0, 300, 300, 0, 75, 0, 300, 30, 195}},
         // 9/2024: average wage 7567 (five: 37835), minimum wage 3700, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2024: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2024: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2024: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 9, 2024, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -377,10 +395,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2024: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 9, 2024, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 37835 (five average wages); CAS 25 % x 37835 = 9458.75: 9459; CASS 10 % x 37835 = 3783.5: 3784;
-        //   T = G = 60000, tax 10 % = 6000, net 40757
+        // G 60000; B 37835 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2024: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2024, 60000,
-         {0, 37835, 37835, 0, 9459, 3784, 60000, 6000, 40757}},
+         {0, 37835, 37835, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 3700 = 925; CASS 10 % x 1850 = 185; T = G - D = 12000, tax 10 %
         //   = 1200, net 17690
         {"2024: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 3700, 4, 1850}, 9, 2024, 20000,
@@ -392,9 +410,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2024: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 9, 2024, 300,
          {0, 300, 300, 0, 75, 0, 300, 30, 195}},
         // 3/2025: average wage 8620 (five: 43100), minimum wage 4050, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2025: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2025: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2025: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 3, 2025, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -405,10 +425,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2025: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 3, 2025, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 43100 (five average wages); CAS 25 % x 43100 = 10775; CASS 10 % x 43100 = 4310; T = G = 60000,
-        //   tax 10 % = 6000, net 38915
+        // G 60000; B 43100 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2025: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 3, 2025, 60000,
-         {0, 43100, 43100, 0, 10775, 4310, 60000, 6000, 38915}},
+         {0, 43100, 43100, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 4050 = 1012.5: 1013; CASS 10 % x 2025 = 202.5: 203; T = G - D =
         //   12000, tax 10 % = 1200, net 17584
         {"2025: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 4050, 4, 2025}, 3, 2025, 20000,
@@ -420,9 +440,11 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         {"2025: type 14, CAS only", Rules{14, 0, 10, false, true, false, 0, 0, 0, 0}, 3, 2025, 300,
          {0, 300, 300, 0, 75, 0, 300, 30, 195}},
         // 9/2026: average wage 9192 (five: 45960), minimum wage 4325, CAS 25 %, CASS 10 %.
-        // G 5000; B 5000; CAS 25 % x 5000 = 1250; CASS 10 % x 5000 = 500; T = G = 5000, tax 10 % = 500, net 2750
-        {"2026: type 1, CAS and CASS withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 5000,
-         {0, 5000, 5000, 0, 1250, 500, 5000, 500, 2750}},
+        // G 5000; B 5000; the flags set, but a civil convention is income from other sources: no CAS (art. 137
+        //   alin. (1)), no CASS withheld (art. 155 alin. (1) lit. h), the person's own); T = G = 5000, tax 10 % = 500,
+        //   net 4500
+        {"2026: type 1, CAS and CASS flags set, none withheld", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 5000,
+         {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
         // G 5000; B 5000; T = G = 5000, tax 10 % = 500, net 4500
         {"2026: type 1, nothing withheld", Rules{1, 0, 10, false, false, false, 0, 0, 0, 0}, 9, 2026, 5000,
          {0, 5000, 5000, 0, 0, 0, 5000, 500, 4500}},
@@ -433,10 +455,10 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
         // G 10000; D 40 % = 4000; B 6000; T = G - D = 6000, tax 10 % = 600, net 9400
         {"2026: type 2 at 40 %, nothing withheld", Rules{2, 40, 10, false, false, false, 0, 0, 0, 0}, 9, 2026, 10000,
          {4000, 6000, 6000, 0, 0, 0, 6000, 600, 9400}},
-        // G 60000; B 45960 (five average wages); CAS 25 % x 45960 = 11490; CASS 10 % x 45960 = 4596; T = G = 60000,
-        //   tax 10 % = 6000, net 37914
+        // G 60000; B 45960 (five average wages), the flags set: no contribution withheld on a civil
+        //   convention; T = G = 60000, tax 10 % = 6000, net 54000
         {"2026: type 1 above five average wages", Rules{1, 0, 10, false, true, true, 0, 0, 0, 0}, 9, 2026, 60000,
-         {0, 45960, 45960, 0, 11490, 4596, 60000, 6000, 37914}},
+         {0, 45960, 45960, 0, 0, 0, 60000, 6000, 54000}},
         // G 20000; D 40 % = 8000; B 12000; CAS 25 % x 4325 = 1081.25: 1081; CASS 10 % x 2162 = 216.2: 216; T = G - D
         //   = 12000, tax 10 % = 1200, net 17503
         {"2026: type 2 at 40 %, ceilings at MW and MW/2", Rules{2, 40, 10, false, true, true, 3, 4325, 4, 2162}, 9, 2026, 20000,
@@ -609,11 +631,16 @@ TEST_F(Conventions, NetSearchFindsTheStatementsGross)
     Rules t4{4, 25, 10, false, false, true};
     Rules t8{8, 40, 10, false, false, true, 0, 0, 1, 0};
     Rules somaj{1, 0, 10, true, true, true};
+    Rules t4flags{4, 0, 10, false, true, true};
     const Case cases[] = {
         {"net 0", t1, 5, 2019, 0, 0},
-        {"type 1, 2018", t1, 3, 2018, 550, 1000},
+        // a civil convention from 2018: only the tax, net = G - 10 % of G
+        {"type 1, 2018", t1, 3, 2018, 900, 1000},
         {"type 2 above five average wages", t2, 3, 2018, 21900, 30000},
-        {"type 1 above five average wages", t1, 3, 2018, 19716, 30000},
+        {"type 1 above five average wages", t1, 3, 2018, 27000, 30000},
+        // CAS 25 % and CASS 10 % of five average wages (20810): 5203 and 2081, tax 3000
+        {"type 4 above five average wages", t4flags, 3, 2018, 19716, 30000},
+        {"type 4 with CAS and CASS, 2018", t4flags, 3, 2018, 550, 1000},
         {"type 4, 2018", t4, 3, 2018, 1700, 2000},
         {"type 8, 2018", t8, 3, 2018, 46810, 50000},
         {"the 1-leu contributions, 2015", somaj, 6, 2015, 6, std::nullopt},
@@ -646,11 +673,12 @@ TEST_F(Conventions, NetSearchFindsTheStatementsGross)
 TEST_F(Conventions, NetSearchKeepsItsSteps)
 {
     WorkingMonth month(3, 2018);
-    const long long id = addPerson("PASI", Rules{});
+    // type 4 without deduction, CAS and CASS withheld: several grosses net the same amount
+    const long long id = addPerson("PASI", Rules{4, 0, 10, false, true, true});
     addPayment(id, 3, 2018, 0);
     std::map<long long, long long> netOf;
     auto r = co().setupDb().execParams("select g, c.salnet from generate_series(0, 30000) as g, " + co().prefix() +
-                                           "calcul_plata_dda(g::numeric, 2018, 1, 0, 10, false, true, true, 0, null, 0, null, "
+                                           "calcul_plata_dda(g::numeric, 2018, 4, 0, 10, false, true, true, 0, null, 0, null, "
                                            "4162, 1900, 0, 25, 10) as c",
                                        {});
     for (int i = 0; i < r.rows(); ++i) netOf[std::stoll(r.text(i, 0))] = std::stoll(r.text(i, 1));
@@ -721,6 +749,14 @@ TEST_F(Conventions, TypeRules)
     EXPECT_EQ(snapshot(), "2|0|1|1|10|40|2|0|");
     EXPECT_EQ(ApplyTypeChoice(dm().tdda, 2, 3, 2018), std::optional<bool>(false));
     EXPECT_EQ(snapshot(), "2|0|1|1|10|0|2|0|");
+    // A civil convention withholds CAS and CASS until 2017; from January 2018 (income from other
+    // sources, Codul fiscal art. 114, 137, 155) neither.
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 1, 12, 2017), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "1|0|1|1|10|0|2|0|");
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 1, 1, 2018), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "1|0|0|0|10|0|2|0|");
+    EXPECT_EQ(ApplyTypeChoice(dm().tdda, 1, 3, 2025), std::optional<bool>(false));
+    EXPECT_EQ(snapshot(), "1|0|0|0|10|0|2|0|");
     dm().tdda.cancel();
     EXPECT_EQ(PensionAmountShown(15, 4, 2019), std::nullopt);
     EXPECT_EQ(PensionAmountShown(16, 4, 2019), std::optional<bool>(false));
@@ -806,10 +842,11 @@ TEST_F(Conventions, YearTaxDataAndRecalculation)
     std::vector<int> told;
     RecalculateYear(dm(), [&](int m) { told.push_back(m); });
     EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+    // March 2018, a civil convention: G 2000, nothing withheld but the tax, 10 % = 200, net 1800
     EXPECT_EQ(co().scalar("select bazaimpozit || '/' || impozit || '/' || salnet from :schema.sdda where idpers = $1 and "
                           "luna = 3",
                           {id}),
-              "2000/200/1100");
+              "2000/200/1800");
     EXPECT_EQ(co().scalar("select impozit from :schema.sdda where idpers = $1 and luna = 1", {id}), "100");
     // A month that fails stops it, named, with nothing written.
     co().exec("update :schema.sdda set impozit = 7");

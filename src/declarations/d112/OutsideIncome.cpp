@@ -4,6 +4,7 @@
 #include "data/DataRoutines.h"
 #include "preview/ReportTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -128,13 +129,22 @@ void rebuildIncomeSections(InsuredRun& run, pugi::xml_node insured, const Outsid
 
 } // namespace
 
-std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const std::string& prefix, const Period& period)
+namespace {
+
+// The kinds of the statement's rows the period's declaration takes.
+std::string declaredKinds(const Period& period)
 {
     std::string filter;
     if (period.fromYear(2018)) filter = period.before(2018, 3) ? " and tip <> 1 and tip <> 2 and tip <> 8" : " and tip <> 1";
-    const Result r = db.execParams("select * from " + prefix +
-                                       "calcul_stat_dda($1, $2) where ((cas > 0 or cass > 0 or impozit > 0) and (tip <= 6 or tip = 8 "
-                                       "or tip = 14 or tip = 15 or tip = 16))" + filter + " order by tip desc, idpers",
+    return "((tip <= 6 or tip = 8 or tip = 14 or tip = 15 or tip = 16)" + filter + ")";
+}
+
+} // namespace
+
+std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const std::string& prefix, const Period& period)
+{
+    const Result r = db.execParams("select * from " + prefix + "calcul_stat_dda($1, $2) where (cas > 0 or cass > 0 or impozit > 0) and " +
+                                       declaredKinds(period) + " order by tip desc, idpers",
                                    {period.month, period.year});
     auto col = [&](const char* name) { return r.columnIndex(name); };
     const int cnp = col("cnp"), nume = col("nume"), prenume = col("prenume"), hired = col("dataangajarii"), left = col("dataplecarii"),
@@ -167,6 +177,7 @@ std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const 
         o.baza_sanatate = wholeOf(r, i, bazaSanatate);
         o.plafon_pensie = wholeOf(r, i, plafon);
         o.suma_plafon_pensie = wholeOf(r, i, sumaPlafon);
+        o.suma_plafon_pensie_set = sumaPlafon >= 0 && !r.isNull(i, sumaPlafon);
         o.zile = wholeOf(r, i, zile);
         o.venit = wholeOf(r, i, venit);
         o.baza_impozit = wholeOf(r, i, bazaImpozit);
@@ -176,6 +187,32 @@ std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const 
         out.push_back(std::move(o));
     }
     return out;
+}
+
+std::optional<std::string> UndeclaredContributionsMessage(rr::data::Connection& db, const std::string& prefix, const Period& period)
+{
+    const Result r = db.execParams("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')), tip, round(cas)::bigint, "
+                                   "round(cass)::bigint from " + prefix +
+                                       "calcul_stat_dda($1, $2) where (cas > 0 or cass > 0) and not " + declaredKinds(period) +
+                                       " order by tip, idpers",
+                                   {period.month, period.year});
+    if (r.rows() == 0) return std::nullopt;
+    std::string text = "Atentie! Contributiile retinute la urmatoarele persoane din afara statului de plata nu se declara "
+                       "in Declaratia 112 pentru aceasta luna (tipul de venit nu se declara in perioada):";
+    for (int i = 0; i < r.rows(); ++i)
+        text += "\n  " + r.text(i, 0) + " (tip " + r.text(i, 1) + "): CAS " + r.text(i, 2) + ", CASS " + r.text(i, 3);
+    text += "\nVerificati optiunile de retinere ale acestor persoane.";
+    return text;
+}
+
+std::int64_t OutsidePensionBase(const OutsideIncomeRow& row, std::int64_t minimumWage)
+{
+    switch (row.plafon_pensie) {
+    case 1: return std::min(row.baza, minimumWage);
+    case 2: return std::min(row.baza, 12 * minimumWage);
+    case 3: return row.suma_plafon_pensie_set ? std::min(row.baza, row.suma_plafon_pensie) : row.baza;
+    default: return row.baza;
+    }
 }
 
 std::string DayLabourerAlsoEmployeeMessage()
@@ -287,15 +324,18 @@ OutsideIncomeWritten WriteOutsideIncome(InsuredRun& run, const std::vector<Outsi
             }
             const bool sportsCeiling = row.plafon_pensie == 3 && p.from(2019, 5);
             const std::int64_t sportsBase = sportsCeiling ? row.suma_plafon_pensie : minimumWage;
+            // the base the statement took the CAS on: the contribution base under the person's
+            // pension ceiling, as calcul_dda has it
+            const std::int64_t pensionBase = OutsidePensionBase(row, minimumWage);
             if (row.platestepensie && row.tip != 16) {
-                std::int64_t base = row.baza;
+                std::int64_t base = pensionBase;
                 if (row.tip == 15 && p.fromYear(2018)) base = sportsBase;
                 setWhole(c, "C_10", base);
                 setWhole(c, "C_11", row.cas);
                 t.otherIncomeCasTotal += row.cas;
-                t.otherIncomePensionBaseTotal += row.tip == 15 ? sportsBase : row.baza;
+                t.otherIncomePensionBaseTotal += row.tip == 15 ? sportsBase : pensionBase;
             }
-            std::int64_t c19 = row.platestepensie && row.tip != 16 ? row.baza : 0;
+            std::int64_t c19 = row.platestepensie && row.tip != 16 ? pensionBase : 0;
             if (row.tip == 15 && p.fromYear(2018)) {
                 if (sportsCeiling)
                     c19 = row.suma_plafon_pensie;

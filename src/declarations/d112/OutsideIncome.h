@@ -38,12 +38,24 @@ struct OutsideIncomeRow {
     bool platestesomaj = false, platestesanatate = false, platestepensie = false;
     std::int64_t somaj = 0, cas = 0, cass = 0, impozit = 0, baza = 0, baza_sanatate = 0, plafon_pensie = 0,
                  suma_plafon_pensie = 0, zile = 0, venit = 0, baza_impozit = 0, salnet = 0, tip_plata = 0, luna_venit = 0;
+    // an empty `suma_plafon_pensie` is no ceiling (the statement's least() passes over it)
+    bool suma_plafon_pensie_set = true;
 };
+
+// The base the statement took the row's CAS on: the contribution base `baza` under the person's
+// pension ceiling (1 the minimum wage, 2 twelve of it, 3 `suma_plafon_pensie`), as calcul_dda.
+std::int64_t OutsidePensionBase(const OutsideIncomeRow& row, std::int64_t minimumWage);
 
 // The rows of the month the declaration takes: at least one of CAS, CASS or the income tax
 // above 0, kinds 1 to 6, 8, 14, 15 and 16; no kinds 1, 2 and 8 in January and February 2018, no
 // kind 1 from March 2018; kind descending (then by person).
 std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const std::string& prefix, const Period& period);
+
+// The message told when the month's statement withholds CAS or CASS on a row the period's
+// declaration does not take (a kind it never reads, or kinds 1, 2 and 8 in January and February
+// 2018): each such person with his kind and amounts, so no withheld contribution leaves the
+// declaration unsaid; nullopt when there is none.
+std::optional<std::string> UndeclaredContributionsMessage(rr::data::Connection& db, const std::string& prefix, const Period& period);
 
 // The five lines told when a day labourer is already in the declaration.
 std::string DayLabourerAlsoEmployeeMessage();

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdlib>
 
 using namespace rr::declarations::d112;
@@ -308,22 +309,33 @@ TEST_F(D112Beneficiaries, TheKindsOf2018AndAMonthWithoutPayLines)
     struct Case {
         int m, y;
         std::vector<std::string> declared;   // the codes declared, kind descending
+        // the persons told of, whose CAS and CASS the statement withholds and the file leaves out
+        std::vector<std::string> told;
     };
+    // Each person at 2000 with the CAS and CASS flags; a civil convention withholds none from
+    // January 2018, so only kinds 2 and 8 of January and February 2018 are told of.
     const Case cases[] = {
-        {12, 2017, {"1750101000008", "1750101000002", "1750101000001"}},
-        {1, 2018, {}},
-        {2, 2018, {}},
-        {3, 2018, {"1750101000008", "1750101000002"}},
+        {12, 2017, {"1750101000008", "1750101000002", "1750101000001"}, {}},
+        {1, 2018, {}, {"TIP2 X (tip 2)", "TIP8 X (tip 8)"}},
+        {2, 2018, {}, {"TIP2 X (tip 2)", "TIP8 X (tip 8)"}},
+        {3, 2018, {"1750101000008", "1750101000002"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
         owner().exec("delete from :schema.sdda; delete from :schema.dda;");
         month(c.m, c.y, 0);
         for (int kind : {1, 2, 8}) outside(kind, "175010100000" + std::to_string(kind), "TIP" + std::to_string(kind), c.m, c.y, 2000);
+        dialogs.clear();
         ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
         std::vector<std::string> codes;
         for (pugi::xml_node a : saved.document_element().children("asigurat")) codes.push_back(a.attribute("cnpAsig").value());
         EXPECT_EQ(codes, c.declared);
+        const std::vector<std::string> message = told("Atentie! Contributiile retinute");
+        ASSERT_EQ(message.size(), c.told.empty() ? 0u : 1u) << ::testing::PrintToString(dialogs.texts());
+        for (const std::string& name : c.told) EXPECT_NE(message[0].find(name), std::string::npos) << name << "\n" << message[0];
+        if (!message.empty()) {
+            EXPECT_EQ(message[0].find("TIP1"), std::string::npos) << message[0];
+        }
     }
     // kind 16 in a month without pay lines: its tax to no work point
     owner().exec("delete from :schema.sdda; delete from :schema.dda;");
@@ -332,6 +344,189 @@ TEST_F(D112Beneficiaries, TheKindsOf2018AndAMonthWithoutPayLines)
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
     EXPECT_EQ(sectionsOf("1750101000055", "asiguratC").size(), 1u);
     EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 1"), "0");
+}
+
+// The D112 of the persons of the conventions' table of the law of each year (test_conventions,
+// TheLawOfEachYearTableOfCases: the same persons, months, rates and hand figures). Each year's
+// eight: type 1 with the CAS and CASS flags and without, type 2 at 40 % (20 % in 2017) with and
+// without, type 1 above five average wages, type 2 with the ceilings at the minimum wage and half
+// of it, type 8 with CASS under twelve minimum wages, type 14 with CAS only. A civil convention
+// is declared until 2017 (code 18); from 2018 it is income from other sources, on which nothing
+// but the tax is withheld, and the D112 leaves it out (its tax goes to the D100, not here). Per
+// person C_1, C_8/C_9 (health base and CASS), C_10/C_11 (the base the CAS was taken on and CAS)
+// and E3_8/E3_9/E3_14/E3_15/E3_16 (gross, contributions, tax base, tax, net); per month the
+// other-income obligations; and no contribution of the month's statement left out of the file.
+TEST_F(D112Beneficiaries, TheConventionsTableOfEachYearIsDeclaredAsTheStatementWithholdsIt)
+{
+    struct Person {
+        int kind, deducere;
+        bool cas, cass;
+        int plafonPensie, sumaPensie, plafonSanatate, sumaSanatate;
+        long long venit;
+        // declared; C_8, C_9, C_10, C_11 ("" where the flag is off); E3_8, E3_9, E3_14, E3_15, E3_16
+        bool declared;
+        const char *c8, *c9, *c10, *c11;
+        std::array<long long, 5> e3;
+    };
+    struct Year {
+        int m, y, salmediu, salminim;
+        const char *somaj, *casRate, *cassRate;
+        std::vector<Person> persons;
+        // the obligations' rows: rand -> amount owed
+        std::vector<std::pair<const char*, long long>> owed;
+    };
+    const Year years[] = {
+        // 3/2017: average wage 3131 (five: 15655), minimum wage 1450, CAS 10.5 %, CASS 5.5 %.
+        {3, 2017, 3131, 1450, "0.5", "10.5", "5.5",
+         {
+             // G 5000, B 5000; CAS 525, CASS 275; T = G - K = 4200, tax 420, net 3780
+             {1, 0, true, true, 0, 0, 0, 0, 5000, true, "5000", "275", "5000", "525", {5000, 800, 4200, 420, 3780}},
+             // nothing withheld: T 5000, tax 500, net 4500
+             {1, 0, false, false, 0, 0, 0, 0, 5000, true, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             // G 10000, D 20 % 2000, B 8000; CAS 840, CASS 440; T = G - D - K = 6720, tax 672, net 8048
+             {2, 20, true, true, 0, 0, 0, 0, 10000, true, "8000", "440", "8000", "840", {10000, 1280, 6720, 672, 8048}},
+             // T = G - D = 8000, tax 800, net 9200
+             {2, 20, false, false, 0, 0, 0, 0, 10000, true, "", "", "", "", {10000, 0, 8000, 800, 9200}},
+             // G 60000, B 15655; CAS 1644, CASS 861; T = 57495, tax 5750, net 51745
+             {1, 0, true, true, 0, 0, 0, 0, 60000, true, "15655", "861", "15655", "1644", {60000, 2505, 57495, 5750, 51745}},
+             // G 20000, D 4000, B 16000; CAS 10.5 % x 1450 = 152, CASS 5.5 % x 725 = 40; T = 15808, tax 1581, net 18227
+             {2, 20, true, true, 3, 1450, 4, 725, 20000, true, "725", "40", "1450", "152", {20000, 192, 15808, 1581, 18227}},
+             // G 50000, D 40 % 20000, B 15655 (under twelve minimum wages, 17400); CASS 861; T = G - K = 49139, tax 4914
+             {8, 40, false, true, 0, 0, 3, 0, 50000, true, "15655", "861", "", "", {50000, 861, 49139, 4914, 44225}},
+             // G 300; CAS 32; T 268, tax 27, net 241 (a day labourer: section A, no C)
+             {14, 0, true, false, 0, 0, 0, 0, 300, true, "", "", "", "", {300, 32, 268, 27, 241}},
+         },
+         // tax of kind 2: 672 + 800 + 1581; kind 1: 420 + 500 + 5750; CAS of kind 2: 840 + 152; CASS of kind 2:
+         // 440 + 40; CASS of kind 1: 275 + 861; CAS of kind 1: 525 + 1644; kind 8: CASS 861, tax 4914; the
+         // day labourer's tax 27 in row 01
+         {{"01", 27}, {"28", 3053}, {"29", 6670}, {"30", 992}, {"31", 480}, {"32", 1136}, {"33", 2169}, {"42", 861}, {"43", 4914}}},
+        // 6/2019: average wage 5163 (five: 25815), minimum wage 2080, CAS 25 %, CASS 10 %.
+        {6, 2019, 5163, 2080, "0", "25", "10",
+         {
+             // type 1 from 2018: nothing withheld (flags or not), tax 500: not in the D112
+             {1, 0, true, true, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             {1, 0, false, false, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             // G 10000, D 40 % 4000, B 6000; CAS 1500, CASS 600; T = G - D = 6000, tax 600, net 7300
+             {2, 40, true, true, 0, 0, 0, 0, 10000, true, "6000", "600", "6000", "1500", {10000, 2100, 6000, 600, 7300}},
+             {2, 40, false, false, 0, 0, 0, 0, 10000, true, "", "", "", "", {10000, 0, 6000, 600, 9400}},
+             {1, 0, true, true, 0, 0, 0, 0, 60000, false, "", "", "", "", {60000, 0, 60000, 6000, 54000}},
+             // G 20000, D 8000, B 12000; CAS 25 % x 2080 = 520, CASS 10 % x 1040 = 104; T 12000, tax 1200, net 18176
+             {2, 40, true, true, 3, 2080, 4, 1040, 20000, true, "1040", "104", "2080", "520", {20000, 624, 12000, 1200, 18176}},
+             // G 50000, D 20000, B 25815 under twelve minimum wages 24960; CASS 2496; T 30000, tax 3000, net 44504
+             {8, 40, false, true, 0, 0, 3, 0, 50000, true, "24960", "2496", "", "", {50000, 2496, 30000, 3000, 44504}},
+             // G 300; CAS 75; T 300, tax 30, net 195
+             {14, 0, true, false, 0, 0, 0, 0, 300, true, "", "", "", "", {300, 75, 300, 30, 195}},
+         },
+         // tax of kind 2: 600 + 600 + 1200; CAS: 1500 + 520; CASS: 600 + 104; kind 8: 2496 and 3000; the day
+         // labourer's tax 30 (row 01) and CAS 75 (row 02, from May 2019)
+         {{"01", 30}, {"02", 75}, {"28", 2400}, {"30", 2020}, {"31", 704}, {"42", 2496}, {"43", 3000}}},
+        // 3/2023: average wage 6789 (five: 33945), minimum wage 3000.
+        {3, 2023, 6789, 3000, "0", "25", "10",
+         {
+             {1, 0, true, true, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             {1, 0, false, false, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             {2, 40, true, true, 0, 0, 0, 0, 10000, true, "6000", "600", "6000", "1500", {10000, 2100, 6000, 600, 7300}},
+             {2, 40, false, false, 0, 0, 0, 0, 10000, true, "", "", "", "", {10000, 0, 6000, 600, 9400}},
+             {1, 0, true, true, 0, 0, 0, 0, 60000, false, "", "", "", "", {60000, 0, 60000, 6000, 54000}},
+             // CAS 25 % x 3000 = 750, CASS 10 % x 1500 = 150; net 20000 - 900 - 1200 = 17900
+             {2, 40, true, true, 3, 3000, 4, 1500, 20000, true, "1500", "150", "3000", "750", {20000, 900, 12000, 1200, 17900}},
+             // B 30000 under twelve minimum wages 36000; CASS 3000; net 50000 - 3000 - 3000 = 44000
+             {8, 40, false, true, 0, 0, 3, 0, 50000, true, "30000", "3000", "", "", {50000, 3000, 30000, 3000, 44000}},
+             {14, 0, true, false, 0, 0, 0, 0, 300, true, "", "", "", "", {300, 75, 300, 30, 195}},
+         },
+         {{"01", 30}, {"02", 75}, {"28", 2400}, {"30", 2250}, {"31", 750}, {"42", 3000}, {"43", 3000}}},
+        // 3/2025: average wage 8620 (five: 43100), minimum wage 4050.
+        {3, 2025, 8620, 4050, "0", "25", "10",
+         {
+             {1, 0, true, true, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             {1, 0, false, false, 0, 0, 0, 0, 5000, false, "", "", "", "", {5000, 0, 5000, 500, 4500}},
+             {2, 40, true, true, 0, 0, 0, 0, 10000, true, "6000", "600", "6000", "1500", {10000, 2100, 6000, 600, 7300}},
+             {2, 40, false, false, 0, 0, 0, 0, 10000, true, "", "", "", "", {10000, 0, 6000, 600, 9400}},
+             {1, 0, true, true, 0, 0, 0, 0, 60000, false, "", "", "", "", {60000, 0, 60000, 6000, 54000}},
+             // CAS 25 % x 4050 = 1012.5: 1013, CASS 10 % x 2025 = 202.5: 203; net 20000 - 1216 - 1200 = 17584
+             {2, 40, true, true, 3, 4050, 4, 2025, 20000, true, "2025", "203", "4050", "1013", {20000, 1216, 12000, 1200, 17584}},
+             {8, 40, false, true, 0, 0, 3, 0, 50000, true, "30000", "3000", "", "", {50000, 3000, 30000, 3000, 44000}},
+             {14, 0, true, false, 0, 0, 0, 0, 300, true, "", "", "", "", {300, 75, 300, 30, 195}},
+         },
+         {{"01", 30}, {"02", 75}, {"28", 2400}, {"30", 2513}, {"31", 803}, {"42", 3000}, {"43", 3000}}},
+    };
+    for (const Year& year : years) {
+        SCOPED_TRACE(std::to_string(year.m) + "/" + std::to_string(year.y));
+        owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+        month(year.m, year.y, 0);
+        owner().dm().db.execParams("update " + owner().prefix() +
+                                       "parametri set salmediu = $3, salminim = $4, procentsomajangajat = $5::numeric, "
+                                       "procentcasangajat = $6::numeric, procentcassangajat = $7::numeric where luna = $1 and anul = $2",
+                                   {year.m, year.y, year.salmediu, year.salminim, year.somaj, year.casRate, year.cassRate});
+        std::vector<std::string> codes;
+        for (std::size_t i = 0; i < year.persons.size(); ++i) {
+            const Person& p = year.persons[i];
+            codes.push_back("17501010002" + std::to_string(10 + i));
+            outside(p.kind, codes.back(), "TABEL" + std::to_string(i), year.m, year.y, p.venit, 1, 0,
+                    "platestepensie = " + std::string(p.cas ? "true" : "false") + ", platestesanatate = " +
+                        (p.cass ? "true" : "false") + ", deducere = " + std::to_string(p.deducere) +
+                        ", plafon_pensie = " + std::to_string(p.plafonPensie) + ", suma_plafon_pensie = " +
+                        std::to_string(p.sumaPensie) + ", plafon_sanatate = " + std::to_string(p.plafonSanatate) +
+                        ", suma_plafon_sanatate = " + std::to_string(p.sumaSanatate));
+        }
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        long long declaredContributions = 0;
+        for (std::size_t i = 0; i < year.persons.size(); ++i) {
+            const Person& p = year.persons[i];
+            SCOPED_TRACE("person " + std::to_string(i) + ", kind " + std::to_string(p.kind));
+            ASSERT_EQ(bool(person(codes[i])), p.declared);
+            if (!p.declared) continue;
+            const auto e3 = sectionsOf(codes[i], "asiguratE3");
+            ASSERT_EQ(e3.size(), 1u);
+            const char* const e3Names[] = {"E3_8", "E3_9", "E3_14", "E3_15", "E3_16"};
+            for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(attr(e3[0], e3Names[k]), std::to_string(p.e3[k])) << e3Names[k];
+            if (p.kind == 14) {
+                EXPECT_EQ(attr(e3[0], "E3_1"), "A");
+                const auto a = sectionsOf(codes[i], "asiguratA");
+                ASSERT_EQ(a.size(), 1u);
+                // from May 2019 the day labourer's base and CAS; before, zeros
+                const bool from2019 = year.y >= 2019;
+                EXPECT_EQ(attr(a[0], "A_13"), from2019 ? "300" : "0");
+                EXPECT_EQ(attr(a[0], "A_14"), from2019 ? std::to_string(p.e3[1]) : "0");
+                if (from2019) declaredContributions += p.e3[1];
+                continue;
+            }
+            const auto c = sectionsOf(codes[i], "asiguratC");
+            ASSERT_EQ(c.size(), 1u);
+            EXPECT_EQ(attr(c[0], "C_1"), p.kind == 1 ? "18" : p.kind == 2 ? "17" : "26");
+            EXPECT_EQ(attr(c[0], "C_8"), p.c8);
+            EXPECT_EQ(attr(c[0], "C_9"), p.c9);
+            EXPECT_EQ(attr(c[0], "C_10"), p.c10);
+            EXPECT_EQ(attr(c[0], "C_11"), p.c11);
+            EXPECT_EQ(attr(c[0], "C_19"), p.cas ? std::string(p.c10) : std::string("0"));
+            for (const char* n : {"C_9", "C_11"})
+                if (!attr(c[0], n).empty()) declaredContributions += std::stoll(attr(c[0], n));
+        }
+        // the obligations' rows of the file, by the period's code of each row
+        const std::vector<ObligationRow> list = ObligationList(Period{year.m, year.y});
+        for (const auto& [rand, amount] : year.owed) {
+            SCOPED_TRACE(std::string("row ") + rand);
+            std::string code;
+            for (const ObligationRow& r : list)   // the obligation's code: the row's code after the budget's
+                if (r.rand == rand && r.cod.size() >= 14) code = r.cod.substr(11, 3);
+            ASSERT_FALSE(code.empty());
+            std::string owed;
+            for (pugi::xml_node a : saved.document_element().child("angajator").children("angajatorA"))
+                if (code == a.attribute("A_codOblig").value()) owed = a.attribute("A_datorat").value();
+            EXPECT_EQ(owed, std::to_string(amount));
+        }
+        // every contribution the month's statement withholds is in the file: the statement's sum
+        // of CAS and CASS (another output of the same month) against the C and A sections'
+        const std::string withheld = owner().scalar("select coalesce(sum(cas + cass), 0)::bigint from :schema.calcul_stat_dda($1, $2)",
+                                                    {year.m, year.y});
+        // (the day labourer's CAS of 2017 is in no section: A_14 from May 2019)
+        const long long unsectioned = year.y >= 2019 ? 0 : year.persons.back().e3[1];
+        EXPECT_EQ(std::to_string(declaredContributions + unsectioned), withheld);
+        // the civil conventions' tax from 2018 is not the D112's
+        if (year.y >= 2018) {
+            EXPECT_EQ(totals.otherIncomeTax[1], 0);
+        }
+    }
 }
 
 TEST_F(D112Beneficiaries, AListedCompanysAllocationsTakeTheirAmountsButItsWorkPointsNothing)

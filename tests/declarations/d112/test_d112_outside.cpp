@@ -491,6 +491,42 @@ TEST(D112OutsideIncome, TheKind15CeilingsByPeriod)
     }
 }
 
+// C_10 of an author is the base his CAS was taken on: the contribution base under his pension
+// ceiling. The month's minimum wage 2080; baza 12000 (20000 less 40 %).
+TEST(D112OutsideIncome, TheAuthorsPensionBaseIsUnderHisCeiling)
+{
+    struct Case {
+        std::int64_t ceilingKind, ceilingAmount;
+        bool amountSet;
+        const char* c10;
+    };
+    const Case cases[] = {
+        {0, 0, true, "12000"},      // no ceiling
+        {1, 0, true, "2080"},       // the minimum wage
+        {2, 0, true, "12000"},      // twelve minimum wages (24960) above the base
+        {3, 2025, true, "2025"},    // the person's amount
+        {3, 0, false, "12000"},     // an empty amount: no ceiling
+        {3, 20000, true, "12000"},  // an amount above the base
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ceilingKind) + "/" + std::to_string(c.ceilingAmount));
+        Declaration d({3, 2025});
+        OutsideIncomeRow r = row(2);
+        r.venit = 20000;
+        r.baza = 12000;
+        r.plafon_pensie = c.ceilingKind;
+        r.suma_plafon_pensie = c.ceilingAmount;
+        r.suma_plafon_pensie_set = c.amountSet;
+        EXPECT_EQ(std::to_string(OutsidePensionBase(r, 2080)), c.c10);
+        d.outside({r});
+        pugi::xml_node s = d.doc.child(d.person("1700101000011"), "asiguratC");
+        EXPECT_EQ(attr(s, "C_1"), "17");
+        EXPECT_EQ(attr(s, "C_10"), c.c10);
+        EXPECT_EQ(attr(s, "C_19"), c.c10);
+        EXPECT_EQ(std::to_string(d.totals.otherIncomePensionBaseTotal), c.c10);
+    }
+}
+
 TEST(D112OutsideIncome, TheIncomeMonthOfKind16AndAHouseNotFound)
 {
     Declaration d({1, 2022});
