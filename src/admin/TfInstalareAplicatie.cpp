@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <optional>
+
 namespace rr::admin {
 
 namespace {
@@ -162,6 +164,10 @@ TfInstalareAplicatie::TfInstalareAplicatie(rr::data::Tdm& dm, QWidget* parent)
     ui.tipsalarizare->SetDataField("tipsalarizare");
     ui.neplatitor_tva->SetDataSource(&dm_.sParametrii);
     ui.neplatitor_tva->SetDataField("neplatitor_tva");
+    ui.caen->SetDataSource(&dm_.sParametrii);
+    ui.caen->SetDataField("caen");
+    ui.caen->setMaxLength(4);
+    connect(ui.caen, &QLineEdit::textChanged, this, [this] { showCaenClass(); });
 
     connect(ui.parola, &QLineEdit::textEdited, this, [this] { parolaEdited_ = true; });
     connect(ui.jvx3, &QPushButton::clicked, this, &TfInstalareAplicatie::jvx3Click);
@@ -208,6 +214,7 @@ void TfInstalareAplicatie::showEvent(QShowEvent* event)
         if (!dm_.tMonitor.isEditing()) dm_.tMonitor.edit();
         locateMonthRow();
         if (!dm_.tParametrii.isEditing()) dm_.tParametrii.edit();
+        showCaenClass();
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
     }
@@ -239,6 +246,63 @@ void TfInstalareAplicatie::reject()
 
 void TfInstalareAplicatie::SiglaClick() { rr::ShowFormModal(*sigla_); }
 
+namespace {
+
+// The CAEN list of the server: whether it has one, and the name of a code's class.
+bool caenListed(rr::data::Tdm& dm)
+{
+    return rr::data::isBooleanTrueText(
+        dm.db.exec("select to_regclass('public.caen') is not null and exists (select 1 from public.caen)").scalar().value_or(""));
+}
+
+std::optional<std::string> caenClass(rr::data::Tdm& dm, const std::string& code)
+{
+    const rr::data::Result r = dm.db.execParams(
+        "select coalesce(descriere, '') from public.caen where trim(caen) = $1 order by id limit 1", {rr::data::Value(code)});
+    if (r.rows() == 0) return std::nullopt;
+    return r.text(0, 0);
+}
+
+} // namespace
+
+void TfInstalareAplicatie::showCaenClass()
+{
+    QString shown;
+    try {
+        if (const auto code = CleanCaen(ui_->caen->text().toStdString()); code && caenListed(dm_))
+            if (const auto name = caenClass(dm_, *code)) shown = QString::fromStdString(*name);
+    } catch (const std::exception&) {
+        // the name is only shown; the code is checked again when it is saved
+    }
+    ui_->caenDescriere->setText(shown);
+}
+
+bool TfInstalareAplicatie::caenAccepted()
+{
+    auto& p = dm_.tParametrii;
+    if (!p.active() || !p.hasField("caen")) return true;
+    const QString typed = QString::fromStdString(p.field("caen").asString()).trimmed();
+    if (typed.isEmpty()) {
+        if (!p.field("caen").isNull() && p.isEditing()) p.field("caen").setValue(rr::data::Value());
+        return true;
+    }
+    // A code stored before (of an older list, say) is the clerk's to change, not a bar to saving
+    // the other data: only a code typed here is checked.
+    const std::optional<std::string> stored = p.field("caen").oldText();
+    if (p.isEditing() && stored && QString::fromStdString(*stored).trimmed() == typed) return true;
+    const std::optional<std::string> code = CleanCaen(typed.toStdString());
+    if (!code) {
+        rr::dialogs().warning(kBadCaen);
+        return false;
+    }
+    if (caenListed(dm_) && !caenClass(dm_, *code)) {
+        rr::dialogs().warning(unknownCaen(*code));
+        return false;
+    }
+    if (p.field("caen").asString() != *code && p.isEditing()) p.field("caen").setValue(rr::data::Value(*code));
+    return true;
+}
+
 void TfInstalareAplicatie::jvx3Click()
 {
     if (dm_.guest && !dm_.administrare) {
@@ -247,6 +311,17 @@ void TfInstalareAplicatie::jvx3Click()
     }
     auto& m = dm_.tMonitor;
     auto& p = dm_.tParametrii;
+    // The CAEN code before anything is written: a wrong one keeps the window open on it.
+    try {
+        if (!caenAccepted()) {
+            ui_->caen->setFocus();
+            ui_->caen->selectAll();
+            return;
+        }
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return;
+    }
     // 1. The working period as it was.
     const int lunaVeche = dm_.lunaCurenta, anulVechi = dm_.anulCurent;
     // 2. Day 1 of the typed month and year must be a date.
@@ -305,7 +380,16 @@ void TfInstalareAplicatie::jvx3Click()
     parolaEdited_ = false;
     ui_->parola->clear();
     try {
+        const int rowLuna = p.hasField("luna") ? int(p.field("luna").asInteger()) : dm_.lunaCurenta;
+        const int rowAnul = p.hasField("anul") ? int(p.field("anul").asInteger()) : dm_.anulCurent;
+        const std::string caen = p.hasField("caen") ? p.field("caen").asString() : std::string();
         p.post();
+        // The later months' rows that have no code yet take it too, as the month close would
+        // carry it into a new one.
+        if (!caen.empty())
+            dm_.db.execParams("update " + dm_.prefixSchema + "parametri set caen = $1 where (anul, luna) > ($2, $3) "
+                              "and coalesce(trim(caen), '') = ''",
+                              {rr::data::Value(caen), rr::data::Value(rowAnul), rr::data::Value(rowLuna)});
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return;

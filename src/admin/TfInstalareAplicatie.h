@@ -2,7 +2,8 @@
 // The company data window "Instalare Aplicatie": the open company's row of the company list
 // (names, legal form, codes, address, bank accounts, managers, pay day, the working month and
 // year, the backup password) and the company-wide values of the working month's row (web page,
-// share capital, pay regime, VAT status, the logos through "Sigla"). A change of the working
+// share capital, pay regime, the CAEN code of the main activity that the monthly declaration
+// carries, VAT status, the logos through "Sigla"). A change of the working
 // month or year needs the administration right and restarts the program on the new period.
 // The backup password is stored only as its stamp, and only when the field was edited.
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui { class TfInstalareAplicatie; }
 namespace rr::data { class Tdm; }
@@ -42,6 +44,12 @@ public:
     static constexpr const char* kBadDate = "Pentru a continua,\ntrebuie sa introduceti o data corecta!";
     static constexpr const char* kBadCui = "C.U.I. incorect!!";
     static constexpr const char* kRestart = "Aplicatia se va reporni automat.";
+    static constexpr const char* kBadCaen = "Codul CAEN are 4 cifre (de ex. 6201).\nCorectati \"Cod CAEN\" sau lasati-l gol.";
+    // The text for a code of four digits that the CAEN Rev. 2 list does not have.
+    static std::string unknownCaen(const std::string& code)
+    {
+        return "Codul CAEN " + code + " nu este in lista codurilor CAEN Rev. 2.\nCorectati \"Cod CAEN\" sau lasati-l gol.";
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +59,12 @@ private:
     // Puts the working month's row of the parameters table current, appending it when missing.
     void locateMonthRow();
     bool rightsInForce() const;
+    // The CAEN code typed: empty, or four digits of the CAEN list when the server has the list
+    // (stored without blanks); else the clerk is told and false. A code left as it was stored
+    // is not checked again.
+    bool caenAccepted();
+    // The name of the typed code's class beside the field ("" for no class).
+    void showCaenClass();
 
     rr::data::Tdm& dm_;
     std::unique_ptr<Ui::TfInstalareAplicatie> ui_;

@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -224,6 +225,36 @@ std::string BankRowProblem(const std::string& bankName, int tip, const std::stri
                layoutLabel + "\" il scrie in fisier: nu s-a salvat nimic.\n"
                              "Completati \"Iban colector\" in \"Banci\".";
     return {};
+}
+
+std::string IbanBankCode(const std::string& iban)
+{
+    std::string compact;
+    for (char c : iban)
+        if (c != ' ') compact += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return compact.size() >= 8 ? compact.substr(4, 4) : std::string();
+}
+
+std::optional<std::string> CompanyAccountAtBank(const std::vector<std::string>& companyAccounts,
+                                                const std::vector<std::string>& personAccounts)
+{
+    std::string code;
+    for (const std::string& a : personAccounts) {
+        const std::string c = IbanBankCode(a);
+        if (c.empty() || (!code.empty() && c != code)) return std::nullopt;
+        code = c;
+    }
+    if (code.empty()) return std::nullopt;
+    for (const std::string& a : companyAccounts)
+        if (IbanBankCode(a) == code) return Trim(a);
+    return std::nullopt;
+}
+
+std::string CollectorFromCompanyQuestion(const std::string& bankName, const std::string& account)
+{
+    return "Banca \"" + Trim(bankName) + "\" nu are completat \"Iban colector\" (contul firmei din care se platesc sumele).\n"
+           "In \"Date Societate\" firma are la aceasta banca contul " + account +
+           ".\nIl completati drept \"Iban colector\" al bancii?";
 }
 
 std::string NothingToPayMessage(const std::string& bankName, const std::string& paymentDetails)

@@ -97,6 +97,20 @@ bool WritesCollectorAccount(int tipRaportare, bool ulbo);
 std::string BankRowProblem(const std::string& bankName, int tipRaportare, const std::string& layoutLabel,
                            const std::string& contBanca, bool ulbo);
 
+// The bank code of an IBAN: the four characters after the country and the check digits ("INGB"
+// of "RO15INGB0000123456780001"), blanks left out, in capitals; "" for a shorter text.
+std::string IbanBankCode(const std::string& iban);
+
+// Of the company's accounts ("Date Societate"), the one that can stand for the empty collecting
+// account of a bank: the first whose bank code is the code all the persons' accounts at that
+// bank carry; nothing when those accounts carry no code or more than one, or no company
+// account has it. The accounts are returned as typed, trimmed.
+std::optional<std::string> CompanyAccountAtBank(const std::vector<std::string>& companyAccounts,
+                                                const std::vector<std::string>& personAccounts);
+
+// The question that proposes it for the bank's "Iban colector".
+std::string CollectorFromCompanyQuestion(const std::string& bankName, const std::string& account);
+
 // The message when the chosen kind of sum pays nobody at the chosen bank.
 std::string NothingToPayMessage(const std::string& bankName, const std::string& paymentDetails);
 

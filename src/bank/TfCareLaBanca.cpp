@@ -157,9 +157,39 @@ std::string TfCareLaBanca::bankRowProblem(const BankFileInput& in)
     return BankRowProblem(textOf(dm_.tBanci, "denumire"), in.tipRaportare, label, in.contBanca, in.ulbo);
 }
 
+bool TfCareLaBanca::collectorFromCompany(const BankFileInput& in)
+{
+    if (!IsTextLayout(in.tipRaportare, in.ulbo).value_or(false) || !WritesCollectorAccount(in.tipRaportare, in.ulbo) ||
+        !trimmed(in.contBanca).empty())
+        return false;
+    auto& banks = dm_.tBanci;
+    if (!banks.active() || banks.isEmpty()) return false;
+    const long long id = banks.field("id").asLargeInt();
+    try {
+        std::vector<std::string> company, persons;
+        for (const char* field : {"c1", "c2", "c3"}) company.push_back(textOf(dm_.tMonitor, field));
+        const rr::data::Result r = dm_.db.execParams("select coalesce(simbol, '') from " + dm_.prefixSchema +
+                                                         "conturilabanci where idbanca = $1 and luna = $2 and anul = $3",
+                                                     {rr::data::Value(id), rr::data::Value(dm_.lunaCurenta), rr::data::Value(dm_.anulCurent)});
+        for (int i = 0; i < r.rows(); ++i) persons.push_back(r.text(i, 0));
+        const std::optional<std::string> account = CompanyAccountAtBank(company, persons);
+        if (!account || !rr::dialogs().askYesNo(CollectorFromCompanyQuestion(textOf(banks, "denumire"), *account))) return false;
+        dm_.db.execParams("update " + dm_.prefixSchema + "banci set cont_banca = $1 where id = $2",
+                          {rr::data::Value(*account), rr::data::Value(id)});
+        banks.refresh();
+        banks.locate("id", {rr::data::Value(id)});
+        return true;
+    } catch (const std::exception& e) {
+        rr::dialogs().error(e.what());
+        return false;
+    }
+}
+
 void TfCareLaBanca::b2Click()
 {
     BankFileInput in = fileInput();
+    // An empty collecting account that the company data give: proposed in one question.
+    if (collectorFromCompany(in)) in = fileInput();
     // A bank whose row does not let its file be written: the clerk is told which field of
     // "Banci" to set, the banks editor opens on the bank, and the save goes on once it is set.
     if (std::string problem = bankRowProblem(in); !problem.empty()) {

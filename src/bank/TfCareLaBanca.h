@@ -67,6 +67,9 @@ protected:
 private:
     BankFileInput fileInput();
     std::string bankRowProblem(const BankFileInput& in);
+    // The bank's empty "Iban colector" filled, on the clerk's Yes, with the company's account
+    // at that bank ("Date Societate"); true when it was.
+    bool collectorFromCompany(const BankFileInput& in);
 
     rr::data::Tdm& dm_;
     rr::data::Textra_dm& extra_;

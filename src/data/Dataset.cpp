@@ -1543,7 +1543,9 @@ Result Table::fetch()
     if (!connection()) throw DbError("Dataset " + name() + " has no connection");
     if (!isPlainSqlName(tableName)) throw DbError("Dataset " + name() + ": invalid table name '" + tableName + "'");
     std::string sql = "select * from " + tableName;
-    if (!sortOrder.empty()) {
+    if (!sortExpression.empty()) {
+        sql += " order by " + sortExpression;
+    } else if (!sortOrder.empty()) {
         std::string order;
         for (const auto& part : splitNames(sortOrder)) {
             std::string p = part, dir;

@@ -321,6 +321,9 @@ public:
     Table(Connection* db, std::string name, std::string tableName = {}, std::string sortOrder = {});
     std::string tableName;   // "schema.table" or "table"
     std::string sortOrder;   // ORDER BY of the designed table ("nume", "anul desc,luna desc")
+    // An ORDER BY list the program sets (never a user's text), used instead of sortOrder: the
+    // Romanian alphabet's order of a name (data/RomanianOrder.h).
+    std::string sortExpression;
 
 protected:
     Result fetch() override;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace rr::data {
 
@@ -120,6 +121,10 @@ Tdm::Tdm(const std::string& folder) : DataModule("dm", &db)
     responsabilDeclaratie.clear();
     d112Dir.clear();
     hookEvents();
+    // The lists of Romanian names in the alphabet's order, as the counties' (data/RomanianOrder.h).
+    for (auto [table, column] : {std::pair<Table*, const char*>{&tLocalitati, "nume"}, {&tTari, "nume"},
+                                 {&tCaseAsigurari, "denumire"}, {&tFunctii, "denumire"}})
+        table->sortExpression = RomanianOrder(column);
 }
 
 Tdm::~Tdm()

@@ -5,6 +5,7 @@
 // ":luna_curenta" and ":anul_curent"; the schema binding turns them into the open company's.
 
 #include "data/DataModule.h"
+#include "data/RomanianOrder.h"
 #include "data/Settings.h"
 
 #include <array>
@@ -165,15 +166,9 @@ public:
     DataSource& sTipAct = dataSource("sTipAct", tTipAct);
     Table& tLocalitati = table("tLocalitati", ":schema.localitati", "nume");
     DataSource& sLocalitati = dataSource("sLocalitati", tLocalitati);
-    // The counties in the Romanian alphabet's order whatever the server's collation (a, ă, â,
-    // b, ... i, î, ... s, ș, t, ț, ...: Caraș-Severin, Călărași, Cluj, Covasna): each of those
-    // letters gets a digit after it that orders it among its kin; cedilla and comma letters
-    // are one.
-    Query& tJudete = query("tJudete", "select * from :schema.judete order by "
-                                      "replace(replace(replace(replace(replace(replace(replace(replace(replace(replace("
-                                      "replace(lower(translate(nume, 'ĂÂÎȘŞȚŢ', 'ăâîșşțţ')), 'a', 'a0'), 'ă', 'a1'), "
-                                      "'â', 'a2'), 'i', 'i0'), 'î', 'i1'), 's', 's0'), 'ș', 's1'), 'ş', 's1'), 't', 't0'), "
-                                      "'ț', 't1'), 'ţ', 't1'), nume");
+    // The counties in the Romanian alphabet's order whatever the server's collation
+    // (data/RomanianOrder.h); the localities, houses, countries and jobs too (the constructor).
+    Query& tJudete = query("tJudete", "select * from :schema.judete order by " + RomanianOrder("nume"));
     DataSource& sJudete = dataSource("sJudete", tJudete);
     Table& tTari = table("tTari", ":schema.tari", "nume");
     DataSource& sTari = dataSource("sTari", tTari);

@@ -262,6 +262,13 @@ void Layout::build(Band& b, double& height)
         }
         scratch_.push_back(std::move(it));
     }
+    // A row grown by a text of more lines: its framed cells that reach the band's bottom grow
+    // with it, so the row's frames close under its tallest cell and the next row starts below.
+    if (height > b.height + 1e-6)
+        for (DrawItem& it : scratch_)
+            if (it.kind == DrawItem::Kind::Text && it.frame.any() &&
+                it.rect.bottom() >= b.height - 0.05 && it.rect.bottom() < height)
+                it.rect.setBottom(height);
     if (b.frame.any()) {
         DrawItem f;
         f.kind = DrawItem::Kind::Box;

@@ -57,6 +57,8 @@ TqListaPersonal::TqListaPersonal(rr::data::Tdm& dm, rr::data::Dataset* rows) : R
     });
     cols.titles(columnHeader(7), 0, -1, font);
     cols.cells(detail(5), 0, -1, font);
+    // A long job name goes on in more lines of its cell; the row grows to hold them.
+    if (Element* job = detailBand()->find("functia")) job->wrapped();
 
     const char* const amounts[] = {"tarifar", "orelucrate", "salbrut", "salnet"};
     Group& g = group("sectie", "idsectie");

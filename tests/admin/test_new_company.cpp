@@ -10,6 +10,7 @@
 #include "admin/ObligationsRebuild.h"
 #include "contributions/TfViramente.h"
 #include "data/Tdm.h"
+#include "declarations/d112/Obligations.h"
 #include "declarations/d112/ui/TfDeclUnica.h"
 #include "preview/Report.h"
 #include "preview/ui/PreviewForms.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -219,8 +221,11 @@ TEST_F(NewCompany, TheDeclarationWindowAsksForTheHouseAndTheCodeBeforeItRuns)
         rr::test::type("6201");
         q.j1->click();
     });
+    // The obligation rows of a new company, never initialised: made by the run's window itself.
+    co().exec("delete from :schema.d100");
+    const rr::declarations::d112::Period period{dm().lunaCurenta, dm().anulCurent};
+    const std::size_t rows = rr::declarations::d112::ObligationList(period).size();
     runModal(form, [&] {
-        form.ui()->Button2->click();   // "Initializare": the month's obligation rows, as the run asks of a new company
         form.ui()->JvXPButton1->click();
         form.reject();
     });
@@ -228,6 +233,40 @@ TEST_F(NewCompany, TheDeclarationWindowAsksForTheHouseAndTheCodeBeforeItRuns)
     EXPECT_EQ(seat(), "Casa de Asigurări de Sănătate Cluj");
     EXPECT_EQ(caen(dm().lunaCurenta, dm().anulCurent), "6201");
     EXPECT_TRUE(form.lastRun().has_value()) << "the run went on";
+    const std::vector<std::string> told = dialogs.texts();
+    EXPECT_NE(std::find(told.begin(), told.end(), rr::declarations::d112::ObligationsMadeMessage(period, rows, false)), told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(co().count("d100"), static_cast<long long>(rows));
+    EXPECT_TRUE(rr::declarations::d112::MissingObligationRows(dm().db, dm().prefixSchema, period).empty());
+
+    // Rows of another period (one row the run fills kept under another code): replaced only on
+    // "Da"; on "Nu" the clerk is told what to press and the run does not start.
+    co().exec("update :schema.d100 set cod = 'ALTA PERIOADA', suma_datorata = 77 where rand = '01'");
+    const std::vector<std::string> missing{"01"};
+    ASSERT_EQ(rr::declarations::d112::MissingObligationRows(dm().db, dm().prefixSchema, period), missing);
+    dialogs.clear();
+    dialogs.answer({false});
+    rr::declarations::d112::TfDeclUnica again(dm(), co().modules().extra_dm());
+    again.askFolder = form.askFolder;
+    runModal(again, [&] {
+        again.ui()->JvXPButton1->click();
+        again.reject();
+    });
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{rr::declarations::d112::ReplaceObligationsQuestion(period, missing),
+                                                         rr::declarations::d112::MissingObligationsMessage(missing)}));
+    EXPECT_FALSE(again.lastRun().has_value());
+    EXPECT_EQ(co().scalar("select suma_datorata from :schema.d100 where rand = '01'"), "77");
+    dialogs.clear();
+    dialogs.answer({true, true});   // the rows replaced; past the checks' remarks
+    runModal(again, [&] {
+        again.ui()->JvXPButton1->click();
+        again.reject();
+    });
+    ASSERT_GE(dialogs.texts().size(), 2u);
+    EXPECT_EQ(dialogs.texts()[0], rr::declarations::d112::ReplaceObligationsQuestion(period, missing));
+    EXPECT_EQ(dialogs.texts()[1], rr::declarations::d112::ObligationsMadeMessage(period, rows, true));
+    EXPECT_TRUE(again.lastRun().has_value());
+    EXPECT_EQ(co().count("d100", "suma_datorata = 77 or cod = 'ALTA PERIOADA'"), 0);
     // The folder proposed is no drive letter of another platform.
     ASSERT_FALSE(folders.empty()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(folders.back().find("C:"), std::string::npos) << folders.back();

@@ -8,12 +8,15 @@
 
 #include "admin/AdministrationForms.h"
 #include "admin/BackupStamp.h"
+#include "admin/EmployerSetup.h"
 #include "admin/TfInstalareAplicatie.h"
 #include "admin/TfOperatiiSpeciale.h"
 #include "admin/TfParolaBaza.h"
 #include "admin/TfSchimbaParola.h"
 #include "admin/TfSigla.h"
 #include "controls/TVeskoButton.h"
+#include "declarations/d112/DeclarationDocument.h"
+#include "declarations/d112/EmployerHeader.h"
 #include "data/Tdm.h"
 #include "reference/ReferenceForms.h"
 #include "reference/TfCaseSanatate.h"
@@ -210,6 +213,128 @@ TEST_F(MenuTest, OptimizareMemorieDeletesTheReportEnginesTemporaryFilesAfterYes)
     EXPECT_TRUE(dialogs.allAnswered());
     if (saved.isEmpty()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", saved);
+}
+
+// "Date Societate" opened from the menu, as the administrator's role: the CAEN code typed in
+// "Cod CAEN" is refused until it is four digits of the CAEN Rev. 2 list, then stored in the
+// working month's parameters (and in a later month's row that has none), where the monthly
+// declaration reads it: its employer element carries the code typed, and it asks nothing.
+TEST_F(MenuTest, TheCaenCodeOfTheCompanyDataIsCheckedAndIsTheOneTheDeclarationCarries)
+{
+    ASSERT_EQ(dm().db.exec("select session_user::text").scalar().value_or(""), co().role());
+    // The installation's list: the 615 classes of data/caen/caen_rev2_clase.csv.
+    ASSERT_EQ(co().scalar("select count(*) from public.caen"), "615");
+    const int luna = dm().lunaCurenta, anul = dm().anulCurent;
+    const int lunaDupa = luna == 12 ? 1 : luna + 1, anulDupa = luna == 12 ? anul + 1 : anul;
+    const int lunaApoi = lunaDupa == 12 ? 1 : lunaDupa + 1, anulApoi = lunaDupa == 12 ? anulDupa + 1 : anulDupa;
+    co().exec("update :schema.parametri set caen = null where luna = " + std::to_string(luna) + " and anul = " +
+              std::to_string(anul));
+    // Two later months: one without a code, one with its own.
+    co().exec("delete from :schema.parametri where (anul, luna) > (" + std::to_string(anul) + ", " + std::to_string(luna) + ")");
+    co().exec("insert into :schema.parametri (luna, anul, caen) values (" + std::to_string(lunaDupa) + ", " +
+              std::to_string(anulDupa) + ", ''), (" + std::to_string(lunaApoi) + ", " + std::to_string(anulApoi) + ", '4711')");
+    dm().tParametrii.active() ? dm().tParametrii.refresh() : dm().tParametrii.open();
+    admin.fInstalareAplicatie->restartProgram = [] { ADD_FAILURE() << "restarted"; };
+
+    struct Typed {
+        const char* text;
+        std::string warning;   // "" when it is taken
+    };
+    const Typed cases[] = {{"12", TfInstalareAplicatie::kBadCaen},
+                           {"62a1", TfInstalareAplicatie::kBadCaen},
+                           {"0000", TfInstalareAplicatie::unknownCaen("0000")},
+                           {"9999", TfInstalareAplicatie::unknownCaen("9999")},
+                           {"6201", ""}};
+    TfOperatiiSpeciale menu(dm(), ref, admin, {});
+    rr::test::showInFront(menu);
+    bool reached = false;
+    std::string described;
+    rr::test::whenShown<TfInstalareAplicatie>([&](TfInstalareAplicatie& form) {
+        reached = true;
+        auto& ui = *form.ui();
+        for (const Typed& c : cases) {
+            SCOPED_TRACE(c.text);
+            dialogs.clear();
+            ui.caen->setFocus();
+            ui.caen->selectAll();
+            rr::test::type(c.text);
+            if (!c.warning.empty()) {
+                EXPECT_EQ(ui.caenDescriere->text(), "");
+                ui.jvx3->click();
+                EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.warning});
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(ui.caen, QApplication::focusWidget());
+                EXPECT_EQ(co().scalar("select coalesce(caen, '<null>') from :schema.parametri where luna = $1 and anul = $2",
+                                      {rr::data::Value(luna), rr::data::Value(anul)}),
+                          "<null>");
+                continue;
+            }
+            // The class's name, as the list gives it, beside the code.
+            described = ui.caenDescriere->text().toStdString();
+            rr::test::screenshot(form, "instalare_aplicatie_caen");
+            ui.jvx3->click();
+            EXPECT_FALSE(form.isVisible());
+        }
+        if (form.isVisible()) form.reject();
+    });
+    menu.button("1")->ActionExecute();
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(described, "Activităti de realizare a soft-ului la comandă(software orientat client)");
+    EXPECT_EQ(monthValue("caen"), "6201");
+    const auto caenOf = [&](int l, int a) {
+        return co().scalar("select coalesce(caen, '<null>') from :schema.parametri where luna = $1 and anul = $2",
+                           {rr::data::Value(l), rr::data::Value(a)});
+    };
+    EXPECT_EQ(caenOf(lunaDupa, anulDupa), "6201");
+    EXPECT_EQ(caenOf(lunaApoi, anulApoi), "4711") << "a later month's own code stays";
+
+    // What the declaration reads of the month, and the employer element it writes from it.
+    EXPECT_EQ(MonthCaen(dm()), "6201");
+    const rr::declarations::d112::Period period{luna, anul};
+    const auto read = rr::declarations::d112::ReadEmployerFacts(dm(), period);
+    EXPECT_EQ(read.facts.caen, "6201");
+    rr::declarations::d112::DeclarationDocument doc;
+    ASSERT_TRUE(doc.loadText("<declaratieUnica/>"));
+    const pugi::xml_node employer = rr::declarations::d112::WriteEmployerHeader(doc, period, read.facts);
+    EXPECT_STREQ(employer.attribute("caen").value(), "6201");
+    // Nothing is asked before the declaration runs.
+    EXPECT_TRUE(ConfirmMonthCaen(dm(), [](const std::string&) -> std::optional<std::string> {
+        ADD_FAILURE() << "asked for the code";
+        return std::nullopt;
+    }));
+
+    // A field emptied again stores no code, without a word; the declaration then asks for it.
+    rr::test::whenShown<TfInstalareAplicatie>([&](TfInstalareAplicatie& form) {
+        form.ui()->caen->setFocus();
+        form.ui()->caen->selectAll();
+        rr::test::key(Qt::Key_Delete);
+        form.ui()->jvx3->click();
+        if (form.isVisible()) form.reject();
+    });
+    menu.button("1")->ActionExecute();
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(caenOf(luna, anul), "<null>");
+    EXPECT_EQ(MonthCaen(dm()), "");
+
+    // A code stored before that the list has not (7221, not a class of CAEN Rev. 2) does not bar
+    // saving the other data, and stays as it was.
+    co().exec("update :schema.parametri set caen = '7221' where luna = " + std::to_string(luna) + " and anul = " +
+              std::to_string(anul));
+    dm().tParametrii.refresh();
+    rr::test::whenShown<TfInstalareAplicatie>([&](TfInstalareAplicatie& form) {
+        EXPECT_EQ(form.ui()->caen->text(), "7221");
+        dm().tParametrii.field("site").setValue(rr::data::Value("www.firma.ro"));
+        form.ui()->jvx3->click();
+        EXPECT_FALSE(form.isVisible());
+        if (form.isVisible()) form.reject();
+    });
+    menu.button("1")->ActionExecute();
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(monthValue("site"), "www.firma.ro");
+    EXPECT_EQ(caenOf(luna, anul), "7221");
+
+    co().exec("delete from :schema.parametri where (anul, luna) > (" + std::to_string(anul) + ", " + std::to_string(luna) + ")");
 }
 
 TEST(IntToText, GivesTheDecimalText)

@@ -2,6 +2,7 @@
 // the bank report window with its borderou and its save, the cards menu and the modules menu's
 // "Carduri".
 
+#include "bank/BankFiles.h"
 #include "bank/BankTransfer.h"
 #include "bank/TfCareLaBanca.h"
 #include "bank/TfCarduri.h"
@@ -28,6 +29,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -625,3 +629,28 @@ TEST_F(BankWindows, CardsMenuAndTheModulesMenusCarduri)
 }
 
 } // namespace
+
+// The company's account that stands for a bank's empty collecting account: the one of the bank
+// code all the persons' accounts at the bank carry.
+TEST(CollectorFromCompany, TheCompanyAccountOfTheBanksCode)
+{
+    using rr::bank::CompanyAccountAtBank;
+    struct Case {
+        const char* what;
+        std::vector<std::string> company, persons;
+        std::optional<std::string> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"the second account", {"RO49RNCB0000000000000001", " RO03INGB0000999988887777 ", ""},
+         {"RO15INGB0000123456780001", "ro85 ingb 0000 1234 5678 0002"}, "RO03INGB0000999988887777"},
+        {"no person at the bank", {"RO03INGB0000999988887777"}, {}, std::nullopt},
+        {"persons of two codes", {"RO03INGB0000999988887777"}, {"RO15INGB0000123456780001", "RO49RNCB0000000000000001"},
+         std::nullopt},
+        {"a person's account that is no IBAN", {"RO03INGB0000999988887777"}, {"RO15INGB0000123456780001", "CARD"}, std::nullopt},
+        {"no company account at the bank", {"RO49RNCB0000000000000001", ""}, {"RO15INGB0000123456780001"}, std::nullopt},
+        {"no company account", {"", "", ""}, {"RO15INGB0000123456780001"}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompanyAccountAtBank(c.company, c.persons), c.chosen) << c.what;
+    EXPECT_EQ(rr::bank::IbanBankCode("ro15 ingb 0000"), "INGB");
+    EXPECT_EQ(rr::bank::IbanBankCode("RO15ING"), "");
+}

@@ -88,6 +88,39 @@ TEST_F(EmployeeRules, DefaultsOfANewEmployeeAndTheInsuredKindOfTheSection)
     }
 }
 
+// A new employee starts insured at the house marked as the seat's ("Casa de baza"), the first
+// of them by id; without a marked house, or while a takeover writes, at none.
+TEST_F(EmployeeRules, ANewEmployeeStartsAtTheSeatsHouse)
+{
+    setup().exec("delete from " + prefix() + "casesanatate where denumire like 'CAS TEST %'");
+    setup().exec("update " + prefix() + "casesanatate set sediu = false");
+    const std::string first = setup().exec("insert into " + prefix() + "casesanatate (denumire, sediu) values "
+                                           "('CAS TEST A', false), ('CAS TEST B', true), ('CAS TEST C', true) returning id")
+                                  .text(1, 0);
+    struct Case {
+        const char* what;
+        std::string marked;   // the houses marked as the seat's
+        bool takeover;
+        std::optional<std::string> house;
+    };
+    const Case cases[] = {
+        {"two marked: the first", "'CAS TEST B', 'CAS TEST C'", false, first},
+        {"none marked", "''", false, std::nullopt},
+        {"a takeover writing", "'CAS TEST B'", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup().exec("update " + prefix() + "casesanatate set sediu = denumire in (" + c.marked + ")");
+        dm().preluareInCurs = c.takeover ? 1 : 0;
+        p().append();
+        dm().preluareInCurs = 0;
+        EXPECT_EQ(p().field("idcasaasigurari").text(), c.house);
+        p().cancel();
+    }
+    setup().exec("delete from " + prefix() + "casesanatate where denumire like 'CAS TEST %'");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST_F(EmployeeRules, ANewEmployeeGetsOnePayLineAndOneBaseAndNoEmptyColumns)
 {
     storeEmployee("Primul", "1");

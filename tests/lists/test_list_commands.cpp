@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QDate>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -201,6 +202,101 @@ TEST_F(ListCommandsTest, ThePersonnelListPrintsTheEngineRowsOfTheTickedSectionsW
     run->ListaPersonal();
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(boundTextBack(co().modules().extra_dm().qCalcul));
+}
+
+// A job name of 120 characters goes on in more lines of its cell: read back with pdftotext, every
+// word of it is in the job column, every figure of its row is whole (as the engine's row gives
+// it), and the next row begins below its last line.
+TEST_F(ListCommandsTest, ThePersonnelListWrapsALongJobNameInItsCellAndTheRowGrowsToHoldIt)
+{
+    const std::string job = "inginer proiectant constructii civile industriale si agricole responsabil tehnic cu "
+                            "executia lucrarilor de santier nr 12";
+    ASSERT_EQ(job.size(), 120u);
+    const long long who = pay.people[0];
+    co().exec("update :schema.personal set functia = '" + job + "' where id = " + std::to_string(who));
+    dm().tPersonal.refresh();
+    ticked = std::vector<long long>{pay.sections[0]};
+    const std::filesystem::path pdf =
+        std::filesystem::temp_directory_path() / ("lst-" + std::to_string(::getpid()) + "-long-job.pdf");
+    std::vector<std::map<std::string, std::string>> rows;
+    run->preview = [&](rr::preview::Report& r) {
+        rr::data::Dataset* ds = r.dataset();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            std::map<std::string, std::string> row;
+            for (int i = 0; i < ds->fieldCount(); ++i) row[ds->fieldDefs()[std::size_t(i)].name] = ds->field(i).asString();
+            rows.push_back(std::move(row));
+        }
+        r.writePdf(pdf.string());
+        return 1;
+    };
+    run->ListaPersonal();
+    ASSERT_GE(rows.size(), 2u);
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at].at("idpers") != std::to_string(who)) ++at;
+    ASSERT_LT(at, rows.size());
+    ASSERT_EQ(rows[at].at("functia"), job);
+    ASSERT_EQ(rr::test::pdfPageCount(pdf), 1);
+    const std::vector<rr::test::PdfWord> words = rr::test::pdfWords(pdf);
+    if (const QByteArray shots = qgetenv("RIRADUR_SCREENSHOTS"); !shots.isEmpty())
+        rr::test::runCommand("pdftoppm -png -r 100 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + shots.toStdString() +
+                             "/list-personnel-long-job'");
+    std::filesystem::remove(pdf);
+
+    // The columns from the left margin of 10 mm: Nr. 9, Marca 13, Nume 50, CNP 26, Functia 34,
+    // Tarifar 18, Ore 15, brut 16, net 16 (mm).
+    const double marcaFrom = 19, marcaTo = 32, jobFrom = 108, jobTo = 142;
+    auto wordIn = [&](const std::string& text, double from, double to) {
+        std::vector<rr::test::PdfWord> out;
+        for (const auto& w : rr::test::findWords(words, text))
+            if (w.x >= from - 0.5 && w.right <= to + 0.5) out.push_back(w);
+        return out;
+    };
+    // The row: its CNP (one of a kind) on it; its top is below the last text above it outside
+    // the job column (the section's heading), the next row's top is the next personnel number
+    // down the column.
+    const auto cnp = rr::test::findWords(words, rows[at].at("cnp"));
+    ASSERT_EQ(cnp.size(), 1u) << rows[at].at("cnp");
+    auto inJobColumn = [&](const rr::test::PdfWord& w) { return w.x >= jobFrom - 0.5 && w.right <= jobTo + 0.5; };
+    double top = 0, next = 1e9;
+    for (const auto& w : words) {
+        if (w.bottom <= cnp[0].y && !inJobColumn(w)) top = std::max(top, w.bottom);
+        if (w.x >= marcaFrom - 0.5 && w.right <= marcaTo + 0.5 && w.y > cnp[0].bottom) next = std::min(next, w.y);
+    }
+    ASSERT_LT(next, 1e9);
+
+    // Every word of the job name, in its column, between its row's top and the next row's.
+    double lastLine = 0;
+    std::set<double> lines;
+    std::size_t from = 0;
+    std::vector<std::string> missing;
+    for (std::size_t end; from <= job.size(); from = end + 1) {
+        end = job.find(' ', from);
+        if (end == std::string::npos) end = job.size();
+        const std::string word = job.substr(from, end - from);
+        bool found = false;
+        for (const auto& w : wordIn(word, jobFrom, jobTo))
+            if (w.y >= top && w.bottom <= next + 0.05) {
+                found = true;
+                lastLine = std::max(lastLine, w.bottom);
+                lines.insert(std::round(w.y * 10) / 10);
+            }
+        if (!found) missing.push_back(word);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_GE(lines.size(), 3u) << "120 characters in a 34 mm column take three lines at least";
+    EXPECT_LE(lastLine, next) << "the job name runs into the next row";
+
+    // Every figure of the row, whole, on the row.
+    auto figure = [&](const std::string& column, int decimals) {
+        return rr::Decimal::parse(rows[at].at(column)).value_or(rr::Decimal{}).toString(decimals);
+    };
+    const std::vector<std::string> figures = {rows[at].at("marca"), rows[at].at("cnp"),    figure("tarifar", 0),
+                                              figure("orelucrate", 2), figure("salbrut", 0), figure("salnet", 0)};
+    for (const std::string& f : figures) {
+        bool found = false;
+        for (const auto& w : rr::test::findWords(words, f)) found = found || (w.y >= top && w.bottom <= next + 0.05);
+        EXPECT_TRUE(found) << f;
+    }
 }
 
 TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedicalDaysAsTheEngineCountsThem)

@@ -424,3 +424,37 @@ TEST_F(ReportLayoutTest, WrappedTextStretchesItsBandAndPushesTheNextBandDown)
     EXPECT_GE(shortOne.rect.y(), longOne.rect.bottom() - 1e-9);
     EXPECT_EQ(longOne.text.split('\n').join(' '), QString("unu doi trei patru cinci sase sapte opt noua zece unsprezece doisprezece"));
 }
+
+// A row grown by a wrapped cell: the row's other framed cells that reach its bottom grow with it,
+// so its frames close under the tallest cell; a text without a frame and a framed cell that
+// stops above the bottom keep their heights; the next row starts under the grown one.
+TEST_F(ReportLayoutTest, ARowGrownByAWrappedCellClosesTheFramesOfItsOtherCells)
+{
+    auto q = server->query("select 1 as n, 'unu doi trei patru cinci sase sapte opt noua zece unsprezece doisprezece' as t,"
+                           " 'x' as u union all select 2, 'scurt', 'y'");
+    Report r("qrTest", q.get());
+    Band& d = r.detail(5);
+    d.field("n", {0, 0, 10, 5}).framed();
+    d.field("t", {10, 0, 30, 5}).framed().wrapped();
+    d.field("u", {40, 0, 10, 2.5}).framed();
+    d.expression("plain", {50, 0, 20, 5}, [](Context& c) { return Value("p" + c.text("n")); });
+    const PreparedReport& p = r.prepare();
+    auto item = [&](const QString& text) -> const DrawItem& {
+        for (const auto& it : p.pages[0].items)
+            if (it.kind == DrawItem::Kind::Text && (it.text == text || it.text.startsWith(text + ' '))) return it;
+        ADD_FAILURE() << text.toStdString();
+        return p.pages[0].items.front();
+    };
+    const DrawItem& wrapped = item("unu");
+    ASSERT_TRUE(wrapped.lines);
+    const double bottom = wrapped.rect.bottom();
+    ASSERT_GT(wrapped.rect.height(), 10.0) << "several lines";
+    EXPECT_NEAR(item("1").rect.top(), wrapped.rect.top(), 1e-9);
+    EXPECT_NEAR(item("1").rect.bottom(), bottom, 1e-9);
+    EXPECT_NEAR(item("x").rect.height(), 2.5, 1e-9);
+    EXPECT_NEAR(item("p1").rect.height(), 5.0, 1e-9);
+    // The second row: under the first, its cells of the band's height.
+    EXPECT_NEAR(item("2").rect.top(), bottom, 1e-9);
+    EXPECT_NEAR(item("2").rect.height(), 5.0, 1e-9);
+    EXPECT_NEAR(item("scurt").rect.height(), 5.0, 1e-9);
+}

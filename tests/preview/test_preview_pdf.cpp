@@ -89,6 +89,27 @@ TEST_F(ReportPdfTest, EmployeeListPrintsSectionsInOrderWithCountsAndSigners)
     EXPECT_EQ(rr::test::pdfPages(pdf("salariati.pdf")), 1);
 }
 
+// A job name of 120 characters goes on in more lines of its cell: every word printed, in order,
+// and the next employee's row below the last of them, not drawn over it.
+TEST_F(ReportPdfTest, EmployeeListWrapsALongJobNameInItsCell)
+{
+    const std::string job = "Inspector de specialitate in domeniul securitatii si sanatatii in munca "
+                            "pentru punctele de lucru din judetul Cluj si Dej";
+    ASSERT_EQ(job.size(), 120u);
+    server.db.exec("insert into salarii0001.personal (marca, nume, prenume, cnp, functia, idsectie) values"
+                   " ('1', 'Albu', 'Ion', '1800101123456', '" + job + "', 1),"
+                   " ('2', 'Barbu', 'Ana', '2850101123456', 'Sudor', 1);");
+    auto q = server.query(TqrListaSalariati::sql("salarii0001."));
+    TqrListaSalariati report(q.get());
+    report.writePdf(pdf("functie.pdf").toStdString());
+    const QString text = rr::test::pdfText(pdf("functie.pdf"));
+    // The row's single-line cells stand centred beside the job's lines.
+    EXPECT_EQ(rr::test::missingInOrder(text, {"Albu", "Ion", "1800101123456"}), "") << text.toStdString();
+    QStringList expected = QString::fromStdString(job).split(' ');
+    expected += {"Barbu", "Ana", "2850101123456", "Sudor"};
+    EXPECT_EQ(rr::test::missingInOrder(text, expected), "") << text.toStdString();
+}
+
 TEST_F(ReportPdfTest, LongEmployeeListNumbersItsPagesAndRepeatsTheSectionOnEveryPage)
 {
     server.db.exec("insert into salarii0001.personal (marca, nume, prenume, cnp, functia, idsectie)"

@@ -185,6 +185,17 @@ void Tdm::tPersonalAfterInsert(Dataset&)
     p.field("tasca") = 1;
     if (valueIsTrue(currentValue(tSectii, "intraoug144"))) p.field("tip_asigurat") = 25;
     p.field("dataangajarii") = firstOfMonth(anulCurent, lunaCurenta);
+    // Insured, until the clerk chooses another, at the house marked as the company's seat
+    // ("Casa de baza"): the monthly declaration names every person's house. A takeover brings
+    // its own.
+    if (preluareInCurs == 0) {
+        try {
+            const Result seat = db.exec("select id from " + prefixSchema + "casesanatate where sediu order by id limit 1");
+            if (seat.rows() > 0) p.field("idcasaasigurari") = std::stoll(seat.text(0, 0));
+        } catch (const std::exception&) {
+            // no house proposed: the clerk chooses it in the record
+        }
+    }
 
     // The proposed personnel number; none while data is taken over, none when it cannot be
     // worked out (the user types it).

@@ -373,6 +373,33 @@ std::string MissingObligationsMessage(const std::vector<std::string>& missing)
     return "Obligatiile nu sunt initializate pentru perioada lunii (lipsesc randurile: " + list + "). Apasati Initializare!";
 }
 
+std::vector<std::string> MissingObligationRows(rr::data::Connection& db, const std::string& prefix, const Period& period)
+{
+    // The rows the run fills are the same whatever its figures: the check of the run on zeros.
+    std::vector<ObligationRow> rows = ReadObligationRows(db, prefix);
+    return FillObligationRows(rows, period, RunTotals{}, EmployerContributions{}, EmployerFormFields{});
+}
+
+namespace {
+std::string PeriodText(const Period& p) { return std::to_string(p.month) + "/" + std::to_string(p.year); }
+} // namespace
+
+std::string ObligationsMadeMessage(const Period& period, std::size_t rows, bool replaced)
+{
+    return std::string(replaced ? "Obligatiile bugetare au fost initializate din nou"
+                                : "Obligatiile bugetare nu erau initializate: programul le-a initializat") +
+           " pentru luna " + PeriodText(period) + " (" + std::to_string(rows) +
+           " randuri, cu sumele 0; sumele le completeaza declaratia).";
+}
+
+std::string ReplaceObligationsQuestion(const Period& period, const std::vector<std::string>& missing)
+{
+    std::string list;
+    for (const std::string& r : missing) list += (list.empty() ? "" : ", ") + r;
+    return "Obligatiile bugetare sunt ale altei perioade (lipsesc randurile: " + list + ").\nLe initializati acum pentru luna " +
+           PeriodText(period) + "? Sumele scrise de mana in randurile lor se pierd.";
+}
+
 void ApplyObligationRows(rr::data::Connection& db, const std::string& prefix, const std::vector<ObligationRow>& rows)
 {
     for (const ObligationRow& r : rows) {

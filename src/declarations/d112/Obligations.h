@@ -105,6 +105,16 @@ std::vector<std::string> FillObligationRows(std::vector<ObligationRow>& rows, co
 // What the clerk is told of the rows missing.
 std::string MissingObligationsMessage(const std::vector<std::string>& missing);
 
+// The `rand` of every row the run fills for the period that the table lacks (or holds with
+// another code), as the run would name them; empty when the table is ready for the run.
+std::vector<std::string> MissingObligationRows(rr::data::Connection& db, const std::string& prefix, const Period& period);
+
+// What the declaration's window tells after it made the period's rows itself: a table that
+// was empty (a new company), or one of another period's rows the clerk agreed to replace.
+std::string ObligationsMadeMessage(const Period& period, std::size_t rows, bool replaced);
+// The question before another period's rows are replaced (their typed amounts go).
+std::string ReplaceObligationsQuestion(const Period& period, const std::vector<std::string>& missing);
+
 // Writes the run's cells (bound, by id); the caller's transaction holds them.
 void ApplyObligationRows(rr::data::Connection& db, const std::string& prefix, const std::vector<ObligationRow>& rows);
 

@@ -42,6 +42,8 @@ TqrListaSalariati::TqrListaSalariati(rr::data::Dataset* employees) : Report("qrL
     footer.aggregate("nrSectie", {60, 1, 20, 6}, Format::integer()).bold();
 
     columns.cells(detail(6));
+    // A long job name goes on in more lines of its cell; the row grows to hold them.
+    if (Element* job = detailBand()->find("functia")) job->wrapped();
 
     Band& summary = this->summary(40);
     summary.label("QRLabelTotal", {0, 2, 60, 6}, "Total salariati:").bold();

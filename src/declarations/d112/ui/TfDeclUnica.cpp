@@ -216,6 +216,25 @@ void TfDeclUnica::Button2Click()
     }
 }
 
+bool TfDeclUnica::obligationRowsReady()
+{
+    const Period period{dm_.lunaCurenta, dm_.anulCurent};
+    const std::vector<std::string> missing = MissingObligationRows(dm_.db, dm_.prefixSchema, period);
+    if (missing.empty()) return true;
+    // A table without rows (a new company's first declaration) is initialised at once; rows
+    // of another period are replaced only when the clerk agrees, as their typed amounts go.
+    const bool replaced = !ReadObligationRows(dm_.db, dm_.prefixSchema).empty();
+    if (replaced && !rr::dialogs().askYesNo(ReplaceObligationsQuestion(period, missing))) {
+        rr::dialogs().information(MissingObligationsMessage(missing));
+        return false;
+    }
+    if (dm_.td100.active() && dm_.td100.isEditing()) dm_.td100.cancel();
+    InitialiseObligations(dm_.db, dm_.prefixSchema, period);
+    ReadFromStart(dm_.td100);
+    rr::dialogs().information(ObligationsMadeMessage(period, ObligationList(period).size(), replaced));
+    return true;
+}
+
 void TfDeclUnica::Button3Click()
 {
     if (running_ || editingRow_) return;
@@ -729,6 +748,7 @@ void TfDeclUnica::JvXPButton1Click()
     // code) is asked for here, after the turnover warnings and before the run.
     try {
         if (!rr::admin::EmployerReadyForDeclaration(dm_)) return;
+        if (!obligationRowsReady()) return;
     } catch (const std::exception& e) {
         rr::dialogs().error(e.what());
         return;

@@ -140,6 +140,9 @@ private:
     void recomputeShare(const char* construction, const char* total, const char* share);
     void setRunning(bool running);
     void holdMonthRows();
+    // The period's obligation rows before a run: made when the table has none, replaced on a
+    // Yes when they are another period's; false when the run cannot go on.
+    bool obligationRowsReady();
     // Reads the saved file back into page 1 (first) or page 2 of the period and previews it.
     void listEmployerPage(bool first);
     // The saved file of the working month into doc; false, told, when it is missing or no declaration.
