@@ -156,7 +156,7 @@ coasigurati_p AS (
     GROUP BY ca.idpers
 ),
 calc AS (
-    SELECT pe.id AS idpers, o.idsal, o.rang, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, d.*, t.*, m.*,
+    SELECT pe.id AS idpers, o.idsal, o.rang, n.*, b.*, a.*, g.*, s.*, kc.*, c.*, t.*,
            :schema.rotunjire_lei(kc.baza_cam * coalesce(p.procentcam, 0) / 100, rot) AS cam,
            CASE WHEN coalesce(pe.platestecas, false)
                 THEN :schema.rotunjire_lei(g.medicale * coalesce(p.procentcasangajat, 0) / 100, rot)
@@ -169,8 +169,14 @@ calc AS (
     LEFT JOIN concedii_p k ON k.idpers = pe.id
     LEFT JOIN coasigurati_p co ON co.idpers = pe.id
     LEFT JOIN stimulente_p si ON si.idpers = pe.id
+    -- The steps below run once per row each (a nested loop over a one-row result, OFFSET 0
+    -- keeping an amount that later steps use a column, computed once, instead of its arithmetic
+    -- copied into every use); each step costs its row a pass whatever it computes, so amounts
+    -- that need the same earlier steps share one step: n holds what the pay line and the
+    -- person's sets give, b what n gives, and so on (nine passes; there were fourteen).
     -- the month's norm, the hourly rate of the contract, the recorded hours and days, the
-    -- bonuses, the dependants and the sick leave
+    -- bonuses, the dependants and the sick leave, the thirteenth salary paid apart, the holiday
+    -- pay before rounding
     CROSS JOIN LATERAL (
         SELECT o.orepezi, o.tarifar,
                nullif(coalesce(p.zilelucratoare, 0) * coalesce(pe.orepezi, 0), 0) AS norma,
@@ -202,7 +208,23 @@ calc AS (
                -- certificates likewise
                coalesce(k.suma_cml, sa.suma_cml, 0) + coalesce(k.suma_ingrijire_copil, 0)
                  + coalesce(k.suma_risc_maternal, 0) AS medicale_fara_impozit,
-               coalesce(k.zilecmneplatit, sa.zilecmneplatit, 0) AS zilecmneplatit
+               coalesce(k.zilecmneplatit, sa.zilecmneplatit, 0) AS zilecmneplatit,
+               -- the thirteenth salary paid apart: once the validation has stored its net on the pay
+               -- line, the thirteenth-salary sheet and its card fill pay the net of the amount alone
+               -- (sal13_retineri, as the sheet computes it) and the pay does not pay it again
+               CASE WHEN coalesce(sa.salariul13net, 0) <> 0 AND coalesce(sa.salariul13, 0) <> 0
+                    THEN (SELECT sa.salariul13 - r13.somaj - r13.pensii - r13.sanatate - r13.impozit
+                          FROM :schema.sal13_retineri(sa.salariul13, pe.platestesomaj, pe.platestecas, pe.platestecass,
+                                                      pe.platesteimpozit, p.procentsomajangajat, p.procentcasangajat,
+                                                      p.procentcassangajat, p.procentimpozit, rot) r13)
+                    ELSE 0 END AS salariul13net,
+               -- the holiday pay before rounding (b rounds it): the days of leave and the days of
+               -- leave not taken that are paid out at the higher daily rate; a column, so that its
+               -- rounding goes inline instead of running as a function call per row
+               (coalesce(sa.zileco, 0) + coalesce(sa.zileconeefectuat, 0)) * greatest(
+                   coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
+                            / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
+                   coalesce((o.tarifar + coalesce(sp.lunar_co, 0)) / nullif(p.zilelucratoare, 0), 0)) AS co
         OFFSET 0
     ) n
     -- pay for time, overtime, holiday pay and meal tickets
@@ -225,18 +247,26 @@ calc AS (
                -- the holiday pay typed on the pay line stands; without it, the days of leave
                -- and the days of leave not taken that are paid out (Codul muncii art. 146
                -- alin. 2) at the higher daily rate
-               CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE :schema.rotunjire_lei(w.co, rot) END AS sumaco,
+               CASE WHEN coalesce(sa.sumaco, 0) <> 0 THEN sa.sumaco ELSE :schema.rotunjire_lei(n.co, rot) END AS sumaco,
                least(coalesce(sa.numartichete, 0), n.zile_lucrate) AS numartichete,
                least(coalesce(sa.numartichete, 0), n.zile_lucrate)
                  * least(coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0),
-                         coalesce(p.plafon_tichet, coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0))) AS valoare_tichete
-        -- the holiday pay before rounding, fenced: rounded as a column, rotunjire_lei goes
-        -- inline instead of running as a function call per row
-        FROM (SELECT (n.zileco + coalesce(sa.zileconeefectuat, 0)) * greatest(
-                         coalesce((coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
-                                  / nullif(coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0), 0), 0),
-                         coalesce((n.tarifar + n.lunar_co) / nullif(p.zilelucratoare, 0), 0)) AS co
-              OFFSET 0) w
+                         coalesce(p.plafon_tichet, coalesce(nullif(sa.valoare_tichet, 0), p.tichetbrut, 0))) AS valoare_tichete,
+               -- for the minimum base of CAS and CASS (below): the minimum wage of the job, the
+               -- working days the contract was active, the age where an exception depends on it
+               CASE pe.tip_asigurat WHEN 25 THEN greatest(p.salminim, p.salminim_constructii)
+                                    WHEN 26 THEN greatest(p.salminim, p.salminim_studii_superioare)
+                                    ELSE p.salminim END AS salminim,
+               trunc(n.zlp + n.zileco
+                     + CASE WHEN n.orepezi > 0
+                            THEN (n.orelucrate + n.orestopproductie + n.ore_invoire_retribuite
+                                  + coalesce(sa.oreinvoire, 0) + coalesce(sa.ore_reducere, 0)
+                                  + CASE WHEN coalesce(p.suspendare_nemotivate, false) THEN 0
+                                         ELSE coalesce(sa.orenemotivate, 0) END) / n.orepezi
+                            ELSE 0 END)
+                 + CASE WHEN coalesce(p.suspendare_cfs, false) THEN 0 ELSE coalesce(sa.zilecfs, 0) END AS zile_baza_minima,
+               CASE WHEN pe.exceptie_baza_minima IN (1, 2)
+                    THEN extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) END AS varsta
         OFFSET 0
     ) b
     -- piece work: the output minutes at the minute's value, the overhead and break minutes
@@ -283,7 +313,8 @@ calc AS (
                coalesce(sa.tichete_cadou_impo, 0) AS cadou
         OFFSET 0
     ) g
-    -- the tax-free slice of minimum-wage jobs, pro rata to the contract's working days
+    -- the tax-free slice of minimum-wage jobs, pro rata to the contract's working days; and the
+    -- minimum base of CAS and CASS with the pay it is set against (the employer's part is in kc)
     CROSS JOIN LATERAL (
         SELECT CASE
                  WHEN coalesce(p.suma_neimpozabila, 0) > 0
@@ -301,13 +332,25 @@ calc AS (
                                              / nullif(p.zilelucratoare, 0)::numeric)
                           END, rot))
                  ELSE 0
-               END AS suma_neimpozabila
+               END AS suma_neimpozabila,
+               -- the pay that the minimum base is set against, the minimum base, and whether it applies
+               g.salbrut - g.medicale - g.indemnizatii + g.cadou AS plata,
+               coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
+                             THEN :schema.rotunjire_lei(n.orelucrate * b.salminim / n.norma, rot)
+                             ELSE :schema.rotunjire_lei(b.salminim * least(b.zile_baza_minima, p.zilelucratoare)
+                                                        / nullif(p.zilelucratoare, 0), rot) END, 0) AS baza_minima,
+               coalesce(p.baza_minima_contributii, false) AND o.tip_sectie NOT IN (2, 3, 4)
+                 AND NOT coalesce(pe.handicapat, false) AND NOT coalesce(pe.pensionar, false)
+                 AND NOT (coalesce(pe.exceptie_baza_minima, 0) IN (3, 4, 5)
+                          OR (pe.exceptie_baza_minima = 1 AND coalesce(b.varsta < 26, false))
+                          OR (pe.exceptie_baza_minima = 2 AND coalesce(b.varsta < 18, false))) AS aplicabil
         OFFSET 0
     ) s
     -- the CAM base: the gross less the slice, with the taxable gift tickets and the
     -- incentives that carry CAM; the profit share only where the month's switch puts it
     -- in; the sick pay as the period says; without the technical-unemployment allowance
-    -- the state has paid; nothing for the insured types without CAM
+    -- the state has paid; nothing for the insured types without CAM; and the employer's part of
+    -- CAS and CASS on the minimum base
     CROSS JOIN LATERAL (
         SELECT CASE WHEN pe.tip_asigurat IN (3, 4, 20) THEN 0
                     ELSE greatest(0, g.salbrut - s.suma_neimpozabila + g.cadou - g.suma_st_incasata
@@ -315,7 +358,29 @@ calc AS (
                                             ELSE coalesce(sa.participarelaprofit, 0) END
                                      + coalesce(si.stimulente_cam, 0)
                                      - CASE WHEN coalesce(p.cam_la_cm, true) THEN 0 ELSE g.medicale END)
-               END AS baza_cam
+               END AS baza_cam,
+               -- the employer's part of CAS and CASS on the minimum base (s): the minimum wage of
+               -- the job for the working days the contract was active (worked, on leave, paid days
+               -- off; unpaid leave and unexcused absence where the month does not count them as
+               -- suspension); the hours of a consultant teacher against the month's norm. Where
+               -- the pay of those days (outside sick leave and the allowances of days without
+               -- work, with the taxable gifts) falls below it, the contributions on the minimum
+               -- less those on the pay are the employer's; the employee's own contributions stay
+               -- those of the pay. Employment contracts only (not the sections of indemnities, of
+               -- people without a contract or of administrators), with the exceptions of the law:
+               -- pupils and students under 26, apprentices under 18, persons with disabilities,
+               -- old-age pensioners, several contracts reaching the minimum together.
+               CASE WHEN s.aplicabil AND coalesce(pe.platestecas, false)
+                     AND s.plata < s.baza_minima
+                    THEN greatest(0, :schema.rotunjire_lei((s.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
+                                     - :schema.rotunjire_lei((s.plata - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
+                    ELSE 0 END AS cas_angajator,
+               CASE WHEN s.aplicabil AND coalesce(pe.platestecass, false)
+                     AND s.plata + b.valoare_tichete < s.baza_minima
+                    THEN greatest(0, :schema.rotunjire_lei((s.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
+                                     - :schema.rotunjire_lei((s.plata - s.suma_neimpozabila + b.valoare_tichete)
+                                                             * coalesce(p.procentcassangajat, 0) / 100, rot))
+                    ELSE 0 END AS cass_angajator
         OFFSET 0
     ) kc
     -- the employee's contributions and the deduction due
@@ -363,93 +428,34 @@ calc AS (
                         ELSE 0 END AS diferenta_cas
         OFFSET 0
     ) c
-    -- the thirteenth salary paid apart: once the validation has stored its net on the pay
-    -- line, the thirteenth-salary sheet and its card fill pay the net of the amount alone
-    -- (sal13_retineri, as the sheet computes it) and the pay does not pay it again
-    CROSS JOIN LATERAL (
-        SELECT CASE WHEN coalesce(sa.salariul13net, 0) <> 0 AND coalesce(sa.salariul13, 0) <> 0
-                    THEN (SELECT sa.salariul13 - r13.somaj - r13.pensii - r13.sanatate - r13.impozit
-                          FROM :schema.sal13_retineri(sa.salariul13, pe.platestesomaj, pe.platestecas, pe.platestecass,
-                                                      pe.platesteimpozit, p.procentsomajangajat, p.procentcasangajat,
-                                                      p.procentcassangajat, p.procentimpozit, rot) r13)
-                    ELSE 0 END AS salariul13net
-        OFFSET 0
-    ) d
-    -- tax and net
+    -- tax and net: the tax before rounding is a column of v, so that its rounding (i, put inline
+    -- into each use) goes inline too; with the long expression as its argument rotunjire_lei
+    -- stayed a function call per row
     CROSS JOIN LATERAL (
         SELECT v.venitnet, least(c.deducere_cuvenita, greatest(v.venitnet, 0)) AS deducere,
                greatest(0, v.venitnet - c.deducere_cuvenita) AS venitdebaza,
-               v.impozit,
-               g.salbrut - c.cas - c.cass - c.somaj - v.impozit AS salnet,
-               g.salbrut - c.cas - c.cass - c.somaj - v.impozit
+               i.impozit,
+               g.salbrut - c.cas - c.cass - c.somaj - i.impozit AS salnet,
+               g.salbrut - c.cas - c.cass - c.somaj - i.impozit
                  - coalesce(sa.avans, 0) - coalesce(sa.avansco, 0) - coalesce(sa.avanscoluni, 0)
-                 - coalesce(sa.primaneta, 0) - d.salariul13net
+                 - coalesce(sa.primaneta, 0) - n.salariul13net
                  -- the death grant of the social insurance, paid with the pay, untaxed
                  + coalesce(sa.ajutordeces, 0) AS disponibil
         FROM (SELECT g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou - n.medicale_fara_impozit
                        - (c.cas + c.cass + c.somaj - c.diferenta_cas) AS venitnet,
-                     CASE WHEN coalesce(pe.platesteimpozit, false)
-                          THEN :schema.rotunjire_lei(greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
-                                                                 - n.medicale_fara_impozit
-                                                                 - (c.cas + c.cass + c.somaj - c.diferenta_cas)
-                                                                 - c.deducere_cuvenita)
-                                                     * coalesce(p.procentimpozit, 0) / 100, rot)
-                          ELSE 0 END AS impozit
-              -- fenced, as the inner steps of m: each amount computed once, not once per use
+                     greatest(0, g.salbrut - s.suma_neimpozabila + b.valoare_tichete + g.cadou
+                                 - n.medicale_fara_impozit
+                                 - (c.cas + c.cass + c.somaj - c.diferenta_cas)
+                                 - c.deducere_cuvenita)
+                       * coalesce(p.procentimpozit, 0) / 100 AS impozit_exact
+              -- fenced: each amount computed once, not once per use
               OFFSET 0) v
+        CROSS JOIN LATERAL (
+            SELECT CASE WHEN coalesce(pe.platesteimpozit, false) THEN :schema.rotunjire_lei(v.impozit_exact, rot)
+                        ELSE 0 END AS impozit
+        ) i
         OFFSET 0
     ) t
-    -- the minimum base of CAS and CASS: the minimum wage of the job for the working days the
-    -- contract was active (worked, on leave, paid days off; unpaid leave and unexcused
-    -- absence where the month does not count them as suspension); the hours of a
-    -- consultant teacher against the month's norm. Where the pay of those days (outside sick
-    -- leave and the allowances of days without work, with the taxable gifts) falls below it, the contributions on the minimum less those on the pay are the employer's;
-    -- the employee's own contributions stay those of the pay. Employment contracts only (not
-    -- the sections of indemnities, of people without a contract or of administrators), with
-    -- the exceptions of the law: pupils and students under 26, apprentices under 18, persons
-    -- with disabilities, old-age pensioners, several contracts reaching the minimum together.
-    CROSS JOIN LATERAL (
-        SELECT q.baza_minima,
-               CASE WHEN q.aplicabil AND coalesce(pe.platestecas, false)
-                     AND q.plata < q.baza_minima
-                    THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot)
-                                     - :schema.rotunjire_lei((q.plata - s.suma_neimpozabila) * coalesce(p.procentcasangajat, 0) / 100, rot))
-                    ELSE 0 END AS cas_angajator,
-               CASE WHEN q.aplicabil AND coalesce(pe.platestecass, false)
-                     AND q.plata + b.valoare_tichete < q.baza_minima
-                    THEN greatest(0, :schema.rotunjire_lei((q.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
-                                     - :schema.rotunjire_lei((q.plata - s.suma_neimpozabila + b.valoare_tichete)
-                                                             * coalesce(p.procentcassangajat, 0) / 100, rot))
-                    ELSE 0 END AS cass_angajator
-        FROM (SELECT g.salbrut - g.medicale - g.indemnizatii + g.cadou AS plata,
-                     coalesce(CASE WHEN coalesce(sa.profesorconsultant, false) AND n.norma > 0
-                                   THEN :schema.rotunjire_lei(n.orelucrate * z.salminim / n.norma, rot)
-                                   ELSE :schema.rotunjire_lei(z.salminim * least(z.zile, p.zilelucratoare)
-                                                              / nullif(p.zilelucratoare, 0), rot) END, 0) AS baza_minima,
-                     coalesce(p.baza_minima_contributii, false) AND o.tip_sectie NOT IN (2, 3, 4)
-                       AND NOT coalesce(pe.handicapat, false) AND NOT coalesce(pe.pensionar, false)
-                       AND NOT (coalesce(pe.exceptie_baza_minima, 0) IN (3, 4, 5)
-                                OR (pe.exceptie_baza_minima = 1 AND coalesce(z.varsta < 26, false))
-                                OR (pe.exceptie_baza_minima = 2 AND coalesce(z.varsta < 18, false))) AS aplicabil
-              FROM (SELECT CASE pe.tip_asigurat WHEN 25 THEN greatest(p.salminim, p.salminim_constructii)
-                                                WHEN 26 THEN greatest(p.salminim, p.salminim_studii_superioare)
-                                                ELSE p.salminim END AS salminim,
-                           trunc(n.zlp + n.zileco
-                                 + CASE WHEN n.orepezi > 0
-                                        THEN (n.orelucrate + n.orestopproductie + n.ore_invoire_retribuite
-                                              + coalesce(sa.oreinvoire, 0) + coalesce(sa.ore_reducere, 0)
-                                              + CASE WHEN coalesce(p.suspendare_nemotivate, false) THEN 0
-                                                     ELSE coalesce(sa.orenemotivate, 0) END) / n.orepezi
-                                        ELSE 0 END)
-                             + CASE WHEN coalesce(p.suspendare_cfs, false) THEN 0 ELSE coalesce(sa.zilecfs, 0) END AS zile,
-                           CASE WHEN pe.exceptie_baza_minima IN (1, 2)
-                                THEN extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) END AS varsta
-                    -- fenced: the minimum base and the days enter five expressions and the
-                    -- planner would otherwise copy their arithmetic into each
-                    OFFSET 0) z
-              OFFSET 0) q
-        OFFSET 0
-    ) m
 ),
 -- the deductions of the month, in the order of their kinds, withheld while together they
 -- stay within half the net (Codul muncii art. 169 alin. 4), in whole lei: half of an odd net

@@ -232,6 +232,28 @@ BEGIN
 END
 $$;
 
+-- After a month close has committed: the statistics of the month tables it filled, so that the
+-- plans of the new month (the next close first of all) count its rows. Until autovacuum comes
+-- by, the new month's rows are none to the planner; a close on the next month then reads them
+-- with plans made for no rows (its step 2 took 19-73 s instead of 1 s). Only the columns the
+-- month is found and joined by: a column list leaves autovacuum's count of changes standing, so
+-- its whole analysis still comes. Run by the owner (a user may not analyze another's tables);
+-- a table another maintenance holds is left to autovacuum.
+CREATE OR REPLACE FUNCTION :schema.inchidere_luna_analizeaza()
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '1s' AS
+$$
+BEGIN
+    PERFORM :schema.drepturi_cere('inchidere');
+    BEGIN
+        ANALYZE :schema.salarizare (idpers, luna, anul), :schema.persoanesporuri (idpers, luna, anul, idspor),
+                :schema.persoaneretineri (idpers, luna, anul, idretinere), :schema.conturilabanci (idpers, luna, anul, idbanca),
+                :schema.bazacalcul (idpers), :schema.stat_social (idpers, luna, anul), :schema.sdda (idpers, luna, anul);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+END
+$$;
+
 -- The administrator's change of the working month (the company window), to any valid month;
 -- a company that has no month yet takes its first month from any user's opening.
 CREATE OR REPLACE FUNCTION :schema.luna_lucru_schimba(p_luna integer, p_anul integer)
@@ -265,7 +287,7 @@ BEGIN
     FOREACH f IN ARRAY ARRAY[':schema.parametri_luna_lucru(jsonb, boolean, boolean, boolean)',
                              ':schema.parametri_deschidere()', ':schema.parametri_stat_in_zero(integer, integer)', ':schema.parametri_tarif_caen(integer, integer)', ':schema.jurnal_scrie(text, text, text)',
                              ':schema.punct_lucru_sediu()', ':schema.inchidere_luna_blocheaza()',
-                             ':schema.inchidere_luna_muta(integer, integer)',
+                             ':schema.inchidere_luna_muta(integer, integer)', ':schema.inchidere_luna_analizeaza()',
                              ':schema.luna_lucru_schimba(integer, integer)', ':schema.luna_inchisa_firma(text)'] LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO varneltvizualizare', f);

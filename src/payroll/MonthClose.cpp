@@ -27,7 +27,8 @@ using rr::data::Value;
 
 namespace {
 
-// Persons carried per batch of step 2: one set of statements for each batch.
+// Persons of a lot of step 2: the new month's rows are made lot by lot (their ids in that
+// order), and a pass that fails is replayed a lot at a time, then person by person.
 constexpr int kBatch = 1000;
 
 
@@ -127,11 +128,12 @@ struct MonthClose::Run {
         if (progress) progress({step, person, fraction});
     }
 
-    Result q(const std::string& sql, const std::vector<Value>& params = {})
+    // A timed statement of the close; its rows count among those written unless `counted` is false.
+    Result q(const std::string& sql, const std::vector<Value>& params = {}, bool counted = true)
     {
         const auto start = std::chrono::steady_clock::now();
         Result r = db.execParams(sql, params);
-        if (r.affectedRows() > 0) rows += r.affectedRows();
+        if (counted && r.affectedRows() > 0) rows += r.affectedRows();
         if (timed)
             timed(step, sql, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
                   r.affectedRows());
@@ -211,13 +213,18 @@ struct MonthClose::Run {
                 "calcul_stat(0, 1, 1900, 0, 1, 1) limit 0");
         Result sections = db.execParams("select id, coalesce(tip, 0) from " + p + "sectii where null2numeric(tip) >= 0 order by denumire, id", {});
         const bool newIncentives = in.anul > 2020 || (in.anul == 2020 && in.luna >= 3);
+        // The values of the rolling base, section by section; the base rolled once, for all.
+        db.exec("create temporary table if not exists mc_baza on commit drop as " +
+                baseValues(newIncentives, std::to_string(in.luna), std::to_string(in.anul)) + " limit 0");
         for (int s = 0; s < sections.rows(); ++s) {
             if (std::stoi(sections.text(s, 1)) != 0) {
                 db.exec("truncate mc_calc");
                 q("insert into mc_calc select * from " + p + "calcul_stat($1, $2, $3, 0, $4, 1)",
                   {std::stoll(sections.text(s, 0)), in.luna, in.anul, in.sortareliste});
                 Result last = db.exec("select nume || ' ' || prenume from mc_calc order by idpers desc limit 1");
-                rollBase(zl, salMinim, newIncentives);
+                q("insert into " + p + "bazacalcul (idpers) select distinct idpers from mc_calc on conflict (idpers) do nothing");
+                q("insert into mc_baza " + baseValues(newIncentives, "$1::int", "$2::int"),
+                  newIncentives ? std::vector<Value>{in.luna, in.anul} : std::vector<Value>{}, false);
                 q("update " + p + "salarizare s set " + sets +
                       " from mc_calc r where s.idpers = r.idpers and s.luna = $1 and s.anul = $2",
                   {in.luna, in.anul});
@@ -226,15 +233,35 @@ struct MonthClose::Run {
                 report({}, double(s + 1) / sections.rows());
             }
         }
+        rollBase(zl, salMinim);
     }
 
-    // The rolling base of the persons of mc_calc.
-    void rollBase(int zl, const std::string& salMinim, bool newIncentives)
+    // The values of the rolling base of each person of mc_calc (the closing month `luna`/`anul`):
+    // the hours, days, child-raising days, gross and incentives as they enter it.
+    std::string baseValues(bool newIncentives, const std::string& luna, const std::string& anul) const
     {
-        q("insert into " + p + "bazacalcul (idpers) select distinct idpers from mc_calc on conflict (idpers) do nothing");
+        return "select r.idpers, coalesce(r.orepezi, 0)::numeric as orepezi, "
+               "  round(coalesce(r.orelucrate, 0)) + round(coalesce(r.ore_invoire_retribuite, 0)) + round(coalesce(r.orestopproductie, 0)) as ore, "
+               "  coalesce(r.profesorconsultant, false) as prof, round(coalesce(r.orenormale, 0)) as orenormale, round(coalesce(r.orelucrate, 0)) as orelucrate, "
+               "  round(coalesce(r.zileco,0)) + round(coalesce(r.zilecmu,0)) + round(coalesce(r.zilecmbfunass,0)) + round(coalesce(r.zilecmfambp,0)) "
+               "  + round(coalesce(r.zilecmriscu,0)) + round(coalesce(r.zlp,0)) + round(coalesce(r.zile_st,0)) + round(coalesce(r.zile_crestere_copil,0)) "
+               "  + round(coalesce(r.zile_detasare,0)) + coalesce((nullif(r.myjson, '')::jsonb ->> 'zile_lg192020')::int, 0) as zile, "
+               "  round(coalesce(r.zile_crestere_copil, 0)) as zcc, round(coalesce(r.zile_st, 0)) as zst, "
+               "  coalesce((nullif(r.myjson, '')::jsonb ->> 'incasat_st')::int, 0) as incasat, coalesce(r.cs_st, false) as cs_st, "
+               "  round(coalesce(r.salbrut, 0)) as salbrut, round(coalesce(r.suma_st, 0)) as suma_st, round(coalesce(r.bazaco, 0)) as bazaco, "
+               "  " + std::string(newIncentives ? "coalesce((select sum(round(coalesce(st.suma_bruta, 0))) from " + p +
+                                                      "stimulente st where st.idpers = r.idpers and st.luna = " + luna + " and st.anul = " +
+                                                      anul + " and st.plata_cam), 0)"
+                                                : "round(coalesce(r.stimulente, 0))") + " as inc "
+               "  from mc_calc r";
+    }
+
+    // The rolling base of the persons of mc_baza.
+    void rollBase(int zl, const std::string& salMinim)
+    {
         const std::string Z = std::to_string(zl);
-        // The values of each person: D the contribution days, C the child-raising amount, I the
-        // incentives; slot the slot already holding the month. The month's income enters the
+        // The values of each person (v0): D the contribution days, C the child-raising amount, I
+        // the incentives; slot the slot already holding the month. The month's income enters the
         // base through the one routine of the sick-pay base (at most twelve minimum wages of
         // the month).
         std::string slot = "case";
@@ -243,19 +270,7 @@ struct MonthClose::Run {
         slot += " end";
         const std::string capped = p + "baza_cm_plafonata(";
         const std::string sql =
-            "with v0 as (select r.idpers, coalesce(r.orepezi, 0)::numeric as orepezi, "
-            "  round(coalesce(r.orelucrate, 0)) + round(coalesce(r.ore_invoire_retribuite, 0)) + round(coalesce(r.orestopproductie, 0)) as ore, "
-            "  coalesce(r.profesorconsultant, false) as prof, round(coalesce(r.orenormale, 0)) as orenormale, round(coalesce(r.orelucrate, 0)) as orelucrate, "
-            "  round(coalesce(r.zileco,0)) + round(coalesce(r.zilecmu,0)) + round(coalesce(r.zilecmbfunass,0)) + round(coalesce(r.zilecmfambp,0)) "
-            "  + round(coalesce(r.zilecmriscu,0)) + round(coalesce(r.zlp,0)) + round(coalesce(r.zile_st,0)) + round(coalesce(r.zile_crestere_copil,0)) "
-            "  + round(coalesce(r.zile_detasare,0)) + coalesce((nullif(r.myjson, '')::jsonb ->> 'zile_lg192020')::int, 0) as zile, "
-            "  round(coalesce(r.zile_crestere_copil, 0)) as zcc, round(coalesce(r.zile_st, 0)) as zst, "
-            "  coalesce((nullif(r.myjson, '')::jsonb ->> 'incasat_st')::int, 0) as incasat, coalesce(r.cs_st, false) as cs_st, "
-            "  round(coalesce(r.salbrut, 0)) as salbrut, round(coalesce(r.suma_st, 0)) as suma_st, round(coalesce(r.bazaco, 0)) as bazaco, "
-            "  " + std::string(newIncentives ? "coalesce((select sum(round(coalesce(st.suma_bruta, 0))) from " + p +
-                                                   "stimulente st where st.idpers = r.idpers and st.luna = $1 and st.anul = $2 and st.plata_cam), 0)"
-                                             : "round(coalesce(r.stimulente, 0))") + " as inc "
-            "  from mc_calc r), "
+            "with v0 as (select * from mc_baza), "
             "v1 as (select v0.*, least(" + Z + ", case when prof and orenormale <> 0 then round(orelucrate * " + Z + " / orenormale) "
             "  when orepezi = 0 then 0 else trunc(ore / orepezi + 0.5) end + zile) as d, "
             "  trunc(zcc * $3::numeric / " + Z + " + 0.5) as c from v0), "
@@ -330,8 +345,11 @@ struct MonthClose::Run {
         return out;
     }
 
-    // The statements of step 2 for the persons of $1 (an array of ids); $2/$3 the closing
-    // month, $4/$5 the new one.
+    // The statements of step 2 for the persons of $1 (an array of ids, in the order of the
+    // persons' list); $2/$3 the closing month, $4/$5 the new one. The rows of the new month are
+    // made lot by lot, kBatch persons of the array a lot, each lot's rows in the order of its
+    // statement (so their ids are the same whether the persons come all at once or a lot at a
+    // time, as they came before).
     std::vector<std::string> carryStatements()
     {
         const auto payCols = columnsOf("salarizare");
@@ -349,11 +367,11 @@ struct MonthClose::Run {
         const bool pastrezPensii = rr::data::isBooleanTrueText(par.text(0, 4));
         const std::string idVechime = par.text(0, 5), idFidelitate = par.text(0, 6);
 
-        // who: the person, whether the section is active, whether employed in the closing month
+        // who: the person, whether the section is active, the lot
         const std::string who =
             "select pe.id, pe.orepezi, pe.idcasaasigurari, pe.vechime_aa, pe.vechima_invatamant_aa, pe.tipcadru, "
-            " coalesce(se.tip, 0) >= 1 as activ from " + p + "personal pe left join " + p +
-            "sectii se on se.id = pe.idsectie where pe.id = any($1::int[])";
+            " coalesce(se.tip, 0) >= 1 as activ, (o.n - 1) / " + std::to_string(kBatch) + " as lot from unnest($1::int[]) "
+            "with ordinality o (id, n) join " + p + "personal pe on pe.id = o.id left join " + p + "sectii se on se.id = pe.idsectie";
         std::vector<std::string> out;
 
         // Seniority: once per close, for the active persons employed in the closing month.
@@ -405,6 +423,8 @@ struct MonthClose::Run {
         out.push_back("insert into " + p + "salarizare (idpers, luna, anul" + names + ") select w.id, $4, $5" + values +
                       " from (" + who + ") w left join " + p + "salarizare c on c.idpers = w.id and c.luna = $2 and c.anul = $3 "
                       "left join " + p + "casesanatate h on h.id = w.idcasaasigurari "
+                      // the lines of a lot in the order the closing month's lines are stored in
+                      "order by w.lot, c.ctid, w.id "
                       "on conflict (idpers, luna, anul) do update set " + updates);
 
         // Bonuses: every bonus of the closing month, the seniority one at the percent of the
@@ -415,42 +435,66 @@ struct MonthClose::Run {
                                       : "0";
         const std::string whoPct = "select w.*, " + percent + " as pv from (" + who + ") w";
         out.push_back("delete from " + p + "persoanesporuri where idpers = any($1::int[]) and luna = $4 and anul = $5");
+        // The three kinds of a lot one after the other, as the lot's three statements made them
+        // (the added ones with the columns' defaults).
         out.push_back("insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma, net, nrore) "
-                      "select w.id, $4, $5, s.idspor, case when s.idspor = " + idVechime + " and w.pv <> 0 then w.pv else s.procent end, "
-                      "s.suma, s.net, " + hours + " from (" + whoPct + ") w join " + p +
-                      "persoanesporuri s on s.idpers = w.id and s.luna = $2 and s.anul = $3 order by s.id");
-        out.push_back("insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma, nrore) "
-                      "select w.id, $4, $5, " + idVechime + ", w.pv, 0, 0 from (" + whoPct + ") w where w.pv <> 0 and " +
+                      "select id, $4, $5, idspor, procent, suma, net, nrore from ("
+                      " select w.lot, 1 as kind, s.id as k, w.id, s.idspor, case when s.idspor = " + idVechime +
+                      "  and w.pv <> 0 then w.pv else s.procent end as procent, s.suma, s.net, " + hours + " as nrore from (" + whoPct +
+                      ") w join " + p + "persoanesporuri s on s.idpers = w.id and s.luna = $2 and s.anul = $3"
+                      " union all"
+                      " select w.lot, 2, w.id, w.id, " + idVechime + ", w.pv, 0, 0, 0 from (" + whoPct + ") w where w.pv <> 0 and " +
                       idVechime + " >= 1 and not exists (select 1 from " + p + "persoanesporuri s where s.idpers = w.id and "
-                      "s.luna = $2 and s.anul = $3 and s.idspor = " + idVechime + ")");
-        out.push_back("insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma, nrore) "
-                      "select w.id, $4, $5, " + idFidelitate + ", 15, 0, 0 from (" + who + ") w where coalesce(w.vechima_invatamant_aa, 0) >= 10 and " +
-                      idFidelitate + " >= 1 and w.tipcadru = 2 and not exists (select 1 from " + p +
-                      "persoanesporuri s where s.idpers = w.id and s.luna = $2 and s.anul = $3 and s.idspor = " + idFidelitate + ")");
+                      "s.luna = $2 and s.anul = $3 and s.idspor = " + idVechime + ")"
+                      " union all"
+                      " select w.lot, 3, w.id, w.id, " + idFidelitate + ", 15, 0, 0, 0 from (" + who + ") w where "
+                      "coalesce(w.vechima_invatamant_aa, 0) >= 10 and " + idFidelitate + " >= 1 and w.tipcadru = 2 and not exists "
+                      "(select 1 from " + p + "persoanesporuri s where s.idpers = w.id and s.luna = $2 and s.anul = $3 and s.idspor = " +
+                      idFidelitate + ")) x order by lot, kind, k");
 
         // Kept deductions, an instalment further on, with their monthly instalment.
         out.push_back("delete from " + p + "persoaneretineri where idpers = any($1::int[]) and luna = $4 and anul = $5");
         out.push_back("insert into " + p + "persoaneretineri (idpers, luna, anul, idretinere, procent, suma, sumaramasa, sumaesalonataluna) "
                       "select idpers, $4, $5, idretinere, procent, suma, sumaramasa, sumaesalonataluna from ("
-                      " select r.id as rid, r.idpers, r.idretinere, r.procent, r.sumaesalonataluna, "
+                      " select w.lot, r.id as rid, r.idpers, r.idretinere, r.procent, r.sumaesalonataluna, "
                       "  case when k.esalonat then case when coalesce(r.sumaramasa, 0) > coalesce(r.sumaesalonataluna, 0) "
                       "   then coalesce(r.sumaesalonataluna, 0) else coalesce(r.sumaramasa, 0) end else r.suma end as suma, "
                       "  case when k.esalonat then case when coalesce(r.sumaramasa, 0) > coalesce(r.sumaesalonataluna, 0) "
                       "   then r.sumaramasa - coalesce(r.sumaesalonataluna, 0) else 0 end else r.sumaramasa end as sumaramasa "
-                      " from " + p + "persoaneretineri r join " + p + "retineri k on k.id = r.idretinere and k.sepastreaza "
-                      " where r.idpers = any($1::int[]) and r.luna = $2 and r.anul = $3) x "
-                      "where coalesce(procent, 0) > 0 or coalesce(suma, 0) <> 0 order by rid");
+                      " from (" + who + ") w join " + p + "persoaneretineri r on r.idpers = w.id join " + p +
+                      "retineri k on k.id = r.idretinere and k.sepastreaza where r.luna = $2 and r.anul = $3) x "
+                      "where coalesce(procent, 0) > 0 or coalesce(suma, 0) <> 0 order by lot, rid");
         return out;
+    }
+
+    // The array of the persons' ids, in their order.
+    template <class It> static std::string idsOf(It first, It last)
+    {
+        std::string a = "{";
+        for (auto it = first; it != last; ++it) a += (a.size() > 1 ? "," : "") + std::to_string(it->id);
+        return a + "}";
+    }
+
+    // Runs the statements for the persons of `ids` under a savepoint; false, with the savepoint
+    // rolled back, when one fails.
+    bool tryRun(const std::vector<std::string>& statements, const std::string& ids)
+    {
+        const long long rowsBefore = rows;
+        db.begin();
+        try {
+            for (const auto& s : statements) q(s, {ids, in.luna, in.anul, lunaNoua, anulNou});
+            db.commit();
+            return true;
+        } catch (const DbError&) {
+            db.rollback();
+            rows = rowsBefore;
+            return false;
+        }
     }
 
     // Runs the statements for a batch of persons; when one fails, finds the person it failed on.
     void runBatch(const std::vector<std::string>& statements, const std::vector<Person>& batch)
     {
-        auto idsOf = [](auto first, auto last) {
-            std::string a = "{";
-            for (auto it = first; it != last; ++it) a += (a.size() > 1 ? "," : "") + std::to_string(it->id);
-            return a + "}";
-        };
         auto runAll = [&](const std::string& ids) {
             for (const auto& s : statements) q(s, {ids, in.luna, in.anul, lunaNoua, anulNou});
         };
@@ -487,12 +531,23 @@ struct MonthClose::Run {
         report({}, 0);
         const auto statements = carryStatements();
         const auto all = persons();
-        for (size_t at = 0; at < all.size(); at += kBatch) {
-            const size_t end = std::min(all.size(), at + kBatch);
-            std::vector<Person> batch(all.begin() + at, all.begin() + end);
-            runBatch(statements, batch);
-            report(batch.back().name, all.empty() ? 1.0 : double(end) / all.size());
+        // Everyone in one pass: each statement reads the closing month's rows once, not once a
+        // lot. When it fails, lot by lot and then person by person, to find the person. The
+        // rows of a pass are sorted into their lots in memory, at least 64 MB for it (at 4 MB the
+        // pay lines' and bonuses' sorts went to disk, a third of their time at 10,000 persons).
+        const std::string workMem = db.exec("select current_setting('work_mem')").scalar().value_or("4MB");
+        db.exec("select set_config('work_mem', case when pg_size_bytes(current_setting('work_mem')) < 64 * 1024 * 1024 "
+                "then '64MB' else current_setting('work_mem') end, true)");
+        if (!all.empty() && !tryRun(statements, idsOf(all.begin(), all.end()))) {
+            for (size_t at = 0; at < all.size(); at += kBatch) {
+                const size_t end = std::min(all.size(), at + kBatch);
+                std::vector<Person> batch(all.begin() + at, all.begin() + end);
+                runBatch(statements, batch);
+                report(batch.back().name, double(end) / all.size());
+            }
         }
+        db.execParams("select set_config('work_mem', $1, true)", {workMem});
+        if (!all.empty()) report(all.back().name, 1.0);
         // Every social-aid beneficiary has a row of the new month.
         q("insert into " + p + "stat_social (idpers, luna, anul) select a.id, $1, $2 from " + p +
               "ajutor_social a where not exists (select 1 from " + p +
@@ -541,6 +596,21 @@ struct MonthClose::Run {
           {std::stoll(section), lunaNoua, anulNou});
         q("update " + p + "persoane_note set sumalichidare = 0, sumaprima = 0, sumasal13 = 0, sumaavans = 0");
         report({}, 0.8);
+    }
+
+    // After the commit: the statistics of the month tables the close filled (see
+    // inchidere_luna_analizeaza). The month is closed whatever comes of it; without them the
+    // plans wait for autovacuum.
+    void analyze()
+    {
+        const std::string sql = "select " + p + "inchidere_luna_analizeaza()";
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            db.exec(sql);
+        } catch (const DbError&) {
+            // the close stands; autovacuum analyzes the tables later
+        }
+        if (timed) timed(step, sql, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0);
     }
 
     void paramsScript()
@@ -594,6 +664,7 @@ MonthCloseResult MonthClose::run()
     } catch (const std::exception& e) {
         throw failed({}, e.what());
     }
+    r.analyze();
     return {r.lunaNoua, r.anulNou, r.rows};
 }
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <thread>
 
 using namespace rr::payroll;
@@ -415,6 +416,33 @@ TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
               "4/2026 3/2026 0 true");
     EXPECT_EQ(i("select count(*) from :schema.salarizare where luna = 5 and anul = 2026"), 2);
     EXPECT_EQ(i("select vechime_ll from :schema.personal where id = $1", {pay.people[0]}), 2);
+}
+
+// The close leaves the statistics of the month it made (as the personnel clerk, who owns no
+// table): the planner counts the new month's rows, which the next close reads. Autovacuum is
+// kept off these tables, so the statistics are the close's own; before the close they know the
+// closing month only, and a month they do not know is estimated at one row.
+TEST_F(MonthCloseTest, TheNewMonthsRowsAreCountedForTheNextClosesPlans)
+{
+    const std::vector<std::string> tables = {"salarizare", "persoanesporuri", "persoaneretineri"};
+    for (const auto& t : tables) co().exec("alter table :schema." + t + " set (autovacuum_enabled = false)");
+    co().addPayCompany({4, 10, 3, 2});
+    co().exec("update :schema.retineri set sepastreaza = true; analyze;");
+    auto estimate = [&](const std::string& table) {
+        const std::string plan = s("explain (format json) select * from :schema." + table + " where luna = 4 and anul = 2026");
+        std::smatch m;
+        const std::regex rows("\"Plan Rows\": ([0-9]+)");
+        return std::regex_search(plan, m, rows) ? std::stoll(m[1].str()) : -1LL;
+    };
+    for (const auto& t : tables) EXPECT_EQ(estimate(t), 1) << t << " before the close";
+    close();
+    // 40 persons: 40 pay lines, 3 bonuses and 2 kept deductions each
+    const std::map<std::string, long long> made = {{"salarizare", 40}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
+    for (const auto& [t, n] : made) {
+        ASSERT_EQ(co().count(t, "luna = 4 and anul = 2026"), n) << t;
+        EXPECT_EQ(estimate(t), n) << t << " after the close";
+    }
+    for (const auto& t : tables) co().exec("alter table :schema." + t + " reset (autovacuum_enabled)");
 }
 
 // The month rolled into the sick-pay base is capped at twelve minimum wages of the month (4 050

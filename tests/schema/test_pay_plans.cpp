@@ -154,4 +154,28 @@ TEST_F(PayPlans, TheEnginesQueryIsPutInlineIntoEachCallForm)
     }
 }
 
+TEST_F(PayPlans, EveryFunctionOfTheEngineGoesInline)
+{
+    // A SQL function whose argument is used more than once goes inline only while the argument
+    // is short; past that it runs as a function call, one executor run per row (the tax was
+    // rounded so at 100,000 calls a month of 100,000 employees). With every function counted,
+    // a whole-company call and a section's call count none of the schema's functions but
+    // calcul_stat itself.
+    db_->exec("begin");
+    db_->exec("set local track_functions = 'all'");
+    for (const char* call : {"0, 3, 2025, 0, 1, 1", "2, 3, 2025, 0, 3, 1", "-1, 3, 2025, 7, 1, 1"}) {
+        SCOPED_TRACE(call);
+        EXPECT_GT(std::stoi(db_->exec(std::string("select count(*) from salarii0001.calcul_stat(") + call + ")").text(0, 0)), 0);
+    }
+    rr::data::Result called = db_->exec("select funcname || ' ' || calls from pg_stat_xact_user_functions "
+                                        "where schemaname = 'salarii0001' and funcname <> 'calcul_stat' order by 1");
+    std::string names;
+    for (int i = 0; i < called.rows(); ++i) names += called.text(i, 0) + "\n";
+    EXPECT_EQ(names, "");
+    EXPECT_EQ(db_->exec("select calls from pg_stat_xact_user_functions where schemaname = 'salarii0001' "
+                        "and funcname = 'calcul_stat'").text(0, 0),
+              "3");
+    db_->exec("rollback");
+}
+
 } // namespace

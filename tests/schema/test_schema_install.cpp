@@ -290,7 +290,7 @@ TEST_F(InstalledCompany, TheUpgradeTo19AddsTheEmployersDeathGrantLineAndTheBanks
 {
     shipped.upgrade(db, kSchema);
     const auto& last = shipped.entries().back();
-    ASSERT_EQ(last.major * 100 + last.minor, 109);
+    ASSERT_GE(last.major * 100 + last.minor, 109);
     const std::string migration = Migration(109);
     auto grant = [&] {
         return db.exec("select coalesce(string_agg(o.identificator || ' ' || o.contd || '=' || o.contc || ' ' || "
