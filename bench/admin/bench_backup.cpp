@@ -1,8 +1,8 @@
 // The company backup of a company with 10,000 employees and 12 months of pay lines, against
 // pg_dump of the same schema in the backup's format (--inserts --column-inserts --data-only),
-// in the same run: the dump alone, and the whole backup (dump and 7zz) against pg_dump followed
-// by the same 7zz packing. The restore has a benchmark of its own (bench_restore). Needs the
-// test server (RIRADUR_TEST_PGPORT). Target: within 1.5x of pg_dump.
+// in interleaved rounds: the dump alone, and the whole backup (dump and 7zz) against pg_dump
+// followed by the same 7zz packing. The restore has a benchmark of its own (bench_restore). Needs
+// the test server (RIRADUR_TEST_PGPORT). Target: within 1.5x of pg_dump (ratio of the medians).
 
 #include "admin/CompanyBackup.h"
 #include "admin/SchemaDump.h"
@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -47,42 +47,55 @@ int main()
     const std::string command = "pg_dump --host " + p.host + " --port " + std::to_string(p.port) + " --schema " +
                                 schema + " --disable-triggers --no-owner --inserts --column-inserts --data-only "
                                          "--username " + p.user + " " + p.database + " > " + pgOut;
-    auto t0 = Clock::now();
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "pg_dump failed\n");
+    const int rounds = rr::bench::roundsWanted();
+    bool failed = false;
+    auto pgDump = [&] {
+        return rr::bench::seconds([&] {
+            if (std::system(command.c_str()) != 0) failed = true;
+        });
+    };
+    const std::string ours = (dir / "ours.sql").string();
+    // The in-program dump alone.
+    const auto dump = rr::bench::RunRounds("in-program dump / pg_dump", "in-program dump", "pg_dump", rounds,
+                                           [&] {
+                                               return rr::bench::seconds([&] {
+                                                   if (!rr::admin::DumpCompanySchema(dm.db, ours, schema, {})) failed = true;
+                                               });
+                                           },
+                                           pgDump);
+    if (failed) {
+        std::fprintf(stderr, "a dump failed\n");
         return 1;
     }
-    auto t1 = Clock::now();
-    rr::admin::SevenZip zip;
-    if (!zip.create((dir / "pg_dump.7z").string(), {pgOut}, "pelt_kamrod").ok())
-        return 1;
-    auto t2 = Clock::now();
+    std::printf("  employees: 10000, pay lines: %lld; dump sizes: pg_dump %.1f MB, in-program %.1f MB\n", pay,
+                double(fs::file_size(pgOut)) / 1e6, double(fs::file_size(ours)) / 1e6);
+    const bool dumpMet = rr::bench::JudgeRatio(dump, 1.5);
 
-    // The in-program dump alone.
-    const std::string ours = (dir / "ours.sql").string();
-    auto t3 = Clock::now();
-    if (!rr::admin::DumpCompanySchema(dm.db, ours, schema, {}))
-        return 1;
-    auto t4 = Clock::now();
-
-    // The whole backup.
+    // The whole backup, against pg_dump and the same packing.
     rr::admin::CompanyBackup backup(dm);
     backup.workingFolder = dir.string();
     backup.temporaryFolder = dir.string();
-    auto t5 = Clock::now();
-    if (backup.SaveBackup(true) != rr::admin::BackupOutcome::Made)
+    rr::admin::SevenZip zip;
+    const auto whole = rr::bench::RunRounds(
+        "backup (in-program dump + 7zz) / pg_dump + 7zz", "backup", "pg_dump + 7zz", rounds,
+        [&] {
+            fs::remove_all(dir / "backup");   // the archive of the round before (off the clock)
+            return rr::bench::seconds([&] {
+                if (backup.SaveBackup(true) != rr::admin::BackupOutcome::Made) failed = true;
+            });
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                if (std::system(command.c_str()) != 0) failed = true;
+                fs::remove(dir / "pg_dump.7z");
+                if (!zip.create((dir / "pg_dump.7z").string(), {pgOut}, "pelt_kamrod").ok()) failed = true;
+            });
+        });
+    if (failed) {
+        std::fprintf(stderr, "a backup failed\n");
         return 1;
-    auto t6 = Clock::now();
-
-    const double pgDump = ms(t0, t1), pgDumpPacked = ms(t0, t2), dump = ms(t3, t4), whole = ms(t5, t6);
-    std::printf("employees: 10000, pay lines: %lld; dump sizes: pg_dump %.1f MB, in-program %.1f MB\n", pay,
-                double(fs::file_size(pgOut)) / 1e6, double(fs::file_size(ours)) / 1e6);
-    std::printf("pg_dump (--inserts --column-inserts --data-only): %8.1f ms\n", pgDump);
-    std::printf("in-program dump:                                  %8.1f ms  ratio %.2f (target <= 1.5)\n", dump,
-                dump / pgDump);
-    std::printf("pg_dump + 7zz:                                    %8.1f ms\n", pgDumpPacked);
-    std::printf("backup (in-program dump + 7zz):                   %8.1f ms  ratio %.2f (target <= 1.5)\n", whole,
-                whole / pgDumpPacked);
+    }
+    const bool wholeMet = rr::bench::JudgeRatio(whole, 1.5);
     fs::remove_all(dir);
-    return 0;
+    return dumpMet && wholeMet ? 0 : 2;
 }

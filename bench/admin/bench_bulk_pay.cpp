@@ -1,10 +1,10 @@
 // The bulk commands of the special-operations menu over a company of 10,000 employees: the
-// seniority (both phases) and the salary indexation, each against one plain UPDATE of the same
-// rows in the same run (target: within 3x); the gross amounts of two net bonuses each, its
-// rounds and its time against one whole-month calcul_stat of the same run (target: within
-// 40x). Needs the test server (RIRADUR_TEST_PGPORT).
+// seniority (both phases) and the salary indexation, each against one plain UPDATE (or INSERT)
+// of the same rows, in interleaved rounds (target: within 3x, ratio of the medians); the gross
+// amounts of two net bonuses each, its rounds and its time against one whole-month calcul_stat,
+// in interleaved rounds (target: within 40x). Needs the test server (RIRADUR_TEST_PGPORT).
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 #include "admin/BulkPay.h"
 #include "data/Connection.h"
@@ -13,30 +13,10 @@
 #include "support/CompanyFixture.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 using namespace rr::admin;
-
-namespace {
-
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double b = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = rr::bench::Clock::now();
-        work();
-        b = std::min(b, rr::bench::ms(t0, rr::bench::Clock::now()));
-    }
-    return b;
-}
-
-void show(const char* what, double ms, double plain, double target)
-{
-    std::printf("%-44s %9.1f ms  %5.2fx  %s\n", what, ms, ms / plain, ms <= target * plain ? "(within target)" : "(OUTSIDE TARGET)");
-}
-
-} // namespace
+using rr::bench::seconds;
 
 int main()
 {
@@ -55,64 +35,96 @@ int main()
     std::printf("company of %lld employees\n", co.count("personal"));
     const std::string p = dm.prefixSchema;
     const std::string month = " where luna = " + std::to_string(m) + " and anul = " + std::to_string(y);
+    const std::string ofKind = " and idspor = " + std::to_string(kind);
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
 
     // Seniority, phase 1, against one plain UPDATE of the same columns of the same rows.
-    const double plain1 = bestMs(3, [&] {
-        rr::data::Transaction tx(dm.db);
-        dm.db.exec("update " + p + "personal set vechime_aa = " + std::to_string(y) +
-                   " - extract(year from dataangajarii)::int, vechime_ll = 0 where dataangajarii is not null");
-        tx.commit();
-    });
-    std::printf("plain UPDATE of the seniority: %.1f ms\n", plain1);
-    show("Procent vechime, phase 1", bestMs(3, [&] { RecalculateSeniority(dm); }), plain1, 3);
-    co.exec("delete from :schema.persoanesporuri where idspor = " + std::to_string(kind));
-    const auto first = rr::bench::Clock::now();
-    const BulkResult made = GrantSeniorityBonus(dm);
-    const double firstMs = rr::bench::ms(first, rr::bench::Clock::now());
-    std::printf("phase 2, first run: %lld rows made\n", made.created);
-    // The same rows made by one plain INSERT, rolled back.
-    const double plainInsert = bestMs(3, [&] {
-        rr::data::Transaction tx(dm.db);
-        dm.db.exec("insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma) select idpers, luna, anul, "
-                   "idspor, procent, suma from " + p + "persoanesporuri" + month + " and idspor = " + std::to_string(kind));
-    });
-    std::printf("plain INSERT of the same rows: %.1f ms\n", plainInsert);
-    show("Procent vechime, phase 2 (rows made)", firstMs, plainInsert, 3);
-    const double plain2 = bestMs(3, [&] {
-        rr::data::Transaction tx(dm.db);
-        dm.db.exec("update " + p + "persoanesporuri set procent = procent + 0" + month + " and idspor = " + std::to_string(kind));
-        tx.commit();
-    });
-    std::printf("plain UPDATE of the bonus rows: %.1f ms\n", plain2);
-    show("Procent vechime, phase 2 (rows there)", bestMs(3, [&] { GrantSeniorityBonus(dm); }), plain2, 3);
+    {
+        const auto r = rr::bench::RunRounds(
+            "Procent vechime, phase 1 / plain UPDATE", "phase 1", "plain UPDATE", rounds,
+            [&] { return seconds([&] { RecalculateSeniority(dm); }); },
+            [&] {
+                return seconds([&] {
+                    rr::data::Transaction tx(dm.db);
+                    dm.db.exec("update " + p + "personal set vechime_aa = " + std::to_string(y) +
+                               " - extract(year from dataangajarii)::int, vechime_ll = 0 where dataangajarii is not null");
+                    tx.commit();
+                });
+            });
+        ok = rr::bench::JudgeRatio(r, 3) && ok;
+    }
+
+    // Phase 2 making the rows (the rows of the bonus deleted before each, off the clock), against
+    // one plain INSERT of the same rows, rolled back.
+    {
+        long long made = 0;
+        const auto r = rr::bench::RunRounds(
+            "Procent vechime, phase 2 (rows made) / plain INSERT", "phase 2 making the rows", "plain INSERT", rounds,
+            [&] {
+                co.exec("delete from :schema.persoanesporuri where idspor = " + std::to_string(kind));
+                return seconds([&] { made = GrantSeniorityBonus(dm).created; });
+            },
+            [&] {
+                return seconds([&] {
+                    rr::data::Transaction tx(dm.db);
+                    dm.db.exec("insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma) select idpers, "
+                               "luna, anul, idspor, procent, suma from " + p + "persoanesporuri" + month + ofKind);
+                });
+            });
+        std::printf("  phase 2: %lld rows made\n", made);
+        ok = rr::bench::JudgeRatio(r, 3) && ok;
+    }
+    // Phase 2 with the rows there, against one plain UPDATE of them.
+    {
+        const auto r = rr::bench::RunRounds(
+            "Procent vechime, phase 2 (rows there) / plain UPDATE", "phase 2 with the rows there", "plain UPDATE", rounds,
+            [&] { return seconds([&] { GrantSeniorityBonus(dm); }); },
+            [&] {
+                return seconds([&] {
+                    rr::data::Transaction tx(dm.db);
+                    dm.db.exec("update " + p + "persoanesporuri set procent = procent + 0" + month + ofKind);
+                    tx.commit();
+                });
+            });
+        ok = rr::bench::JudgeRatio(r, 3) && ok;
+    }
 
     // Indexation of all 20 sections, against one plain UPDATE of the same pay lines.
-    const double plain3 = bestMs(3, [&] {
-        rr::data::Transaction tx(dm.db);
-        dm.db.exec("update " + p + "salarizare set tarifar = tarifar + ceil(tarifar * 0.01)" + month);
-        tx.commit();
-    });
-    std::printf("plain UPDATE of tarifar: %.1f ms\n", plain3);
-    show("Indexare salarii, 20 sections", bestMs(3, [&] { IndexSalaries(dm, {"1", true, pay.sections, {}}); }), plain3, 3);
+    {
+        const auto r = rr::bench::RunRounds(
+            "Indexare salarii, 20 sections / plain UPDATE", "indexation", "plain UPDATE of tarifar", rounds,
+            [&] { return seconds([&] { IndexSalaries(dm, {"1", true, pay.sections, {}}); }); },
+            [&] {
+                return seconds([&] {
+                    rr::data::Transaction tx(dm.db);
+                    dm.db.exec("update " + p + "salarizare set tarifar = tarifar + ceil(tarifar * 0.01)" + month);
+                    tx.commit();
+                });
+            });
+        ok = rr::bench::JudgeRatio(r, 3) && ok;
+    }
 
-    // Two net bonuses for everybody.
+    // Two net bonuses for everybody. Each search starts from the nets alone (its first trial is
+    // a gross of 0 for all), so a repetition does the same work as the first.
     const long long n1 = std::stoll(co.scalar("insert into :schema.sporuri (denumire, modcalcul, sume_nete) values ('Net 1', 2, true) returning id"));
     const long long n2 = std::stoll(co.scalar("insert into :schema.sporuri (denumire, modcalcul, sume_nete) values ('Net 2', 2, true) returning id"));
     co.exec("insert into :schema.persoanesporuri (idpers, luna, anul, idspor, procent, suma, net) select id, " + std::to_string(m) +
             ", " + std::to_string(y) + ", k.k, 0, 0, 100 + id % 400 from :schema.personal, (values (" + std::to_string(n1) +
             "), (" + std::to_string(n2) + ")) k (k); analyze;");
-    const double calc = bestMs(1, [&] {
-        dm.db.execParams("select count(*) from " + p + "calcul_stat(0, $1, $2, 0, 0, 1)", {m, y});
-    });
-    std::printf("one whole-month calcul_stat: %.1f ms\n", calc);
-    int rounds = 0;
-    BulkResult r;
-    const auto net = rr::bench::Clock::now();
-    r = GrossFromNetBonuses(dm, {}, &rounds);
-    const double netMs = rr::bench::ms(net, rr::bench::Clock::now());
-    std::printf("Validare sporuri nete: %s, %lld rows, %zu left out, %d rounds\n", r.done ? "done" : r.refusal.c_str(),
-                r.changed, r.skipped.size(), rounds);
-    show("Validare sporuri nete", netMs, calc, 40);
-    for (size_t i = 0; i < r.skipped.size() && i < 5; ++i) std::printf("  left out: %s\n", r.skipped[i].c_str());
-    return 0;
+    {
+        int searchRounds = 0;
+        BulkResult last;
+        const auto r = rr::bench::RunRounds(
+            "Validare sporuri nete / calcul_stat", "net bonuses", "whole-month calcul_stat", rounds,
+            [&] { return seconds([&] { last = GrossFromNetBonuses(dm, {}, &searchRounds); }); },
+            [&] {
+                return seconds([&] { dm.db.execParams("select count(*) from " + p + "calcul_stat(0, $1, $2, 0, 0, 1)", {m, y}); });
+            });
+        std::printf("  Validare sporuri nete: %s, %lld rows, %zu left out, %d rounds of trials\n",
+                    last.done ? "done" : last.refusal.c_str(), last.changed, last.skipped.size(), searchRounds);
+        for (size_t i = 0; i < last.skipped.size() && i < 5; ++i) std::printf("  left out: %s\n", last.skipped[i].c_str());
+        ok = rr::bench::JudgeRatio(r, 40) && ok;
+    }
+    return ok ? 0 : 2;
 }

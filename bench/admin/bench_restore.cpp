@@ -2,11 +2,12 @@
 // 130,000 rows), against the server's own tools loading the same schema in the same run:
 // pg_restore --data-only of a custom-format dump, and psql of a plain (COPY) data-only dump,
 // each into the emptied schema in one transaction. The restore reads the in-program dump (the
-// backup's INSERT lines), checks it and loads it in one transaction. Each load runs `rounds`
-// times (argument 1, default 3); the best and the median are printed, with the ratios of the
-// restore to each anchor. Every load must leave the same rows. Needs the test server
+// backup's INSERT lines), checks it and loads it in one transaction. The restore and
+// pg_restore run in interleaved rounds (argument 1 or RR_BENCH_ROUNDS, at least five), psql
+// after pg_restore in each round on a clock of its own; the medians and minima are printed, with
+// the ratios of the medians of the restore to each anchor. Every load must leave the same rows. Needs the test server
 // (RIRADUR_TEST_PG*); run it on a durable cluster (fsync on) for figures that mean something.
-// Target: the restore within 1.5x of pg_restore.
+// Target: the restore within 1.5x of pg_restore (ratio of the medians).
 
 #include "admin/CompanyRestore.h"
 #include "admin/SchemaDump.h"
@@ -14,40 +15,21 @@
 #include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "BenchRounds.h"
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-struct Timing {
-    std::vector<double> runs;
-    double best() const { return *std::min_element(runs.begin(), runs.end()); }
-    double median() const
-    {
-        std::vector<double> s = runs;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = rr::bench::roundsWanted(argc > 1 ? std::atoi(argv[1]) : 5);
     rr::ScriptedDialogs dialogs;
     rr::DialogServiceGuard guard(&dialogs);
     rr::test::OpenCompany co("benchrestore");
@@ -90,50 +72,53 @@ int main(int argc, char** argv)
     const std::string expected = checksum();
     auto empty = [&] { co.exec("select :schema.empty_schema('" + schema + "'); checkpoint;"); };
 
-    Timing tRestore, tPgRestore, tPsql;
+    std::vector<double> tPsql;
     const std::string pgRestore = "pg_restore" + conn + " --dbname " + p.database +
                                   " --data-only --disable-triggers --single-transaction --schema " + schema + " " + custom;
     const std::string psql = "psql --quiet --set ON_ERROR_STOP=1 --single-transaction" + conn + " --dbname " + p.database +
                              " --file " + plain + " > /dev/null";
-    auto tool = [&](const std::string& command, Timing& t, const char* name) {
+    auto tool = [&](const std::string& command, const char* name) {
         empty();
-        const auto a = Clock::now();
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "%s failed\n", name);
-            std::exit(1);
-        }
-        t.runs.push_back(seconds(a, Clock::now()));
+        const double t = rr::bench::seconds([&] {
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "%s failed\n", name);
+                std::exit(1);
+            }
+        });
         if (checksum() != expected) {
             std::fprintf(stderr, "%s left other rows\n", name);
             std::exit(1);
         }
+        return t;
     };
-    for (int r = 0; r < rounds; ++r) {
-        tool(pgRestore, tPgRestore, "pg_restore");
-        tool(psql, tPsql, "psql");
-        empty();   // the restore empties the schema itself, in its transaction; the same start
-        const auto a = Clock::now();
-        const auto restored = rr::admin::applyDump(dm.db, {schema, std::stoll(dm.idFirma)}, ours);
-        tRestore.runs.push_back(seconds(a, Clock::now()));
-        if (!restored.ok()) {
-            std::fprintf(stderr, "restore failed: %s\n", restored.message.c_str());
-            return 1;
-        }
-        if (checksum() != expected) {
-            std::fprintf(stderr, "the restore left other rows\n");
-            return 1;
-        }
-    }
+    const auto r = rr::bench::RunRounds(
+        "restore / pg_restore", "restore (in-program dump, checked)", "pg_restore --data-only (custom dump)", rounds,
+        [&] {
+            empty();   // the restore empties the schema itself, in its transaction; the same start
+            rr::admin::RestoreResult restored;
+            const double t = rr::bench::seconds([&] { restored = rr::admin::applyDump(dm.db, {schema, std::stoll(dm.idFirma)}, ours); });
+            if (!restored.ok()) {
+                std::fprintf(stderr, "restore failed: %s\n", restored.message.c_str());
+                std::exit(1);
+            }
+            if (checksum() != expected) {
+                std::fprintf(stderr, "the restore left other rows\n");
+                std::exit(1);
+            }
+            return t;
+        },
+        [&] {
+            const double t = tool(pgRestore, "pg_restore");
+            tPsql.push_back(tool(psql, "psql"));
+            return t;
+        });
     std::printf("restore benchmark: %lld rows (10000 employees, 12 months of pay lines), %d rounds\n", rows, rounds);
     std::printf("dump sizes: in-program %.1f MB, custom %.1f MB, plain %.1f MB\n", double(fs::file_size(ours)) / 1e6,
                 double(fs::file_size(custom)) / 1e6, double(fs::file_size(plain)) / 1e6);
-    std::printf("  pg_restore --data-only (custom dump):  best %7.2f s  median %7.2f s\n", tPgRestore.best(),
-                tPgRestore.median());
-    std::printf("  psql of a plain COPY dump:             best %7.2f s  median %7.2f s\n", tPsql.best(), tPsql.median());
-    std::printf("  restore (in-program dump, checked):    best %7.2f s  median %7.2f s\n", tRestore.best(),
-                tRestore.median());
-    std::printf("  ratio restore / pg_restore: %.2f (target <= 1.5); restore / psql: %.2f\n",
-                tRestore.best() / tPgRestore.best(), tRestore.best() / tPsql.best());
+    std::printf("  psql of a plain COPY dump (after pg_restore in each round): median %.2f s, minimum %.2f s; "
+                "restore / psql: ratio of medians %.2fx\n",
+                rr::bench::median(tPsql), rr::bench::minimum(tPsql), r.medianWork() / rr::bench::median(tPsql));
+    const bool met = rr::bench::JudgeRatio(r, 1.5);
     fs::remove_all(dir);
-    return 0;
+    return met ? 0 : 2;
 }

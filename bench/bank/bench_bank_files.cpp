@@ -1,12 +1,11 @@
 // The bank payment files of 10,000 people in every layout, against writing the same bytes with
-// plain file output (stdio, line by line for text, record by record for dBASE) in the same run.
-// The rows are made here: the writer reads nothing from the server. Target: within 3x of the
-// plain output and under 1 s per layout.
+// plain file output (stdio, line by line for text, record by record for dBASE), in interleaved
+// rounds per layout. The rows are made here: the writer reads nothing from the server. Target:
+// within 3x of the plain output (ratio of the medians) and under 1 s (median) per layout.
 
 #include "bank/BankFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +15,11 @@
 
 #include <unistd.h>
 
+#include "BenchRounds.h"
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 std::string Read(const fs::path& p)
 {
@@ -113,37 +111,38 @@ int main()
     for (int tip : {4, 6, 10, 11}) layouts.push_back({tip, false});
     std::sort(layouts.begin(), layouts.end(), [](auto a, auto b) { return a.tip < b.tip || (a.tip == b.tip && a.ulbo < b.ulbo); });
 
-    std::printf("%-14s %10s %10s %7s %s\n", "layout", "writer ms", "plain ms", "ratio", "");
     bool allOk = true;
+    std::string summary;
     for (const auto& l : layouts) {
         in.tipRaportare = l.tip;
         in.ulbo = l.ulbo;
-        double best = 1e18, bestPlain = 1e18;
-        rr::bank::BankFileResult result;
-        for (int run = 0; run < 3; ++run) {
-            const auto t0 = Clock::now();
-            result = rr::bank::WriteBankFile(in);
-            const auto t1 = Clock::now();
-            best = std::min(best, Ms(t0, t1));
-        }
         const bool dbf = !*rr::bank::IsTextLayout(l.tip, l.ulbo);
-        std::vector<std::string> contents;
-        for (const auto& f : result.files) contents.push_back(Read(f));
-        for (int run = 0; run < 3; ++run) {
-            const auto t0 = Clock::now();
-            for (size_t i = 0; i < contents.size(); ++i)
-                PlainWrite(plain / ("f" + std::to_string(i)), contents[i], dbf);
-            const auto t1 = Clock::now();
-            bestPlain = std::min(bestPlain, Ms(t0, t1));
-        }
-        const double ratio = best / std::max(bestPlain, 1e-3);
-        const bool ok = best < 1000 && ratio <= 3.0;
-        allOk = allOk && ok;
-        std::printf("%-14s %10.2f %10.2f %7.2f %s\n",
-                    (std::to_string(l.tip) + (l.ulbo ? " ulbo" : "") + (dbf ? " dbf" : "")).c_str(), best, bestPlain,
-                    ratio, ok ? "ok" : "OVER TARGET");
+        const std::string name = std::to_string(l.tip) + (l.ulbo ? " ulbo" : "") + (dbf ? " dbf" : "");
+        std::vector<std::string> contents;   // the writer's files, read off the clock after its first run
+        const auto r = rr::bench::RunRounds(
+            "layout " + name, "writer", "plain output", rr::bench::roundsWanted(),
+            [&] {
+                rr::bank::BankFileResult result;
+                const double t = rr::bench::seconds([&] { result = rr::bank::WriteBankFile(in); });
+                if (contents.empty())
+                    for (const auto& f : result.files) contents.push_back(Read(f));
+                return t;
+            },
+            [&] {
+                return rr::bench::seconds([&] {
+                    for (size_t i = 0; i < contents.size(); ++i) PlainWrite(plain / ("f" + std::to_string(i)), contents[i], dbf);
+                });
+            });
+        const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+        const bool limit = rr::bench::JudgeSeconds(r, 1.0);
+        allOk = allOk && ratio && limit;
+        char line[160];
+        std::snprintf(line, sizeof line, "%-14s %10.2f %10.2f %7.2f %s\n", name.c_str(), r.medianWork() * 1000,
+                      r.medianAnchor() * 1000, r.ratio(), ratio && limit ? "ok" : "MISSED");
+        summary += line;
     }
+    std::printf("%-14s %10s %10s %7s\n%s", "layout", "writer ms", "plain ms", "ratio", summary.c_str());
     fs::remove_all(dir);
-    std::printf("%s\n", allOk ? "all layouts within target" : "some layouts over target");
-    return 0;
+    std::printf("%s\n", allOk ? "all layouts within target" : "some layouts over target (MISSED)");
+    return allOk ? 0 : 2;
 }

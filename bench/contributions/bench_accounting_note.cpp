@@ -1,7 +1,8 @@
 // The accounting note by note types of a 10,000-employee company (10 sections of 1,000), five
 // note types, every employee with two shares (60 % and 40 % on two of them): the time of the
-// whole note and per note type, against one calcul_stat of the whole month in the same run.
-// Needs the test server (RIRADUR_TEST_PGPORT).
+// whole note and per note type, against one calcul_stat of the whole month, in interleaved
+// rounds (target: a note type within 2x of calcul_stat, ratio of the medians). Needs the test
+// server (RIRADUR_TEST_PGPORT).
 
 #include "contributions/NoteLines.h"
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -84,18 +85,29 @@ int main(int argc, char** argv)
             std::printf("each note type in turn, its computation + its deductions (ms):%s\n", times.c_str());
         }
     }
-    const auto b = Clock::now();
-    const rr::contributions::NoteByTypesResult r = rr::contributions::ComputeByNotes(dm);
-    const double noteMs = ms(b, Clock::now());
     // The whole note also computes the company once (the handicap fund): one note type is the
-    // rest shared out.
-    const auto c = Clock::now();
-    std::vector<long long> all = pay.sections;
-    rr::contributions::ComputeTransfers(dm, all);
-    const double companyMs = ms(c, Clock::now());
-    const double perType = (noteMs - companyMs) / (r.noteTypes ? r.noteTypes : 1);
-    std::printf("note by %d note types: %d lines written in %.0f ms (the company's own run %.0f ms)\n", r.noteTypes,
-                r.written, noteMs, companyMs);
-    std::printf("per note type %.0f ms = %.2f x one calcul_stat (target: within 2 x)\n", perType, perType / statMs);
-    return 0;
+    // rest shared out. Each round's work is that share, the whole note less the company's own run.
+    rr::contributions::NoteByTypesResult r;
+    double noteMs = 0, companyMs = 0;
+    const auto rounds = rr::bench::RunRounds(
+        "a note type / calcul_stat", "a note type", "calcul_stat of the whole month", rr::bench::roundsWanted(),
+        [&] {
+            const auto b = Clock::now();
+            r = rr::contributions::ComputeByNotes(dm);
+            const auto c = Clock::now();
+            std::vector<long long> all = pay.sections;
+            rr::contributions::ComputeTransfers(dm, all);
+            noteMs = ms(b, c);
+            companyMs = ms(c, Clock::now());
+            return (noteMs - companyMs) / 1000 / (r.noteTypes ? r.noteTypes : 1);
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1)",
+                                 {dm.lunaCurenta, dm.anulCurent});
+            });
+        });
+    std::printf("  note by %d note types: %d lines written, the last round %.0f ms (the company's own run %.0f ms)\n",
+                r.noteTypes, r.written, noteMs, companyMs);
+    return rr::bench::JudgeRatio(rounds, 2.0) ? 0 : 2;
 }

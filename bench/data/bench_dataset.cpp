@@ -1,5 +1,5 @@
 // Opening a 100,000-row query into a dataset and walking it, against the bare client-library
-// fetch of the same rows in the same run. Prints both times and the ratio (target: within 2x).
+// fetch of the same rows, in interleaved rounds (target: within 2x, the ratio of the medians).
 // Needs the test server (scripts/test.sh's variables, or RIRADUR_TEST_PGPORT of a cluster).
 
 #include "data/Dataset.h"
@@ -7,13 +7,13 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "BenchRounds.h"
 
 using namespace rr::data;
-using Clock = std::chrono::steady_clock;
 
 int main()
 {
@@ -27,19 +27,9 @@ int main()
             " from generate_series(1, 100000) i; analyze personal;");
     const std::string sql = "select * from personal order by id";
 
-    auto best = [](auto fn) {
-        double bestMs = 1e18;
-        long long check = 0;
-        for (int round = 0; round < 5; ++round) {
-            auto t0 = Clock::now();
-            check = fn();
-            bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        }
-        return std::pair{bestMs, check};
-    };
-
     // Bare client library: fetch, then read every value as text.
-    auto [bareMs, bareCheck] = best([&] {
+    long long bareCheck = 0, dsCheck = 0;
+    auto bare = [&] {
         PGresult* r = PQexecParams(db.raw(), sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         long long bytes = 0;
         const int rows = PQntuples(r), cols = PQnfields(r);
@@ -50,10 +40,10 @@ int main()
             }
         PQclear(r);
         return bytes;
-    });
+    };
 
     // The dataset: open, walk with the cursor, read every field through its field object.
-    auto [dsMs, dsCheck] = best([&] {
+    auto dataset = [&] {
         Query q(&db, "q", sql);
         q.open();
         std::vector<Field> fields;
@@ -66,12 +56,14 @@ int main()
             }
         q.close();
         return bytes;
-    });
+    };
 
     std::printf("rows: 100000, columns: 7\n");
-    std::printf("bare libpq fetch and read: %8.1f ms\n", bareMs);
-    std::printf("dataset open and walk:     %8.1f ms\n", dsMs);
-    std::printf("ratio dataset / bare:      %8.2f (target <= 2.00)%s\n", dsMs / bareMs,
-                bareCheck == dsCheck ? "" : "  [MISMATCH: the two walks read different data]");
-    return bareCheck == dsCheck ? 0 : 1;
+    const auto r = rr::bench::RunRounds("dataset / bare libpq", "dataset open and walk", "bare libpq fetch and read",
+                                        rr::bench::roundsWanted(),
+                                        [&] { return rr::bench::seconds([&] { dsCheck = dataset(); }); },
+                                        [&] { return rr::bench::seconds([&] { bareCheck = bare(); }); });
+    const bool met = rr::bench::JudgeRatio(r, 2.0);
+    if (bareCheck != dsCheck) std::printf("  MISMATCH: the two walks read different data\n");
+    return bareCheck != dsCheck ? 1 : met ? 0 : 2;
 }

@@ -1,8 +1,9 @@
 // The declaration of several companies: five member folders of 2,000 persons each (the health,
 // pension and unemployment files as the members' saves write them, and their viramente.dbf),
 // cumulated into the open company's tables in one transaction, against reading the same files
-// through the dBASE reader alone plus a COPY of as many rows as the run writes, in the same
-// run. Targets: within 2 times of that, under 5 s. Needs the test server (RIRADUR_TEST_PGPORT).
+// through the dBASE reader alone plus a COPY of as many rows as the run writes, in interleaved
+// rounds after a first (warming) run. Targets: within 2 times of that (ratio of the medians),
+// under 5 s (median). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/insurance/Cumulation.h"
 
@@ -18,7 +19,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -58,44 +59,44 @@ int main()
     const std::size_t written = run.a3a.size() + run.a3b.size() + run.a3c.size() + run.cm1.size() + run.cm2.size() +
                                 run.a11.size() + run.cap1.size() + 2;
     rr::data::Connection& db = co.dm().db;
-    double best = 1e18, bestAlone = 1e18;
-    for (int round = 0; round < 3; ++round) {
-        const auto r0 = Clock::now();
-        long long records = 0;
-        for (const std::string& folder : folders)
-            for (const auto& e : fs::directory_iterator(folder)) {
-                rr::data::DbfTable t("t", e.path().filename().string(), folder);
-                t.open();
-                for (t.first(); !t.eof(); t.next())
-                    for (int c = 0; c < t.fieldCount(); ++c) (void)t.field(c).value();
-                records += t.recordCount();
-                t.close();
-            }
-        {
-            rr::data::Transaction tx(db);
-            db.exec("create temporary table bench_copy (nume text, prenume text, cnp bigint, cat text, sdl integer, "
-                    "svl integer, ln integer, an integer) on commit drop");
-            db.copyIn("copy bench_copy from stdin");
-            std::string data;
-            for (std::size_t i = 0; i < written; ++i)
-                data += "NUME" + std::to_string(i) + "\tP\t" + std::to_string(1800101000000LL + (long long)i) + "\tAM\t10\t10\t" +
-                        std::to_string(m) + "\t" + std::to_string(y) + "\n";
-            db.putCopyData(data);
-            db.endCopy();
-        }   // rolled back
-        const auto r1 = Clock::now();
-        const auto c0 = Clock::now();
-        const std::clock_t cpu0 = std::clock();
-        run = CumulateCompanies(co.dm(), x);
-        const double cpu = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
-        const auto c1 = Clock::now();
-        bestAlone = std::min(bestAlone, ms(r0, r1));
-        best = std::min(best, ms(c0, c1));
-        std::printf("round %d: the files alone (%lld records) and a COPY of %zu rows: %.0f ms; the cumulation: %.0f ms "
-                    "(%.0f ms of it on this side's processor)\n",
-                    round + 1, records, written, ms(r0, r1), ms(c0, c1), cpu);
-    }
-    std::printf("best: the files and the COPY %.0f ms, the cumulation %.0f ms, ratio %.2f (target within 2, under 5000 ms)\n",
-                bestAlone, best, best / bestAlone);
-    return best <= 2 * bestAlone && best < 5000 ? 0 : 2;
+    long long records = 0;
+    const auto r = rr::bench::RunRounds(
+        "cumulation / the files alone and a COPY", "the cumulation", "the files alone and a COPY", rr::bench::roundsWanted(),
+        [&] {
+            const auto c0 = Clock::now();
+            const std::clock_t cpu0 = std::clock();
+            run = CumulateCompanies(co.dm(), x);
+            const double cpu = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
+            const double t = ms(c0, Clock::now()) / 1000;
+            std::printf("  the cumulation: %.0f ms of it on this side's processor\n", cpu);
+            return t;
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                records = 0;
+                for (const std::string& folder : folders)
+                    for (const auto& e : fs::directory_iterator(folder)) {
+                        rr::data::DbfTable t("t", e.path().filename().string(), folder);
+                        t.open();
+                        for (t.first(); !t.eof(); t.next())
+                            for (int c = 0; c < t.fieldCount(); ++c) (void)t.field(c).value();
+                        records += t.recordCount();
+                        t.close();
+                    }
+                rr::data::Transaction tx(db);
+                db.exec("create temporary table bench_copy (nume text, prenume text, cnp bigint, cat text, sdl integer, "
+                        "svl integer, ln integer, an integer) on commit drop");
+                db.copyIn("copy bench_copy from stdin");
+                std::string data;
+                for (std::size_t i = 0; i < written; ++i)
+                    data += "NUME" + std::to_string(i) + "\tP\t" + std::to_string(1800101000000LL + (long long)i) + "\tAM\t10\t10\t" +
+                            std::to_string(m) + "\t" + std::to_string(y) + "\n";
+                db.putCopyData(data);
+                db.endCopy();
+            });   // rolled back
+        });
+    std::printf("  the files: %lld records; the COPY: %zu rows\n", records, written);
+    const bool ratio = rr::bench::JudgeRatio(r, 2.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 5.0);
+    return ratio && limit ? 0 : 2;
 }

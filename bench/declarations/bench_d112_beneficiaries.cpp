@@ -3,8 +3,10 @@
 // of `dda` with the month's payment, a third of them also employees (day labourers and
 // authors). The persons' stage is run once and keeps the time of its E4 part (the allocations'
 // reads and the sections); then the beneficiaries' step and the final pass. Their sum is set
-// against a plain fetch of the month's pay lines and of `calcul_stat_dda`'s rows in the same
-// run. Target: within 2 times that fetch, under 2 s. Needs the test server (RIRADUR_TEST_PGPORT).
+// against a plain fetch of the month's pay lines and of `calcul_stat_dda`'s rows, in interleaved
+// rounds (each round's run on a new declaration; the rest of the persons' stage off the clock).
+// Target: within 2 times that fetch (ratio of the medians), under 2 s (median). Needs the test
+// server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/FinalPass.h"
@@ -18,7 +20,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -56,60 +58,76 @@ int main()
 
     // The plain fetch.
     rr::data::Connection& db = co.dm().db;
-    const auto f0 = Clock::now();
-    const long long lines = db.execParams("select * from " + co.prefix() +
-                                              "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                              "platestesomaj desc, plateste_cci desc",
-                                          {m, y})
-                                .rows();
-    const long long outsideRows = db.execParams("select * from " + co.prefix() + "calcul_stat_dda($1, $2)", {m, y}).rows();
-    const auto f1 = Clock::now();
+    long long lines = 0, outsideRows = 0;
+    auto fetch = [&] {
+        return rr::bench::seconds([&] {
+            lines = db.execParams("select * from " + co.prefix() +
+                                      "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                      "platestesomaj desc, plateste_cci desc",
+                                  {m, y})
+                        .rows();
+            outsideRows = db.execParams("select * from " + co.prefix() + "calcul_stat_dda($1, $2)", {m, y}).rows();
+        });
+    };
 
-    RunState s;
-    s.period = {m, y};
-    s.previousPeriod = s.period.back(1);
-    s.pay.zilelucratoare = 21;
-    s.pay.salminim = 2300;
-    s.pay.procentimpozit = rr::Decimal::fromInt(10);
-    s.schemaPrefixes = {co.prefix()};
-    s.workPoints[1] = {};
-    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-    s.root = s.document.root();
-    const auto p0 = Clock::now();
-    ReadPersons(db, s, false);
-    const auto p1 = Clock::now();
+    std::size_t declared = 0;
+    int persons = 0, e4 = 0, repeated = 0;
+    long long redirected = 0, employees = 0;
+    auto ours = [&] {
+        RunState s;
+        s.period = {m, y};
+        s.previousPeriod = s.period.back(1);
+        s.pay.zilelucratoare = 21;
+        s.pay.salminim = 2300;
+        s.pay.procentimpozit = rr::Decimal::fromInt(10);
+        s.schemaPrefixes = {co.prefix()};
+        s.workPoints[1] = {};
+        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+        s.root = s.document.root();
+        const auto p0 = Clock::now();
+        ReadPersons(db, s, false);
+        const auto p1 = Clock::now();
 
-    // The beneficiaries' step, as the run's stage makes it.
-    const auto b0 = Clock::now();
-    const std::vector<OutsideIncomeRow> rows = ReadOutsideIncome(db, co.prefix(), s.period);
-    std::unordered_map<long long, std::string> houses;
-    const rr::data::Result h = db.exec("select id, abreviere from " + co.prefix() + "casesanatate where abreviere is not null");
-    for (int i = 0; i < h.rows(); ++i) houses.emplace(std::stoll(h.text(i, 0)), h.text(i, 1));
-    InsuredRun run{s.document, s.period, s.pay, false, false, s.nextIdAsig, s.totals, s.unemploymentCodes, s.insuredByCode,
-                   [](const std::string&) {}};
-    OutsideIncomeFacts facts;
-    facts.houses = &houses;
-    facts.workPointId = s.lastOpenWorkPointId;
-    const OutsideIncomeWritten written = WriteOutsideIncome(run, rows, facts);
-    const auto b1 = Clock::now();
-    const FinalCounts counts = CountInsured(s.document, s.period, 0);
-    const auto b2 = Clock::now();
+        // The beneficiaries' step, as the run's stage makes it.
+        const auto b0 = Clock::now();
+        const std::vector<OutsideIncomeRow> rows = ReadOutsideIncome(db, co.prefix(), s.period);
+        std::unordered_map<long long, std::string> houses;
+        const rr::data::Result h = db.exec("select id, abreviere from " + co.prefix() + "casesanatate where abreviere is not null");
+        for (int i = 0; i < h.rows(); ++i) houses.emplace(std::stoll(h.text(i, 0)), h.text(i, 1));
+        InsuredRun run{s.document, s.period, s.pay, false, false, s.nextIdAsig, s.totals, s.unemploymentCodes, s.insuredByCode,
+                       [](const std::string&) {}};
+        OutsideIncomeFacts facts;
+        facts.houses = &houses;
+        facts.workPointId = s.lastOpenWorkPointId;
+        const OutsideIncomeWritten written = WriteOutsideIncome(run, rows, facts);
+        const auto b1 = Clock::now();
+        const FinalCounts counts = CountInsured(s.document, s.period, 0);
+        const auto b2 = Clock::now();
 
-    int persons = 0, e4 = 0;
-    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
-        ++persons;
-        for (pugi::xml_node e = a.first_child(); e; e = e.next_sibling())
-            if (std::string_view(e.name()) == "asiguratE4") ++e4;
-    }
-    const double taxShare = std::chrono::duration<double, std::milli>(s.taxShareTime).count(), step = ms(b0, b1),
-                 pass = ms(b1, b2), fetch = ms(f0, f1), ours = taxShare + step + pass;
+        persons = e4 = 0;
+        for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+            ++persons;
+            for (pugi::xml_node e = a.first_child(); e; e = e.next_sibling())
+                if (std::string_view(e.name()) == "asiguratE4") ++e4;
+        }
+        declared = rows.size();
+        repeated = written.repeatedDayLabourers;
+        redirected = static_cast<long long>(s.totals.redirectedShareTotal);
+        employees = static_cast<long long>(counts.employeeCount);
+        const double taxShare = std::chrono::duration<double, std::milli>(s.taxShareTime).count(), step = ms(b0, b1),
+                     pass = ms(b1, b2);
+        std::printf("  the persons' stage: %.0f ms, of which E4: %.1f ms; the beneficiaries' step: %.1f ms; the final pass: "
+                    "%.1f ms\n",
+                    ms(p0, p1), taxShare, step, pass);
+        return (taxShare + step + pass) / 1000;
+    };
+    const auto r = rr::bench::RunRounds("E4, beneficiaries and final pass / plain fetch", "E4 + beneficiaries + final pass",
+                                        "plain fetch of the pay lines and calcul_stat_dda", rr::bench::roundsWanted(), ours, fetch);
     std::printf("pay lines: %lld, calcul_stat_dda rows: %lld (declared: %zu), persons: %d, E4 sections: %d, redirected: %lld, "
                 "day labourers met as employees: %d, employees counted: %lld\n",
-                lines, outsideRows, rows.size(), persons, e4, static_cast<long long>(s.totals.redirectedShareTotal),
-                written.repeatedDayLabourers, static_cast<long long>(counts.employeeCount));
-    std::printf("the persons' stage: %.0f ms, of which E4: %.1f ms\nthe beneficiaries' step: %.1f ms\nthe final pass: %.1f ms\n"
-                "the plain fetch of the pay lines and calcul_stat_dda: %.0f ms\nratio: %.2f (target within 2, under 2000 ms)\n",
-                ms(p0, p1), taxShare, step, pass, fetch, ours / fetch);
-    return persons == 12000 && e4 == 20000 && ours <= 2 * fetch && ours < 2000 ? 0 : 2;
+                lines, outsideRows, declared, persons, e4, redirected, repeated, employees);
+    const bool ratio = rr::bench::JudgeRatio(r, 2.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 2.0);
+    return persons == 12000 && e4 == 20000 && ratio && limit ? 0 : 2;
 }

@@ -1,7 +1,8 @@
 // The error list of a declaration of 10,000 persons with one validator line per person (each
 // person with its sections and attributes as a saved file carries them), against reading the
-// result file and loading the declaration alone in the same run. Target: within 3 times the
-// read and load, under 1 s (each line finds its person by an index of the persons' numbers).
+// result file and loading the declaration alone, in interleaved rounds. Target: within 3 times
+// the read and load (ratio of the medians), under 1 s (median; each line finds its person by an
+// index of the persons' numbers).
 // Needs no server.
 
 #include "declarations/d112/ValidationTool.h"
@@ -16,16 +17,11 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
 using namespace rr::declarations::d112;
-
-namespace {
-
-
-} // namespace
 
 int main()
 {
@@ -57,20 +53,29 @@ int main()
         out << "Erori: " << kPersons << "\r\n";
         for (int i = kPersons; i >= 1; --i) out << "E: [idAsig =" << i << "] cnpAsig: cod numeric personal invalid\r\n";
     }
-    for (int round = 1; round <= 3; ++round) {
-        const auto t0 = Clock::now();
-        const auto lines = ReadTextLines(result);
-        pugi::xml_document alone;
-        const bool loaded = bool(alone.load_file(declaration.c_str()));
-        const auto t1 = Clock::now();
-        const auto again = ReadTextLines(result);
-        const std::vector<std::string> listed = ListValidationErrors(*again, declaration);
-        const auto t2 = Clock::now();
-        const double base = ms(t0, t1), list = ms(t1, t2);
-        std::printf("round %d: %d persons, %zu lines: read and load %.1f ms (%s), error list %.1f ms, ratio %.2f (target <= 3, < 1000 ms)%s\n",
-                    round, kPersons, lines->size(), base, loaded ? "loaded" : "NOT LOADED", list, list / base,
-                    listed.back().rfind("Eroare la NUME1 PRENUME1", 0) == 0 ? "" : " WRONG LINES");
-    }
+    std::size_t lineCount = 0;
+    bool loaded = false, rightLines = false;
+    const auto r = rr::bench::RunRounds(
+        "error list / read and load", "error list", "read and load", rr::bench::roundsWanted(),
+        [&] {
+            return rr::bench::seconds([&] {
+                const auto again = ReadTextLines(result);
+                const std::vector<std::string> listed = ListValidationErrors(*again, declaration);
+                rightLines = listed.back().rfind("Eroare la NUME1 PRENUME1", 0) == 0;
+            });
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                const auto lines = ReadTextLines(result);
+                pugi::xml_document alone;
+                loaded = bool(alone.load_file(declaration.c_str()));
+                lineCount = lines->size();
+            });
+        });
+    std::printf("  %d persons, %zu lines: the declaration %s, the error list's lines %s\n", kPersons, lineCount,
+                loaded ? "loaded" : "NOT LOADED", rightLines ? "right" : "WRONG");
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 1.0);
     fs::remove_all(dir);
-    return 0;
+    return loaded && rightLines && ratio && limit ? 0 : 2;
 }

@@ -1,10 +1,10 @@
 // The income sections of the monthly declaration over 10,000 employees: a fifth of them with
 // other sums of two kinds (an occasional bonus and a court decision), a tenth under a special
 // regime (OUG 132/2020 and the `_sts` regime), a tenth exempt from income tax. The persons'
-// stage is run once; it keeps the time its income sections took (their reads and their
-// writing of E1, E2 and E3), which is set against reading the month's pay lines of
-// `calcul_stat` alone, in the same run. Target: within 2 times that read, under 3 s. Needs the
-// test server (RIRADUR_TEST_PGPORT).
+// stage is run once a round on a new declaration; it keeps the time its income sections took
+// (their reads and their writing of E1, E2 and E3), which is set against reading the month's pay
+// lines of `calcul_stat` alone, in interleaved rounds. Target: within 2 times that read (ratio
+// of the medians), under 3 s (median). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/PersonLoop.h"
@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -48,39 +48,51 @@ int main()
 
     // The pay lines alone.
     rr::data::Connection& db = co.dm().db;
-    const auto r0 = Clock::now();
-    const long long lines = db.execParams("select * from " + co.prefix() +
-                                              "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                              "platestesomaj desc, plateste_cci desc",
-                                          {m, y})
-                                .rows();
-    const auto r1 = Clock::now();
+    long long lines = 0;
+    auto alone = [&] {
+        return rr::bench::seconds([&] {
+            lines = db.execParams("select * from " + co.prefix() +
+                                      "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                                      "platestesomaj desc, plateste_cci desc",
+                                  {m, y})
+                        .rows();
+        });
+    };
 
-    // The persons' stage.
-    RunState s;
-    s.period = {m, y};
-    s.previousPeriod = s.period.back(1);
-    s.pay.zilelucratoare = 21;
-    s.pay.salminim = 2300;
-    s.pay.procentimpozit = rr::Decimal::fromInt(10);
-    s.schemaPrefixes = {co.prefix()};
-    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-    s.root = s.document.root();
-    const auto p0 = Clock::now();
-    ReadPersons(db, s, false);
-    const auto p1 = Clock::now();
-    int persons = 0, incomes = 0;
-    for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
-        ++persons;
-        for (pugi::xml_node e = a.first_child(); e; e = e.next_sibling())
-            if (std::string_view(e.name()) == "asiguratE3") ++incomes;
-    }
-    const double income = std::chrono::duration<double, std::milli>(s.incomeSectionsTime).count(), alone = ms(r0, r1);
-    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, E3 elements: %d, tax exempted: %lld\n", lines, s.payLines,
-                persons, incomes, static_cast<long long>(s.totals.exemptTaxTotal));
-    std::printf("the persons' stage: %.0f ms, of which the income sections: %.0f ms\nthe pay lines alone: %.0f ms\n"
-                "ratio: %.2f (target within 2, under 3000 ms)\n",
-                ms(p0, p1), income, alone, income / alone);
-    return persons == 10000 && s.payLines == lines && income <= 2 * alone && income < 3000 ? 0 : 2;
+    // The persons' stage, its income sections' time.
+    int persons = 0, incomes = 0, payLines = 0;
+    long long exempt = 0;
+    auto stage = [&] {
+        RunState s;
+        s.period = {m, y};
+        s.previousPeriod = s.period.back(1);
+        s.pay.zilelucratoare = 21;
+        s.pay.salminim = 2300;
+        s.pay.procentimpozit = rr::Decimal::fromInt(10);
+        s.schemaPrefixes = {co.prefix()};
+        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+        s.root = s.document.root();
+        const auto p0 = Clock::now();
+        ReadPersons(db, s, false);
+        const auto p1 = Clock::now();
+        persons = incomes = 0;
+        for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
+            ++persons;
+            for (pugi::xml_node e = a.first_child(); e; e = e.next_sibling())
+                if (std::string_view(e.name()) == "asiguratE3") ++incomes;
+        }
+        payLines = s.payLines;
+        exempt = static_cast<long long>(s.totals.exemptTaxTotal);
+        const double income = std::chrono::duration<double, std::milli>(s.incomeSectionsTime).count();
+        std::printf("  the persons' stage: %.0f ms, of which the income sections: %.0f ms\n", ms(p0, p1), income);
+        return income / 1000;
+    };
+    const auto r = rr::bench::RunRounds("income sections / the pay lines alone", "the income sections", "the pay lines alone",
+                                        rr::bench::roundsWanted(), stage, alone);
+    std::printf("pay lines: %lld (read by the stage: %d), persons: %d, E3 elements: %d, tax exempted: %lld\n", lines, payLines,
+                persons, incomes, exempt);
+    const bool ratio = rr::bench::JudgeRatio(r, 2.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+    return persons == 10000 && payLines == lines && ratio && limit ? 0 : 2;
 }

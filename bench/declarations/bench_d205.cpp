@@ -2,8 +2,8 @@
 // civil-contract register, twelve pay lines or payments each: the generation (the grouped
 // reads, the document from the template, the file) set against the bare grouped sum queries
 // over the same rows plus pugixml writing as many elements with as many attributes from
-// memory into a file, in the same run, best of three. Target: under 3 s and within 3 times of
-// the bare work. Needs the test server (RIRADUR_TEST_PGPORT).
+// memory into a file, in interleaved rounds. Target: under 3 s (median) and within 3 times of
+// the bare work (ratio of the medians). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d205/YearlyReturn.h"
 
@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -58,62 +58,57 @@ int main()
 
     const fs::path out = fs::path(co.folder()) / "d205";
     rr::data::Connection& db = co.dm().db;
-    double bestRun = 1e18, bestBare = 1e18, bestSums = 0, bestXml = 0;
     long long benefs = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto r0 = Clock::now();
-        const GeneratedReturn made = GenerateReturn(co.dm(), {"NUME", "PRENUME", "DIRECTOR"}, false, out.string());
-        const auto r1 = Clock::now();
-        benefs = made.totals.beneficiaries;
-
-        // The bare work: the grouped sums, then as many elements from memory into a file.
-        const auto b0 = Clock::now();
-        const rr::data::Result pay = db.exec("select idpers, sum(tb), sum(deducere), sum(altededuceri), sum(venitdebaza), "
-                                             "sum(impozit) from " + p + "salarizare where anul = 2015 group by idpers");
-        const rr::data::Result paid = db.exec("select idpers, sum(venit), sum(bazaimpozit), sum(impozit) from " + p +
-                                              "sdda where anul = 2015 group by idpers");
-        const auto b1 = Clock::now();
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("declaratie205");
-        for (int i = 0; i < 15; ++i) root.append_attribute(("a" + std::to_string(i)).c_str()) = i;
-        for (int s = 0; s < 14; ++s) {
-            pugi::xml_node n = root.append_child("sect_II");
-            for (const char* a : {"tip_venit", "nrben", "Tcastig", "Tpierd", "Tbaza", "Timp"}) n.append_attribute(a) = s;
-        }
-        for (int i = 0; i < pay.rows(); ++i) {
-            pugi::xml_node n = root.append_child("benef");
-            n.append_attribute("id_inreg") = pay.text(i, 0).c_str();
-            n.append_attribute("tip_venit1") = "07";
-            n.append_attribute("den1") = "NUME PRENUME";
-            n.append_attribute("cifR") = "1800101000000";
-            n.append_attribute("tip_salAB") = "1";
-            n.append_attribute("tip_plata") = "2";
-            n.append_attribute("tip_functie") = "1";
-            for (int k = 1; k <= 5; ++k) n.append_attribute(("v" + std::to_string(k)).c_str()) = pay.text(i, k).c_str();
-        }
-        for (int i = 0; i < paid.rows(); ++i) {
-            pugi::xml_node n = root.append_child("benef");
-            n.append_attribute("id_inreg") = paid.text(i, 0).c_str();
-            n.append_attribute("tip_venit1") = "02";
-            n.append_attribute("den1") = "NUME PRENUME";
-            n.append_attribute("cif1") = "1800101000000";
-            n.append_attribute("tip_plata") = "2";
-            for (int k = 1; k <= 3; ++k) n.append_attribute(("v" + std::to_string(k)).c_str()) = paid.text(i, k).c_str();
-        }
-        doc.save_file((out / "bare.xml").c_str(), "  ");
-        const auto b2 = Clock::now();
-        if (ms(r0, r1) < bestRun) bestRun = ms(r0, r1);
-        if (ms(b0, b2) < bestBare) {
-            bestBare = ms(b0, b2);
-            bestSums = ms(b0, b1);
-            bestXml = ms(b1, b2);
-        }
-        std::printf("round %d: generation %.0f ms; bare %.0f ms (sums %.0f, elements and file %.0f)\n", round + 1, ms(r0, r1),
-                    ms(b0, b2), ms(b0, b1), ms(b1, b2));
-        std::fflush(stdout);
-    }
-    std::printf("beneficiaries: %lld\nbest generation: %.0f ms (target under 3000 ms)\n", benefs, bestRun);
-    std::printf("best bare work: %.0f ms (sums %.0f, elements and file %.0f)\nratio: %.2f (target within 3)\n", bestBare,
-                bestSums, bestXml, bestRun / bestBare);
-    return bestRun < 3000 && bestRun <= 3 * bestBare ? 0 : 2;
+    const auto r = rr::bench::RunRounds(
+        "d205 generation / bare sums and elements", "generation", "bare work", rr::bench::roundsWanted(),
+        [&] {
+            return rr::bench::seconds([&] {
+                const GeneratedReturn made = GenerateReturn(co.dm(), {"NUME", "PRENUME", "DIRECTOR"}, false, out.string());
+                benefs = made.totals.beneficiaries;
+            });
+        },
+        [&] {
+            // The bare work: the grouped sums, then as many elements from memory into a file.
+            const auto b0 = Clock::now();
+            const rr::data::Result pay = db.exec("select idpers, sum(tb), sum(deducere), sum(altededuceri), sum(venitdebaza), "
+                                                 "sum(impozit) from " + p + "salarizare where anul = 2015 group by idpers");
+            const rr::data::Result paid = db.exec("select idpers, sum(venit), sum(bazaimpozit), sum(impozit) from " + p +
+                                                  "sdda where anul = 2015 group by idpers");
+            const auto b1 = Clock::now();
+            pugi::xml_document doc;
+            pugi::xml_node root = doc.append_child("declaratie205");
+            for (int i = 0; i < 15; ++i) root.append_attribute(("a" + std::to_string(i)).c_str()) = i;
+            for (int s = 0; s < 14; ++s) {
+                pugi::xml_node n = root.append_child("sect_II");
+                for (const char* a : {"tip_venit", "nrben", "Tcastig", "Tpierd", "Tbaza", "Timp"}) n.append_attribute(a) = s;
+            }
+            for (int i = 0; i < pay.rows(); ++i) {
+                pugi::xml_node n = root.append_child("benef");
+                n.append_attribute("id_inreg") = pay.text(i, 0).c_str();
+                n.append_attribute("tip_venit1") = "07";
+                n.append_attribute("den1") = "NUME PRENUME";
+                n.append_attribute("cifR") = "1800101000000";
+                n.append_attribute("tip_salAB") = "1";
+                n.append_attribute("tip_plata") = "2";
+                n.append_attribute("tip_functie") = "1";
+                for (int k = 1; k <= 5; ++k) n.append_attribute(("v" + std::to_string(k)).c_str()) = pay.text(i, k).c_str();
+            }
+            for (int i = 0; i < paid.rows(); ++i) {
+                pugi::xml_node n = root.append_child("benef");
+                n.append_attribute("id_inreg") = paid.text(i, 0).c_str();
+                n.append_attribute("tip_venit1") = "02";
+                n.append_attribute("den1") = "NUME PRENUME";
+                n.append_attribute("cif1") = "1800101000000";
+                n.append_attribute("tip_plata") = "2";
+                for (int k = 1; k <= 3; ++k) n.append_attribute(("v" + std::to_string(k)).c_str()) = paid.text(i, k).c_str();
+            }
+            doc.save_file((out / "bare.xml").c_str(), "  ");
+            const auto b2 = Clock::now();
+            std::printf("  bare: sums %.0f ms, elements and file %.0f ms\n", ms(b0, b1), ms(b1, b2));
+            return ms(b0, b2) / 1000;
+        });
+    std::printf("beneficiaries: %lld\n", benefs);
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+    return ratio && limit ? 0 : 2;
 }

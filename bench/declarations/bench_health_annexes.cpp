@@ -1,6 +1,6 @@
 // Annex 2a of 10,000 insured persons and sick-leave annex 2 of 1,000 certificates written to
-// PDF, each against the engine's PDF of a plain list of the same rows, one line each, in the
-// same run. Target: within 1.5 times. The rows are the declaration's own arithmetic over pay
+// PDF, each against the engine's PDF of a plain list of the same rows, one line each, in
+// interleaved rounds. Target: within 1.5 times (ratio of the medians). The rows are the declaration's own arithmetic over pay
 // rows made here (no server needed).
 
 #include "declarations/insurance/HealthAnnexes.h"
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -115,31 +115,40 @@ int main(int argc, char** argv)
     head.anul = 2009;
     head.houseName = "CASA JUDETEANA CLUJ";
 
-    auto t0 = Clock::now();
-    {
-        Tqa3a a(run, 1, head);
-        a.writePdf((out / "a3a.pdf").string());
-    }
-    const double annex2a = ms(t0, Clock::now());
-    const double plain2a =
-        PlainList(run.figures.a3a, {"cnp", "nume", "prenume", "cat", "sdl", "svl", "ang", "pl"}, out / "lista_a3a.pdf");
-
-    t0 = Clock::now();
-    {
-        Tqcma2 b(run, head);
-        b.writePdf((out / "cma2.pdf").string());
-    }
-    const double annex2 = ms(t0, Clock::now());
-    const double plain2 = PlainList(run.figures.cm2,
-                                    {"nr_crt", "tip_rectif", "nume_asig", "cnp", "cnp_copil", "cas_asig", "zi_lucrat",
-                                     "tot_zi_luc", "serie_ccm", "numar_ccm", "serie_ccm_", "numar_ccm_", "data_acord",
-                                     "cod_indemn", "zi_pre_ang", "zi_fn", "sum_ang", "fn", "data_inc", "data_sf", "baza_calc",
-                                     "zi_bz_calc", "cod_urg", "cod_contag", "mzbci", "zi_pre", "me_nr", "loc_pres"},
-                                    out / "lista_cma2.pdf");
-    std::printf("annex 2a, %zu persons: %.0f ms; plain list of the same rows: %.0f ms (%.2fx, target 1.5x)\n",
-                run.figures.a3a.size(), annex2a, plain2a, annex2a / plain2a);
-    std::printf("sick-leave annex 2, %zu certificates: %.0f ms; plain list of the same rows: %.0f ms (%.2fx, target 1.5x)\n",
-                run.figures.cm2.size(), annex2, plain2, annex2 / plain2);
+    const int rounds = rr::bench::roundsWanted();
+    const auto a2a = rr::bench::RunRounds(
+        "annex 2a / plain list", "annex 2a", "plain list of the same rows", rounds,
+        [&] {
+            return rr::bench::seconds([&] {
+                Tqa3a a(run, 1, head);
+                a.writePdf((out / "a3a.pdf").string());
+            });
+        },
+        [&] {
+            return PlainList(run.figures.a3a, {"cnp", "nume", "prenume", "cat", "sdl", "svl", "ang", "pl"}, out / "lista_a3a.pdf") /
+                   1000;
+        });
+    std::printf("  annex 2a: %zu persons\n", run.figures.a3a.size());
+    const bool met2a = rr::bench::JudgeRatio(a2a, 1.5);
+    const auto a2 = rr::bench::RunRounds(
+        "sick-leave annex 2 / plain list", "annex 2", "plain list of the same rows", rounds,
+        [&] {
+            return rr::bench::seconds([&] {
+                Tqcma2 b(run, head);
+                b.writePdf((out / "cma2.pdf").string());
+            });
+        },
+        [&] {
+            return PlainList(run.figures.cm2,
+                             {"nr_crt", "tip_rectif", "nume_asig", "cnp", "cnp_copil", "cas_asig", "zi_lucrat", "tot_zi_luc",
+                              "serie_ccm", "numar_ccm", "serie_ccm_", "numar_ccm_", "data_acord", "cod_indemn", "zi_pre_ang",
+                              "zi_fn", "sum_ang", "fn", "data_inc", "data_sf", "baza_calc", "zi_bz_calc", "cod_urg",
+                              "cod_contag", "mzbci", "zi_pre", "me_nr", "loc_pres"},
+                             out / "lista_cma2.pdf") /
+                   1000;
+        });
+    std::printf("  sick-leave annex 2: %zu certificates\n", run.figures.cm2.size());
+    const bool met2 = rr::bench::JudgeRatio(a2, 1.5);
     fs::remove_all(out);
-    return 0;
+    return met2a && met2 ? 0 : 2;
 }

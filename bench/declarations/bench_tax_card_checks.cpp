@@ -1,9 +1,9 @@
 // The tax-card checks, the clearing of the amounts outside activity and the completion of the
 // gross income for 10,000 employees with the twelve pay lines of the working year, each set
-// against one bare statement over the same rows in the same run (a SELECT for the checks, an
-// UPDATE for the corrections), best of three, the pay lines put back (and vacuumed) before each
-// timed statement. Target: each under 3 s and within 4 times of its bare statement. Needs the
-// test server (RIRADUR_TEST_PGPORT).
+// against one bare statement over the same rows (a SELECT for the checks, an UPDATE for the
+// corrections) in interleaved rounds, the pay lines put back (and vacuumed) before each timed
+// statement, off the clock. Target: each under 3 s (median) and within 4 times of its bare
+// statement (ratio of the medians). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/taxcards/TaxCardChecks.h"
 
@@ -11,26 +11,13 @@
 #include "data/Tdm.h"
 #include "support/CompanyFixture.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
 using namespace rr::declarations::taxcards;
-
-namespace {
-
-double timed(const std::function<void()>& f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return ms(t0, Clock::now());
-}
-
-} // namespace
 
 int main()
 {
@@ -66,60 +53,63 @@ int main()
     std::fflush(stdout);
 
     rr::data::Connection& db = co.dm().db;
-    const double inf = 1e18;
-    double checks = inf, checksBare = inf, clearing = inf, clearingBare = inf, completion = inf, completionBare = inf;
+    const int rounds = rr::bench::roundsWanted();
     long long found = 0, cleared = 0, completed = 0;
-    for (int round = 0; round < 3; ++round) {
-        putBack();
-        const double c = timed([&] {
-            found = FillTaxCardChecks(db, p, year);
-            found += db.exec(InvalidEmployeeCnpSql(p)).rows();
-            DropVerif(db);
-        });
-        putBack();
-        const double cb = timed([&] {
-            db.exec("select p.id, s.luna, s.venitdebaza + s.impozit + s.deducere from " + p + "personal p join " + p +
-                    "salarizare s on s.idpers = p.id where s.anul = " + y + " and (s.deducere < 0 or s.luna > 0)");
-        });
-        const double cl = timed([&] { cleared = ClearOutsideActivity(co.dm()); });
-        putBack();
-        const double clb = timed([&] {
-            rr::data::Transaction tx(db);
-            MarkTaxCardWriter(db);
-            db.exec("update " + p + "salarizare set tb = 0, venitnet = 0, deducere = 0, altededuceri = 0, venitdebaza = 0, "
-                    "impozit = 0 where anul = " + y);
-            tx.commit();
-        });
-        putBack();
-        const double co_ = timed([&] { completed = CompleteGrossIncome(co.dm()); });
-        putBack();
-        const double cob = timed([&] {
-            rr::data::Transaction tx(db);
-            MarkTaxCardWriter(db);
-            db.exec("update " + p + "salarizare set stimulente = coalesce(stimulente, 0), tb = salbrut + "
-                    "coalesce(stimulente, 0) where anul = " + y);
-            tx.commit();
-        });
-        checks = std::min(checks, c);
-        checksBare = std::min(checksBare, cb);
-        clearing = std::min(clearing, cl);
-        clearingBare = std::min(clearingBare, clb);
-        completion = std::min(completion, co_);
-        completionBare = std::min(completionBare, cob);
-        std::printf("round %d: checks %.0f ms (bare select %.0f); clearing %.0f ms (bare update %.0f); completion %.0f ms "
-                    "(bare update %.0f)\n",
-                    round + 1, c, cb, cl, clb, co_, cob);
-        std::fflush(stdout);
-    }
-    std::printf("found %lld rows, cleared %lld lines, completed %lld lines\n", found, cleared, completed);
     bool ok = true;
-    auto report = [&](const char* what, double t, double bare) {
-        std::printf("best %s: %.0f ms, bare statement %.0f ms, ratio %.2f (target under 3000 ms, within 4)\n", what, t, bare,
-                    t / bare);
-        ok = ok && t < 3000 && t <= 4 * bare;
+    auto judge = [&](const rr::bench::RoundsResult& r) {
+        const bool ratio = rr::bench::JudgeRatio(r, 4.0);
+        const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+        ok = ok && ratio && limit;
     };
-    report("checks", checks, checksBare);
-    report("clearing", clearing, clearingBare);
-    report("completion", completion, completionBare);
+    judge(rr::bench::RunRounds(
+        "checks / bare select", "checks", "bare select", rounds,
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] {
+                found = FillTaxCardChecks(db, p, year);
+                found += db.exec(InvalidEmployeeCnpSql(p)).rows();
+                DropVerif(db);
+            });
+        },
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] {
+                db.exec("select p.id, s.luna, s.venitdebaza + s.impozit + s.deducere from " + p + "personal p join " + p +
+                        "salarizare s on s.idpers = p.id where s.anul = " + y + " and (s.deducere < 0 or s.luna > 0)");
+            });
+        }));
+    judge(rr::bench::RunRounds(
+        "clearing / bare update", "clearing", "bare update", rounds,
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] { cleared = ClearOutsideActivity(co.dm()); });
+        },
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] {
+                rr::data::Transaction tx(db);
+                MarkTaxCardWriter(db);
+                db.exec("update " + p + "salarizare set tb = 0, venitnet = 0, deducere = 0, altededuceri = 0, venitdebaza = 0, "
+                        "impozit = 0 where anul = " + y);
+                tx.commit();
+            });
+        }));
+    judge(rr::bench::RunRounds(
+        "completion / bare update", "completion", "bare update", rounds,
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] { completed = CompleteGrossIncome(co.dm()); });
+        },
+        [&] {
+            putBack();
+            return rr::bench::seconds([&] {
+                rr::data::Transaction tx(db);
+                MarkTaxCardWriter(db);
+                db.exec("update " + p + "salarizare set stimulente = coalesce(stimulente, 0), tb = salbrut + "
+                        "coalesce(stimulente, 0) where anul = " + y);
+                tx.commit();
+            });
+        }));
+    std::printf("found %lld rows, cleared %lld lines, completed %lld lines\n", found, cleared, completed);
     return ok ? 0 : 2;
 }

@@ -1,9 +1,9 @@
 // The save of the tax cards for 10,000 filing employees, each with the twelve pay lines of the
 // working year and two dependants: building the cards, refilling `ff` in one transaction and
 // writing the file, set against a COPY of as many rows of the same 184 columns into a
-// temporary table plus writing the same bytes with plain file output, in the same run, best of
-// three. Target: the save under 5 s and within 4 times of the plain work. Needs the test server
-// (RIRADUR_TEST_PGPORT).
+// temporary table plus writing the same bytes with plain file output, in interleaved rounds.
+// Target: the save under 5 s (median) and within 4 times of the plain work (ratio of the
+// medians). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "declarations/taxcards/TaxCards.h"
 
@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -52,66 +54,61 @@ int main()
     const std::filesystem::path out = std::filesystem::path(co.folder()) / "fise";
     std::filesystem::create_directories(out);
     rr::data::Connection& db = co.dm().db;
-    double bestSave = 1e18, bestBuild = 0, bestFile = 0, bestPlain = 1e18, bestCopy = 0, bestWrite = 0;
     std::size_t bytes = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto s0 = Clock::now();
-        const TaxCardSave save = SaveTaxCards(co.dm());
-        const auto s1 = Clock::now();
-        const std::string file = WriteTaxCardFile(save, out.string());
-        const auto s2 = Clock::now();
-        if (ms(s0, s2) < bestSave) {
-            bestSave = ms(s0, s2);
-            bestBuild = ms(s0, s1);
-            bestFile = ms(s1, s2);
-        }
-        bytes = std::filesystem::file_size(file);
-
-        // The plain work: as many rows of the same columns by one COPY, the same bytes written.
-        std::string copy;
-        for (std::size_t i = 0; i < save.records.size(); ++i) {
-            copy += i == 0 ? "0" : "1";
-            copy += "\t" + std::to_string(1800101000000LL + i) + "\tNUME" + std::to_string(i) + " PRENUME\tCluj, Dej, str Lunga";
-            for (int k = 4; k < 15; ++k) copy += "\t\\N";
-            for (int j = 0; j < 8; ++j) {
-                copy += j < 2 ? "\t5100101000000" : "\t\\N";
-                for (int m = 0; m < 12; ++m) copy += j < 2 ? "\tX" : "\t\\N";
+    std::vector<std::string> records;
+    std::string copy, text;   // the plain work's rows and bytes, made off the clock from the first save
+    const auto r = rr::bench::RunRounds(
+        "tax-card save / COPY and plain file", "save", "COPY and plain file", rr::bench::roundsWanted(),
+        [&] {
+            const auto s0 = Clock::now();
+            const TaxCardSave save = SaveTaxCards(co.dm());
+            const auto s1 = Clock::now();
+            const std::string file = WriteTaxCardFile(save, out.string());
+            const auto s2 = Clock::now();
+            bytes = std::filesystem::file_size(file);
+            if (records.empty()) records = save.records;
+            std::printf("  save: cards and ff %.0f ms, file %.0f ms\n", ms(s0, s1), ms(s1, s2));
+            return ms(s0, s2) / 1000;
+        },
+        [&] {
+            // The plain work: as many rows of the same columns by one COPY, the same bytes written.
+            if (copy.empty()) {
+                for (std::size_t i = 0; i < records.size(); ++i) {
+                    copy += i == 0 ? "0" : "1";
+                    copy += "\t" + std::to_string(1800101000000LL + i) + "\tNUME" + std::to_string(i) + " PRENUME\tCluj, Dej, str Lunga";
+                    for (int k = 4; k < 15; ++k) copy += "\t\\N";
+                    for (int j = 0; j < 8; ++j) {
+                        copy += j < 2 ? "\t5100101000000" : "\t\\N";
+                        for (int m = 0; m < 12; ++m) copy += j < 2 ? "\tX" : "\t\\N";
+                    }
+                    for (int k = 0; k < 65; ++k) copy += "\t" + std::to_string(3000 + k);
+                    copy += "\n";
+                }
+                for (const std::string& rec : records) text += rec + "\n\r\n";
             }
-            for (int k = 0; k < 65; ++k) copy += "\t" + std::to_string(3000 + k);
-            copy += "\n";
-        }
-        std::string text;
-        for (const std::string& r : save.records) text += r + "\n\r\n";
-        const auto p0 = Clock::now();
-        {
-            rr::data::Transaction tx(db);
-            db.exec("create temporary table bench_ff (like " + p + "ff) on commit drop");
-            db.exec("alter table bench_ff drop column id");
-            std::string columns;
-            for (const std::string& c : TaxCardColumns()) columns += (columns.empty() ? "" : ", ") + c;
-            db.copyIn("copy bench_ff (" + columns + ") from stdin");
-            db.putCopyData(copy);
-            db.endCopy();
-            tx.commit();
-        }
-        const auto p1 = Clock::now();
-        {
-            std::ofstream f(out / "plain.txt", std::ios::binary | std::ios::trunc);
-            f.write(text.data(), std::streamsize(text.size()));
-        }
-        const auto p2 = Clock::now();
-        if (ms(p0, p2) < bestPlain) {
-            bestPlain = ms(p0, p2);
-            bestCopy = ms(p0, p1);
-            bestWrite = ms(p1, p2);
-        }
-        std::printf("round %d: save %.0f ms (cards and ff %.0f, file %.0f); plain %.0f ms (COPY %.0f, file %.0f)\n", round + 1,
-                    ms(s0, s2), ms(s0, s1), ms(s1, s2), ms(p0, p2), ms(p0, p1), ms(p1, p2));
-        std::fflush(stdout);
-    }
+            const auto p0 = Clock::now();
+            {
+                rr::data::Transaction tx(db);
+                db.exec("create temporary table bench_ff (like " + p + "ff) on commit drop");
+                db.exec("alter table bench_ff drop column id");
+                std::string columns;
+                for (const std::string& c : TaxCardColumns()) columns += (columns.empty() ? "" : ", ") + c;
+                db.copyIn("copy bench_ff (" + columns + ") from stdin");
+                db.putCopyData(copy);
+                db.endCopy();
+                tx.commit();
+            }
+            const auto p1 = Clock::now();
+            {
+                std::ofstream f(out / "plain.txt", std::ios::binary | std::ios::trunc);
+                f.write(text.data(), std::streamsize(text.size()));
+            }
+            const auto p2 = Clock::now();
+            std::printf("  plain: COPY %.0f ms, file %.0f ms\n", ms(p0, p1), ms(p1, p2));
+            return ms(p0, p2) / 1000;
+        });
     std::printf("records: %lld cards and the employer, file of %zu bytes\n", people, bytes);
-    std::printf("best save: %.0f ms (cards and ff %.0f, file %.0f; target under 5000 ms)\n", bestSave, bestBuild, bestFile);
-    std::printf("best plain work: %.0f ms (COPY %.0f, file %.0f)\nratio: %.2f (target within 4)\n", bestPlain, bestCopy,
-                bestWrite, bestSave / bestPlain);
-    return bestSave < 5000 && bestSave <= 4 * bestPlain ? 0 : 2;
+    const bool ratio = rr::bench::JudgeRatio(r, 4.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 5.0);
+    return ratio && limit ? 0 : 2;
 }

@@ -1,10 +1,12 @@
 // The imports of the import form and the tax-card takeover at 10,000: a dBASE file of 10,000
 // rows and a text file of 10,000 lines into the pay lines of a 10,000-employee company, and a
-// tax card of 10,000 persons; each printed against one bound UPDATE (an INSERT for the cards)
-// per row in the same run. Against the test server (RIRADUR_TEST_PGPORT). Targets: the imports
-// within 4x, the tax card within 6x, each under 30 s.
+// tax card of 10,000 persons; each against one bound UPDATE (an INSERT for the cards, rolled
+// back) per row, in interleaved rounds. Each takeover of the cards deletes every employee first
+// (the 10,000 of the company, then the 10,000 of the round before), so each round does the same
+// work. Against the test server (RIRADUR_TEST_PGPORT). Targets: the imports within 4x, the tax
+// card within 6x (ratios of the medians), each under 30 s (median).
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
 #include "exchange/ExternalImport.h"
@@ -27,9 +29,11 @@ namespace {
 
 constexpr int kRows = 10000;
 
-void Print(const char* what, double took, double plain)
+bool Judge(const rr::bench::RoundsResult& r, double target)
 {
-    std::printf("%-28s %8.0f ms; one statement a row %8.0f ms; ratio %.2f\n", what, took, plain, took / plain);
+    const bool ratio = rr::bench::JudgeRatio(r, target);
+    const bool limit = rr::bench::JudgeSeconds(r, 30.0);
+    return ratio && limit;
 }
 
 } // namespace
@@ -60,22 +64,29 @@ int main()
         }
         DBFClose(h);
     }
-    const auto d0 = Clock::now();
-    const auto dout = rr::exchange::ImportDbfPayLines(
-        dm, dbf, {"marca", "MARCA", {{1, "avans", "AVANS"}, {2, "primabruta", "PRIMA"}}, {}});
-    const auto d1 = Clock::now();
-    {
-        rr::data::Transaction tx(dm.db);
-        for (int i = 0; i < kRows; ++i)
-            dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
-                             "and anul = $5",
-                             {Value(std::to_string(101 + i % 50)), Value("11.25"), Value(ids[std::size_t(i)]),
-                              Value(dm.lunaCurenta), Value(dm.anulCurent)});
-        tx.commit();
-    }
-    const auto d2 = Clock::now();
-    std::printf("dBASE rows written %d\n", dout.written);
-    Print("dBASE file, 10,000 rows", ms(d0, d1), ms(d1, d2));
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    rr::exchange::ImportOutcome dout;
+    const auto dr = rr::bench::RunRounds(
+        "dBASE file, 10,000 rows / one UPDATE a row", "import", "one UPDATE a row", rounds,
+        [&] {
+            return rr::bench::seconds([&] {
+                dout = rr::exchange::ImportDbfPayLines(dm, dbf, {"marca", "MARCA", {{1, "avans", "AVANS"}, {2, "primabruta", "PRIMA"}}, {}});
+            });
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                rr::data::Transaction tx(dm.db);
+                for (int i = 0; i < kRows; ++i)
+                    dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
+                                     "and anul = $5",
+                                     {Value(std::to_string(101 + i % 50)), Value("11.25"), Value(ids[std::size_t(i)]),
+                                      Value(dm.lunaCurenta), Value(dm.anulCurent)});
+                tx.commit();
+            });
+        });
+    std::printf("  dBASE rows written %d\n", dout.written);
+    ok = Judge(dr, 4.0) && ok;
 
     // ---- the text file: id, avans, primabruta
     const std::string csv = folder + "/salarii.csv";
@@ -83,21 +94,26 @@ int main()
         std::ofstream out(csv);
         for (int i = 0; i < kRows; ++i) out << ids[std::size_t(i)] << ";" << 200 + i % 30 << ";" << 5.5 << "\r\n";
     }
-    const auto c0 = Clock::now();
-    const auto cout = rr::exchange::ImportCsvPayLines(dm, csv, {';', {{1, "avans", {}}, {2, "primabruta", {}}}});
-    const auto c1 = Clock::now();
-    {
-        rr::data::Transaction tx(dm.db);
-        for (int i = 0; i < kRows; ++i)
-            dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
-                             "and anul = $5",
-                             {Value(std::to_string(201 + i % 30)), Value("6.5"), Value(ids[std::size_t(i)]),
-                              Value(dm.lunaCurenta), Value(dm.anulCurent)});
-        tx.commit();
-    }
-    const auto c2 = Clock::now();
-    std::printf("text lines written %d\n", cout.written);
-    Print("text file, 10,000 lines", ms(c0, c1), ms(c1, c2));
+    rr::exchange::ImportOutcome cout;
+    const auto cr = rr::bench::RunRounds(
+        "text file, 10,000 lines / one UPDATE a row", "import", "one UPDATE a row", rounds,
+        [&] {
+            return rr::bench::seconds(
+                [&] { cout = rr::exchange::ImportCsvPayLines(dm, csv, {';', {{1, "avans", {}}, {2, "primabruta", {}}}}); });
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                rr::data::Transaction tx(dm.db);
+                for (int i = 0; i < kRows; ++i)
+                    dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
+                                     "and anul = $5",
+                                     {Value(std::to_string(201 + i % 30)), Value("6.5"), Value(ids[std::size_t(i)]),
+                                      Value(dm.lunaCurenta), Value(dm.anulCurent)});
+                tx.commit();
+            });
+        });
+    std::printf("  text lines written %d\n", cout.written);
+    ok = Judge(cr, 4.0) && ok;
 
     // ---- the tax card: 10,000 persons
     std::vector<rr::exchange::TaxCard> cards;
@@ -118,26 +134,33 @@ int main()
         if (i % 3 == 0) c.coinsured.push_back("2900101123456");
         cards.push_back(std::move(c));
     }
-    const auto t0 = Clock::now();
-    Clock::time_point employees;
-    const auto tout = rr::exchange::TakeOverTaxCards(dm, cards, [&](int done, int total) {
-        if (done == total) employees = Clock::now();
-    });
-    const auto t1 = Clock::now();
-    {
-        dm.db.begin();
-        for (int i = 0; i < kRows; ++i)
-            dm.db.execParams("insert into " + p + "personal (nume, prenume, cnp, marca, idsectie) values ($1, $2, $3, $4, "
-                             "(select min(id) from " + p + "sectii))",
-                             {Value(cards[std::size_t(i)].nume), Value("P"), Value(cards[std::size_t(i)].cnp),
-                              Value("b" + std::to_string(i))});
-        dm.db.rollback();   // the cards' own rows stay as the takeover wrote them
-    }
-    const auto t2 = Clock::now();
-    std::printf("tax-card persons %d, co-insured %d; the employees through the dataset %.0f ms, the pay lines, "
-                "bases and co-insured %.0f ms\n",
-                tout.persons, tout.coinsured, ms(t0, employees), ms(employees, t1));
-    Print("tax card, 10,000 persons", ms(t0, t1), ms(t1, t2));
+    rr::exchange::TaxCardResult tout;
+    const auto tr = rr::bench::RunRounds(
+        "tax card, 10,000 persons / one INSERT a card", "takeover", "one INSERT a card", rounds,
+        [&] {
+            const auto t0 = Clock::now();
+            Clock::time_point employees;
+            tout = rr::exchange::TakeOverTaxCards(dm, cards, [&](int done, int total) {
+                if (done == total) employees = Clock::now();
+            });
+            const auto t1 = Clock::now();
+            std::printf("  the employees through the dataset %.0f ms, the pay lines, bases and co-insured %.0f ms\n",
+                        ms(t0, employees), ms(employees, t1));
+            return ms(t0, t1) / 1000;
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                dm.db.begin();
+                for (int i = 0; i < kRows; ++i)
+                    dm.db.execParams("insert into " + p + "personal (nume, prenume, cnp, marca, idsectie) values ($1, $2, $3, $4, "
+                                     "(select min(id) from " + p + "sectii))",
+                                     {Value(cards[std::size_t(i)].nume), Value("P"), Value(cards[std::size_t(i)].cnp),
+                                      Value("b" + std::to_string(i))});
+                dm.db.rollback();   // the cards' own rows stay as the takeover wrote them
+            });
+        });
+    std::printf("  tax-card persons %d, co-insured %d\n", tout.persons, tout.coinsured);
+    ok = Judge(tr, 6.0) && ok;
     std::filesystem::remove_all(folder);
-    return 0;
+    return ok ? 0 : 2;
 }

@@ -1,7 +1,10 @@
 // The takeover of an earlier period over 10,000 persons: the source company's computed pay run
 // (calcul_stat of a 10,000-employee company) taken into the pay lines and bases of an open
 // company of the same fiscal code one month later, timed against the source's calcul_stat
-// alone in the same run. Against the test server (RIRADUR_TEST_PGPORT). Target: within 2x.
+// alone, in interleaved rounds. Each takeover runs in a transaction rolled back after it is timed
+// (its own transaction a savepoint of it), so each round takes the same run into the same
+// company as the first.
+// Against the test server (RIRADUR_TEST_PGPORT). Target: within 2x (ratio of the medians).
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -9,11 +12,10 @@
 #include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
+#include "BenchRounds.h"
 
 int main()
 {
@@ -36,15 +38,23 @@ int main()
     co.exec("insert into :schema.bazacalcul (idpers, luna1, anul1) select id, " + std::to_string(s) + ", " +
             std::to_string(a) + " from :schema.personal");
 
-    const auto t0 = Clock::now();
-    auto run = co.dm().db.exec("select * from \"" + source->dm().numeSchema + "\".calcul_stat(0, " + std::to_string(s) +
-                               ", " + std::to_string(a) + ", 0, 0, 1)");
-    const auto t1 = Clock::now();
-    const auto r = rr::exchange::TakePreviousMonth(co.dm(), source->dm().numeSchema);
-    const auto t2 = Clock::now();
-    const double alone = std::chrono::duration<double>(t1 - t0).count();
-    const double took = std::chrono::duration<double>(t2 - t1).count();
-    std::printf("calcul_stat alone %.2f s (%d rows); takeover %.2f s (%d pay lines, %d bases); ratio %.2f\n", alone,
-                run.rows(), took, r.payLines, r.bases, took / alone);
-    return 0;
+    int rows = 0;
+    rr::exchange::PreviousMonthResult r;
+    const auto rounds = rr::bench::RunRounds(
+        "takeover of the earlier period / calcul_stat", "takeover", "the source's calcul_stat alone", rr::bench::roundsWanted(),
+        [&] {
+            co.dm().db.begin();
+            const double t = rr::bench::seconds([&] { r = rr::exchange::TakePreviousMonth(co.dm(), source->dm().numeSchema); });
+            co.dm().db.rollback();
+            return t;
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                rows = co.dm().db.exec("select * from \"" + source->dm().numeSchema + "\".calcul_stat(0, " + std::to_string(s) +
+                                       ", " + std::to_string(a) + ", 0, 0, 1)")
+                           .rows();
+            });
+        });
+    std::printf("  calcul_stat %d rows; the takeover %d pay lines, %d bases\n", rows, r.payLines, r.bases);
+    return rr::bench::JudgeRatio(rounds, 2.0) ? 0 : 2;
 }

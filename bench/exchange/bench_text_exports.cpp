@@ -1,8 +1,9 @@
 // The text exports of the modules menu and the mutual-aid fund import over a 10,000-employee
 // company (10 sections of 1,000, 5 bonuses and 2 deductions each, pay lines for every month of
 // the year to December): each export against calcul_stat over all sections plus a select of
-// the year's pay lines in the same run, and the fund's import of 10,000 lines against a bound
-// delete and insert per line. Needs the test server (RIRADUR_TEST_PGPORT).
+// the year's pay lines, and the fund's import of 10,000 lines against a bound delete and insert
+// per line, each in interleaved rounds (the ratio of the medians printed; no target of their
+// own). Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -20,7 +21,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -28,17 +29,12 @@ using namespace rr::exchange;
 
 namespace {
 
-template <class F>
-double best(int runs, F f)
+void Ratio(const rr::bench::RoundsResult& r)
 {
-    double b = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = Clock::now();
-        f();
-        b = std::min(b, ms(a, Clock::now()));
-    }
-    return b;
+    std::printf("  %s: ratio of medians %.2fx, ratio of minima %.2fx\n", r.name.c_str(), r.ratio(), r.ratioOfMinima());
+    std::fflush(stdout);
 }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,10 +62,14 @@ int main(int argc, char** argv)
 
     auto& db = dm.db;
     const std::string y = std::to_string(year);
-    const double calc = best(3, [&] { db.exec("select * from " + dm.prefixSchema + "calcul_stat(0, 12, " + y + ", 0, 0, 1)"); });
-    const double lines = best(3, [&] { db.exec("select * from " + dm.prefixSchema + "salarizare where anul = " + y); });
-    std::printf("reference: calcul_stat over all sections %.0f ms + the year's pay lines %.0f ms = %.0f ms\n", calc, lines,
-                calc + lines);
+    const int rounds = rr::bench::roundsWanted();
+    // The reference: calcul_stat over all sections plus a select of the year's pay lines.
+    auto reference = [&] {
+        const double calc = rr::bench::seconds([&] { db.exec("select * from " + dm.prefixSchema + "calcul_stat(0, 12, " + y + ", 0, 0, 1)"); });
+        const double lines = rr::bench::seconds([&] { db.exec("select * from " + dm.prefixSchema + "salarizare where anul = " + y); });
+        std::printf("  reference: calcul_stat over all sections %.0f ms + the year's pay lines %.0f ms\n", calc * 1000, lines * 1000);
+        return calc + lines;
+    };
 
     ExportChoice all;
     for (const char* n : {"marca", "nume", "prenume", "cnp", "functia", "tarifar", "orelucrate", "zileco", "salbrut",
@@ -80,27 +80,22 @@ int main(int argc, char** argv)
     const fs::path out = fs::temp_directory_path() / ("bench_exports-" + std::to_string(::getpid()));
     fs::create_directories(out);
     size_t n = 0;
-    const double database = best(3, [&] {
-        auto l = DatabaseExportLines(dm, all);
-        n = l.size();
-        WriteExportFile(out.string(), kDatabaseExportFile, l);
-    });
-    std::printf("database export, every block: %zu lines in %.0f ms (%.2fx the reference)\n", n, database,
-                database / (calc + lines));
-    const double cumulated = best(3, [&] {
-        auto l = CumulatedExportLines(dm);
-        n = l.size();
-        WriteExportFile(out.string(), kCumulatedExportFile, l);
-    });
-    std::printf("cumulated export in December: %zu lines in %.0f ms (%.2fx the reference)\n", n, cumulated,
-                cumulated / (calc + lines));
-    const double contributions = best(3, [&] {
-        auto l = ContributionsExportLines(dm);
-        n = l.size();
-        WriteExportFile(out.string(), kContributionsExportFile, l);
-    });
-    std::printf("contributions export: %zu lines in %.0f ms (%.2fx the reference)\n", n, contributions,
-                contributions / (calc + lines));
+    auto exportRounds = [&](const char* name, auto lines, const char* file) {
+        const auto r = rr::bench::RunRounds(name, "export", "reference", rounds,
+                                            [&] {
+                                                return rr::bench::seconds([&] {
+                                                    auto l = lines();
+                                                    n = l.size();
+                                                    WriteExportFile(out.string(), file, l);
+                                                });
+                                            },
+                                            reference);
+        std::printf("  %zu lines\n", n);
+        Ratio(r);
+    };
+    exportRounds("database export, every block / reference", [&] { return DatabaseExportLines(dm, all); }, kDatabaseExportFile);
+    exportRounds("cumulated export in December / reference", [&] { return CumulatedExportLines(dm); }, kCumulatedExportFile);
+    exportRounds("contributions export / reference", [&] { return ContributionsExportLines(dm); }, kContributionsExportFile);
 
     // The fund's file of 10,000 lines, imported into the first deduction.
     const long long car = std::stoll(co.scalar("select min(id) from :schema.retineri"));
@@ -113,20 +108,24 @@ int main(int argc, char** argv)
             f << line;
         }
     }
-    const double import = best(3, [&] { CarImport(dm, car, (out / "fond.txt").string()); });
-    const double perRow = best(3, [&] {
-        rr::data::Transaction tx(db);
-        for (int i = 0; i < r.rows(); ++i) {
-            const long long id = std::stoll(r.text(i, 0));
-            db.execParams("delete from " + dm.prefixSchema + "persoaneretineri where idpers = $1 and luna = 12 and "
-                          "anul = $2 and idretinere = $3", {id, year, car});
-            db.execParams("insert into " + dm.prefixSchema + "persoaneretineri (idpers, luna, anul, idretinere, procent, "
-                          "suma) values ($1, 12, $2, $3, 0, $4)", {id, year, car, 100 + i % 500});
-        }
-        tx.commit();
-    });
-    std::printf("fund import of %d lines: %.0f ms; bound delete and insert per line: %.0f ms (%.2fx)\n", r.rows(), import,
-                perRow, import / perRow);
+    const auto fund = rr::bench::RunRounds(
+        "fund import / bound delete and insert per line", "import", "bound delete and insert per line", rounds,
+        [&] { return rr::bench::seconds([&] { CarImport(dm, car, (out / "fond.txt").string()); }); },
+        [&] {
+            return rr::bench::seconds([&] {
+                rr::data::Transaction tx(db);
+                for (int i = 0; i < r.rows(); ++i) {
+                    const long long id = std::stoll(r.text(i, 0));
+                    db.execParams("delete from " + dm.prefixSchema + "persoaneretineri where idpers = $1 and luna = 12 and "
+                                  "anul = $2 and idretinere = $3", {id, year, car});
+                    db.execParams("insert into " + dm.prefixSchema + "persoaneretineri (idpers, luna, anul, idretinere, procent, "
+                                  "suma) values ($1, 12, $2, $3, 0, $4)", {id, year, car, 100 + i % 500});
+                }
+                tx.commit();
+            });
+        });
+    std::printf("  fund import of %d lines\n", r.rows());
+    Ratio(fund);
     fs::remove_all(out);
     return 0;
 }

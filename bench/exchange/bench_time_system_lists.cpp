@@ -2,9 +2,10 @@
 // through shapelib) against the piece-workers, and the listing of one cause over 220,000
 // records of 10,000 people (read row by row from an Access file through mdbtools' library, each
 // record chosen and sent into arhiva as it is read, arranged by prezenta_pe_causale()). Each is
-// printed against a plain select of the same rows in the same run, the listing's rows also as
-// digests (of arhiva and of the function's rows in the listing's order) to compare versions by.
-// Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x, under 5 s.
+// measured against a plain select of the same rows in interleaved rounds, the listing's rows
+// also as digests (of arhiva and of the function's rows in the listing's order) to compare
+// versions by. Against the test server (RIRADUR_TEST_PGPORT). Target: within 3x (ratio of the
+// medians), under 5 s (median).
 
 #include "exchange/CorvelaChecks.h"
 #include "data/Connection.h"
@@ -19,7 +20,7 @@
 
 #include <shapefil.h>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,13 @@ using rr::bench::Clock;
 
 namespace {
 double seconds(Clock::time_point a, Clock::time_point b) { return rr::bench::ms(a, b) / 1000; }
+
+bool Judge(const rr::bench::RoundsResult& r)
+{
+    const bool ratio = rr::bench::JudgeRatio(r, 3.0);
+    const bool limit = rr::bench::JudgeSeconds(r, 5.0);
+    return ratio && limit;
+}
 } // namespace
 
 int main()
@@ -61,26 +69,36 @@ int main()
         DBFClose(h);
     }
     auto& q = dm.qManevra;
-    for (int run = 0; run < 3; ++run) {
-        auto t0 = Clock::now();
-        const auto numbers = rr::exchange::MinDbfNumbers(folder);
-        q.close();
-        q.setSql(rr::exchange::MissingFromMinDbfSql(dm.prefixSchema));
-        q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
-        q.open();
-        const int listed = q.recordCount();
-        q.close();
-        auto t1 = Clock::now();
-        q.setSql("select p.idsectie, s.denumire as sectia, s.cod, p.nume, p.prenume, p.marca from " + dm.prefixSchema +
-                 "personal as p join " + dm.prefixSchema + "sectii as s on p.idsectie = s.id where s.tip = 1 and p.inacord "
-                 "order by s.cod, s.denumire, p.idsectie, p.nume, p.prenume, p.id");
-        q.open();
-        const int all = q.recordCount();
-        q.close();
-        auto t2 = Clock::now();
-        std::printf("check 4: min.dbf of %zu rows, %d listed: %.3f s; plain select of the %d piece-workers: %.3f s (%.1fx)\n",
-                    numbers.size(), listed, seconds(t0, t1), all, seconds(t1, t2), seconds(t0, t1) / seconds(t1, t2));
-    }
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    std::size_t numbered = 0;
+    int listed = 0, jobRateWorkers = 0;
+    ok = Judge(rr::bench::RunRounds(
+             "check 4 / plain select", "check 4", "plain select of the job-rate workers", rounds,
+             [&] {
+                 return rr::bench::seconds([&] {
+                     const auto numbers = rr::exchange::MinDbfNumbers(folder);
+                     numbered = numbers.size();
+                     q.close();
+                     q.setSql(rr::exchange::MissingFromMinDbfSql(dm.prefixSchema));
+                     q.paramByName("marci") = rr::data::Value(rr::exchange::detail::TextArray(numbers));
+                     q.open();
+                     listed = q.recordCount();
+                     q.close();
+                 });
+             },
+             [&] {
+                 return rr::bench::seconds([&] {
+                     q.setSql("select p.idsectie, s.denumire as sectia, s.cod, p.nume, p.prenume, p.marca from " + dm.prefixSchema +
+                              "personal as p join " + dm.prefixSchema + "sectii as s on p.idsectie = s.id where s.tip = 1 and "
+                              "p.inacord order by s.cod, s.denumire, p.idsectie, p.nume, p.prenume, p.id");
+                     q.open();
+                     jobRateWorkers = q.recordCount();
+                     q.close();
+                 });
+             })) &&
+         ok;
+    std::printf("  check 4: min.dbf of %zu rows, %d listed; %d job-rate workers\n", numbered, listed, jobRateWorkers);
 
     // The Access table: 22 records of cause 7 a person (and a record of another cause each).
     // Written by the tests' JET 4 writer and read through mdbtools' library.
@@ -114,38 +132,46 @@ int main()
             }
         rr::test::WriteJetDatabase(mdb, {table});
     }
-    for (int run = 0; run < 3; ++run) {
-        // The file's table read alone, whole, as the import reads it (not in the listing's figure).
-        auto r0 = Clock::now();
-        const std::size_t read = rr::exchange::ReadCauseSlots(mdb).rows();
-        auto r1 = Clock::now();
-        auto t0 = Clock::now();
-        rr::exchange::ListCauseRecords(dm, mdb, 2022, 5, "S1", "7", q);
-        const int people = q.recordCount();
-        q.close();
-        auto t2 = Clock::now();
-        const long long records = co.count("arhiva");
-        // The stored function again over the copied records, timed on its own (not in the listing's figure).
-        q.setSql("select * from " + dm.prefixSchema + "prezenta_pe_causale() order by nume, marca");
-        q.open();
-        q.close();
-        auto t3 = Clock::now();
-        q.setSql("select * from " + dm.prefixSchema + "arhiva order by marca, data");
-        q.open();
-        const int rows = q.recordCount();
-        q.close();
-        auto t4 = Clock::now();
-        std::printf("by cause: %lld records, %d people: read, chosen, copied and listed %.3f s; "
-                    "plain select of the %d records: %.3f s (%.1fx); the stored function alone %.3f s (%.1fx); "
-                    "the table read alone, whole (%zu rows): %.3f s\n",
-                    records, people, seconds(t0, t2), rows, seconds(t3, t4), seconds(t0, t2) / seconds(t3, t4),
-                    seconds(t2, t3), seconds(t2, t3) / seconds(t3, t4), read, seconds(r0, r1));
-    }
+    long long records = 0;
+    int people = 0, rows = 0;
+    ok = Judge(rr::bench::RunRounds(
+             "by cause / plain select", "read, chosen, copied and listed", "plain select of the records", rounds,
+             [&] {
+                 // The file's table read alone, whole, as the import reads it (off the clock).
+                 const auto r0 = Clock::now();
+                 const std::size_t read = rr::exchange::ReadCauseSlots(mdb).rows();
+                 const auto r1 = Clock::now();
+                 const auto t0 = Clock::now();
+                 rr::exchange::ListCauseRecords(dm, mdb, 2022, 5, "S1", "7", q);
+                 people = q.recordCount();
+                 q.close();
+                 const auto t2 = Clock::now();
+                 records = co.count("arhiva");
+                 // The stored function again over the copied records, timed on its own (off the clock).
+                 const auto t3 = Clock::now();
+                 q.setSql("select * from " + dm.prefixSchema + "prezenta_pe_causale() order by nume, marca");
+                 q.open();
+                 q.close();
+                 const auto t4 = Clock::now();
+                 std::printf("  the stored function alone %.3f s; the table read alone, whole (%zu rows): %.3f s\n", seconds(t3, t4),
+                             read, seconds(r0, r1));
+                 return seconds(t0, t2);
+             },
+             [&] {
+                 return rr::bench::seconds([&] {
+                     q.setSql("select * from " + dm.prefixSchema + "arhiva order by marca, data");
+                     q.open();
+                     rows = q.recordCount();
+                     q.close();
+                 });
+             })) &&
+         ok;
+    std::printf("  by cause: %lld records, %d people; %d records selected\n", records, people, rows);
     std::printf("digests: arhiva %s, the listing %s\n",
                 co.scalar("select md5(string_agg(concat_ws('/', marca, data, minute), ' ' order by marca, data, minute)) "
                           "from :schema.arhiva")
                     .c_str(),
                 co.scalar("select md5(string_agg(p::text, ' ' order by p.nume, p.marca)) from :schema.prezenta_pe_causale() p")
                     .c_str());
-    return 0;
+    return ok ? 0 : 2;
 }

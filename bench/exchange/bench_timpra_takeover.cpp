@@ -1,10 +1,15 @@
 // The whole-company takeover from the second DOS program's record files: a generated folder of
 // 1,000 and of 10,000 employees in month 12 (11 earlier pay lines each, 5 bonuses each, a bank
-// account and a dependant for one in three), each timed against the same rows inserted one plain
-// statement each in the same run, with the time per employee. Against the test server
-// (RIRADUR_TEST_PGPORT). Target: within 6x of the plain statements, under 60 s, per employee at
-// 10,000 within 1.3x of that at 1,000.
+// account and a dependant for one in three), each against the same rows inserted one plain
+// statement each (rolled back), in interleaved rounds (the takeover empties the company's tables
+// first, so each round takes over into the same company; the database vacuumed before each
+// takeover, off the clock): the 10,000 takeover
+// and its plain statements, then the 1,000 takeover (after an untimed one emptying the 10,000)
+// and its plain statements. Against the test server (RIRADUR_TEST_PGPORT). Targets (medians of
+// the rounds): within 6x of the plain statements, the 10,000 under 60 s, per employee at 10,000
+// within 1.3x of that at 1,000 (the 10,000 takeover within 13x the 1,000 one).
 
+#include "BenchRounds.h"
 #include "DosTakeoverBench.h"
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -19,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -136,25 +142,55 @@ int main()
     rr::test::OpenCompany co("bench_timpra");
     auto& dm = co.dm();
     co.addSection("BENCH");
-    double perEmployee[2] = {0, 0};
-    int idx = 0;
+    const long long plainSection = std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii"));
+    std::vector<rr::exchange::TimpraFolder> folders;
     for (int people : {1000, 10000}) {
         const std::string folder = co.folder() + "/salarii" + std::to_string(people);
         WriteFolder(folder, people);
         const auto t0 = Clock::now();
-        const auto f = rr::exchange::ReadTimpraFolder(folder, true);
-        const auto t1 = Clock::now();
-        const auto r = rr::exchange::TakeOverTimpra(dm, f);
-        const auto t2 = Clock::now();
-        const double plain = PlainStatements(dm, f, std::stoll(co.scalar("select min(id) from " + co.prefix() + "sectii")));
-        const double took = Seconds(t1, t2);
-        perEmployee[idx++] = took / people;
-        std::printf("%d employees: read %.2f s, takeover %.2f s (%d persons, %d dependants), plain statements %.2f s, "
-                    "ratio %.2f, per employee %.3f ms\n",
-                    people, Seconds(t0, t1), took, r.persons, r.dependants, plain, took / plain, 1000 * took / people);
-        std::fflush(stdout);
-        dm.setWorkingMonth(12, 2024);
+        folders.push_back(rr::exchange::ReadTimpraFolder(folder, true));
+        std::printf("%d employees: the folder read in %.2f s\n", people, Seconds(t0, Clock::now()));
     }
-    std::printf("per employee at 10,000 / at 1,000: %.2f\n", perEmployee[1] / perEmployee[0]);
-    return 0;
+    auto takeOver = [&](const rr::exchange::TimpraFolder& f) {
+        // Off the clock: the rows the previous takeover deleted vacuumed away, as they are between
+        // two takeovers of a company.
+        dm.db.exec("vacuum analyze");
+        const auto t0 = Clock::now();
+        const auto r = rr::exchange::TakeOverTimpra(dm, f);
+        const double took = Seconds(t0, Clock::now());
+        dm.setWorkingMonth(12, 2024);
+        std::printf("    %zu employees: takeover %.2f s (%d persons, %d dependants), %.3f ms per employee\n", f.persons.size(), took,
+                    r.persons, r.dependants, 1000 * took / double(f.persons.size()));
+        std::fflush(stdout);
+        return took;
+    };
+    std::vector<double> plain[2];
+    auto withPlain = [&](int k, double took) {
+        plain[k].push_back(PlainStatements(dm, folders[std::size_t(k)], plainSection));
+        std::printf("    the plain statements of %zu employees: %.2f s\n", folders[std::size_t(k)].persons.size(), plain[k].back());
+        return took;
+    };
+    takeOver(folders[0]);
+    const auto linear = rr::bench::RunRounds(
+        "takeover of 10,000 / of 1,000", "10,000 employees", "1,000 employees", rr::bench::roundsWanted(),
+        [&] { return withPlain(1, takeOver(folders[1])); },
+        [&] {
+            std::printf("    (untimed, emptying the 10,000)\n");
+            takeOver(folders[0]);
+            return withPlain(0, takeOver(folders[0]));
+        });
+    bool ok = true;
+    for (int k : {1, 0}) {
+        rr::bench::RoundsResult againstPlain = linear;
+        againstPlain.name = std::string(k ? "takeover of 10,000" : "takeover of 1,000") + " / its plain statements";
+        againstPlain.work = k ? linear.work : linear.anchor;
+        againstPlain.anchor = plain[k];
+        std::printf("  plain statements of %s: median %.3f s, minimum %.3f s\n", k ? "10,000" : "1,000", againstPlain.medianAnchor(),
+                    againstPlain.minAnchor());
+        ok = rr::bench::JudgeRatio(againstPlain, 6.0) && ok;
+    }
+    std::printf("  per employee at 10,000 / at 1,000: %.2f (the ratio of the medians over 10)\n", linear.ratio() / 10);
+    ok = rr::bench::JudgeRatio(linear, 13.0) && ok;
+    ok = rr::bench::JudgeSeconds(linear, 60.0) && ok;
+    return ok ? 0 : 2;
 }

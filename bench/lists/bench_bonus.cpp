@@ -1,7 +1,8 @@
 // The bonus statement and the net-bonus transfer of a 10,000-employee company in one section:
 // the time of calcul_stat_suma against a plain select of the month's pay lines, and of the
-// transfer against one bare UPDATE of the same rows, in the same run. Needs the test server
-// (RIRADUR_TEST_PGPORT). Targets: within 3x and 2x, each under 2 s.
+// transfer against one bare UPDATE of the same rows, each in interleaved rounds. Needs the test
+// server (RIRADUR_TEST_PGPORT). Targets: within 3x and 2x (ratios of the medians), each under 2 s
+// (median).
 
 #include "lists/ListCommands.h"
 
@@ -15,7 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -34,30 +35,57 @@ int main(int argc, char** argv)
     std::printf("company of 10,000 employees in one section made in %.0f ms\n", ms(t0, Clock::now()));
     const rr::data::Value section(pay.sections.front()), luna(dm.lunaCurenta), anul(dm.anulCurent);
 
-    auto a = Clock::now();
-    auto plain = dm.db.execParams("select * from " + dm.prefixSchema + "salarizare where luna = $1 and anul = $2", {luna, anul});
-    const double plainMs = ms(a, Clock::now());
-    a = Clock::now();
-    auto sheet = dm.db.execParams("select * from " + dm.prefixSchema +
-                                      "calcul_stat_suma($1, $2, $3, 0, 0, 0, 0, 0) where (prima > 0)", {section, luna, anul});
-    const double sheetMs = ms(a, Clock::now());
-    std::printf("calcul_stat_suma: %d rows in %.0f ms; plain select of the month's pay lines: %d rows in %.0f ms (%.2fx)\n",
-                sheet.rows(), sheetMs, plain.rows(), plainMs, sheetMs / plainMs);
+    const int rounds = rr::bench::roundsWanted();
+    int plainRows = 0, sheetRows = 0;
+    const auto sheet = rr::bench::RunRounds(
+        "calcul_stat_suma / plain select", "calcul_stat_suma", "plain select of the month's pay lines", rounds,
+        [&] {
+            return rr::bench::seconds([&] {
+                sheetRows = dm.db.execParams("select * from " + dm.prefixSchema +
+                                                 "calcul_stat_suma($1, $2, $3, 0, 0, 0, 0, 0) where (prima > 0)",
+                                             {section, luna, anul})
+                                .rows();
+            });
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                plainRows = dm.db.execParams("select * from " + dm.prefixSchema + "salarizare where luna = $1 and anul = $2",
+                                             {luna, anul})
+                                .rows();
+            });
+        });
+    std::printf("  calcul_stat_suma: %d rows; the plain select %d rows\n", sheetRows, plainRows);
+    bool ok = rr::bench::JudgeRatio(sheet, 3.0);
+    ok = rr::bench::JudgeSeconds(sheet, 2.0) && ok;
 
     rr::lists::ListCommands run(dm, co.modules().extra_dm());
     rr::data::Query& q = co.modules().extra_dm().qStatPrime;
-    q.close();
-    q.paramByName("idsectie") = section;
-    q.open();
-    a = Clock::now();
-    const std::string failure = run.WriteNetBonus(q);
-    const double writeMs = ms(a, Clock::now());
-    q.close();
-    a = Clock::now();
-    auto bare = dm.db.execParams("update " + dm.prefixSchema + "salarizare set primaneta = primaneta where luna = $1 and anul = $2",
-                                 {luna, anul});
-    const double bareMs = ms(a, Clock::now());
-    std::printf("transfer: %d rows in %.0f ms%s; one bare UPDATE of %lld rows in %.0f ms (%.2fx)\n", sheet.rows(), writeMs,
-                failure.empty() ? "" : (" FAILED: " + failure).c_str(), bare.affectedRows(), bareMs, writeMs / bareMs);
-    return failure.empty() ? 0 : 1;
+    std::string failure;
+    long long updated = 0;
+    const auto transfer = rr::bench::RunRounds(
+        "transfer / bare UPDATE", "transfer", "one bare UPDATE", rounds,
+        [&] {
+            q.close();   // the statement's rows opened off the clock
+            q.paramByName("idsectie") = section;
+            q.open();
+            const double t = rr::bench::seconds([&] {
+                const std::string f = run.WriteNetBonus(q);
+                if (!f.empty()) failure = f;
+            });
+            q.close();
+            return t;
+        },
+        [&] {
+            return rr::bench::seconds([&] {
+                updated = dm.db.execParams("update " + dm.prefixSchema +
+                                               "salarizare set primaneta = primaneta where luna = $1 and anul = $2",
+                                           {luna, anul})
+                              .affectedRows();
+            });
+        });
+    std::printf("  transfer: %d rows%s; the bare UPDATE %lld rows\n", sheetRows, failure.empty() ? "" : (" FAILED: " + failure).c_str(),
+                updated);
+    ok = rr::bench::JudgeRatio(transfer, 2.0) && ok;
+    ok = rr::bench::JudgeSeconds(transfer, 2.0) && ok;
+    return !failure.empty() ? 1 : ok ? 0 : 2;
 }

@@ -1,7 +1,7 @@
 // The split statement of a 10,000-employee company against calcul_stat of the month alone, and
 // the medical-leave workbook of 5,000 certificates against writing the same cells with bare
-// libxlsxwriter, in the same run, best of three each. Needs the test server
-// (RIRADUR_TEST_PGPORT). Targets: within 2x and 1.5x, each under 3 s.
+// libxlsxwriter, each in interleaved rounds. Needs the test server (RIRADUR_TEST_PGPORT).
+// Targets: within 2x and 1.5x (ratios of the medians), each under 3 s (median).
 
 #include "lists/LeaveWorkbook.h"
 #include "lists/ListCommands.h"
@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -31,16 +31,11 @@ using rr::data::Value;
 
 namespace {
 
-template <class F>
-double best(F&& step)
+bool Judge(const rr::bench::RoundsResult& r, double target)
 {
-    double b = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        const auto a = Clock::now();
-        step();
-        b = std::min(b, ms(a, Clock::now()));
-    }
-    return b;
+    const bool ratio = rr::bench::JudgeRatio(r, target);
+    const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+    return ratio && limit;
 }
 } // namespace
 
@@ -57,9 +52,13 @@ int main(int argc, char** argv)
     const Value luna(dm.lunaCurenta), anul(dm.anulCurent);
 
     int rows = 0, split = 0;
-    const double engineMs = best([&] {
-        rows = dm.db.execParams("select * from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1)", {luna, anul}).rows();
-    });
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    auto engine = [&] {
+        return rr::bench::seconds([&] {
+            rows = dm.db.execParams("select * from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1)", {luna, anul}).rows();
+        });
+    };
     auto splitOf = [&](int component, const std::string& bonus) {
         rr::data::Query q(&dm.db, "qBench", rr::lists::ListCommands::SplitSql(dm.prefixSchema));
         q.paramByName("idsectie") = Value(0);
@@ -73,11 +72,16 @@ int main(int argc, char** argv)
         rr::lists::ListCommands::OpenSplitRows(dm, q);
         split = q.recordCount();
     };
-    const double baseMs = best([&] { splitOf(0, {}); });
-    const double bonusMs = best([&] { splitOf(2, "SPOR VECHIME"); });
-    std::printf("split statement, base salary: %d rows in %.0f ms; calcul_stat of the month: %d rows in %.0f ms (%.2fx)\n", split,
-                baseMs, rows, engineMs, baseMs / engineMs);
-    std::printf("split statement, one bonus: %d rows in %.0f ms (%.2fx)\n", split, bonusMs, bonusMs / engineMs);
+    ok = Judge(rr::bench::RunRounds("split statement, base salary / calcul_stat", "split statement", "calcul_stat of the month",
+                                    rounds, [&] { return rr::bench::seconds([&] { splitOf(0, {}); }); }, engine),
+               2.0) &&
+         ok;
+    std::printf("  split statement, base salary: %d rows; calcul_stat of the month: %d rows\n", split, rows);
+    ok = Judge(rr::bench::RunRounds("split statement, one bonus / calcul_stat", "split statement", "calcul_stat of the month",
+                                    rounds, [&] { return rr::bench::seconds([&] { splitOf(2, "SPOR VECHIME"); }); }, engine),
+               2.0) &&
+         ok;
+    std::printf("  split statement, one bonus: %d rows\n", split);
 
     // 5,000 certificates of the month.
     co.exec("delete from :schema.concediimedicale");
@@ -93,17 +97,14 @@ int main(int argc, char** argv)
     const std::string folder = (std::filesystem::temp_directory_path() / ("benchcm-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     int certificates = 0;
-    const double workbookMs = best([&] {
-        const auto r = rr::lists::WriteLeaveWorkbook(dm, folder + "/concedii.xlsx");
-        certificates = r.certificates;
-        if (!r.error.empty()) std::printf("FAILED: %s\n", r.error.c_str());
-    });
     std::string sql = rr::lists::LeaveWorkbookSql(dm.prefixSchema);
     sql.replace(sql.find(":anul"), 5, "$1");
     sql.replace(sql.find(":luna"), 5, "$2");
     rr::data::Result rowsRead;
-    const double readMs = best([&] { rowsRead = dm.db.execParams(sql, {anul, luna}); });
-    std::printf("  of which reading the certificates with their rates: %.0f ms\n", readMs);
+    std::vector<double> reads;
+    for (int i = 0; i < rounds; ++i) reads.push_back(rr::bench::seconds([&] { rowsRead = dm.db.execParams(sql, {anul, luna}); }));
+    std::printf("reading the certificates with their rates (within the workbook's work): median %.0f ms\n",
+                rr::bench::median(reads) * 1000);
     // The same cells with bare libxlsxwriter, from rows already read: the texts as text, the
     // numbers as numbers, the dates as text, one bordered format.
     std::vector<std::array<std::string, 26>> cells;
@@ -118,26 +119,38 @@ int main(int argc, char** argv)
         }
         cells.push_back(std::move(row));
     }
-    const double bareMs = best([&] {
-        rr::preview::ClassicNumbers classic;
-        lxw_workbook* wb = workbook_new((folder + "/bare.xlsx").c_str());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-        lxw_format* f = workbook_add_format(wb);
-        format_set_border(f, LXW_BORDER_THIN);
-        lxw_row_t row = 10;
-        for (const auto& c : cells) {
-            worksheet_write_number(ws, row, 1, double(row - 9), f);
-            for (lxw_col_t k = 0; k < 10; ++k) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
-            for (lxw_col_t k = 10; k < 26; ++k) {
-                if (k >= 11 && k <= 14) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
-                else worksheet_write_number(ws, row, lxw_col_t(2 + k), std::strtod(c[k].c_str(), nullptr), f);
-            }
-            ++row;
-        }
-        workbook_close(wb);
-    });
-    std::printf("medical-leave workbook: %d certificates in %.0f ms; bare libxlsxwriter, the same cells: %.0f ms (%.2fx)\n",
-                certificates, workbookMs, bareMs, workbookMs / bareMs);
+    ok = Judge(rr::bench::RunRounds(
+                   "medical-leave workbook / bare libxlsxwriter", "workbook", "bare libxlsxwriter, the same cells", rounds,
+                   [&] {
+                       return rr::bench::seconds([&] {
+                           const auto r = rr::lists::WriteLeaveWorkbook(dm, folder + "/concedii.xlsx");
+                           certificates = r.certificates;
+                           if (!r.error.empty()) std::printf("FAILED: %s\n", r.error.c_str());
+                       });
+                   },
+                   [&] {
+                       return rr::bench::seconds([&] {
+                           rr::preview::ClassicNumbers classic;
+                           lxw_workbook* wb = workbook_new((folder + "/bare.xlsx").c_str());
+                           lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+                           lxw_format* f = workbook_add_format(wb);
+                           format_set_border(f, LXW_BORDER_THIN);
+                           lxw_row_t row = 10;
+                           for (const auto& c : cells) {
+                               worksheet_write_number(ws, row, 1, double(row - 9), f);
+                               for (lxw_col_t k = 0; k < 10; ++k) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+                               for (lxw_col_t k = 10; k < 26; ++k) {
+                                   if (k >= 11 && k <= 14) worksheet_write_string(ws, row, lxw_col_t(2 + k), c[k].c_str(), f);
+                                   else worksheet_write_number(ws, row, lxw_col_t(2 + k), std::strtod(c[k].c_str(), nullptr), f);
+                               }
+                               ++row;
+                           }
+                            workbook_close(wb);
+                       });
+                   }),
+               1.5) &&
+         ok;
+    std::printf("  medical-leave workbook: %d certificates\n", certificates);
     std::filesystem::remove_all(folder);
-    return 0;
+    return ok ? 0 : 2;
 }

@@ -1,8 +1,8 @@
 // The personnel list and the leave list of a 10,000-employee company (10 sections of 1,000),
 // every section chosen: the time of gathering the rows against a plain select of the month's
 // calcul_stat (personnel) and of the year's pay lines (leave), and the time of the layout, in
-// the same run. Needs the test server (RIRADUR_TEST_PGPORT). Targets: the gathering within 2x
-// of the plain select; each list under 5 s.
+// interleaved rounds. Needs the test server (RIRADUR_TEST_PGPORT). Targets: the gathering within
+// 2x of the plain select (ratio of the medians); each list under 5 s (median).
 
 #include "lists/ListCommands.h"
 
@@ -15,7 +15,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
+
+#include <vector>
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -51,27 +53,32 @@ int main(int argc, char** argv)
         pages = r.pageCount();
         return 1;
     };
+    int plainRows = 0;
     auto plain = [&](const std::string& sql) {
-        const auto a = Clock::now();
-        auto r = dm.db.execParams(sql, {rr::data::Value(dm.lunaCurenta), rr::data::Value(dm.anulCurent)});
-        return std::make_pair(ms(a, Clock::now()), r.rows());
+        return [&, sql] {
+            return rr::bench::seconds([&] {
+                plainRows = dm.db.execParams(sql, {rr::data::Value(dm.lunaCurenta), rr::data::Value(dm.anulCurent)}).rows();
+            });
+        };
     };
-
-    const auto [selectMs, selectRows] = plain("select * from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 1, 1)");
-    auto a = Clock::now();
-    run.ListaPersonal();
-    double all = ms(a, Clock::now());
-    std::printf("personnel list: %d rows, %d pages; gathering %.0f ms (plain calcul_stat %.0f ms, %d rows: %.2fx), "
-                "layout %.0f ms, in all %.0f ms\n",
-                rows, pages, gathered, selectMs, selectRows, gathered / selectMs, laidOut, all);
-
-    const auto [linesMs, lineRows] = plain("select * from " + dm.prefixSchema +
-                                           "salarizare where anul = $2 and luna <= $1");
-    a = Clock::now();
-    run.ListaConcedii();
-    all = ms(a, Clock::now());
-    std::printf("leave list: %d rows, %d pages; gathering %.0f ms (plain select of the year's pay lines %.0f ms, %d rows: "
-                "%.2fx), layout %.0f ms, in all %.0f ms\n",
-                rows, pages, gathered, linesMs, lineRows, gathered / linesMs, laidOut, all);
-    return 0;
+    bool ok = true;
+    auto list = [&](const char* name, const char* anchorName, const std::function<void()>& command, const std::string& sql) {
+        std::vector<double> whole;
+        const auto r = rr::bench::RunRounds(
+            std::string(name) + ": gathering / plain select", "gathering", anchorName, rr::bench::roundsWanted(),
+            [&] {
+                whole.push_back(rr::bench::seconds(command));
+                std::printf("    %d rows, %d pages; layout %.0f ms, in all %.0f ms\n", rows, pages, laidOut, whole.back() * 1000);
+                return gathered / 1000;
+            },
+            plain(sql));
+        std::printf("  %s: the plain select %d rows; in all median %.0f ms (target under 5000 ms): %s\n", name, plainRows,
+                    rr::bench::median(whole) * 1000, rr::bench::median(whole) < 5 ? "met" : "MISSED");
+        ok = rr::bench::JudgeRatio(r, 2.0) && rr::bench::median(whole) < 5 && ok;
+    };
+    list("personnel list", "plain calcul_stat", [&] { run.ListaPersonal(); },
+         "select * from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 1, 1)");
+    list("leave list", "plain select of the year's pay lines", [&] { run.ListaConcedii(); },
+         "select * from " + dm.prefixSchema + "salarizare where anul = $2 and luna <= $1");
+    return ok ? 0 : 2;
 }

@@ -1,8 +1,9 @@
 // The support-measure lists of a 10,000-employee company (10 sections of 1,000), every person a
 // beneficiary: the OUG 30 list file against building and saving the same tree with bare pugixml
 // over the same rows, and the L19 list (its rows, spouse, child and period gathered) against its
-// main query alone, in the same run. Needs the test server (RIRADUR_TEST_PGPORT). Targets: the
-// file within 1.5x of bare pugixml, the L19 list within 3x of its main query, each under 2 s.
+// main query alone, each in interleaved rounds. Needs the test server (RIRADUR_TEST_PGPORT).
+// Targets: the file within 1.5x of bare pugixml, the L19 list within 3x of its main query
+// (ratios of the medians), each under 2 s (median).
 
 #include "lists/SupportLists.h"
 
@@ -20,7 +21,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -55,54 +56,76 @@ int main(int argc, char** argv)
         l19rows = rows ? rows->recordCount() : 0;
     };
 
-    for (int round = 0; round < 3; ++round) {
-        // the OUG 30 list file over its rows, against bare pugixml over the same rows
-        rr::data::Query& q = dm.qManevra;
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    auto judge = [&](const rr::bench::RoundsResult& r, double target) {
+        const bool ratio = rr::bench::JudgeRatio(r, target);
+        const bool limit = rr::bench::JudgeSeconds(r, 2.0);
+        ok = ok && ratio && limit;
+    };
+    // the OUG 30 list file, against bare pugixml over the same rows (opened off the clock)
+    rr::data::Query& q = dm.qManevra;
+    int listed = 0;
+    auto openRows = [&] {
         q.close();
         q.setSql(rr::lists::SupportLists::BeneficiariesSql(dm.prefixSchema, 0));
         q.paramByName("luna") = rr::data::Value(dm.lunaCurenta);
         q.paramByName("anul") = rr::data::Value(dm.anulCurent);
         const auto a = Clock::now();
         q.open();
-        const double opened = ms(a, Clock::now());
-        const auto b = Clock::now();
-        lists.WriteOug30ListXml();
-        const double file = ms(b, Clock::now());
-        const auto c = Clock::now();
-        {
-            pugi::xml_document doc;
-            auto decl = doc.append_child(pugi::node_declaration);
-            decl.append_attribute("version") = "1.0";
-            decl.append_attribute("encoding") = "UTF-8";
-            auto table = doc.append_child("form1").append_child("lista").append_child("Table1");
-            table.append_child("headerRow");
-            int n = 0;
-            for (q.first(); !q.eof(); q.next()) {
-                auto row = table.append_child("Row1");
-                row.append_child("itemNr").text().set(++n);
-                for (const char* f : {"numetot", "cnp", "educatie", "resedinta_cod", "sbb", "ds_exp", "zile_st", "suma_st"})
-                    row.append_child(f).text().set(q.field(f).asString().c_str());
-            }
-            doc.save_file((dir + "/bare.xml").c_str(), "  ");
-        }
-        const double bare = ms(c, Clock::now());
-        q.close();
-
-        // the L19 list against its main query alone
-        const auto d = Clock::now();
-        lists.L19();
-        const double l19 = ms(d, Clock::now());
-        const auto e = Clock::now();
-        const auto r = dm.db.execParams("select s.idpers, p.nume || ' ' || p.prenume as nume, p.cnp, s.tarifar, s.myjson from " +
-                                            dm.prefixSchema + "personal as p, " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1) as s, " +
-                                            dm.prefixSchema + "salarizare as sal where s.idpers = p.id and sal.idpers = p.id"
-                                            " and (sal.zile_lg192020 > 0 or sal.suma_lg192020 > 0) and sal.luna = $1 and sal.anul = $2 order by p.nume",
-                                        {rr::data::Value(dm.lunaCurenta), rr::data::Value(dm.anulCurent)});
-        const double main = ms(e, Clock::now());
-        std::printf("round %d: OUG 30 rows opened %.0f ms; file %.0f ms against bare pugixml %.0f ms (%.2fx); "
-                    "L19 list of %d rows %.0f ms against its main query (%d rows) %.0f ms (%.2fx)\n",
-                    round + 1, opened, file, bare, file / bare, l19rows, l19, r.rows(), main, l19 / main);
-    }
+        return ms(a, Clock::now());
+    };
+    judge(rr::bench::RunRounds(
+              "OUG 30 list file / bare pugixml", "file", "bare pugixml", rounds,
+              [&] {
+                  openRows();   // the file is written from the rows the list opened
+                  const double file = rr::bench::seconds([&] { lists.WriteOug30ListXml(); });
+                  q.close();
+                  return file;
+              },
+              [&] {
+                  const double opened = openRows();
+                  const double bare = rr::bench::seconds([&] {
+                      pugi::xml_document doc;
+                      auto decl = doc.append_child(pugi::node_declaration);
+                      decl.append_attribute("version") = "1.0";
+                      decl.append_attribute("encoding") = "UTF-8";
+                      auto table = doc.append_child("form1").append_child("lista").append_child("Table1");
+                      table.append_child("headerRow");
+                      int n = 0;
+                      for (q.first(); !q.eof(); q.next()) {
+                          auto row = table.append_child("Row1");
+                          row.append_child("itemNr").text().set(++n);
+                          for (const char* f : {"numetot", "cnp", "educatie", "resedinta_cod", "sbb", "ds_exp", "zile_st", "suma_st"})
+                              row.append_child(f).text().set(q.field(f).asString().c_str());
+                      }
+                      doc.save_file((dir + "/bare.xml").c_str(), "  ");
+                      listed = n;
+                  });
+                  q.close();
+                  std::printf("  OUG 30 rows (%d) opened in %.0f ms, off the clock\n", listed, opened);
+                  return bare;
+              }),
+          1.5);
+    // the L19 list against its main query alone
+    int mainRows = 0;
+    judge(rr::bench::RunRounds(
+              "L19 list / its main query", "L19 list", "main query", rounds,
+              [&] { return rr::bench::seconds([&] { lists.L19(); }); },
+              [&] {
+                  return rr::bench::seconds([&] {
+                      mainRows = dm.db.execParams("select s.idpers, p.nume || ' ' || p.prenume as nume, p.cnp, s.tarifar, s.myjson from " +
+                                                      dm.prefixSchema + "personal as p, " + dm.prefixSchema +
+                                                      "calcul_stat(0, $1, $2, 0, 0, 1) as s, " + dm.prefixSchema +
+                                                      "salarizare as sal where s.idpers = p.id and sal.idpers = p.id"
+                                                      " and (sal.zile_lg192020 > 0 or sal.suma_lg192020 > 0) and sal.luna = $1 and "
+                                                      "sal.anul = $2 order by p.nume",
+                                                  {rr::data::Value(dm.lunaCurenta), rr::data::Value(dm.anulCurent)})
+                                     .rows();
+                  });
+              }),
+          3.0);
+    std::printf("  L19 list of %d rows, its main query %d rows\n", l19rows, mainRows);
     {
         const auto a = Clock::now();
         dm.db.execParams("select count(*) from " + dm.prefixSchema + "calcul_stat(0, $1, $2, 0, 0, 1)",
@@ -119,5 +142,5 @@ int main(int argc, char** argv)
         std::printf("calcul_stat of the company %.0f ms; without the measures' keys %.0f ms\n", whole, ms(b, Clock::now()));
     }
     std::filesystem::remove_all(dir);
-    return 0;
+    return ok ? 0 : 2;
 }

@@ -3,15 +3,21 @@
 // the pay lines, in interleaved rounds: each round closes the company's next month (the work of
 // every close the same: the same persons, bonuses and kept deductions carried on) and COPYs as
 // many rows as the latest close wrote (137,506 the first, 127,505 each later one: the first also
-// makes the rolling base's rows). The database is analyzed between rounds, off the clock. Needs
-// the test server (RIRADUR_TEST_PGPORT).
+// makes the rolling base's rows). The database is analyzed once, before the first round; between
+// the rounds only the closes' own statistics. Needs the test server (RIRADUR_TEST_PGPORT).
 //
 // After the first close, a digest of every table the close writes (the frozen pay lines and the
 // new month's, the rolling base, bonuses, deductions, persons, parameters, accounts, the
-// social-aid and outside-payroll rows) is printed; the fixture is the same in every run, so the
-// digest of one build is compared with another's (RR_BENCH_DIGEST=<digest> makes the benchmark
-// say whether they agree). RR_BENCH_STATEMENTS=1 prints the first close's statements, slowest
-// first.
+// social-aid and outside-payroll rows) is printed, each table also without its ids; the fixture
+// is the same in every run, so the digest of one build is compared with another's
+// (RR_BENCH_DIGEST=<digest> makes the benchmark say whether they agree). The ids of the new
+// month's pay lines follow the order the closing month's lines are stored in, which autovacuum's
+// passes during the run may change: the digest of `salarizare` with its ids differs between runs
+// of one build now and then, its digest without the ids does not. RR_BENCH_STATEMENTS=1 prints
+// the first close's statements, slowest first. RR_BENCH_EXPLAIN=<ms> has the server log the plan
+// of every statement of the closes that takes longer than that, with its timings (auto_explain;
+// RR_BENCH_EXPLAIN_NESTED=1 the statements of the routines too); RR_BENCH_PAUSE=1 keeps the
+// database after the rounds until a line is read.
 //
 // Targets: the median close under 10 s and within 3x the median COPY.
 
@@ -19,6 +25,7 @@
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
+#include "ground/Define.h"
 #include "payroll/MonthClose.h"
 #include "ground/Dialogs.h"
 #include "support/CompanyFixture.h"
@@ -50,7 +57,12 @@ std::string Digest(rr::data::Connection& db, const std::string& prefix)
                                       prefix + t + " x")
                                   .scalar()
                                   .value_or("");
-        std::printf("  digest %-16s %s\n", t, d.c_str());
+        // and without the ids: a difference in the ids alone is one of the order the rows were made in
+        const std::string v = db.exec("select md5(coalesce(string_agg(y, E'\\n' order by y), '')) from (select (to_jsonb(x) - 'id')::text as y from " +
+                                      prefix + t + " x) z")
+                                  .scalar()
+                                  .value_or("");
+        std::printf("  digest %-16s %s (without ids %s)\n", t, d.c_str(), v.c_str());
         all += d;
     }
     return db.execParams("select md5($1)", {all}).scalar().value_or("");
@@ -79,6 +91,18 @@ int main()
     rr::data::Connection db;
     db.open(dm.db.params);
     const bool showStatements = std::getenv("RR_BENCH_STATEMENTS") != nullptr;
+    if (const char* explain = std::getenv("RR_BENCH_EXPLAIN")) {
+        // The close opens a session of its own: the plans' logging is set on the benchmark's
+        // database, for the sessions opened after it (the superuser's setting up).
+        const std::string ms = std::to_string(std::atoi(explain));
+        std::string sets;
+        for (const std::string& s : std::vector<std::string>{"session_preload_libraries = 'auto_explain'", "auto_explain.log_min_duration = " + ms,
+                                                             "auto_explain.log_analyze = on",
+                                                             std::string("auto_explain.log_nested_statements = ") +
+                                                                 (std::getenv("RR_BENCH_EXPLAIN_NESTED") ? "on" : "off")})
+            sets += "execute format('alter database %I set " + rr::ReplaceText(s, "'", "''", false) + "', current_database()); ";
+        co.exec("do $$ begin " + sets + "end $$");
+    }
 
     long long lastRows = 0;
     int closes = 0;
@@ -109,9 +133,8 @@ int main()
         std::printf("  close of %d/%d: %lld rows written;%s\n", dm.lunaCurenta, dm.anulCurent, lastRows, steps.c_str());
         if (closes++ == 0) digest = Digest(db, dm.prefixSchema);
         rr::payroll::RebindToCompanyMonth(co.modules());
-        // A month passes before the next close, in which autovacuum would have analyzed the
-        // tables the close grew; without it the next close's plans count the new month's rows as none.
-        db.exec("analyze");
+        // No ANALYZE between the closes: the next close relies on the statistics the close
+        // leaves (month after month, as a catching-up user closes them).
         return std::chrono::duration<double>(b - a).count();
     };
     // The same number of rows by COPY, in one transaction, into a table like the pay lines.
@@ -166,6 +189,12 @@ int main()
         for (size_t i = 0; i < statements.size() && i < 8; ++i)
             std::printf("  step %d %8.1f ms %7lld rows  %.150s\n", statements[i].step, statements[i].ms, statements[i].rows,
                         statements[i].sql.c_str());
+    }
+    if (std::getenv("RR_BENCH_PAUSE")) {
+        // The company stays for a look from outside until a line is read.
+        std::printf("database %s kept until a line is read\n", dm.db.params.database.c_str());
+        std::fflush(stdout);
+        std::getchar();
     }
     const bool ratio = rr::bench::JudgeRatio(r, 3.0);
     const bool limit = rr::bench::JudgeSeconds(r, 10.0);

@@ -1,5 +1,6 @@
-// The persons paid outside the payroll at 10,000 persons, all in the same run against the test
-// server (RIRADUR_TEST_PGPORT):
+// The persons paid outside the payroll at 10,000 persons, against the test server
+// (RIRADUR_TEST_PGPORT), each target's two sides in interleaved rounds (the ratio of the medians
+// judged):
 // - the month's statement calcul_stat_dda against a plain join of dda and sdda (target: within 3x);
 // - the export of the payments file of 10,000 lines against a COPY (TO STDOUT) of as many rows of
 //   the same columns, read from the tables the statement reads (dda, sdda, casesanatate), in the
@@ -7,11 +8,11 @@
 // - the import of 10,000 lines against a COPY of the same lines into the tables the import writes,
 //   with their indexes, rolled back after timing (target: within 5x): for known persons a COPY of
 //   the 10,000 payment rows into sdda, where the timed import updates the 10,000 payment rows it
-//   finds (their amounts are moved off the file's before each run, untimed); for new persons a
+//   finds (their amounts are moved off the file's before each round, untimed); for new persons a
 //   COPY of the 10,000 persons into dda and of their payment rows into sdda, where the timed
-//   import starts from empty tables. The import of a file equal to what is stored (it writes
-//   nothing), of a file half of new persons, and a COPY of 4 columns into a bare table without
-//   indexes are printed too.
+//   import starts from empty tables (emptied before each round, untimed). The import of a file
+//   equal to what is stored (it writes nothing), of a file half of new persons, and a COPY of 4
+//   columns into a bare table without indexes are printed too (best of runs, no target).
 // The import must also read and check every line, find the persons and make the new ones, which a
 // COPY does not; a bare table without indexes writes far less than the import's tables do, so the
 // targets are judged on the COPY into the same tables (docs/conventions.md).
@@ -29,21 +30,18 @@
 
 #include <libpq-fe.h>
 
-using Clock = std::chrono::steady_clock;
+#include "BenchRounds.h"
+
+using rr::bench::Clock;
 
 namespace {
-// The best of runs timings of step, each inside a transaction rolled back after it is timed.
-double bestRolledBack(rr::data::Connection& db, int runs, const std::function<void()>& step)
+// The seconds of step, inside a transaction rolled back after it is timed.
+double rolledBack(rr::data::Connection& db, const std::function<void()>& step)
 {
-    double out = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        db.exec("begin");
-        const auto a = Clock::now();
-        step();
-        out = std::min(out, std::chrono::duration<double>(Clock::now() - a).count());
-        db.exec("rollback");
-    }
-    return out;
+    db.exec("begin");
+    const double t = rr::bench::seconds(step);
+    db.exec("rollback");
+    return t;
 }
 
 double best(int runs, const std::function<void()>& step)
@@ -78,86 +76,106 @@ int main()
     co.exec("analyze :schema.dda; analyze :schema.sdda");
     auto& db = dm.db;
     const std::string p = dm.prefixSchema;
-    const double stat = best(5, [&] { db.exec("select * from " + p + "calcul_stat_dda(5, 2022)"); });
-    const double join = best(5, [&] {
-        db.exec("select d.*, s.* from " + p + "dda d join " + p + "sdda s on s.idpers = d.id and s.luna = 5 and s.anul = 2022");
-    });
-    std::printf("calcul_stat_dda, %d persons: %.3f s; plain join %.3f s; ratio %.2f (target within 3x)\n", kPersons, stat,
-                join, stat / join);
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    const auto stat = rr::bench::RunRounds(
+        "calcul_stat_dda / plain join", "calcul_stat_dda", "plain join", rounds,
+        [&] { return rr::bench::seconds([&] { db.exec("select * from " + p + "calcul_stat_dda(5, 2022)"); }); },
+        [&] {
+            return rr::bench::seconds([&] {
+                db.exec("select d.*, s.* from " + p + "dda d join " + p + "sdda s on s.idpers = d.id and s.luna = 5 and s.anul = 2022");
+            });
+        });
+    ok = rr::bench::JudgeRatio(stat, 3.0) && ok;
 
     std::string file;
     const std::string month = " where s.luna = 5 and s.anul = 2022";
-    const double exportTime = best(5, [&] { file = rr::payschemes::ExportPaymentBytes(dm); });
-    const double exportCopy = best(5, [&] {
-        PGconn* c = db.raw();
-        PGresult* r = PQexec(c, ("copy (select d.nume, d.prenume, d.cnp, d.tip, d.tip_plata, s.venit, s.bazaimpozit, "
-                                 "s.sumadeducere, s.impozit, d.platestesomaj, d.platestepensie, d.platestesanatate, "
-                                 "d.deducere, d.procentimpozit, h.abreviere from " + p + "dda as d join " + p +
-                                 "sdda as s on s.idpers = d.id left join " + p + "casesanatate as h on h.id = "
-                                 "d.idcasaasigurari" + month + " order by d.nume, d.prenume, d.id) to stdout")
-                                    .c_str());
-        PQclear(r);
-        size_t bytes = 0;
-        char* buf = nullptr;
-        int n;
-        while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
-            bytes += size_t(n);
-            PQfreemem(buf);
-        }
-        while ((r = PQgetResult(c)) != nullptr) PQclear(r);
-        if (bytes == 0) std::printf("COPY TO STDOUT gave nothing\n");
-    });
-    // Known persons: every timed run updates the 10,000 payment rows (moved off the file's amounts
-    // first, untimed).
-    double importKnown = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        db.exec("update " + p + "sdda as s set venit = venit + 1, bazaimpozit = null" + month);
-        importKnown = std::min(importKnown, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
-    }
-    const double importSame = best(5, [&] { rr::payschemes::ImportPaymentBytes(dm, file); });
-    std::string payments;
+    const auto exported = rr::bench::RunRounds(
+        "export / COPY TO STDOUT", "export", "COPY TO STDOUT of as many rows", rounds,
+        [&] { return rr::bench::seconds([&] { file = rr::payschemes::ExportPaymentBytes(dm); }); },
+        [&] {
+            return rr::bench::seconds([&] {
+                PGconn* c = db.raw();
+                PGresult* r = PQexec(c, ("copy (select d.nume, d.prenume, d.cnp, d.tip, d.tip_plata, s.venit, s.bazaimpozit, "
+                                         "s.sumadeducere, s.impozit, d.platestesomaj, d.platestepensie, d.platestesanatate, "
+                                         "d.deducere, d.procentimpozit, h.abreviere from " + p + "dda as d join " + p +
+                                         "sdda as s on s.idpers = d.id left join " + p + "casesanatate as h on h.id = "
+                                         "d.idcasaasigurari" + month + " order by d.nume, d.prenume, d.id) to stdout")
+                                            .c_str());
+                PQclear(r);
+                size_t bytes = 0;
+                char* buf = nullptr;
+                int n;
+                while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+                    bytes += size_t(n);
+                    PQfreemem(buf);
+                }
+                while ((r = PQgetResult(c)) != nullptr) PQclear(r);
+                if (bytes == 0) std::printf("COPY TO STDOUT gave nothing\n");
+            });
+        });
+    ok = rr::bench::JudgeRatio(exported, 5.0) && ok;
+    // Known persons: every timed import updates the 10,000 payment rows (moved off the file's
+    // amounts first, untimed). The COPY's rows are those of the payments as the file stores them,
+    // read once after an import (untimed).
+    rr::payschemes::ImportPaymentBytes(dm, file);
+    std::string knownPayments;
     {
         auto r = db.exec("select idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit from " + p + "sdda as s" +
                          month + " order by idpers");
         for (int i = 0; i < r.rows(); ++i) {
-            for (int k = 0; k < 7; ++k) payments += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
-            payments += "\n";
+            for (int k = 0; k < 7; ++k) knownPayments += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+            knownPayments += "\n";
         }
     }
-    const auto copyPayments = [&] {
+    const auto copyPayments = [&](const std::string& payments) {
         db.copyIn("copy " + p + "sdda (idpers, luna, anul, venit, bazaimpozit, sumadeducere, impozit) from stdin");
         db.putCopyData(payments);
         db.endCopy();
     };
-    const double knownCopy = bestRolledBack(db, 5, copyPayments);
-    double importNew = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        db.exec("delete from " + p + "sdda; delete from " + p + "dda");
-        importNew = std::min(importNew, best(1, [&] { rr::payschemes::ImportPaymentBytes(dm, file); }));
-    }
-    // New persons: the same persons (with new ids) and their payment rows.
-    std::string persons;
-    payments.clear();
-    {
-        auto r = db.exec("select d.id + 1000000, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
-                         "platestesanatate, procentimpozit, d.deducere, dataangajarii, idcasaasigurari, plafon_sanatate, "
-                         "s.luna, s.anul, s.venit, s.bazaimpozit, s.sumadeducere, s.impozit from " + p + "dda as d join " +
-                         p + "sdda as s on s.idpers = d.id" + month + " order by d.id");
-        for (int i = 0; i < r.rows(); ++i) {
-            for (int k = 0; k < 14; ++k) persons += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
-            persons += "\n";
-            payments += r.text(i, 0);
-            for (int k = 14; k < 20; ++k) payments += "\t" + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
-            payments += "\n";
-        }
-    }
-    const double newCopy = bestRolledBack(db, 5, [&] {
-        db.copyIn("copy " + p + "dda (id, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
-                  "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) from stdin");
-        db.putCopyData(persons);
-        db.endCopy();
-        copyPayments();
-    });
+    const auto known = rr::bench::RunRounds(
+        "import of known persons / COPY of the payment rows", "import, every payment row updated", "COPY into sdda, rolled back",
+        rounds,
+        [&] {
+            db.exec("update " + p + "sdda as s set venit = venit + 1, bazaimpozit = null" + month);
+            return rr::bench::seconds([&] { rr::payschemes::ImportPaymentBytes(dm, file); });
+        },
+        [&] { return rolledBack(db, [&] { copyPayments(knownPayments); }); });
+    ok = rr::bench::JudgeRatio(known, 5.0) && ok;
+    const double importSame = best(5, [&] { rr::payschemes::ImportPaymentBytes(dm, file); });
+    // New persons: the same persons (with new ids) and their payment rows, read (untimed) once
+    // the first import into empty tables has made them.
+    std::string persons, newPayments;
+    const auto fresh = rr::bench::RunRounds(
+        "import of new persons / COPY of the persons and their payment rows", "import into empty tables",
+        "COPY into dda and sdda, rolled back", rounds,
+        [&] {
+            db.exec("delete from " + p + "sdda; delete from " + p + "dda");
+            return rr::bench::seconds([&] { rr::payschemes::ImportPaymentBytes(dm, file); });
+        },
+        [&] {
+            if (persons.empty()) {
+                auto r = db.exec("select d.id + 1000000, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+                                 "platestesanatate, procentimpozit, d.deducere, dataangajarii, idcasaasigurari, plafon_sanatate, "
+                                 "s.luna, s.anul, s.venit, s.bazaimpozit, s.sumadeducere, s.impozit from " + p + "dda as d join " +
+                                 p + "sdda as s on s.idpers = d.id" + month + " order by d.id");
+                for (int i = 0; i < r.rows(); ++i) {
+                    for (int k = 0; k < 14; ++k) persons += (k ? "\t" : "") + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+                    persons += "\n";
+                    newPayments += r.text(i, 0);
+                    for (int k = 14; k < 20; ++k) newPayments += "\t" + (r.isNull(i, k) ? std::string("\\N") : r.text(i, k));
+                    newPayments += "\n";
+                }
+            }
+            return rolledBack(db, [&] {
+                db.copyIn("copy " + p + "dda (id, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
+                          "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) from stdin");
+                db.putCopyData(persons);
+                db.endCopy();
+                copyPayments(newPayments);
+            });
+        });
+    ok = rr::bench::JudgeRatio(fresh, 5.0) && ok;
     // Half the persons known, half new (each run starts with every other person removed, untimed).
     double importHalf = 1e9;
     for (int i = 0; i < 3; ++i) {
@@ -178,18 +196,9 @@ int main()
         db.putCopyData(rows);
         db.endCopy();
     });
-    std::printf("export, %d lines: %.3f s; COPY TO STDOUT of as many rows of the same columns %.3f s; ratio %.2f (target "
-                "within 5x)\n",
-                kPersons, exportTime, exportCopy, exportTime / exportCopy);
-    std::printf("import of known persons, %d lines, every payment row updated: %.3f s; COPY of the payment rows into sdda "
-                "%.3f s; ratio %.2f (target within 5x)\n",
-                kPersons, importKnown, knownCopy, importKnown / knownCopy);
-    std::printf("import of new persons, %d lines: %.3f s; COPY of the persons into dda and their payment rows into sdda "
-                "%.3f s; ratio %.2f (target within 5x)\n",
-                kPersons, importNew, newCopy, importNew / newCopy);
     std::printf("import of %d lines, half of them new persons: %.3f s\n", kPersons, importHalf);
     std::printf("import of the file as stored (nothing written) %.3f s; COPY of 4 columns into a bare table without "
-                "indexes %.3f s (export %.1fx, known %.1fx, new %.1fx of it)\n",
-                importSame, bare, exportTime / bare, importKnown / bare, importNew / bare);
-    return 0;
+                "indexes %.3f s (the medians: export %.1fx, known %.1fx, new %.1fx of it)\n",
+                importSame, bare, exported.medianWork() / bare, known.medianWork() / bare, fresh.medianWork() / bare);
+    return ok ? 0 : 2;
 }

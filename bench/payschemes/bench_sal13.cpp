@@ -1,8 +1,9 @@
 // The thirteenth salary of a 10,000-employee company in 20 sections with twelve pay lines each:
 // calcul_date_sal13 of every section and the validation against a plain fetch of the year's
 // pay lines they read, and the rebuild of the twelve months against one UPSERT of as many rows
-// into a table of the same shape, in the same run. Needs the test server (RIRADUR_TEST_PGPORT).
-// Targets: within 3x (functions) and 5x (rebuild).
+// into a table of the same shape (emptied before each, off the clock), each in interleaved
+// rounds. Needs the test server (RIRADUR_TEST_PGPORT). Targets: within 3x (functions) and 5x
+// (rebuild), ratios of the medians.
 
 #include "payschemes/Sal13.h"
 
@@ -16,7 +17,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchClock.h"
+#include "BenchRounds.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -40,50 +41,73 @@ int main(int argc, char** argv)
     std::printf("company of 10,000 employees in 20 sections, %lld pay lines in the year, made in %.0f ms\n", lines,
                 ms(t0, Clock::now()));
 
-    auto a = Clock::now();
-    auto plain = dm.db.exec("select idpers, luna, salbaza, tarifar, salbrut, salbazalucrat from " + dm.prefixSchema +
-                            "salarizare where anul = " + y);
-    const double plainMs = ms(a, Clock::now());
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    int fetched = 0;
+    auto plain = [&] {
+        return rr::bench::seconds([&] {
+            fetched = dm.db.exec("select idpers, luna, salbaza, tarifar, salbrut, salbazalucrat from " + dm.prefixSchema +
+                                 "salarizare where anul = " + y)
+                          .rows();
+        });
+    };
 
     rr::data::Query q(&dm.db, "tSal13");
     int rows = 0;
-    a = Clock::now();
-    for (long long section : pay.sections) {
-        rr::payschemes::BindSal13Bases(dm, q, dm.anulCurent, 0, section);
-        q.open();
-        rows += q.recordCount();
-        q.close();
-    }
-    const double basesMs = ms(a, Clock::now());
-    std::printf("calcul_date_sal13 of the 20 sections: %d rows in %.0f ms; plain fetch of the year's %d pay lines in %.0f ms (%.2fx)\n",
-                rows, basesMs, plain.rows(), plainMs, basesMs / plainMs);
+    const auto bases = rr::bench::RunRounds("calcul_date_sal13 of the 20 sections / plain fetch", "calcul_date_sal13",
+                                            "plain fetch of the year's pay lines", rounds,
+                                            [&] {
+                                                return rr::bench::seconds([&] {
+                                                    rows = 0;
+                                                    for (long long section : pay.sections) {
+                                                        rr::payschemes::BindSal13Bases(dm, q, dm.anulCurent, 0, section);
+                                                        q.open();
+                                                        rows += q.recordCount();
+                                                        q.close();
+                                                    }
+                                                });
+                                            },
+                                            plain);
+    std::printf("  calcul_date_sal13 of the 20 sections: %d rows; the plain fetch %d pay lines\n", rows, fetched);
+    ok = rr::bench::JudgeRatio(bases, 3.0) && ok;
 
-    a = Clock::now();
-    const int paid = rr::payschemes::ValidateSal13(dm, dm.anulCurent, 100, 0);
-    const double validMs = ms(a, Clock::now());
-    a = Clock::now();
+    int paid = 0;
+    const auto valid = rr::bench::RunRounds(
+        "validare_sal13 / plain fetch", "validare_sal13", "plain fetch of the year's pay lines", rounds,
+        [&] { return rr::bench::seconds([&] { paid = rr::payschemes::ValidateSal13(dm, dm.anulCurent, 100, 0); }); }, plain);
+    ok = rr::bench::JudgeRatio(valid, 3.0) && ok;
+    auto a = Clock::now();
     auto premiums = dm.db.exec("select * from " + dm.prefixSchema + "sal13_prime(" + y + ", 100, 0)");
     const double primeMs = ms(a, Clock::now());
     a = Clock::now();
     auto bareUpdate = dm.db.exec("update " + dm.prefixSchema + "salarizare set salariul13 = salariul13 + 1 where luna = " + m +
                                  " and anul = " + y);
     const double bareMs = ms(a, Clock::now());
-    std::printf("validare_sal13: %d persons paid in %.0f ms (%.2fx the plain fetch); its premiums alone (%d rows) %.0f ms, "
-                "a bare UPDATE of the %lld pay lines %.0f ms\n",
-                paid, validMs, validMs / plainMs, premiums.rows(), primeMs, bareUpdate.affectedRows(), bareMs);
+    std::printf("  validare_sal13: %d persons paid; its premiums alone (%d rows) %.0f ms, a bare UPDATE of the %lld pay lines "
+                "%.0f ms (one run each, no target)\n",
+                paid, premiums.rows(), primeMs, bareUpdate.affectedRows(), bareMs);
 
     co.exec("create table :schema.bench_baze (like :schema.baze_sal13 including all)");
-    a = Clock::now();
-    auto upsert = dm.db.exec("insert into " + dm.prefixSchema + "bench_baze (idpers, anul, luna, salbaza, salbazalucrat) "
-                             "select idpers, anul, luna, salbaza, salbazalucrat from " + dm.prefixSchema +
-                             "salarizare where anul = " + y + " on conflict (idpers, anul, luna) do update set "
-                             "salbaza = excluded.salbaza, salbazalucrat = excluded.salbazalucrat");
-    const double upsertMs = ms(a, Clock::now());
-    a = Clock::now();
-    const auto passed = rr::payschemes::RebuildBaseSalaries(dm, 1, 12);
-    const double rebuildMs = ms(a, Clock::now());
-    const long long rebuilt = std::stoll(co.scalar("select count(*) from :schema.baze_sal13"));
-    std::printf("rebuild of twelve months: %lld rows in %.0f ms (%zu passed over); one UPSERT of %lld rows in %.0f ms (%.2fx)\n",
-                rebuilt, rebuildMs, passed.size(), upsert.affectedRows(), upsertMs, rebuildMs / upsertMs);
-    return 0;
+    long long upserted = 0, rebuilt = 0;
+    std::size_t passedOver = 0;
+    const auto rebuild = rr::bench::RunRounds(
+        "rebuild of twelve months / one UPSERT", "rebuild", "one UPSERT of as many rows", rounds,
+        [&] {
+            const double t = rr::bench::seconds([&] { passedOver = rr::payschemes::RebuildBaseSalaries(dm, 1, 12).size(); });
+            rebuilt = std::stoll(co.scalar("select count(*) from :schema.baze_sal13"));
+            return t;
+        },
+        [&] {
+            co.exec("truncate :schema.bench_baze");
+            return rr::bench::seconds([&] {
+                upserted = dm.db.exec("insert into " + dm.prefixSchema + "bench_baze (idpers, anul, luna, salbaza, salbazalucrat) "
+                                      "select idpers, anul, luna, salbaza, salbazalucrat from " + dm.prefixSchema +
+                                      "salarizare where anul = " + y + " on conflict (idpers, anul, luna) do update set "
+                                      "salbaza = excluded.salbaza, salbazalucrat = excluded.salbazalucrat")
+                               .affectedRows();
+            });
+        });
+    std::printf("  rebuild of twelve months: %lld rows (%zu passed over); the UPSERT %lld rows\n", rebuilt, passedOver, upserted);
+    ok = rr::bench::JudgeRatio(rebuild, 5.0) && ok;
+    return ok ? 0 : 2;
 }

@@ -1,9 +1,10 @@
 // The data exports of a 100,000-row report (nine columns: texts, integers, amounts, a date)
 // to TXT, CSV, XLSX and ODS, each against the same cells written with the library alone in
-// the same run: TXT and CSV the same lines through a plain stream, XLSX libxlsxwriter's own
-// calls, ODS a pugixml tree packed by libzip at the export's deflate level. Prints the best of three runs of each, the
-// ratio to its baseline and the file sizes. Targets: each within 2x of its baseline and under
-// 5 s. Needs the test server (RIRADUR_TEST_PGPORT of a cluster).
+// interleaved rounds: TXT and CSV the same lines through a plain stream, XLSX libxlsxwriter's
+// own calls, ODS a pugixml tree packed by libzip at the export's deflate level. Prints each
+// format's rounds, the medians and minima, the ratio of the medians to its baseline and the file
+// sizes. Targets: each within 2x of its baseline (ratio of the medians) and under 5 s (median).
+// Needs the test server (RIRADUR_TEST_PGPORT of a cluster).
 
 #include "data/Dataset.h"
 #include "preview/ReportExport.h"
@@ -13,7 +14,6 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,24 +22,14 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "BenchRounds.h"
+
 using namespace rr::preview;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRows = 100000;
-
-double best(const std::function<void()>& run)
-{
-    double ms = 1e18;
-    for (int round = 0; round < 3; ++round) {
-        const auto t0 = Clock::now();
-        run();
-        ms = std::min(ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return ms;
-}
 
 // The same lines through a plain stream: every cell's text, its separator, CR LF.
 void plainLines(rr::data::Dataset& ds, const std::string& path, char separator)
@@ -165,9 +155,13 @@ int main()
     auto measure = [&](const char* name, const char* ext, ExportFormat format, const std::function<void(const std::string&)>& plain) {
         const std::string ours = file((std::string("export") + ext).c_str());
         const std::string base = file((std::string("baseline") + ext).c_str());
-        const double o = best([&] { WriteExport(format, q, columns, regional, ours); });
-        const double b = best([&] { plain(base); });
-        figures.push_back({name, o, b, fs::file_size(ours), fs::file_size(base)});
+        const auto r = rr::bench::RunRounds(
+            name, "export", "library alone", rr::bench::roundsWanted(),
+            [&] { return rr::bench::seconds([&] { WriteExport(format, q, columns, regional, ours); }); },
+            [&] { return rr::bench::seconds([&] { plain(base); }); });
+        rr::bench::JudgeRatio(r, 2.0);
+        rr::bench::JudgeSeconds(r, 5.0);
+        figures.push_back({name, r.medianWork() * 1000, r.medianAnchor() * 1000, fs::file_size(ours), fs::file_size(base)});
     };
     measure("TXT", ".txt", ExportFormat::Txt, [&](const std::string& p) { plainLines(q, p, '\t'); });
     measure("CSV", ".csv", ExportFormat::Csv, [&](const std::string& p) { plainLines(q, p, ';'); });
@@ -175,7 +169,7 @@ int main()
     measure("ODS", ".ods", ExportFormat::Ods, [&](const std::string& p) { plainOds(q, p); });
     fs::remove_all(dir);
 
-    std::printf("rows: %d, columns: %zu (best of 3 runs each)\n", kRows, columns.size());
+    std::printf("rows: %d, columns: %zu (medians of the rounds)\n", kRows, columns.size());
     std::printf("%-6s %11s %11s %7s %11s %11s   target: within 2x and < 5000 ms\n", "format", "export ms", "library ms",
                 "ratio", "export KiB", "library KiB");
     bool ok = true;
@@ -187,5 +181,5 @@ int main()
                     (unsigned long long)(f.oursBytes / 1024), (unsigned long long)(f.baselineBytes / 1024),
                     met ? "met" : "MISSED");
     }
-    return ok ? 0 : 1;
+    return ok ? 0 : 2;
 }

@@ -1,8 +1,8 @@
 // The team piece-rate commands over a company of 10,000 employees in 500 direct and 20
 // indirect teams with their links: "Calculeaza K !!!" and "K indirecti" of both variants and
-// the transfer, each against one bare UPDATE of sumaacord over the month's pay lines in the
-// same run. Needs the test server (RIRADUR_TEST_PGPORT). Target: each within 5x of the bare
-// UPDATE and under 3 s.
+// the transfer, each against one bare UPDATE of sumaacord over the month's pay lines, in
+// interleaved rounds. Needs the test server (RIRADUR_TEST_PGPORT). Target: each within 5x of the
+// bare UPDATE (ratio of the medians) and under 3 s (median).
 
 #include "data/Connection.h"
 #include "data/Tdm.h"
@@ -15,22 +15,10 @@
 #include <functional>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
-using namespace rr::reference;
+#include "BenchRounds.h"
 
-namespace {
-// The best of three runs, in seconds.
-double best(const std::function<void()>& work)
-{
-    double b = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        b = std::min(b, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return b;
-}
-} // namespace
+using rr::bench::Clock;
+using namespace rr::reference;
 
 int main()
 {
@@ -68,24 +56,32 @@ int main()
 
     const OrgScope s = OrgScope::of(dm);
     const std::string m = " where luna = " + std::to_string(dm.lunaCurenta) + " and anul = " + std::to_string(dm.anulCurent);
-    const double bare = best([&] {
-        rr::data::Transaction tx(dm.db);
-        dm.db.exec("update " + dm.prefixSchema + "salarizare set sumaacord = round(tarifar * 1.5)" + m);
-        tx.commit();
-    });
-    const long long lines = co.count("salarizare", "luna = $1 and anul = $2", {dm.lunaCurenta, dm.anulCurent});
-    std::printf("bare UPDATE of sumaacord over %lld pay lines: %.3f s\n", lines, bare);
-    const auto show = [&](const char* what, double t) {
-        std::printf("%-38s %.3f s  %.1fx the bare UPDATE  %s\n", what, t, t / bare, t < 3 && t < 5 * bare ? "(within target)" : "(OUTSIDE TARGET)");
+    const auto bare = [&] {
+        return rr::bench::seconds([&] {
+            rr::data::Transaction tx(dm.db);
+            dm.db.exec("update " + dm.prefixSchema + "salarizare set sumaacord = round(tarifar * 1.5)" + m);
+            tx.commit();
+        });
     };
-    show("Calculeaza K !!! (tree)", best([&] { ComputeDirectK(s, KVariant::Tree); }));
-    show("Calculeaza K !!! (teams form)", best([&] { ComputeDirectK(s, KVariant::Brask); }));
-    show("K indirecti (tree)", best([&] { ComputeIndirectKTree(s); }));
-    show("K indirecti (teams form)", best([&] { ComputeIndirectKBrask(s); }));
-    show("Transfera K in pontaj (tree)", best([&] { TransferK(s, KVariant::Tree); }));
-    show("Transfera K in pontaj (teams form)", best([&] { TransferK(s, KVariant::Brask); }));
+    const long long lines = co.count("salarizare", "luna = $1 and anul = $2", {dm.lunaCurenta, dm.anulCurent});
+    std::printf("the bare UPDATE of sumaacord goes over %lld pay lines\n", lines);
+    const int rounds = rr::bench::roundsWanted();
+    bool ok = true;
+    const auto show = [&](const char* what, const std::function<void()>& work) {
+        const auto r = rr::bench::RunRounds(std::string(what) + " / bare UPDATE", what, "bare UPDATE", rounds,
+                                            [&] { return rr::bench::seconds(work); }, bare);
+        const bool ratio = rr::bench::JudgeRatio(r, 5.0);
+        const bool limit = rr::bench::JudgeSeconds(r, 3.0);
+        ok = ok && ratio && limit;
+    };
+    show("Calculeaza K !!! (tree)", [&] { ComputeDirectK(s, KVariant::Tree); });
+    show("Calculeaza K !!! (teams form)", [&] { ComputeDirectK(s, KVariant::Brask); });
+    show("K indirecti (tree)", [&] { ComputeIndirectKTree(s); });
+    show("K indirecti (teams form)", [&] { ComputeIndirectKBrask(s); });
+    show("Transfera K in pontaj (tree)", [&] { TransferK(s, KVariant::Tree); });
+    show("Transfera K in pontaj (teams form)", [&] { TransferK(s, KVariant::Brask); });
     std::printf("afterwards: %lld direct teams and %lld indirect units with K above 0, %lld pay lines with a piece-rate amount\n",
                 co.count("formatii", "tip = 0 and k > 0"), co.count("formatii", "tip = 1 and k > 0") + co.count("compartimente", "k > 0"),
                 co.count("salarizare", "sumaacord > 0"));
-    return 0;
+    return ok ? 0 : 2;
 }
