@@ -83,6 +83,7 @@ public:
             Io io{*s};
             script_(io);
             // Everything else the client says, up to its close.
+            rest_ += s->readAll();   // what came with the script's last bytes is already read
             while (s->state() == QAbstractSocket::ConnectedState && s->waitForReadyRead(3000)) rest_ += s->readAll();
             rest_ += s->readAll();
             s->close();
@@ -239,7 +240,9 @@ private:
             s.startServerEncryption();
             if (!s.waitForEncrypted(kPatienceMs)) return;
         }
-        QByteArray request;
+        // What came with the handshake first: a client may send its request in the same packet
+        // as the handshake's end, and that is already read, so no further wait would see it.
+        QByteArray request = s.readAll();
         while (!request.contains("\r\n\r\n") && s.waitForReadyRead(kPatienceMs)) request += s.readAll();
         ++requests_;
         const QList<QByteArray> lines = request.split('\n');
