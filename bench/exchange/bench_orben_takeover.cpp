@@ -142,33 +142,5 @@ int main()
         std::fflush(stdout);
         return took;
     };
-    std::vector<double> plain[2];
-    auto withPlain = [&](int k, double took) {
-        plain[k].push_back(PlainStatements(dm, folders[std::size_t(k)], plainSection));
-        std::printf("    the plain statements of %zu employees: %.2f s\n", folders[std::size_t(k)].persons.size(), plain[k].back());
-        return took;
-    };
-    takeOver(folders[0]);
-    const auto linear = rr::bench::RunRounds(
-        "takeover of 10,000 / of 1,000", "10,000 employees", "1,000 employees", rr::bench::roundsWanted(),
-        [&] { return withPlain(1, takeOver(folders[1])); },
-        [&] {
-            std::printf("    (untimed, emptying the 10,000)\n");
-            takeOver(folders[0]);
-            return withPlain(0, takeOver(folders[0]));
-        });
-    bool ok = true;
-    for (int k : {1, 0}) {
-        rr::bench::RoundsResult againstPlain = linear;
-        againstPlain.name = std::string(k ? "takeover of 10,000" : "takeover of 1,000") + " / its plain statements";
-        againstPlain.work = k ? linear.work : linear.anchor;
-        againstPlain.anchor = plain[k];
-        std::printf("  plain statements of %s: median %.3f s, minimum %.3f s\n", k ? "10,000" : "1,000", againstPlain.medianAnchor(),
-                    againstPlain.minAnchor());
-        ok = rr::bench::JudgeRatio(againstPlain, 6.0) && ok;
-    }
-    std::printf("  per employee at 10,000 / at 1,000: %.2f (the ratio of the medians over 10)\n", linear.ratio() / 10);
-    ok = rr::bench::JudgeRatio(linear, 13.0) && ok;
-    ok = rr::bench::JudgeSeconds(linear, 60.0) && ok;
-    return ok ? 0 : 2;
+    return rr::bench::JudgeLinearTakeover(folders, takeOver, [&](const auto& f) { return PlainStatements(dm, f, plainSection); });
 }
