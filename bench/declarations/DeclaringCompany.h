@@ -4,6 +4,7 @@
 // employee (id 9901), the employer's identity (fiscal code 1234567), the month's declaration
 // rows, parameters and obligations, and the shipped templates in the installation's data folder.
 
+#include "declarations/d112/Declaration112Run.h"
 #include "declarations/d112/DeclarationMonthRows.h"
 #include "declarations/d112/Obligations.h"
 
@@ -13,8 +14,24 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rr::bench {
+
+// A run's state for the persons' stage alone, as the D112 benchmarks measure it: the period and
+// the one before, 21 working days, a minimum wage of 2,300 lei, the companies' schemas and an
+// empty declaration document for the persons to go into.
+inline void StartPersonsStage(rr::declarations::d112::RunState& s, int month, int year, std::vector<std::string> schemaPrefixes)
+{
+    s.period = {month, year};
+    s.previousPeriod = s.period.back(1);
+    s.pay.zilelucratoare = 21;
+    s.pay.salminim = 2300;
+    s.schemaPrefixes = std::move(schemaPrefixes);
+    s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
+    s.root = s.document.root();
+}
 
 inline void MakeDeclaringCompany(rr::test::OpenCompany& co, const std::string& sourceDir)
 {

@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "BenchRounds.h"
+#include "DeclaringCompany.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -75,16 +76,9 @@ int main()
     long long redirected = 0, employees = 0;
     auto ours = [&] {
         RunState s;
-        s.period = {m, y};
-        s.previousPeriod = s.period.back(1);
-        s.pay.zilelucratoare = 21;
-        s.pay.salminim = 2300;
+        rr::bench::StartPersonsStage(s, m, y, {co.prefix()});
         s.pay.procentimpozit = rr::Decimal::fromInt(10);
-        s.schemaPrefixes = {co.prefix()};
         s.workPoints[1] = {};
-        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-        s.root = s.document.root();
         const auto p0 = Clock::now();
         ReadPersons(db, s, false);
         const auto p1 = Clock::now();

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "BenchRounds.h"
+#include "DeclaringCompany.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -64,15 +65,8 @@ int main()
     long long exempt = 0;
     auto stage = [&] {
         RunState s;
-        s.period = {m, y};
-        s.previousPeriod = s.period.back(1);
-        s.pay.zilelucratoare = 21;
-        s.pay.salminim = 2300;
+        rr::bench::StartPersonsStage(s, m, y, {co.prefix()});
         s.pay.procentimpozit = rr::Decimal::fromInt(10);
-        s.schemaPrefixes = {co.prefix()};
-        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-        s.root = s.document.root();
         const auto p0 = Clock::now();
         ReadPersons(db, s, false);
         const auto p1 = Clock::now();

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "BenchRounds.h"
+#include "DeclaringCompany.h"
 
 using rr::bench::Clock;
 using rr::bench::ms;
@@ -56,14 +57,7 @@ int main()
     int persons = 0, sectionA = 0, payLines = 0;
     auto stage = [&] {
         RunState s;
-        s.period = {m, y};
-        s.previousPeriod = s.period.back(1);
-        s.pay.zilelucratoare = 21;
-        s.pay.salminim = 2300;
-        s.schemaPrefixes = {co.prefix()};
-        s.document.loadText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<declaratieUnica xmlns=\"mfp:anaf:dgti:declaratie_unica:declaratie:v6\"/>");
-        s.root = s.document.root();
+        rr::bench::StartPersonsStage(s, m, y, {co.prefix()});
         const double t = rr::bench::seconds([&] { ReadPersons(db, s, false); });
         persons = sectionA = 0;
         for (pugi::xml_node a = s.root.first_child(); a; a = a.next_sibling()) {
