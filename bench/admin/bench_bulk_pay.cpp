@@ -2,7 +2,8 @@
 // seniority (both phases) and the salary indexation, each against one plain UPDATE (or INSERT)
 // of the same rows, in interleaved rounds (target: within 3x, ratio of the medians); the gross
 // amounts of two net bonuses each, its rounds and its time against one whole-month calcul_stat,
-// in interleaved rounds (target: within 40x). Needs the test server (RIRADUR_TEST_PGPORT).
+// in interleaved rounds (target: within 40x). The bonus rows are never analyzed after the
+// seniority kind is made. Needs the test server (RIRADUR_TEST_PGPORT).
 
 #include "BenchRounds.h"
 
@@ -31,7 +32,13 @@ int main()
             "(5, 10, 10), (10, 100, 15);"
             "update :schema.parametri set idsporvechime = " + std::to_string(kind) + ";"
             "update :schema.personal set dataangajarii = date '1990-01-01' + (id * 37 % 12000);"
-            "analyze;");
+            "analyze;"
+            // The bonus rows' statistics stay those of before the seniority kind had a row, as
+            // for a company's first use of the command or a month the last analysis has not seen:
+            // the commands must not rest on them (autovacuum's analysis would otherwise come by
+            // at some round or other, and which plan a round got would be chance); autovacuum still
+            // clears the rounds' dead rows.
+            "alter table :schema.persoanesporuri set (autovacuum_analyze_threshold = 2000000000);");
     std::printf("company of %lld employees\n", co.count("personal"));
     const std::string p = dm.prefixSchema;
     const std::string month = " where luna = " + std::to_string(m) + " and anul = " + std::to_string(y);
@@ -55,7 +62,7 @@ int main()
         ok = rr::bench::JudgeRatio(r, 3) && ok;
     }
 
-    // Phase 2 making the rows (the rows of the bonus deleted before each, off the clock), against
+    // Phase 2 making the rows (the rows of the bonus deleted and vacuumed before each, off the clock), against
     // one plain INSERT of the same rows, rolled back.
     {
         long long made = 0;
@@ -63,6 +70,8 @@ int main()
             "Procent vechime, phase 2 (rows made) / plain INSERT", "phase 2 making the rows", "plain INSERT", rounds,
             [&] {
                 co.exec("delete from :schema.persoanesporuri where idspor = " + std::to_string(kind));
+                // and vacuumed away, as a month's rows are not a mass of rows just deleted
+                co.exec("vacuum :schema.persoanesporuri");
                 return seconds([&] { made = GrantSeniorityBonus(dm).created; });
             },
             [&] {

@@ -125,17 +125,22 @@ BulkResult GrantSeniorityBonus(Tdm& dm, const BulkProgress& progress)
     for (int i = 0; i < later.rows(); ++i) r.skipped.push_back(later.text(i, 0) + ": angajat dupa luna de lucru.");
     const People people = [&] { return PeopleOf(dm, "not (" + std::string(kHiredLater) + ")", {M, Y}); };
     Report(progress, 0, 1);
-    // Every person with the percent of his bracket ($4: one person or all): his row of the month
-    // gets it, or one is made. The existence test reads the rows as they were before the
-    // statement, which the update does not change.
+    // Every person with the percent of his bracket ($4: one person or all): his rows of the month
+    // get it, or one is made. Each person's rows are looked up by his index (the fenced lateral
+    // step runs once a person), and the update then goes by the rows' own ids: the plan no longer
+    // rests on the statistics of the bonus rows, which know nothing of a month or kind newer than
+    // the last analysis. On such estimates (one row where there are thousands) the earlier form
+    // joined every row against every person, 10,000 x 10,000 for a company of 10,000 (14 s instead
+    // of 0.15 s). The existence test reads the rows as they were before the statement, which the
+    // update does not change.
     const std::string sql =
-        "with w as (select p.id, " + rr::reference::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
-        "personal p where not (" + kHiredLater + ") and ($4::int is null or p.id = $4::int)), "
-        "u as (update " + p + "persoanesporuri s set procent = w.pv from w where w.pv > 0 and s.idpers = w.id and "
-        "s.luna = $1 and s.anul = $2 and s.idspor = $3 returning 1), "
+        "with w as materialized (select p.id, e.sid, " + rr::reference::SeniorityPercentSql(p, "p.vechime_aa") + " as pv from " + p +
+        "personal p left join lateral (select s.id as sid from " + p + "persoanesporuri s where s.idpers = p.id and "
+        "s.luna = $1 and s.anul = $2 and s.idspor = $3 offset 0) e on true "
+        "where not (" + kHiredLater + ") and ($4::int is null or p.id = $4::int)), "
+        "u as (update " + p + "persoanesporuri s set procent = w.pv from w where w.pv > 0 and s.id = w.sid returning 1), "
         "i as (insert into " + p + "persoanesporuri (idpers, luna, anul, idspor, procent, suma) "
-        "select w.id, $1, $2, $3, w.pv, 0 from w where w.pv > 0 and not exists (select 1 from " + p +
-        "persoanesporuri s where s.idpers = w.id and s.luna = $1 and s.anul = $2 and s.idspor = $3) order by w.id returning 1) "
+        "select w.id, $1, $2, $3, w.pv, 0 from w where w.pv > 0 and w.sid is null order by w.id returning 1) "
         "select (select count(*) from u), (select count(*) from i)";
     RunWhole(dm, {{"sporul de vechime", [&](const Value& one, BulkResult& out) {
                        auto n = dm.db.execParams(sql, {M, Y, kind, one});
