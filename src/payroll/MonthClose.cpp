@@ -211,28 +211,26 @@ struct MonthClose::Run {
 
         db.exec("create temporary table if not exists mc_calc on commit drop as select * from " + p +
                 "calcul_stat(0, 1, 1900, 0, 1, 1) limit 0");
-        Result sections = db.execParams("select id, coalesce(tip, 0) from " + p + "sectii where null2numeric(tip) >= 0 order by denumire, id", {});
         const bool newIncentives = in.anul > 2020 || (in.anul == 2020 && in.luna >= 3);
-        // The values of the rolling base, section by section; the base rolled once, for all.
         db.exec("create temporary table if not exists mc_baza on commit drop as " +
                 baseValues(newIncentives, std::to_string(in.luna), std::to_string(in.anul)) + " limit 0");
-        for (int s = 0; s < sections.rows(); ++s) {
-            if (std::stoi(sections.text(s, 1)) != 0) {
-                db.exec("truncate mc_calc");
-                q("insert into mc_calc select * from " + p + "calcul_stat($1, $2, $3, 0, $4, 1)",
-                  {std::stoll(sections.text(s, 0)), in.luna, in.anul, in.sortareliste});
-                Result last = db.exec("select nume || ' ' || prenume from mc_calc order by idpers desc limit 1");
-                q("insert into " + p + "bazacalcul (idpers) select distinct idpers from mc_calc on conflict (idpers) do nothing");
-                q("insert into mc_baza " + baseValues(newIncentives, "$1::int", "$2::int"),
-                  newIncentives ? std::vector<Value>{in.luna, in.anul} : std::vector<Value>{}, false);
-                q("update " + p + "salarizare s set " + sets +
-                      " from mc_calc r where s.idpers = r.idpers and s.luna = $1 and s.anul = $2",
-                  {in.luna, in.anul});
-                report(last.scalar().value_or(""), double(s + 1) / sections.rows());
-            } else {
-                report({}, double(s + 1) / sections.rows());
-            }
-        }
+        // The engine once for the whole company: the sections of a kind above 0 (those the
+        // close freezes). Each step below is then one statement over all of its rows.
+        q("insert into mc_calc select * from " + p + "calcul_stat(0, $1, $2, 0, $3, 1)", {in.luna, in.anul, in.sortareliste});
+        report({}, 0.5);
+        // A person's first calculation base, made in the order of the sections (by name) and
+        // of the persons within each.
+        q("insert into " + p + "bazacalcul (idpers) select r.idpers from mc_calc r join " + p +
+          "sectii se on se.id = r.idsectie order by se.denumire, se.id, r.idpers on conflict (idpers) do nothing");
+        // The values of the rolling base; the base rolled once, for all (rollBase).
+        q("insert into mc_baza " + baseValues(newIncentives, "$1::int", "$2::int"),
+          newIncentives ? std::vector<Value>{in.luna, in.anul} : std::vector<Value>{}, false);
+        // The month's pay frozen into its pay lines.
+        q("update " + p + "salarizare s set " + sets + " from mc_calc r where s.idpers = r.idpers and s.luna = $1 and s.anul = $2",
+          {in.luna, in.anul});
+        Result last = db.exec("select r.nume || ' ' || r.prenume from mc_calc r join " + p +
+                              "sectii se on se.id = r.idsectie order by se.denumire desc, se.id desc, r.idpers desc limit 1");
+        report(last.scalar().value_or(""), 1.0);
         rollBase(zl, salMinim);
     }
 
