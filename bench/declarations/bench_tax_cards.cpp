@@ -60,6 +60,10 @@ int main()
     const auto r = rr::bench::RunRounds(
         "tax-card save / COPY and plain file", "save", "COPY and plain file", rr::bench::roundsWanted(),
         [&] {
+            // The last round's cards, deleted by this save, vacuumed away off the clock, as
+            // autovacuum has them before a clerk saves again: five saves a second apart would
+            // otherwise each delete and write past every earlier round's dead rows.
+            co.exec("vacuum :schema.ff");
             const auto s0 = Clock::now();
             const TaxCardSave save = SaveTaxCards(co.dm());
             const auto s1 = Clock::now();

@@ -6,7 +6,8 @@
 //   the same columns, read from the tables the statement reads (dda, sdda, casesanatate), in the
 //   file's order (target: within 5x);
 // - the import of 10,000 lines against a COPY of the same lines into the tables the import writes,
-//   with their indexes, rolled back after timing (target: within 5x): for known persons a COPY of
+//   with their indexes, rolled back after timing and vacuumed away off the clock (target: within
+//   5x): for known persons a COPY of
 //   the 10,000 payment rows into sdda, where the timed import updates the 10,000 payment rows it
 //   finds (their amounts are moved off the file's before each round, untimed); for new persons a
 //   COPY of the 10,000 persons into dda and of their payment rows into sdda, where the timed
@@ -140,7 +141,13 @@ int main()
             db.exec("update " + p + "sdda as s set venit = venit + 1, bazaimpozit = null" + month);
             return rr::bench::seconds([&] { rr::payschemes::ImportPaymentBytes(dm, file); });
         },
-        [&] { return rolledBack(db, [&] { copyPayments(knownPayments); }); });
+        [&] {
+            const double t = rolledBack(db, [&] { copyPayments(knownPayments); });
+            // The rolled-back rows and their index entries cleared off the clock: left, each
+            // round's import would read 10,000 more dead index entries than the last.
+            co.exec("vacuum :schema.sdda");
+            return t;
+        });
     ok = rr::bench::JudgeRatio(known, 5.0) && ok;
     const double importSame = best(5, [&] { rr::payschemes::ImportPaymentBytes(dm, file); });
     // New persons: the same persons (with new ids) and their payment rows, read (untimed) once
@@ -167,13 +174,16 @@ int main()
                     newPayments += "\n";
                 }
             }
-            return rolledBack(db, [&] {
+            const double t = rolledBack(db, [&] {
                 db.copyIn("copy " + p + "dda (id, nume, prenume, cnp, tip, tip_plata, platestesomaj, platestepensie, "
                           "platestesanatate, procentimpozit, deducere, dataangajarii, idcasaasigurari, plafon_sanatate) from stdin");
                 db.putCopyData(persons);
                 db.endCopy();
                 copyPayments(newPayments);
             });
+            co.exec("vacuum :schema.dda");
+            co.exec("vacuum :schema.sdda");
+            return t;
         });
     ok = rr::bench::JudgeRatio(fresh, 5.0) && ok;
     // Half the persons known, half new (each run starts with every other person removed, untimed).
