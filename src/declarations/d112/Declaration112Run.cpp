@@ -318,6 +318,7 @@ void Declaration112Run::outsideIncome(RunState& s)
     const std::string& p = dm_.prefixSchema;
     const std::vector<OutsideIncomeRow> rows = ReadOutsideIncome(dm_.db, p, s.period);
     if (const auto undeclared = UndeclaredContributionsMessage(dm_.db, p, s.period)) rr::dialogs().information(*undeclared);
+    if (const auto uncarried = UncarriedAmountsMessage(rows, s.period)) rr::dialogs().information(*uncarried);
     std::unordered_map<long long, std::string> houses;
     const rr::data::Result h = dm_.db.exec("select id, abreviere from " + p + "casesanatate where abreviere is not null");
     for (int i = 0; i < h.rows(); ++i) houses.emplace(std::stoll(h.text(i, 0)), h.text(i, 1));

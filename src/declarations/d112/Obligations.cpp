@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace rr::declarations::d112 {
@@ -98,6 +99,18 @@ const ObligationTemplate kListD[] = {
     {"55", "20A470600X-484", "20A470600X-484", false, "CAM datorata de angajatorii din sectorul constructiilor cf.art.2 alin(2), art.220^1 si art.220^3 alin.(2) din L227/2015"},
 };
 
+// The rows of income outside the payroll from March 2018, in the order they are filled.
+struct OtherIncomeObligation {
+    const char* rand;
+    std::int64_t kind;
+    OtherIncomePart part;
+};
+const OtherIncomeObligation kOtherIncomeFromMarch2018[] = {
+    {"28", 2, OtherIncomePart::Tax},   {"30", 2, OtherIncomePart::Cas},   {"31", 2, OtherIncomePart::Cass},
+    {"36", 5, OtherIncomePart::Cass},  {"42", 8, OtherIncomePart::Cass},  {"43", 8, OtherIncomePart::Tax},
+    {"60", 15, OtherIncomePart::Cas},  {"61", 15, OtherIncomePart::Cass}, {"62", 15, OtherIncomePart::Tax},
+};
+
 ObligationRow rowOf(const ObligationTemplate& t, bool later)
 {
     ObligationRow r;
@@ -122,6 +135,13 @@ std::int64_t wholePercent(std::int64_t base, const rr::Decimal& rate)
 std::int64_t raised(std::int64_t amount, bool applies) { return amount == 0 && applies ? 1 : amount; }
 
 } // namespace
+
+bool OtherIncomeRowFrom2018(const Period& period, std::int64_t kind, OtherIncomePart part)
+{
+    if (!period.from(2018, 3)) return false;
+    return std::any_of(std::begin(kOtherIncomeFromMarch2018), std::end(kOtherIncomeFromMarch2018),
+                       [&](const OtherIncomeObligation& o) { return o.kind == kind && o.part == part; });
+}
 
 std::vector<ObligationRow> ObligationList(const Period& p)
 {
@@ -328,12 +348,11 @@ std::vector<std::string> FillObligationRows(std::vector<ObligationRow>& rows, co
         cells.push_back({"04", c.camDue, std::nullopt});
         cells.push_back({"05", Cut(c.groupCas[1]), 0});
         cells.push_back({"06", Cut(c.groupCas[0]), 0});
-        if (p.from(2018, 3)) {
-            const std::pair<const char*, std::int64_t> later[] = {{"28", tax[2]},  {"30", cas[2]},   {"31", cass[2]},
-                                                                  {"36", cass[5]}, {"42", cass[8]},  {"43", tax[8]},
-                                                                  {"60", cas[15]}, {"61", cass[15]}, {"62", tax[15]}};
-            for (const auto& [rand, amount] : later) cells.push_back({rand, amount, std::nullopt});
-        }
+        if (p.from(2018, 3))
+            for (const OtherIncomeObligation& o : kOtherIncomeFromMarch2018) {
+                const auto& sums = o.part == OtherIncomePart::Cas ? cas : o.part == OtherIncomePart::Cass ? cass : tax;
+                cells.push_back({o.rand, sums[std::size_t(o.kind)], std::nullopt});
+            }
         if (p.fromYear(2019)) {
             cells.push_back({"54", t.constructionCasTotal, std::nullopt});
             cells.push_back({"55", c.camConstructionDue, std::nullopt});

@@ -40,6 +40,15 @@ struct ObligationRow {
     std::int64_t deductibila() const { return newDeductibila.value_or(sumaDeductibila); }
 };
 
+// What of a person's withheld amounts an obligation row of income outside the payroll holds.
+enum class OtherIncomePart { Cas, Cass, Tax };
+
+// Whether the period's obligation rows hold that part of a kind of income outside the payroll
+// (kinds 1 to 15, from the run's `otherIncome*` sums; from 2018 only, where the rows for authors'
+// rights, associations, rents and sports contracts come in March). The day labourers (14) and
+// kind 16 reach the salary rows through their own sums, not these.
+bool OtherIncomeRowFrom2018(const Period& period, std::int64_t kind, OtherIncomePart part);
+
 // The rows the initialisation writes for the period, in the order written (amounts 0).
 std::vector<ObligationRow> ObligationList(const Period& period);
 

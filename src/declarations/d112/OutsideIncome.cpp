@@ -1,5 +1,7 @@
 #include "declarations/d112/OutsideIncome.h"
 
+#include "declarations/d112/Obligations.h"
+
 #include "data/Connection.h"
 #include "data/DataRoutines.h"
 #include "preview/ReportTexts.h"
@@ -203,6 +205,39 @@ std::optional<std::string> UndeclaredContributionsMessage(rr::data::Connection& 
         text += "\n  " + r.text(i, 0) + " (tip " + r.text(i, 1) + "): CAS " + r.text(i, 2) + ", CASS " + r.text(i, 3);
     text += "\nVerificati optiunile de retinere ale acestor persoane.";
     return text;
+}
+
+std::optional<std::string> UncarriedAmountsMessage(const std::vector<OutsideIncomeRow>& rows, const Period& period)
+{
+    if (period.beforeYear(2018)) return std::nullopt;
+    // what of a kind's amounts the period's obligation rows carry: CAS, CASS, tax. The day
+    // labourers' tax is in the salary tax's row, their CAS in the individual CAS's from May 2019
+    // (WriteOutsideIncome); kind 16 is in the salary rows; every other kind through the sums
+    // it keeps and the rows of its own.
+    auto carried = [&](std::int64_t kind) -> std::array<bool, 3> {
+        if (kind == 14) return {period.from(2019, 5), false, true};
+        if (kind == 16) return {true, true, true};
+        const KeptSums kept = keptBy(kind);
+        return {kept.cas && OtherIncomeRowFrom2018(period, kind, OtherIncomePart::Cas),
+                kept.cass && OtherIncomeRowFrom2018(period, kind, OtherIncomePart::Cass),
+                kept.tax && OtherIncomeRowFrom2018(period, kind, OtherIncomePart::Tax)};
+    };
+    std::string lines;
+    for (const OutsideIncomeRow& row : rows) {
+        const std::array<bool, 3> c = carried(row.tip);
+        std::string parts;
+        auto add = [&parts](const char* name, std::int64_t amount, bool kept) {
+            if (amount > 0 && !kept) parts += (parts.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(amount);
+        };
+        add("CAS", row.cas, c[0]);
+        add("CASS", row.cass, c[1]);
+        add("impozit", row.impozit, c[2]);
+        if (!parts.empty()) lines += "\n  " + trimmed(row.nume + " " + row.prenume) + " (tip " + std::to_string(row.tip) + "): " + parts;
+    }
+    if (lines.empty()) return std::nullopt;
+    return "Atentie! Sumele retinute la urmatoarele persoane din afara statului de plata apar la persoana in Declaratia 112, "
+           "dar niciun rand de obligatii de plata din aceasta perioada nu le cuprinde:" + lines +
+           "\nVerificati optiunile de retinere ale acestor persoane si declaratia in care se platesc aceste sume.";
 }
 
 std::int64_t OutsidePensionBase(const OutsideIncomeRow& row, std::int64_t minimumWage)

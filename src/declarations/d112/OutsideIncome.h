@@ -57,6 +57,16 @@ std::vector<OutsideIncomeRow> ReadOutsideIncome(rr::data::Connection& db, const 
 // declaration unsaid; nullopt when there is none.
 std::optional<std::string> UndeclaredContributionsMessage(rr::data::Connection& db, const std::string& prefix, const Period& period);
 
+// The message told when, from 2018, rows the declaration takes carry a withheld CAS, CASS or
+// income tax that no obligation row of the period's list holds: the list of 2018 on has rows for
+// authors' rights and sports contracts (all three), the associations with a legal person (CASS),
+// the rents of agricultural goods (CASS and tax), the day labourers (the tax, and the CAS from
+// May 2019) and kind 16 (the salary rows), and the other kinds' rows only from March 2018; none
+// for expertise (3), kinds 4 and 6. Each such person with his kind and the amounts left out, so
+// that the clerk declares and pays them where their period says; nullopt when there is none, and
+// before 2018.
+std::optional<std::string> UncarriedAmountsMessage(const std::vector<OutsideIncomeRow>& rows, const Period& period);
+
 // The five lines told when a day labourer is already in the declaration.
 std::string DayLabourerAlsoEmployeeMessage();
 

@@ -16,7 +16,9 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 using namespace rr::declarations::d112;
 using namespace rr::test::d112;
@@ -344,6 +346,66 @@ TEST_F(D112Beneficiaries, TheKindsOf2018AndAMonthWithoutPayLines)
     ASSERT_EQ(run().outcome, RunResult::Outcome::Saved);
     EXPECT_EQ(sectionsOf("1750101000055", "asiguratC").size(), 1u);
     EXPECT_EQ(owner().scalar("select impozit from :schema.punctelucru where id = 1"), "0");
+}
+
+// From 2018 the obligation rows carry the CAS, CASS and tax of only some kinds (authors' rights
+// and sports contracts all three, associations with a legal person the CASS, rents of
+// agricultural goods the CASS and tax, day labourers the tax and from May 2019 the CAS); what the
+// statement withholds beyond that is told of, each person with the amounts left out, which are
+// the statement's own. Each person at 2000 with the CAS and CASS flags, tax 10 %.
+TEST_F(D112Beneficiaries, AmountsNoObligationRowCarriesAreToldOf)
+{
+    struct Case {
+        int m, y;
+        // kind -> the parts told of ("" none)
+        std::vector<std::pair<int, std::string>> told;
+    };
+    const Case cases[] = {
+        {12, 2017, {}},
+        {3, 2018, {{3, "CAS CASS impozit"}, {4, "CAS CASS impozit"}, {5, "CAS impozit"}, {6, "CAS CASS impozit"},
+                   {8, "CAS"}, {14, "CAS CASS"}}},
+        {6, 2019, {{3, "CAS CASS impozit"}, {4, "CAS CASS impozit"}, {5, "CAS impozit"}, {6, "CAS CASS impozit"},
+                   {8, "CAS"}, {14, "CASS"}}},
+    };
+    const int kinds[] = {2, 3, 4, 5, 6, 8, 14, 15};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.y));
+        owner().exec("delete from :schema.sdda; delete from :schema.dda;");
+        month(c.m, c.y, 0);
+        for (int kind : kinds)
+            outside(kind, "17501010001" + std::to_string(10 + kind), "TIP" + std::to_string(kind), c.m, c.y, 2000);
+        dialogs.clear();
+        ASSERT_EQ(run().outcome, RunResult::Outcome::Saved) << ::testing::PrintToString(dialogs.texts());
+        const std::vector<std::string> message = told("Atentie! Sumele retinute");
+        ASSERT_EQ(message.size(), c.told.empty() ? 0u : 1u) << ::testing::PrintToString(dialogs.texts());
+        if (c.told.empty()) continue;
+        for (int kind : kinds) {
+            const std::string head = "TIP" + std::to_string(kind) + " X (tip " + std::to_string(kind) + "): ";
+            const auto it = std::find_if(c.told.begin(), c.told.end(), [&](const auto& t) { return t.first == kind; });
+            const std::size_t at = message[0].find(head);
+            if (it == c.told.end()) {
+                EXPECT_EQ(at, std::string::npos) << kind << "\n" << message[0];
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << kind << "\n" << message[0];
+            // the parts told, each with the statement's amount of the person
+            const std::string line = message[0].substr(at + head.size(), message[0].find('\n', at) - at - head.size());
+            const std::string amounts = owner().scalar(
+                "select round(cas)::bigint || ' ' || round(cass)::bigint || ' ' || round(impozit)::bigint from "
+                ":schema.calcul_stat_dda($1, $2) where tip = $3", {c.m, c.y, kind});
+            std::istringstream in(amounts);
+            std::string cas, cass, tax;
+            in >> cas >> cass >> tax;
+            std::string expected;
+            for (const auto& [name, amount] : {std::pair<std::string, std::string>{"CAS", cas}, {"CASS", cass}, {"impozit", tax}}) {
+                const std::string wanted = " " + it->second + " ";
+                if (wanted.find(" " + name + " ") == std::string::npos) continue;
+                ASSERT_NE(amount, "0") << kind << " " << name;
+                expected += (expected.empty() ? "" : ", ") + name + " " + amount;
+            }
+            EXPECT_EQ(line, expected) << kind;
+        }
+    }
 }
 
 // The D112 of the persons of the conventions' table of the law of each year (test_conventions,
