@@ -62,11 +62,7 @@ int main()
     long long lines = 0, outsideRows = 0;
     auto fetch = [&] {
         return rr::bench::seconds([&] {
-            lines = db.execParams("select * from " + co.prefix() +
-                                      "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                      "platestesomaj desc, plateste_cci desc",
-                                  {m, y})
-                        .rows();
+            lines = rr::declarations::d112::ReadPersonsPayLines(db, co.prefix(), m, y).rows();
             outsideRows = db.execParams("select * from " + co.prefix() + "calcul_stat_dda($1, $2)", {m, y}).rows();
         });
     };

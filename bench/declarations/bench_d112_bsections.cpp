@@ -52,10 +52,7 @@ int main()
     long long lines = 0, certificates = 0;
     auto alone = [&] {
         return rr::bench::seconds([&] {
-            lines = db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                                        "platestesomaj desc, plateste_cci desc",
-                                  {m, y})
-                        .rows();
+            lines = rr::declarations::d112::ReadPersonsPayLines(db, q, m, y).rows();
             certificates =
                 db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false", {m, y})
                     .rows();

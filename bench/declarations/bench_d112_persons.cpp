@@ -46,10 +46,7 @@ int main()
         return rr::bench::seconds([&] {
             lines = 0;
             for (const std::string& q : {co.prefix(), other->prefix()})
-                lines += db.execParams("select * from " + q + "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                                               "platestesomaj desc, plateste_cci desc",
-                                       {m, y})
-                             .rows();
+                lines += rr::declarations::d112::ReadPersonsPayLines(db, q, m, y).rows();
         });
     };
 

@@ -66,6 +66,19 @@ int main()
     }
     const int rounds = rr::bench::roundsWanted();
     bool ok = true;
+    // The anchor: one UPDATE a row of the two amounts, in one transaction (the advance
+    // `first + i % spread`).
+    auto rowByRow = [&](int first, int spread, const char* prima) {
+        return rr::bench::seconds([&] {
+            rr::data::Transaction tx(dm.db);
+            for (int i = 0; i < kRows; ++i)
+                dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
+                                 "and anul = $5",
+                                 {Value(std::to_string(first + i % spread)), Value(prima), Value(ids[std::size_t(i)]),
+                                  Value(dm.lunaCurenta), Value(dm.anulCurent)});
+            tx.commit();
+        });
+    };
     rr::exchange::ImportOutcome dout;
     const auto dr = rr::bench::RunRounds(
         "dBASE file, 10,000 rows / one UPDATE a row", "import", "one UPDATE a row", rounds,
@@ -74,17 +87,7 @@ int main()
                 dout = rr::exchange::ImportDbfPayLines(dm, dbf, {"marca", "MARCA", {{1, "avans", "AVANS"}, {2, "primabruta", "PRIMA"}}, {}});
             });
         },
-        [&] {
-            return rr::bench::seconds([&] {
-                rr::data::Transaction tx(dm.db);
-                for (int i = 0; i < kRows; ++i)
-                    dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
-                                     "and anul = $5",
-                                     {Value(std::to_string(101 + i % 50)), Value("11.25"), Value(ids[std::size_t(i)]),
-                                      Value(dm.lunaCurenta), Value(dm.anulCurent)});
-                tx.commit();
-            });
-        });
+        [&] { return rowByRow(101, 50, "11.25"); });
     std::printf("  dBASE rows written %d\n", dout.written);
     ok = Judge(dr, 4.0) && ok;
 
@@ -101,17 +104,7 @@ int main()
             return rr::bench::seconds(
                 [&] { cout = rr::exchange::ImportCsvPayLines(dm, csv, {';', {{1, "avans", {}}, {2, "primabruta", {}}}}); });
         },
-        [&] {
-            return rr::bench::seconds([&] {
-                rr::data::Transaction tx(dm.db);
-                for (int i = 0; i < kRows; ++i)
-                    dm.db.execParams("update " + p + "salarizare set avans = $1, primabruta = $2 where idpers = $3 and luna = $4 "
-                                     "and anul = $5",
-                                     {Value(std::to_string(201 + i % 30)), Value("6.5"), Value(ids[std::size_t(i)]),
-                                      Value(dm.lunaCurenta), Value(dm.anulCurent)});
-                tx.commit();
-            });
-        });
+        [&] { return rowByRow(201, 30, "6.5"); });
     std::printf("  text lines written %d\n", cout.written);
     ok = Judge(cr, 4.0) && ok;
 

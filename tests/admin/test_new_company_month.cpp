@@ -72,7 +72,6 @@
 #include <QListWidget>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -293,11 +292,7 @@ public:
     {
         rr::TVeskoButton* b = main_->buttons[std::size_t(button - 1)];
         ASSERT_TRUE(b->isEnabled()) << "button " << button;
-        const QPointF at = b->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(b, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
-        QApplication::sendEvent(b, &release);
+        rr::test::mouseClick(*b);
     }
     // The steps in the menu of class Menu that the main window's button opens; the menu closed.
     template <class Menu>

@@ -1,4 +1,5 @@
 #include "support/RunningProgram.h"
+#include "support/WindowTesting.h"
 
 #include "controls/TVeskoButton.h"
 #include "ground/ui/FormRegistry.h"
@@ -6,7 +7,6 @@
 #include "shell/ui/TfMain.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 namespace rr::test {
 
@@ -36,12 +36,7 @@ rr::TVeskoButton* RunningProgram::mainButton(int button) const { return main_->b
 
 void RunningProgram::clickMenuButton(int button)
 {
-    rr::TVeskoButton* b = mainButton(button);
-    const QPointF at = b->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(b, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
-    QApplication::sendEvent(b, &release);
+    mouseClick(*mainButton(button));
 }
 
 } // namespace rr::test

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -159,6 +160,16 @@ inline void whenShown(std::function<void(W&)> steps)
         timer->deleteLater();
     });
     timer->start();
+}
+
+// A left click in the middle of a widget, pressed and released as the mouse sends them.
+inline void mouseClick(QWidget& w)
+{
+    const QPointF at = w.rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(&w, &release);
 }
 
 // Shows a form (not modally) in front, as a user sees it.

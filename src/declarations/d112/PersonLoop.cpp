@@ -360,6 +360,14 @@ std::vector<std::string> CumulationSchemas(rr::data::Connection& db, const std::
     return out;
 }
 
+rr::data::Result ReadPersonsPayLines(rr::data::Connection& db, const std::string& prefix, int month, int year)
+{
+    return db.execParams("select * from " + prefix +
+                             "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
+                             "platestesomaj desc, plateste_cci desc",
+                         {month, year});
+}
+
 void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
 {
     const std::string open = s.schemaPrefixes.empty() ? std::string() : s.schemaPrefixes.front();
@@ -374,10 +382,7 @@ void ReadPersons(rr::data::Connection& db, RunState& s, bool corrective)
     const std::vector<std::pair<int, Period>> earlierMonths =
         EarlierUnemploymentMonths(s.period, s.prevStMonths, s.prevStSecondOnly);
     for (const std::string& q : prefixes) {
-        lines.push_back(db.execParams("select * from " + q +
-                                          "calcul_stat(0, $1, $2, 0, 0, 0) order by cnp, arefunctiedebaza desc, "
-                                          "platestesomaj desc, plateste_cci desc",
-                                      {s.period.month, s.period.year}));
+        lines.push_back(ReadPersonsPayLines(db, q, s.period.month, s.period.year));
         const Result& r = lines.back();
         const int cnp = r.columnIndex("cnp"), nume = r.columnIndex("nume"), prenume = r.columnIndex("prenume");
         for (int i = 0; i < r.rows(); ++i)

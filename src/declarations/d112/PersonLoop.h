@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
-namespace rr::data { class Connection; }
+namespace rr::data {
+class Connection;
+class Result;
+} // namespace rr::data
 
 namespace rr::declarations::d112 {
 
@@ -32,6 +35,10 @@ std::string CumulationSchemaProblem(rr::data::Connection& db, const std::string&
 // (by id), blank names and repeats (the open company's own included) skipped. A name that is no
 // company schema, or one the user may not read, stops the run (RunRefused) naming it.
 std::vector<std::string> CumulationSchemas(rr::data::Connection& db, const std::string& openSchema);
+
+// The month's pay lines of one schema as the stage reads them: the engine's rows of the whole
+// company, by personal code, the base contract first.
+rr::data::Result ReadPersonsPayLines(rr::data::Connection& db, const std::string& prefix, int month, int year);
 
 // The stage: the persons of every schema into the document, the run totals and the open
 // company's work-point sums.
