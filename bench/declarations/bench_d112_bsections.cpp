@@ -1,7 +1,7 @@
 // The B sections of the monthly declaration: 10,000 employees of whom 2,000 have a second
 // contract (12,000 pay lines, all 2,000 persons on the B path with two contract lines, one B2 and
-// one B4 each) and 1,000 a medical-leave certificate of the month (on the B path too, with their
-// B3 and D). The persons' stage is set against reading the same pay lines and certificates
+// one B4 each) and 1,000 more a medical-leave certificate of the month (on the B path too, with their
+// B3 and D; the shared company gives others theirs). The persons' stage is set against reading the same pay lines and certificates
 // alone, in interleaved rounds (each with a fresh run state). Target: within 3 times (ratio of
 // the medians), under 15 s. Needs the test server
 // (RIRADUR_TEST_PGPORT).
@@ -45,6 +45,14 @@ int main()
                       "personal p where arefunctiedebaza order by p.id offset 2000 limit 1000",
                   {m, y});
     db.exec("analyze");
+    // The shared company has certificates of its own: every person (by CNP) with one of the month
+    // gets a D section, but for the codes of the work-accident insurance and code 11.
+    const int withCertificate = std::stoi(
+        db.execParams("select count(distinct p.cnp) from " + q + "personal p join " + q +
+                          "concediimedicale c on c.idpers = p.id where c.luna = $1 and c.anul = $2 and not coalesce(c.dinaltaluna, false) "
+                          "and c.cod not in ('02', '03', '04', '11')",
+                      {m, y})
+            .text(0, 0));
     std::printf("a company of 10,000 employees, 2,000 second contracts and 1,000 certificates made in %.0f ms\n", ms(t0, Clock::now()));
     std::fflush(stdout);
 
@@ -54,7 +62,7 @@ int main()
         return rr::bench::seconds([&] {
             lines = rr::declarations::d112::ReadPersonsPayLines(db, q, m, y).rows();
             certificates =
-                db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and dinaltaluna = false", {m, y})
+                db.execParams("select * from " + q + "concediimedicale where luna = $1 and anul = $2 and not coalesce(dinaltaluna, false)", {m, y})
                     .rows();
         });
     };
@@ -79,9 +87,9 @@ int main()
     const auto r = rr::bench::RunRounds("the persons' stage / the pay lines and certificates alone", "the persons' stage",
                                         "the rows alone", rr::bench::roundsWanted(), stage, alone);
     std::printf("pay lines: %lld (read by the stage: %d), certificates: %lld, persons: %d, with two contract lines: %d, "
-                "with a certificate line: %d\n",
-                lines, payLines, certificates, persons, twoLines, withD);
+                "with a certificate line: %d (persons with a certificate of the month: %d)\n",
+                lines, payLines, certificates, persons, twoLines, withD, withCertificate);
     const bool ratio = rr::bench::JudgeRatio(r, 3.0);
     const bool limit = rr::bench::JudgeSeconds(r, 15.0);
-    return persons == 10000 && twoLines == 2000 && withD == 1000 && payLines == lines && ratio && limit ? 0 : 2;
+    return persons == 10000 && twoLines == 2000 && withD == withCertificate && payLines == lines && ratio && limit ? 0 : 2;
 }
