@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,11 +114,14 @@ int main()
 
     bool allOk = true;
     std::string summary;
+    // RR_BENCH_LAYOUT=<name> (as printed, "4 dbf") measures that layout alone.
+    const char* only = std::getenv("RR_BENCH_LAYOUT");
     for (const auto& l : layouts) {
         in.tipRaportare = l.tip;
         in.ulbo = l.ulbo;
         const bool dbf = !*rr::bank::IsTextLayout(l.tip, l.ulbo);
         const std::string name = std::to_string(l.tip) + (l.ulbo ? " ulbo" : "") + (dbf ? " dbf" : "");
+        if (only && *only && name != only) continue;
         std::vector<std::string> contents;   // the writer's files, read off the clock after its first run
         const auto r = rr::bench::RunRounds(
             "layout " + name, "writer", "plain output", rr::bench::roundsWanted(),

@@ -200,13 +200,21 @@ public:
             else encode_.encodeInto(v.text, cell);
             if (cell.size() > size_t(f.width)) cell.resize(cutAt(cell, size_t(f.width)));
         } else if (f.type == 'N' || f.type == 'F') {
-            std::optional<rr::Decimal> d;
-            const std::string text = v.number ? std::string() : Trim(v.text);
-            if (v.number) d = rr::Decimal::fromInt(v.whole);
-            else if (!text.empty()) d = rr::Decimal::parse(text);
-            if (!v.number && text.empty()) cell.clear();
-            else if (!d) throw SaveError(kSaveFailed);
-            else cell = d->toString(f.decimals);
+            if (v.number) {
+                // A whole number: its digits, and as many zero decimals as the column has.
+                cell = std::to_string(v.whole);
+                if (f.decimals > 0) {
+                    cell += '.';
+                    cell.append(size_t(f.decimals), '0');
+                }
+            } else {
+                const std::string text = Trim(v.text);
+                std::optional<rr::Decimal> d;
+                if (!text.empty()) d = rr::Decimal::parse(text);
+                if (text.empty()) cell.clear();
+                else if (!d) throw SaveError(kSaveFailed);
+                else cell = d->toString(f.decimals);
+            }
             if (cell.size() > size_t(f.width)) throw SaveError(kSaveFailed);   // does not fit its column
             cell.insert(0, size_t(f.width) - cell.size(), ' ');
         } else {
@@ -240,9 +248,16 @@ private:
 
     const Field& field(const char* name)
     {
-        // The layouts name their fields by literals: the same pointer, as a rule.
-        for (const auto& [known, f] : fields_)
-            if (known == name) return f;
+        // The layouts name their fields by literals (the same pointer, as a rule) and set them
+        // in the same order in every record. A field found is moved to the place after the one
+        // looked up before it, so that from the second record on each is found at once.
+        if (next_ < fields_.size() && fields_[next_].first == name) return fields_[next_++].second;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].first == name) {
+                if (next_ >= fields_.size()) next_ = 0;
+                std::swap(fields_[i], fields_[next_]);
+                return fields_[next_++].second;
+            }
         for (const auto& [known, f] : fields_)
             if (std::strcmp(known, name) == 0) return f;
         Field f;
@@ -270,6 +285,7 @@ private:
     std::vector<char> record_;   // the record being filled, deletion flag first
     int current_ = -1;
     std::vector<std::pair<const char*, Field>> fields_;   // the names as the layout spells them
+    size_t next_ = 0;                                       // the field after the last one looked up
 };
 
 struct Files {
@@ -341,18 +357,21 @@ void FillRecords(Filler& t, const BankFileInput& in)
             char date[48];
             std::snprintf(date, sizeof date, "%4d%02d%02d", d.year, d.month, d.day);
             // The total record is the sum of the records as they are written.
+            std::vector<long long> amounts;
+            amounts.reserve(in.rows.size());
             long long total = 0;
-            for (const auto& r : in.rows) total += Amount(in, r);
+            for (const auto& r : in.rows) total += amounts.emplace_back(Amount(in, r));
             t.set(rec, "codois", in.codois);
             t.set(rec, "CONTAP", "000000000000");
             t.set(rec, "suma", std::to_string(total));
             t.set(rec, "DATVAL", date);
             t.set(rec, "dbcr", total < 0 ? "D" : "C");
             ++rec;
-            for (const auto& r : in.rows) {
+            for (size_t i = 0; i < in.rows.size(); ++i) {
+                const TransferRow& r = in.rows[i];
                 t.set(rec, "codois", in.codois);
                 t.set(rec, "contap", r.cont);
-                t.set(rec, "suma", Amount(in, r));
+                t.set(rec, "suma", amounts[i]);
                 t.set(rec, "dbcr", r.suma < rr::Decimal() ? "D" : "C");
                 t.set(rec, "marca", r.marca);
                 t.set(rec, "cnp", r.cnp);
