@@ -1,9 +1,9 @@
 // The B sections of the monthly declaration: 10,000 employees of whom 2,000 have a second
 // contract (12,000 pay lines, all 2,000 persons on the B path with two contract lines, one B2 and
-// one B4 each) and 1,000 more a medical-leave certificate of the month (on the B path too, with their
-// B3 and D; the shared company gives others theirs). The persons' stage is set against reading the same pay lines and certificates
-// alone, in interleaved rounds (each with a fresh run state). Target: within 3 times (ratio of
-// the medians), under 15 s. Needs the test server
+// one B4 each) and 1,000 more a medical-leave certificate of the month (on the B path too, with
+// their B3 and D; the shared company gives others theirs). The persons' stage is set against
+// reading the same pay lines and certificates alone, in interleaved rounds (each with a fresh run
+// state). Target: within 3 times (ratio of the medians), under 15 s. Needs the test server
 // (RIRADUR_TEST_PGPORT).
 
 #include "declarations/d112/Declaration112Run.h"
