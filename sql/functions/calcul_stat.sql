@@ -380,7 +380,13 @@ calc AS (
                     THEN greatest(0, :schema.rotunjire_lei((s.baza_minima - s.suma_neimpozabila) * coalesce(p.procentcassangajat, 0) / 100, rot)
                                      - :schema.rotunjire_lei((s.plata - s.suma_neimpozabila + b.valoare_tichete)
                                                              * coalesce(p.procentcassangajat, 0) / 100, rot))
-                    ELSE 0 END AS cass_angajator
+                    ELSE 0 END AS cass_angajator,
+               -- the gross with the tickets by which the deduction's row is found, a whole number
+               -- (bounded far beyond the table's integer limits, so that every comparison with them
+               -- is the same): compared as an integer, the table's index finds the rows below it,
+               -- and the rows are not each compared again with the sum worked anew
+               least(greatest(ceil(g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit),
+                              -1e15), 1e15)::bigint AS venit_deducere
         OFFSET 0
     ) kc
     -- the employee's contributions and the deduction due
@@ -408,8 +414,7 @@ calc AS (
                                                                         ELSE i.d_4 END
                                    FROM :schema.impozitar i
                                    WHERE i.valabil_dela = impozitar_dela
-                                     AND i.dela <= ceil(g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit)
-                                     AND ceil(g.salbrut + b.valoare_tichete + g.cadou - n.medicale_fara_impozit) <= i.panala
+                                     AND i.dela <= kc.venit_deducere AND kc.venit_deducere <= i.panala
                                    ORDER BY i.dela LIMIT 1), 0)
                          + CASE WHEN coalesce(p.procent_deducere_tineri, 0) > 0
                                  AND extract(year FROM age(inceput, :schema.data_nasterii_cnp(pe.cnp))) < p.varsta_deducere_tineri
