@@ -533,6 +533,40 @@ TEST_F(Conventions, TheLawOfEachYearTableOfCases)
     while (words >> w) got += (got.empty() ? "" : " ") + w;
     EXPECT_EQ(got, expected) << text;
 
+    // March 2025's payslips, one a person in the statement's order: each prints the table's
+    // gross, deduction, contributions, tax, net and card part.
+    {
+        std::map<long long, size_t> caseOf;
+        for (size_t i = 0; i < std::size(cases); ++i) caseOf[ids[i]] = i;
+        q.setSql(ConventionStatementSql(dm(), std::nullopt));
+        q.open();
+        std::vector<long long> order;
+        for (q.first(); !q.eof(); q.next()) order.push_back(q.field("idpers").asInteger());
+        TqrFlut_dda flut(dm(), &q);
+        const std::string slips = pdfText(flut, "qrFlut_dda_2025");
+        q.close();
+        // The slips' text cut at each title, its spaces collapsed.
+        std::vector<std::string> slip;
+        for (size_t at = slips.find("FLUTURAS"); at != std::string::npos;) {
+            const size_t next = slips.find("FLUTURAS", at + 1);
+            std::istringstream in(slips.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            std::string one, w;
+            while (in >> w) one += w + " ";
+            slip.push_back(one);
+            at = next;
+        }
+        ASSERT_EQ(slip.size(), order.size()) << slips;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Case& c = cases[caseOf.at(order[i])];
+            SCOPED_TRACE(c.what);
+            const long long onCard = card.count(order[i]) ? card.at(order[i]) : 0;
+            for (const auto& [caption, v] : std::vector<std::pair<std::string, long long>>{
+                     {"Venit brut", c.venit}, {"Deduceri", c.want[0]}, {"Somaj", c.want[3]}, {"Pensie", c.want[4]},
+                     {"Sanatate", c.want[5]}, {"Impozit", c.want[7]}, {"Venit net", c.want[8]}, {"Suma virata pe card", onCard}})
+                EXPECT_NE(slip[i].find(caption + " " + std::to_string(v) + " "), std::string::npos) << caption << "\n" << slip[i];
+        }
+    }
+
     // The bank's kind 5 of March 2025 pays each card part of the table, and nothing else.
     auto& extra = co().modules().extra_dm();
     rr::bank::BuildBankTransferQuery(dm(), extra, 5, bank, false);
