@@ -393,7 +393,7 @@ struct MonthClose::Run {
         cols.push_back({"numartichete", iniTichete ? "0" : "coalesce(c.numartichete, 0)"});
         cols.push_back({"nrtichete_avans", iniTichete ? "0" : "coalesce(c.nrtichete_avans, 0)"});
         cols.push_back({"avans", pastrareAvans ? "case when w.activ then coalesce(c.avans, 0) else 0 end" : "0"});
-        cols.push_back({"cassperantd", "case when coalesce(h.casigvirat, false) then 0 else coalesce(c.cassperantd, 0) + coalesce(c.cass, 0) end"});
+        cols.push_back({"cassperantd", "case when coalesce(w.casigvirat, false) then 0 else coalesce(c.cassperantd, 0) + coalesce(c.cass, 0) end"});
         cols.push_back({"debit_anterior", "coalesce(c.debit_urmator, 0)"});
         cols.push_back({"zileco", "coalesce(c.zileco1, 0)"});
         cols.push_back({"zileco1", "coalesce(c.zileco2, 0)"});
@@ -418,11 +418,18 @@ struct MonthClose::Run {
             values += ", " + value;
             updates += (updates.empty() ? "" : ", ") + name + " = excluded." + name;
         }
+        // The lines of a lot in the order the closing month's lines are stored in. The persons
+        // are put in that order on narrow rows, each with the place of its closing line, and the
+        // wide line is read at that place, row by row after the sort, which keeps the order:
+        // sorting the wide rows themselves cost more than reading them (a join by the place
+        // left to the planner hashed every line of the table instead).
         out.push_back("insert into " + p + "salarizare (idpers, luna, anul" + names + ") select w.id, $4, $5" + values +
-                      " from (" + who + ") w left join " + p + "salarizare c on c.idpers = w.id and c.luna = $2 and c.anul = $3 "
+                      " from (select w.*, c.ctid as linie, h.casigvirat from (" + who + ") w left join " + p +
+                      "salarizare c on c.idpers = w.id and c.luna = $2 and c.anul = $3 "
                       "left join " + p + "casesanatate h on h.id = w.idcasaasigurari "
-                      // the lines of a lot in the order the closing month's lines are stored in
-                      "order by w.lot, c.ctid, w.id "
+                      "order by w.lot, c.ctid, w.id) w left join lateral (select * from " + p +
+                      "salarizare c where c.ctid = w.linie offset 0) c on true "
+                      "order by w.lot, w.linie, w.id "
                       "on conflict (idpers, luna, anul) do update set " + updates);
 
         // Bonuses: every bonus of the closing month, the seniority one at the percent of the

@@ -399,6 +399,28 @@ TEST_F(MonthCloseTest, APayLineSavedDuringACloseGoesBeforeItOrIsRefusedAfterIt)
     std::cout << "saves before the close: " << before << ", refused after it: " << refused << "\n";
 }
 
+// The new month's line of a person without a line in the closing month is made from nothing
+// carried; a line the clerk already made in the new month is taken over by the close's, not
+// doubled. The other lines keep the order of the closing month's lines.
+TEST_F(MonthCloseTest, NewLinesForAPersonWithoutAClosingLineAndForALineAlreadyMade)
+{
+    auto pay = co().addPayCompany({1, 3});
+    const long long none = pay.people[0], made = pay.people[1], plain = pay.people[2];
+    const std::string n = std::to_string(none), m = std::to_string(made), pl = std::to_string(plain);
+    co().exec("update :schema.salarizare set tarifar = 4100, zileco1 = 3, brutco1 = 300 where idpers in (" + m + ", " + pl +
+              ") and luna = 3 and anul = 2026;"
+              "delete from :schema.salarizare where idpers = " + n + " and luna = 3 and anul = 2026;"
+              "insert into :schema.salarizare (idpers, luna, anul, tarifar, zileco, sumaco) values (" + m + ", 4, 2026, 1234, 9, 999);");
+    close();
+
+    const std::string line = "select count(*) || ' ' || max(coalesce(tarifar, 0)) || ' ' || max(coalesce(zileco, 0)) || ' ' || "
+                             "max(coalesce(sumaco, 0)) from :schema.salarizare where idpers = $1 and luna = 4 and anul = 2026";
+    EXPECT_EQ(s(line, {none}), "1 0 0 0");
+    EXPECT_EQ(s(line, {made}), "1 4100 3 300");
+    EXPECT_EQ(s(line, {plain}), "1 4100 3 300");
+    EXPECT_EQ(i("select count(*) from :schema.salarizare where luna = 4 and anul = 2026"), 3);
+}
+
 // ---------------------------------------------------------------- month after month
 
 TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
