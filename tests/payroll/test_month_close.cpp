@@ -401,7 +401,7 @@ TEST_F(MonthCloseTest, APayLineSavedDuringACloseGoesBeforeItOrIsRefusedAfterIt)
 
 // The new month's line of a person without a line in the closing month is made from nothing
 // carried; a line the clerk already made in the new month is taken over by the close's, not
-// doubled. The other lines keep the order of the closing month's lines.
+// doubled.
 TEST_F(MonthCloseTest, NewLinesForAPersonWithoutAClosingLineAndForALineAlreadyMade)
 {
     auto pay = co().addPayCompany({1, 3});
