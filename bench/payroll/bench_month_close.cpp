@@ -19,7 +19,12 @@
 // RR_BENCH_EXPLAIN_NESTED=1 the statements of the routines too); RR_BENCH_PAUSE=1 keeps the
 // database after the rounds until a line is read.
 //
-// Targets: the median close under 10 s and within 3x the median COPY.
+// After the rounds, one more close while a session of the superuser's holds the pay lines and
+// the accounts, so that the statistics of the month it makes are refused for them, and then the
+// close that follows it, timed: its plans count the month's rows as none.
+//
+// Targets: the median close under 10 s and within 3x the median COPY; the close after the
+// refused statistics under 10 s.
 
 #include "BenchRounds.h"
 
@@ -190,6 +195,21 @@ int main()
             std::printf("  step %d %8.1f ms %7lld rows  %.150s\n", statements[i].step, statements[i].ms, statements[i].rows,
                         statements[i].sql.c_str());
     }
+    // A close whose statistics another maintenance held: the pay lines and the accounts held by
+    // a session of the superuser's for the whole of that close, so that its analysis of them is
+    // given up and the next close plans the month on statistics older than it (as after an
+    // anti-wraparound autovacuum, or an administrator's VACUUM, at the wrong moment). That next
+    // close is timed.
+    double afterRefused = 0;
+    {
+        rr::data::Connection holder;
+        holder.open(co.setupDb().params);
+        holder.exec("begin; lock table " + dm.prefixSchema + "salarizare, " + dm.prefixSchema +
+                    "conturilabanci in share update exclusive mode");
+        work();
+        holder.exec("commit");
+        afterRefused = work();
+    }
     if (std::getenv("RR_BENCH_PAUSE")) {
         // The company stays for a look from outside until a line is read.
         std::printf("database %s kept until a line is read\n", dm.db.params.database.c_str());
@@ -198,5 +218,8 @@ int main()
     }
     const bool ratio = rr::bench::JudgeRatio(r, 3.0);
     const bool limit = rr::bench::JudgeSeconds(r, 10.0);
-    return ratio && limit && same ? 0 : 2;
+    const bool refused = afterRefused < 10.0;
+    std::printf("  the close after one whose statistics were held: %.3f s, %.2fx the median close (target under 10.000 s): %s\n",
+                afterRefused, afterRefused / r.medianWork(), refused ? "met" : "MISSED");
+    return ratio && limit && refused && same ? 0 : 2;
 }

@@ -237,17 +237,49 @@ $$;
 -- by, the new month's rows are none to the planner; a close on the next month then reads them
 -- with plans made for no rows (its step 2 took 19-73 s instead of 1 s). Only the columns the
 -- month is found and joined by: a column list leaves autovacuum's count of changes standing, so
--- its whole analysis still comes. Run by the owner (a user may not analyze another's tables);
--- a table another maintenance holds is left to autovacuum.
+-- its whole analysis still comes. Run by the owner (a user may not analyze another's tables).
+-- One table at a time: a table another maintenance holds is left to autovacuum, the others are
+-- still done. The wait is longer than the server's deadlock_timeout (1 s unless set otherwise),
+-- after which the server cancels an autovacuum that stands in the way (one against wraparound
+-- it leaves, and then the table is given up); a wait of exactly that long gave up the table
+-- just as the autovacuum was told to go, and every table with it.
 CREATE OR REPLACE FUNCTION :schema.inchidere_luna_analizeaza()
-RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '1s' AS
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' AS
 $$
 BEGIN
     PERFORM :schema.drepturi_cere('inchidere');
     BEGIN
-        ANALYZE :schema.salarizare (idpers, luna, anul), :schema.persoanesporuri (idpers, luna, anul, idspor),
-                :schema.persoaneretineri (idpers, luna, anul, idretinere), :schema.conturilabanci (idpers, luna, anul, idbanca),
-                :schema.bazacalcul (idpers), :schema.stat_social (idpers, luna, anul), :schema.sdda (idpers, luna, anul);
+        ANALYZE :schema.salarizare (idpers, luna, anul);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.persoanesporuri (idpers, luna, anul, idspor);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.persoaneretineri (idpers, luna, anul, idretinere);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.conturilabanci (idpers, luna, anul, idbanca);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.bazacalcul (idpers);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.stat_social (idpers, luna, anul);
+    EXCEPTION WHEN lock_not_available THEN
+        NULL;
+    END;
+    BEGIN
+        ANALYZE :schema.sdda (idpers, luna, anul);
     EXCEPTION WHEN lock_not_available THEN
         NULL;
     END;

@@ -467,6 +467,34 @@ TEST_F(MonthCloseTest, TheNewMonthsRowsAreCountedForTheNextClosesPlans)
     for (const auto& t : tables) co().exec("alter table :schema." + t + " reset (autovacuum_enabled)");
 }
 
+// A table that another session holds for its maintenance while the close's statistics are
+// made is given up after a wait, and the other tables are still counted; the close stands.
+TEST_F(MonthCloseTest, ATableHeldByAnotherMaintenanceLeavesTheOthersCounted)
+{
+    const std::vector<std::string> tables = {"salarizare", "persoanesporuri", "persoaneretineri"};
+    for (const auto& t : tables) co().exec("alter table :schema." + t + " set (autovacuum_enabled = false)");
+    co().addPayCompany({4, 10, 3, 2});
+    co().exec("update :schema.retineri set sepastreaza = true; analyze;");
+    auto estimate = [&](const std::string& table) {
+        const std::string plan = s("explain (format json) select * from :schema." + table + " where luna = 4 and anul = 2026");
+        std::smatch m;
+        const std::regex rows("\"Plan Rows\": ([0-9]+)");
+        return std::regex_search(plan, m, rows) ? std::stoll(m[1].str()) : -1LL;
+    };
+    rr::data::Connection maintenance;
+    maintenance.open(co().setupDb().params);
+    maintenance.exec("begin; lock table " + co().prefix() + "salarizare in share update exclusive mode");
+    const MonthCloseResult result = close();
+    maintenance.exec("commit");
+    EXPECT_GT(result.rowsWritten, 0);
+    EXPECT_EQ(s("select luna || '/' || anul from public.scheme_salarii where id = $1", {dm().idFirma}), "4/2026");
+    EXPECT_EQ(co().count("salarizare", "luna = 4 and anul = 2026"), 40);
+    EXPECT_EQ(estimate("salarizare"), 1) << "the held table is left to autovacuum";
+    EXPECT_EQ(estimate("persoanesporuri"), 120);
+    EXPECT_EQ(estimate("persoaneretineri"), 80);
+    for (const auto& t : tables) co().exec("alter table :schema." + t + " reset (autovacuum_enabled)");
+}
+
 // The month rolled into the sick-pay base is capped at twelve minimum wages of the month (4 050
 // lei in March 2026: 48 600), whatever the days it was earned in: a higher gross never gives a
 // lower base. Grosses around the cap over half a month and over the whole month.
