@@ -440,59 +440,57 @@ TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
     EXPECT_EQ(i("select vechime_ll from :schema.personal where id = $1", {pay.people[0]}), 2);
 }
 
-// The close leaves the statistics of the month it made (as the personnel clerk, who owns no
-// table): the planner counts the new month's rows, which the next close reads. Autovacuum is
-// kept off these tables, so the statistics are the close's own; before the close they know the
-// closing month only, and a month they do not know is estimated at one row.
-TEST_F(MonthCloseTest, TheNewMonthsRowsAreCountedForTheNextClosesPlans)
+// The planner's count of the new month's (4/2026) pay lines, bonuses and kept deductions after
+// a close of 40 persons with 3 bonuses and 2 kept deductions each, while another session holds
+// the table `held` (if any) for its maintenance. Autovacuum is kept off these tables, so the
+// statistics are the close's own; before the close they know the closing month only, and a
+// month they do not know is estimated at one row.
+std::map<std::string, long long> NewMonthEstimates(OpenCompany& co, const std::string& held, std::function<void()> close)
 {
     const std::vector<std::string> tables = {"salarizare", "persoanesporuri", "persoaneretineri"};
-    for (const auto& t : tables) co().exec("alter table :schema." + t + " set (autovacuum_enabled = false)");
-    co().addPayCompany({4, 10, 3, 2});
-    co().exec("update :schema.retineri set sepastreaza = true; analyze;");
+    for (const auto& t : tables) co.exec("alter table :schema." + t + " set (autovacuum_enabled = false)");
+    co.addPayCompany({4, 10, 3, 2});
+    co.exec("update :schema.retineri set sepastreaza = true; analyze;");
     auto estimate = [&](const std::string& table) {
-        const std::string plan = s("explain (format json) select * from :schema." + table + " where luna = 4 and anul = 2026");
+        const std::string plan = co.scalar("explain (format json) select * from :schema." + table + " where luna = 4 and anul = 2026");
         std::smatch m;
         const std::regex rows("\"Plan Rows\": ([0-9]+)");
         return std::regex_search(plan, m, rows) ? std::stoll(m[1].str()) : -1LL;
     };
     for (const auto& t : tables) EXPECT_EQ(estimate(t), 1) << t << " before the close";
-    close();
-    // 40 persons: 40 pay lines, 3 bonuses and 2 kept deductions each
-    const std::map<std::string, long long> made = {{"salarizare", 40}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
-    for (const auto& [t, n] : made) {
-        ASSERT_EQ(co().count(t, "luna = 4 and anul = 2026"), n) << t;
-        EXPECT_EQ(estimate(t), n) << t << " after the close";
+    rr::data::Connection maintenance;
+    if (!held.empty()) {
+        maintenance.open(co.setupDb().params);
+        maintenance.exec("begin; lock table " + co.prefix() + held + " in share update exclusive mode");
     }
-    for (const auto& t : tables) co().exec("alter table :schema." + t + " reset (autovacuum_enabled)");
+    close();
+    if (!held.empty()) maintenance.exec("commit");
+    std::map<std::string, long long> out;
+    for (const auto& t : tables) {
+        EXPECT_EQ(co.count(t, "luna = 4 and anul = 2026"), t == "salarizare" ? 40 : t == "persoanesporuri" ? 120 : 80) << t;
+        out[t] = estimate(t);
+    }
+    for (const auto& t : tables) co.exec("alter table :schema." + t + " reset (autovacuum_enabled)");
+    return out;
+}
+
+// The close leaves the statistics of the month it made (as the personnel clerk, who owns no
+// table): the planner counts the new month's rows, which the next close reads.
+TEST_F(MonthCloseTest, TheNewMonthsRowsAreCountedForTheNextClosesPlans)
+{
+    const auto counted = NewMonthEstimates(co(), "", [&] { close(); });
+    const std::map<std::string, long long> made = {{"salarizare", 40}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
+    EXPECT_EQ(counted, made);
 }
 
 // A table that another session holds for its maintenance while the close's statistics are
 // made is given up after a wait, and the other tables are still counted; the close stands.
 TEST_F(MonthCloseTest, ATableHeldByAnotherMaintenanceLeavesTheOthersCounted)
 {
-    const std::vector<std::string> tables = {"salarizare", "persoanesporuri", "persoaneretineri"};
-    for (const auto& t : tables) co().exec("alter table :schema." + t + " set (autovacuum_enabled = false)");
-    co().addPayCompany({4, 10, 3, 2});
-    co().exec("update :schema.retineri set sepastreaza = true; analyze;");
-    auto estimate = [&](const std::string& table) {
-        const std::string plan = s("explain (format json) select * from :schema." + table + " where luna = 4 and anul = 2026");
-        std::smatch m;
-        const std::regex rows("\"Plan Rows\": ([0-9]+)");
-        return std::regex_search(plan, m, rows) ? std::stoll(m[1].str()) : -1LL;
-    };
-    rr::data::Connection maintenance;
-    maintenance.open(co().setupDb().params);
-    maintenance.exec("begin; lock table " + co().prefix() + "salarizare in share update exclusive mode");
-    const MonthCloseResult result = close();
-    maintenance.exec("commit");
-    EXPECT_GT(result.rowsWritten, 0);
+    const auto counted = NewMonthEstimates(co(), "salarizare", [&] { EXPECT_GT(close().rowsWritten, 0); });
     EXPECT_EQ(s("select luna || '/' || anul from public.scheme_salarii where id = $1", {dm().idFirma}), "4/2026");
-    EXPECT_EQ(co().count("salarizare", "luna = 4 and anul = 2026"), 40);
-    EXPECT_EQ(estimate("salarizare"), 1) << "the held table is left to autovacuum";
-    EXPECT_EQ(estimate("persoanesporuri"), 120);
-    EXPECT_EQ(estimate("persoaneretineri"), 80);
-    for (const auto& t : tables) co().exec("alter table :schema." + t + " reset (autovacuum_enabled)");
+    const std::map<std::string, long long> expected = {{"salarizare", 1}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
+    EXPECT_EQ(counted, expected) << "the held table is left to autovacuum";
 }
 
 // The month rolled into the sick-pay base is capped at twelve minimum wages of the month (4 050
