@@ -121,6 +121,9 @@ TEST_F(MonthCloseTest, CleanCloseWritesEveryTableOfTheNewMonth)
               "insert into :schema.conturilabanci (idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare) "
               "  values (" + std::to_string(a) + ", 3, 2026, " + std::to_string(pay.banks[0]) + ", 'X', 'VECHI', 10), "
               "         (" + std::to_string(a) + ", 3, 2026, " + std::to_string(pay.banks[1]) + ", 'Y', 'DOI', 20);"
+              // an account the clerk already made in the new month: taken over, not doubled
+              "insert into :schema.conturilabanci (idpers, luna, anul, idbanca, simbol, nr_cont, sumaavans) "
+              "  values (" + std::to_string(a) + ", 4, 2026, " + std::to_string(pay.banks[1]) + ", 'Z', 'NOU', 7);"
               "insert into :schema.justificari (idpers, ziua) values (" + std::to_string(a) + ", 3);"
               "insert into :schema.d100 (rand, suma_datorata, suma_plata) values ('01', 500, 400);");
     const int people = int(pay.people.size());
@@ -179,6 +182,9 @@ TEST_F(MonthCloseTest, CleanCloseWritesEveryTableOfTheNewMonth)
     EXPECT_EQ(s("select nr_cont from :schema.conturilabanci where luna = 4 and anul = 2026 and idpers = $1 and idbanca = $2",
                 {a, pay.banks[0]}),
               "VECHI");
+    EXPECT_EQ(s("select nr_cont from :schema.conturilabanci where luna = 4 and anul = 2026 and idpers = $1 and idbanca = $2",
+                {a, pay.banks[1]}),
+              "DOI");
     EXPECT_EQ(i("select count(*) from :schema.conturilabanci where luna = 4 and anul = 2026 and (sumalichidare <> 0 or sumaavans <> 0)"), 0);
 
     // work tables, declarations, expired contracts
