@@ -14,7 +14,7 @@
 // month's pay lines follow the order the closing month's lines are stored in, which autovacuum's
 // passes during the run may change: the digest of `salarizare` with its ids differs between runs
 // of one build now and then, its digest without the ids does not. RR_BENCH_STATEMENTS=1 prints
-// the first close's statements, slowest first. RR_BENCH_EXPLAIN=<ms> has the server log the plan
+// the first close's statements, slowest first (RR_BENCH_STATEMENTS=N those of the N-th). RR_BENCH_EXPLAIN=<ms> has the server log the plan
 // of every statement of the closes that takes longer than that, with its timings (auto_explain;
 // RR_BENCH_EXPLAIN_NESTED=1 the statements of the routines too); RR_BENCH_PAUSE=1 keeps the
 // database after the rounds until a line is read.
@@ -96,6 +96,8 @@ int main()
     rr::data::Connection db;
     db.open(dm.db.params);
     const bool showStatements = std::getenv("RR_BENCH_STATEMENTS") != nullptr;
+    // RR_BENCH_STATEMENTS=N: the N-th close's statements (1, the first, for any other value).
+    const int statementsOf = showStatements ? std::max(1, std::atoi(std::getenv("RR_BENCH_STATEMENTS"))) - 1 : 0;
     if (const char* explain = std::getenv("RR_BENCH_EXPLAIN")) {
         // The close opens a session of its own: the plans' logging is set on the benchmark's
         // database, for the sessions opened after it (the superuser's setting up).
@@ -117,7 +119,7 @@ int main()
         rr::payroll::MonthClose close(rr::payroll::MonthCloseInputOf(dm));
         if (showStatements)
             close.statementTimed = [&](int step, const std::string& sql, double ms, long long rows) {
-                if (closes == 0) statements.push_back({step, sql, ms, rows});
+                if (closes == statementsOf) statements.push_back({step, sql, ms, rows});
                 else if (ms > 500) std::printf("    slow: step %d %.0f ms %lld rows %.120s\n", step, ms, rows, sql.c_str());
             };
         int lastStep = -1;
@@ -174,8 +176,8 @@ int main()
         std::sort(statements.begin(), statements.end(), [](const Timed& a, const Timed& b) { return a.ms > b.ms; });
         double total = 0;
         for (const auto& s : statements) total += s.ms;
-        std::printf("the first close's %zu statements, %.0f ms in all; by kind (step, count, total ms, the statement's start):\n",
-                    statements.size(), total);
+        std::printf("close %d's %zu statements, %.0f ms in all; by kind (step, count, total ms, the statement's start):\n",
+                    statementsOf + 1, statements.size(), total);
         std::map<std::pair<int, std::string>, std::pair<int, double>> kinds;
         for (const auto& s : statements) {
             auto& k = kinds[{s.step, s.sql.substr(0, 70)}];

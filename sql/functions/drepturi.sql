@@ -242,9 +242,14 @@ $$;
 -- still done. The wait is longer than the server's deadlock_timeout (1 s unless set otherwise),
 -- after which the server cancels an autovacuum that stands in the way (one against wraparound
 -- it leaves, and then the table is given up); a wait of exactly that long gave up the table
--- just as the autovacuum was told to go, and every table with it.
+-- just as the autovacuum was told to go, and every table with it. A sample of 6,000 rows a
+-- table (statistics target 20) counts a month within a few per cent: the default sample of
+-- 30,000 read nearly every page of the pay lines, and so grew with the company's history (eight
+-- months of 10,000 persons: 250-280 ms, against 63-65 ms now). Autovacuum's own analysis, with
+-- the server's target, follows as before.
 CREATE OR REPLACE FUNCTION :schema.inchidere_luna_analizeaza()
-RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' AS
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s'
+SET default_statistics_target = 20 AS
 $$
 BEGIN
     PERFORM :schema.drepturi_cere('inchidere');

@@ -225,9 +225,12 @@ struct MonthClose::Run {
         db.exec("create index if not exists mc_calc_idpers on mc_calc (idpers)");
         report({}, 0.5);
         // A person's first calculation base, made in the order of the sections (by name) and
-        // of the persons within each.
+        // of the persons within each. Those who have one are left out before the insert: each
+        // conflict cost an insertion attempt and took a value of the ids' sequence (10,000 a
+        // close, for nothing).
         q("insert into " + p + "bazacalcul (idpers) select r.idpers from mc_calc r join " + p +
-          "sectii se on se.id = r.idsectie order by se.denumire, se.id, r.idpers on conflict (idpers) do nothing");
+          "sectii se on se.id = r.idsectie where not exists (select 1 from " + p +
+          "bazacalcul b where b.idpers = r.idpers) order by se.denumire, se.id, r.idpers on conflict (idpers) do nothing");
         // The values of the rolling base; the base rolled once, for all (rollBase).
         q("insert into mc_baza " + baseValues(newIncentives, "$1::int", "$2::int"),
           newIncentives ? std::vector<Value>{in.luna, in.anul} : std::vector<Value>{}, false);
