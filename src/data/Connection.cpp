@@ -90,7 +90,19 @@ void Connection::open()
     add("application_name", params.applicationName);
     add("connect_timeout", params.connectTimeoutSeconds > 0 ? std::to_string(params.connectTimeoutSeconds) : "");
     add("client_encoding", "UTF8");
-    for (const auto& [k, v] : params.extra) add(k.c_str(), v);
+    // No JIT compilation in the program's sessions. The server compiles every statement whose
+    // estimated cost passes jit_above_cost, each time it runs, and the program's statements are
+    // read once over a company's rows: a read of 10,000 employees that takes 20 ms took 590 ms
+    // once its estimate passed the threshold (570 ms of compiling). The words of PGOPTIONS,
+    // which an explicit "options" would otherwise replace, and those given in `extra` follow,
+    // so a later "-c jit=on" there still wins.
+    std::string options = "-c jit=off";
+    if (const char* env = std::getenv("PGOPTIONS"); env && *env) options += std::string(" ") + env;
+    for (const auto& [k, v] : params.extra)
+        if (k == "options" && !v.empty()) options += " " + v;
+    add("options", options);
+    for (const auto& [k, v] : params.extra)
+        if (k != "options") add(k.c_str(), v);
 
     std::vector<const char*> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {

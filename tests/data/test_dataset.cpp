@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace rr::data;
@@ -79,6 +80,43 @@ TEST(SqlParsing, ParametersAreFoundOnlyOutsideQuotedParts)
     EXPECT_EQ(two[1].text, " update b set y = $1 where id = $2");
     EXPECT_EQ(two[1].params, (std::vector<std::string>{"y", "OLD_id"}));
     EXPECT_EQ(splitSqlStatements("create function f() returns int as $$ select 1; $$ language sql; select ';';").size(), 2u);
+}
+
+// The program's sessions never compile their statements (jit off, whatever the server's
+// setting), and the options of PGOPTIONS and of the connection's own words still reach the
+// server, after it.
+TEST_F(DatasetTest, SessionsRunWithoutJitAndKeepTheOptionsGiven)
+{
+    EXPECT_EQ(db.exec("show jit").text(0, 0), "off");
+    struct Case {
+        const char* env;        // PGOPTIONS, or null
+        const char* extra;      // the connection's own "options", or null
+        const char* jit;
+        const char* workMem;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "off", nullptr},
+        {"-c work_mem=5MB", nullptr, "off", "5MB"},
+        {nullptr, "-c work_mem=6MB", "off", "6MB"},
+        {"-c work_mem=5MB", "-c jit=on", "on", "5MB"},
+    };
+    const char* before = std::getenv("PGOPTIONS");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.env ? c.env : "-") + " / " + (c.extra ? c.extra : "-"));
+        if (c.env) ::setenv("PGOPTIONS", c.env, 1);
+        else ::unsetenv("PGOPTIONS");
+        ConnectionParams p = database->params();
+        if (c.extra) p.extra.emplace_back("options", c.extra);
+        Connection other;
+        other.open(p);
+        EXPECT_EQ(other.exec("show jit").text(0, 0), c.jit);
+        if (c.workMem) {
+            EXPECT_EQ(other.exec("show work_mem").text(0, 0), c.workMem);
+        }
+    }
+    if (before) ::setenv("PGOPTIONS", saved.c_str(), 1);
+    else ::unsetenv("PGOPTIONS");
 }
 
 TEST_F(DatasetTest, ScriptRunsAsOneTextAndValuesGoBound)
