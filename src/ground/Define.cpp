@@ -266,6 +266,14 @@ std::string CaretToBackslash(std::string_view text)
 
 std::string FoldDiacritics(std::string_view text)
 {
+    // Plain printable ASCII without a backslash is its own folding: no letter of the table, no
+    // first character of a misread pair and no escape is among those characters. Most names
+    // and codes are such, and the declarations fold every one of them.
+    if (std::all_of(text.begin(), text.end(), [](char ch) {
+            const auto c = static_cast<unsigned char>(ch);
+            return c >= 32 && c <= 126 && c != '\\';
+        }))
+        return std::string(text);
     const std::u32string cps = decodeUtf8Lenient(text);
     const auto& table = foldTable();
     std::string out;

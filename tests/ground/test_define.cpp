@@ -135,6 +135,13 @@ TEST(FoldDiacritics, FoldsToPrintableAscii)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FoldDiacritics(c.input), c.expected) << "input «" << c.input << "»";
+    // every printable ASCII character is itself, with a backslash among them and without
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c) printable += c;
+    EXPECT_EQ(FoldDiacritics(printable), printable);
+    std::string plain = printable;
+    std::erase(plain, '\\');
+    EXPECT_EQ(FoldDiacritics(plain), plain);
 }
 
 TEST(StrToIntOrZero, AcceptsOnlyWholeIntegers)

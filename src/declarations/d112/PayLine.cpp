@@ -30,7 +30,7 @@ PayLine::PayLine(std::map<std::string, std::string> values)
 std::optional<std::string_view> PayLine::raw(std::string_view column) const
 {
     if (result_) {
-        const auto at = columns_->find(std::string(column));
+        const auto at = columns_->find(column);
         if (at == columns_->end() || result_->isNull(row_, at->second)) return std::nullopt;
         return std::string_view(result_->rawValue(row_, at->second));
     }

@@ -34,7 +34,12 @@ struct PayLineError : std::runtime_error {
 class PayLine {
 public:
     // The column places of a result, made once per schema.
-    using Columns = std::unordered_map<std::string, int>;
+    // Looked up by a column's name as given (no string made for each lookup).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using Columns = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
     static std::shared_ptr<const Columns> columnsOf(const rr::data::Result& r);
 
     PayLine() = default;
