@@ -14,10 +14,10 @@
 // month's pay lines follow the order the closing month's lines are stored in, which autovacuum's
 // passes during the run may change: the digest of `salarizare` with its ids differs between runs
 // of one build now and then, its digest without the ids does not. RR_BENCH_STATEMENTS=1 prints
-// the first close's statements, slowest first (RR_BENCH_STATEMENTS=N those of the N-th). RR_BENCH_EXPLAIN=<ms> has the server log the plan
-// of every statement of the closes that takes longer than that, with its timings (auto_explain;
-// RR_BENCH_EXPLAIN_NESTED=1 the statements of the routines too); RR_BENCH_PAUSE=1 keeps the
-// database after the rounds until a line is read.
+// the first close's statements, slowest first (RR_BENCH_STATEMENTS=N those of the N-th).
+// RR_BENCH_EXPLAIN=<ms> has the server log the plan of every statement of the closes that takes
+// longer than that, with its timings (auto_explain; RR_BENCH_EXPLAIN_NESTED=1 the statements of
+// the routines too); RR_BENCH_PAUSE=1 keeps the database after the rounds until a line is read.
 //
 // After the rounds, one more close while a session of the superuser's holds the pay lines and
 // the accounts, so that the statistics of the month it makes are refused for them, and then the

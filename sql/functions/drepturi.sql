@@ -251,43 +251,23 @@ CREATE OR REPLACE FUNCTION :schema.inchidere_luna_analizeaza()
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s'
 SET default_statistics_target = 20 AS
 $$
+DECLARE
+    t text;
 BEGIN
     PERFORM :schema.drepturi_cere('inchidere');
-    BEGIN
-        ANALYZE :schema.salarizare (idpers, luna, anul);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.persoanesporuri (idpers, luna, anul, idspor);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.persoaneretineri (idpers, luna, anul, idretinere);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.conturilabanci (idpers, luna, anul, idbanca);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.bazacalcul (idpers);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.stat_social (idpers, luna, anul);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
-    BEGIN
-        ANALYZE :schema.sdda (idpers, luna, anul);
-    EXCEPTION WHEN lock_not_available THEN
-        NULL;
-    END;
+    FOREACH t IN ARRAY ARRAY[':schema.salarizare (idpers, luna, anul)',
+                             ':schema.persoanesporuri (idpers, luna, anul, idspor)',
+                             ':schema.persoaneretineri (idpers, luna, anul, idretinere)',
+                             ':schema.conturilabanci (idpers, luna, anul, idbanca)',
+                             ':schema.bazacalcul (idpers)',
+                             ':schema.stat_social (idpers, luna, anul)',
+                             ':schema.sdda (idpers, luna, anul)'] LOOP
+        BEGIN
+            EXECUTE 'ANALYZE ' || t;
+        EXCEPTION WHEN lock_not_available THEN
+            NULL;
+        END;
+    END LOOP;
 END
 $$;
 

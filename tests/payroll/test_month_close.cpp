@@ -451,6 +451,8 @@ TEST_F(MonthCloseTest, TwoMonthsInARowRollTheBase)
 // the table `held` (if any) for its maintenance. Autovacuum is kept off these tables, so the
 // statistics are the close's own; before the close they know the closing month only, and a
 // month they do not know is estimated at one row.
+const std::map<std::string, long long> kNewMonthRows = {{"salarizare", 40}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
+
 std::map<std::string, long long> NewMonthEstimates(OpenCompany& co, const std::string& held, std::function<void()> close)
 {
     const std::vector<std::string> tables = {"salarizare", "persoanesporuri", "persoaneretineri"};
@@ -473,7 +475,7 @@ std::map<std::string, long long> NewMonthEstimates(OpenCompany& co, const std::s
     if (!held.empty()) maintenance.exec("commit");
     std::map<std::string, long long> out;
     for (const auto& t : tables) {
-        EXPECT_EQ(co.count(t, "luna = 4 and anul = 2026"), t == "salarizare" ? 40 : t == "persoanesporuri" ? 120 : 80) << t;
+        EXPECT_EQ(co.count(t, "luna = 4 and anul = 2026"), kNewMonthRows.at(t)) << t;
         out[t] = estimate(t);
     }
     for (const auto& t : tables) co.exec("alter table :schema." + t + " reset (autovacuum_enabled)");
@@ -484,9 +486,7 @@ std::map<std::string, long long> NewMonthEstimates(OpenCompany& co, const std::s
 // table): the planner counts the new month's rows, which the next close reads.
 TEST_F(MonthCloseTest, TheNewMonthsRowsAreCountedForTheNextClosesPlans)
 {
-    const auto counted = NewMonthEstimates(co(), "", [&] { close(); });
-    const std::map<std::string, long long> made = {{"salarizare", 40}, {"persoanesporuri", 120}, {"persoaneretineri", 80}};
-    EXPECT_EQ(counted, made);
+    EXPECT_EQ(NewMonthEstimates(co(), "", [&] { close(); }), kNewMonthRows);
 }
 
 // A table that another session holds for its maintenance while the close's statistics are
