@@ -4,9 +4,11 @@
 -- sanatate is the month's employee health rate (procentcassangajat) on the total when the
 -- beneficiary pays health insurance, impozit his tax rate (procent_impozit) on the total less
 -- sanatate, restplata the total less both. suma_card is the card part as transferred.
--- The body is one query, which the planner takes into the calling statement; its rows are
--- materialised once with their rounded amounts and health contribution, so the tax and the net
--- do not compute them again.
+-- The body is one query, which the planner takes into the calling statement. Its two inner
+-- steps are fenced (OFFSET 0): the rounded amounts and their total are columns of the first,
+-- computed once a row for the filter, the health contribution and the output; the health
+-- contribution is a column of the second, so the tax and the net do not compute it again. (A
+-- materialised step kept every row in a store and read it back: about a fifth more time.)
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_ajutor_social(p_luna integer, p_anul integer)
 RETURNS TABLE (idstat integer, id integer, idcasaasigurari integer, date_angajarii date, nume text,
                prenume text, serie text, numar text, cnp text, suma numeric, suma_calc numeric,
@@ -17,7 +19,7 @@ $$
 WITH rate AS (
     SELECT coalesce((SELECT r.procentcassangajat FROM :schema.parametri AS r
                       WHERE r.luna = p_luna AND r.anul = p_anul LIMIT 1), 0)::numeric AS cass
-), base AS MATERIALIZED (
+), base AS NOT MATERIALIZED (
     -- Each amount rounded once; the health contribution computed once per row.
     SELECT b.*, CASE WHEN b.plateste_sanatate THEN :schema.rotunjire_lei(b.total * r.cass / 100) ELSE 0 END AS sanatate
       FROM (SELECT s.id AS idstat, a.id, a.idcasaasigurari, a.date_angajarii, a.nume, a.prenume, a.serie, a.numar,
@@ -31,9 +33,11 @@ WITH rate AS (
                    :schema.rotunjire_lei(coalesce(s.suma_calc, 0)) + :schema.rotunjire_lei(coalesce(s.incalzire, 0)) +
                        :schema.rotunjire_lei(coalesce(s.diferente, 0)) AS total
               FROM :schema.ajutor_social AS a
-              JOIN :schema.stat_social AS s ON s.idpers = a.id AND s.luna = p_luna AND s.anul = p_anul) AS b
+              JOIN :schema.stat_social AS s ON s.idpers = a.id AND s.luna = p_luna AND s.anul = p_anul
+            OFFSET 0) AS b
      CROSS JOIN rate AS r
      WHERE b.total <> 0
+    OFFSET 0
 )
 SELECT x.idstat, x.id, x.idcasaasigurari, x.date_angajarii, x.nume, x.prenume, x.serie, x.numar, x.cnp,
        x.suma, x.suma_calc, x.incalzire, x.diferente, x.sanatate, t.impozit, x.suma_card,
