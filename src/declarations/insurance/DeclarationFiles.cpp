@@ -5,6 +5,7 @@
 #include "ground/Decimal.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include <unistd.h>
@@ -20,6 +21,53 @@ std::string DeclarationValueText(const Value& v)
     if (v.isNull()) return {};
     if (const auto* d = std::get_if<double>(&v.storage())) return std::to_string(std::llround(*d));
     return v.toParamText().value_or(std::string());
+}
+
+namespace {
+
+// A JSON string of the text.
+void appendJsonText(std::string& out, const std::string& t)
+{
+    out += '"';
+    for (const char ch : t) {
+        const unsigned char c = (unsigned char)ch;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::string RowsAsJson(const std::vector<Row>& rows, const std::function<std::optional<std::string>(const Value&)>& text)
+{
+    std::string json = "[";
+    json.reserve(rows.size() * 400);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        json += i ? ",{" : "{";
+        bool first = true;
+        for (const auto& [name, value] : rows[i]) {
+            if (value.isNull()) continue;
+            const std::optional<std::string> t = text(value);
+            if (!t) continue;
+            json += first ? "\"" : ",\"";
+            first = false;
+            json += name;
+            json += "\":";
+            appendJsonText(json, *t);
+        }
+        json += "}";
+    }
+    json += "]";
+    return json;
 }
 
 rr::Decimal DeclarationDecimal(const Value& v)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,12 @@ rr::Decimal DeclarationDecimal(const rr::data::Value& v);
 long long DeclarationWhole(const rr::data::Value& v);
 // The text of a row's column as a file takes it; empty when the row has no such column.
 std::string RowValueText(const Row& row, const char* column);
+
+// The rows as one JSON array of objects, for one statement that reads them back with
+// json_populate_recordset or json_to_recordset from a single bound value (instead of a bound
+// parameter a value, in statements of a few hundred rows each). Each value is the text `text`
+// gives it; a null value, and one `text` gives nothing for, is left out of its object.
+std::string RowsAsJson(const std::vector<Row>& rows,
+                       const std::function<std::optional<std::string>(const rr::data::Value&)>& text);
 
 } // namespace rr::declarations::insurance

@@ -412,25 +412,6 @@ const char* const kA11Columns[] = {"an",   "ln",    "cf",     "rj",     "rn",   
                                    "ss",   "pp",    "pps",    "ppd",    "ppbass",   "ppfaambp", "ppcas", "nrz_cfp", "tv",
                                    "tvn",  "tvd",   "tvs",    "casat",  "castot",   "bass",  "faambp", "tipd", "tipr",
                                    "numeant", "cnpant"};
-// A JSON string of the text.
-void appendJsonText(std::string& out, const std::string& t)
-{
-    out += '"';
-    for (const char ch : t) {
-        const unsigned char c = (unsigned char)ch;
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
 
 // Reads what both types read: the month's parameters, the company, its county. Refuses a
 // fiscal code that is not a number.
@@ -501,22 +482,8 @@ PensionRun writeRun(rr::data::Tdm& dm, const PensionInputs& in, PensionFigures& 
         // column through the table's own types
         std::string columns;
         for (const char* c : kA11Columns) columns += std::string(columns.empty() ? "" : ", ") + c;
-        std::string json = "[";
-        json.reserve(f.a11.size() * 400);
-        for (std::size_t i = 0; i < f.a11.size(); ++i) {
-            json += i ? ",{" : "{";
-            bool first = true;
-            for (const auto& [name, value] : f.a11[i]) {
-                if (value.isNull()) continue;
-                json += first ? "\"" : ",\"";
-                first = false;
-                json += name;
-                json += "\":";
-                appendJsonText(json, DeclarationValueText(value));
-            }
-            json += "}";
-        }
-        json += "]";
+        const std::string json =
+            RowsAsJson(f.a11, [](const Value& v) { return std::optional<std::string>(DeclarationValueText(v)); });
         dm.db.execParams("insert into " + p + "a11 (" + columns + ") select " + columns +
                              " from json_populate_recordset(null::" + p + "a11, $1::json)",
                          {json});

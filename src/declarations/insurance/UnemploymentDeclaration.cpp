@@ -404,31 +404,19 @@ UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
 
     if (!visitor) {
         dm.db.exec("delete from " + p + "cap1");
-        // in batches of rows, every value bound
-        const std::size_t per = 500, width = std::size(kCap1Columns);
-        std::string columns;
-        for (const char* c : kCap1Columns) columns += std::string(columns.empty() ? "" : ", ") + c;
-        for (std::size_t from = 0; from < f.cap1.size(); from += per) {
-            const std::size_t to = std::min(f.cap1.size(), from + per);
-            std::string sql = "insert into " + p + "cap1 (" + columns + ") values ";
-            std::vector<Value> params;
-            params.reserve((to - from) * width);
-            for (std::size_t i = from; i < to; ++i) {
-                sql += i == from ? "(" : ", (";
-                for (std::size_t k = 0; k < width; ++k) {
-                    const auto it = f.cap1[i].find(kCap1Columns[k]);
-                    params.push_back(it == f.cap1[i].end() ? Value() : it->second);
-                    sql += (k ? ", $" : "$") + std::to_string(params.size());
-                    if (std::string_view(kCap1Columns[k]) == "nume" || std::string_view(kCap1Columns[k]) == "tc" ||
-                        std::string_view(kCap1Columns[k]) == "rec")
-                        sql += "::text";
-                    else
-                        sql += "::numeric";
-                }
-                sql += ")";
-            }
-            dm.db.execParams(sql, params);
+        // every row as one JSON document, bound as one value: each value the text it is bound
+        // as, read back as text (the name, the type, the record kind) or as a number, then taken
+        // into the table's column as before
+        std::string columns, typed;
+        for (const char* c : kCap1Columns) {
+            const std::string_view name(c);
+            const bool text = name == "nume" || name == "tc" || name == "rec";
+            columns += std::string(columns.empty() ? "" : ", ") + c;
+            typed += std::string(typed.empty() ? "" : ", ") + c + (text ? " text" : " numeric");
         }
+        dm.db.execParams("insert into " + p + "cap1 (" + columns + ") select " + columns + " from json_to_recordset($1::json) as x(" +
+                             typed + ")",
+                         {RowsAsJson(f.cap1, [](const Value& v) { return v.toParamText(); })});
         std::string set;
         std::vector<Value> params;
         params.reserve(f.cap2.size() + 2);

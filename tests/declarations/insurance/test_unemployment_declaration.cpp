@@ -28,6 +28,7 @@
 using namespace rr::declarations::insurance;
 using rr::test::OpenCompany;
 using rr::test::UserKind;
+using rr::data::Value;
 namespace fs = std::filesystem;
 
 namespace {
@@ -398,6 +399,41 @@ TEST_F(UnemploymentRunTest, ChapterOneHoldsThePayEngineRowsAndTheFilesReadBack)
     int files = 0;
     for (const auto& e : fs::directory_iterator(out)) (void)e, ++files;
     EXPECT_EQ(files, 2);   // no work file left behind
+}
+
+// The table is written in one statement from a JSON document of the run's rows: every column of
+// every row must come back as the run holds it, in the run's order, a name with a quote, a
+// backslash and a tab included.
+TEST_F(UnemploymentRunTest, TheTableHoldsTheRunsRowsValueForValue)
+{
+    const std::string id = co().scalar("select min(id) from :schema.personal where platestesomaj");
+    const std::string old = co().scalar("select nume from :schema.personal where id = $1", {id});
+    co().exec("update :schema.personal set nume = E'O\"Brien\\\\ \\t' || nume where id = " + id);
+    const UnemploymentRun run = FillUnemploymentAnnexes(co().dm(), false);
+    co().setupDb().execParams("update " + co().prefix() + "personal set nume = $1 where id = $2", {old, id});
+    const char* const columns[] = {"ln", "ad", "cf", "cnpa", "nume", "cnp", "cnpant", "tc", "nol", "noel",
+                                   "nos", "bc", "cid", "ta", "rec", "nosst", "nzsst", "sb", "tasca"};
+    std::string select;
+    for (const char* c : columns) select += std::string(select.empty() ? "" : ", ") + c;
+    const rr::data::Result table = co().dm().db.exec("select " + select + " from " + co().prefix() + "cap1 order by id");
+    ASSERT_EQ(std::size_t(table.rows()), run.cap1.size());
+    bool sawQuote = false;
+    for (int i = 0; i < table.rows(); ++i)
+        for (int k = 0; k < table.columns(); ++k) {
+            const std::string name = columns[k];
+            const auto it = run.cap1[std::size_t(i)].find(name);
+            const bool absent = it == run.cap1[std::size_t(i)].end() || it->second.isNull();
+            SCOPED_TRACE("row " + std::to_string(i) + ", " + name);
+            if (absent) {
+                EXPECT_TRUE(table.isNull(i, k));
+            } else if (name == "nume" || name == "tc" || name == "rec") {
+                EXPECT_EQ(table.text(i, k), it->second.toParamText().value_or(""));
+                sawQuote = sawQuote || table.text(i, k).find("O\"Brien\\ \t") == 0;
+            } else {
+                EXPECT_EQ(DeclarationDecimal(Value(table.text(i, k))).toString(), DeclarationDecimal(it->second).toString());
+            }
+        }
+    EXPECT_TRUE(sawQuote);
 }
 
 TEST_F(UnemploymentRunTest, AFailureHalfWayLeavesBothTablesAsTheyWere)
