@@ -47,7 +47,8 @@ std::optional<rr::data::Date> date(const rr::data::Result& r, int row, const cha
     return rr::data::parseDate(text(r, row, column));
 }
 
-// Inserts the rows in batches, every value bound and cast to its column's type.
+// Inserts the rows in one statement, from one bound JSON document of them: each value the text
+// it is bound as, read back through its column's type.
 struct Column {
     const char* name;
     const char* type;
@@ -55,27 +56,15 @@ struct Column {
 void InsertRows(rr::data::Connection& db, const std::string& table, const std::vector<Column>& columns,
                 const std::vector<Row>& rows)
 {
-    const std::size_t per = 400, width = columns.size();
-    std::string names;
-    for (const Column& c : columns) names += std::string(names.empty() ? "" : ", ") + c.name;
-    for (std::size_t from = 0; from < rows.size(); from += per) {
-        const std::size_t to = std::min(rows.size(), from + per);
-        std::string sql = "insert into " + table + " (" + names + ") values ";
-        std::vector<Value> params;
-        params.reserve((to - from) * width);
-        for (std::size_t i = from; i < to; ++i) {
-            sql += i == from ? "(" : ", (";
-            for (std::size_t k = 0; k < width; ++k) {
-                const auto it = rows[i].find(columns[k].name);
-                params.push_back(it == rows[i].end() || it->second.isNull()
-                                     ? Value()
-                                     : Value(it->second.toParamText().value_or(std::string())));
-                sql += (k ? ", $" : "$") + std::to_string(params.size()) + "::" + columns[k].type;
-            }
-            sql += ")";
-        }
-        db.execParams(sql, params);
+    if (rows.empty()) return;
+    std::string names, typed;
+    for (const Column& c : columns) {
+        names += std::string(names.empty() ? "" : ", ") + c.name;
+        typed += std::string(typed.empty() ? "" : ", ") + c.name + " " + c.type;
     }
+    db.execParams("insert into " + table + " (" + names + ") select " + names + " from json_to_recordset($1::json) as x(" +
+                      typed + ")",
+                  {RowsAsJson(rows, [](const Value& v) { return v.toParamText(); })});
 }
 
 const std::vector<Column> kHead = {{"ln", "integer"}, {"an", "integer"}, {"cf", "text"},

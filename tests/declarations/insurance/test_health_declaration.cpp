@@ -866,6 +866,43 @@ TEST_F(HealthRunTest, TheRunHoldsThePayEngineRowsAndWritesTheHouseSumsOnce)
     EXPECT_EQ(co().scalar("select sdla from :schema.casesanatate where abreviere = 'CJ'"), "0");   // 0 % this month
 }
 
+// The tables are written each in one statement from a JSON document of the run's rows: every
+// value of every row must come back as the run holds it, through its column's type, in the run's
+// order (a name with a quote, a backslash and a tab included).
+TEST_F(HealthRunTest, TheTablesHoldTheRunsRowsValueForValue)
+{
+    const std::string id = co().scalar("select min(id) from :schema.personal where platestecass");
+    const std::string old = co().scalar("select nume from :schema.personal where id = $1", {id});
+    co().exec("update :schema.personal set nume = E'O\"Brien\\\\ \\t' || nume where id = " + id);
+    const HealthRun run = FillHealthAnnexes(co().dm(), false, true, 0);
+    co().setupDb().execParams("update " + co().prefix() + "personal set nume = $1 where id = $2", {old, id});
+    bool sawQuote = false;
+    const auto same = [&](const char* table, const std::vector<Row>& rows) {
+        const rr::data::Result t = co().dm().db.exec("select * from " + co().prefix() + table + " order by id");
+        ASSERT_EQ(std::size_t(t.rows()), rows.size()) << table;
+        for (int i = 0; i < t.rows(); ++i)
+            for (const auto& [name, value] : rows[std::size_t(i)]) {
+                const int k = t.columnIndex(name);
+                if (k < 0) continue;   // a value of the run that no column keeps
+                SCOPED_TRACE(std::string(table) + " row " + std::to_string(i) + ", " + name);
+                if (value.isNull()) {
+                    EXPECT_TRUE(t.isNull(i, k));
+                    continue;
+                }
+                ASSERT_FALSE(t.isNull(i, k));
+                EXPECT_EQ(t.text(i, k), value.toParamText().value_or(""));
+                sawQuote = sawQuote || t.text(i, k).find("O\"Brien\\ \t") == 0;
+            }
+    };
+    ASSERT_FALSE(run.figures.a3a.empty());
+    ASSERT_FALSE(run.figures.cm2.empty());
+    same("a3a", run.figures.a3a);
+    same("a3b", run.figures.a3b);
+    same("a3c", run.figures.a3c);
+    same("cm2", run.figures.cm2);
+    EXPECT_TRUE(sawQuote);
+}
+
 TEST_F(HealthRunTest, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     FillHealthAnnexes(co().dm(), false, true, 0);
