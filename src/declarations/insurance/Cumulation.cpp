@@ -8,6 +8,7 @@
 #include "data/Tdm.h"
 #include "data/Textra_dm.h"
 #include "declarations/d112/DeclarationMonthRows.h"
+#include "declarations/insurance/DeclarationFiles.h"
 #include "declarations/insurance/HealthDeclaration.h"
 #include "declarations/insurance/PensionDeclaration.h"
 #include "declarations/insurance/UnemploymentDeclaration.h"
@@ -216,25 +217,6 @@ Rates ReadRates(rr::data::Tdm& dm)
     r.procentgarantare = dec(6);
     r.caen = p.isNull(0, 7) ? std::string() : p.text(0, 7);
     return r;
-}
-
-void AppendJsonText(std::string& out, const std::string& s)
-{
-    out += '"';
-    for (const char ch : s) {
-        const unsigned char c = (unsigned char)ch;
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
 }
 
 // The text the server reads a value from: a whole amount without a fraction, so that an

@@ -23,10 +23,7 @@ std::string DeclarationValueText(const Value& v)
     return v.toParamText().value_or(std::string());
 }
 
-namespace {
-
-// A JSON string of the text.
-void appendJsonText(std::string& out, const std::string& t)
+void AppendJsonText(std::string& out, const std::string& t)
 {
     out += '"';
     for (const char ch : t) {
@@ -45,8 +42,6 @@ void appendJsonText(std::string& out, const std::string& t)
     out += '"';
 }
 
-} // namespace
-
 std::string RowsAsJson(const std::vector<Row>& rows, const std::function<std::optional<std::string>(const Value&)>& text)
 {
     std::string json = "[";
@@ -62,7 +57,7 @@ std::string RowsAsJson(const std::vector<Row>& rows, const std::function<std::op
             first = false;
             json += name;
             json += "\":";
-            appendJsonText(json, *t);
+            AppendJsonText(json, *t);
         }
         json += "}";
     }

@@ -43,6 +43,9 @@ long long DeclarationWhole(const rr::data::Value& v);
 // The text of a row's column as a file takes it; empty when the row has no such column.
 std::string RowValueText(const Row& row, const char* column);
 
+// Appends the text as a JSON string (quotes and backslashes escaped, control characters as
+// \u00XX).
+void AppendJsonText(std::string& out, const std::string& text);
 // The rows as one JSON array of objects, for one statement that reads them back with
 // json_populate_recordset or json_to_recordset from a single bound value (instead of a bound
 // parameter a value, in statements of a few hundred rows each). Each value is the text `text`
