@@ -65,6 +65,20 @@ std::string RowsAsJson(const std::vector<Row>& rows, const std::function<std::op
     return json;
 }
 
+void InsertRowsAsJson(rr::data::Connection& db, const std::string& table, const std::vector<TypedColumn>& columns,
+                      const std::vector<Row>& rows)
+{
+    if (rows.empty()) return;
+    std::string names, typed;
+    for (const TypedColumn& c : columns) {
+        names += std::string(names.empty() ? "" : ", ") + c.name;
+        typed += std::string(typed.empty() ? "" : ", ") + c.name + " " + c.type;
+    }
+    db.execParams("insert into " + table + " (" + names + ") select " + names + " from json_to_recordset($1::json) as x(" +
+                      typed + ")",
+                  {RowsAsJson(rows, [](const Value& v) { return v.toParamText(); })});
+}
+
 rr::Decimal DeclarationDecimal(const Value& v)
 {
     if (v.isNull()) return {};

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace rr::data { class Connection; }
+
 namespace rr::declarations::insurance {
 
 // A row of a table by lower-case column name (absent or null: not written).
@@ -52,5 +54,16 @@ void AppendJsonText(std::string& out, const std::string& text);
 // gives it; a null value, and one `text` gives nothing for, is left out of its object.
 std::string RowsAsJson(const std::vector<Row>& rows,
                        const std::function<std::optional<std::string>(const rr::data::Value&)>& text);
+
+// A column the rows are written into, with the type its values are read as.
+struct TypedColumn {
+    const char* name;
+    const char* type;
+};
+// Inserts the rows into the table in one statement, from one bound JSON document of them
+// (RowsAsJson): each value the text it is bound as, read through its column's type, then taken
+// into the table's column; the rows in their order. Nothing is sent for no rows.
+void InsertRowsAsJson(rr::data::Connection& db, const std::string& table, const std::vector<TypedColumn>& columns,
+                      const std::vector<Row>& rows);
 
 } // namespace rr::declarations::insurance

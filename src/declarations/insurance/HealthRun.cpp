@@ -47,25 +47,8 @@ std::optional<rr::data::Date> date(const rr::data::Result& r, int row, const cha
     return rr::data::parseDate(text(r, row, column));
 }
 
-// Inserts the rows in one statement, from one bound JSON document of them: each value the text
-// it is bound as, read back through its column's type.
-struct Column {
-    const char* name;
-    const char* type;
-};
-void InsertRows(rr::data::Connection& db, const std::string& table, const std::vector<Column>& columns,
-                const std::vector<Row>& rows)
-{
-    if (rows.empty()) return;
-    std::string names, typed;
-    for (const Column& c : columns) {
-        names += std::string(names.empty() ? "" : ", ") + c.name;
-        typed += std::string(typed.empty() ? "" : ", ") + c.name + " " + c.type;
-    }
-    db.execParams("insert into " + table + " (" + names + ") select " + names + " from json_to_recordset($1::json) as x(" +
-                      typed + ")",
-                  {RowsAsJson(rows, [](const Value& v) { return v.toParamText(); })});
-}
+// The columns of each table, with the types their values are read as.
+using Column = TypedColumn;
 
 const std::vector<Column> kHead = {{"ln", "integer"}, {"an", "integer"}, {"cf", "text"},
                                    {"rj", "text"},    {"rn", "text"},    {"ra", "text"}};
@@ -337,11 +320,11 @@ HealthRun FillHealthAnnexes(rr::data::Tdm& dm, bool corrective, bool recomputeHo
 
     if (!visitor) {
         for (const char* t : {"a3a", "a3b", "a3c", "cm1", "cm2"}) dm.db.exec("delete from " + p + t);
-        InsertRows(dm.db, p + "a3a", kA3a, f.a3a);
-        InsertRows(dm.db, p + "a3b", kA3b, f.a3b);
-        InsertRows(dm.db, p + "a3c", kA3c, f.a3c);
-        InsertRows(dm.db, p + "cm1", Cm1Columns(), {f.cm1});
-        InsertRows(dm.db, p + "cm2", kCm2, f.cm2);
+        InsertRowsAsJson(dm.db, p + "a3a", kA3a, f.a3a);
+        InsertRowsAsJson(dm.db, p + "a3b", kA3b, f.a3b);
+        InsertRowsAsJson(dm.db, p + "a3c", kA3c, f.a3c);
+        InsertRowsAsJson(dm.db, p + "cm1", Cm1Columns(), {f.cm1});
+        InsertRowsAsJson(dm.db, p + "cm2", kCm2, f.cm2);
         if (dm.db.exec("select to_regclass('pg_temp.tabela_an1') is null").text(0, 0) == "t") dm.db.exec(kCreateAn1);
         else dm.db.exec("delete  from tabela_an1");
         if (dm.db.exec("select to_regclass('pg_temp.tabela_an2') is null").text(0, 0) == "t") dm.db.exec(kCreateAn2);
@@ -354,8 +337,8 @@ HealthRun FillHealthAnnexes(rr::data::Tdm& dm, bool corrective, bool recomputeHo
                         const std::size_t width = name == "cnp" ? 13 : name == "tip" ? 1 : name == "tipc" ? 3 : 30;
                         if (s->size() > width) v = std::string(*s).substr(0, width);
                     }
-        InsertRows(dm.db, "tabela_an1", kAn1, an1);
-        InsertRows(dm.db, "tabela_an2", kAn2, an2);
+        InsertRowsAsJson(dm.db, "tabela_an1", kAn1, an1);
+        InsertRowsAsJson(dm.db, "tabela_an2", kAn2, an2);
         if (recomputeHouseTotals)
             for (const HealthHouse& h : f.houses)
                 dm.db.execParams("update " + p +

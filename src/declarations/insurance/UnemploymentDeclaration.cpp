@@ -404,19 +404,13 @@ UnemploymentRun FillUnemploymentAnnexes(rr::data::Tdm& dm, bool rectifying,
 
     if (!visitor) {
         dm.db.exec("delete from " + p + "cap1");
-        // every row as one JSON document, bound as one value: each value the text it is bound
-        // as, read back as text (the name, the type, the record kind) or as a number, then taken
-        // into the table's column as before
-        std::string columns, typed;
+        // the name, the type and the record kind read as texts, the rest as numbers
+        std::vector<TypedColumn> columns;
         for (const char* c : kCap1Columns) {
             const std::string_view name(c);
-            const bool text = name == "nume" || name == "tc" || name == "rec";
-            columns += std::string(columns.empty() ? "" : ", ") + c;
-            typed += std::string(typed.empty() ? "" : ", ") + c + (text ? " text" : " numeric");
+            columns.push_back({c, name == "nume" || name == "tc" || name == "rec" ? "text" : "numeric"});
         }
-        dm.db.execParams("insert into " + p + "cap1 (" + columns + ") select " + columns + " from json_to_recordset($1::json) as x(" +
-                             typed + ")",
-                         {RowsAsJson(f.cap1, [](const Value& v) { return v.toParamText(); })});
+        InsertRowsAsJson(dm.db, p + "cap1", columns, f.cap1);
         std::string set;
         std::vector<Value> params;
         params.reserve(f.cap2.size() + 2);
