@@ -532,6 +532,28 @@ TEST_F(MonthCloseTest, TheRolledMonthIsCappedAtTwelveMinimumWages)
     }
 }
 
+// The incentives of the closing month that carry CAM enter the rolled month, each part rounded
+// to whole lei (300.40 and 199.40: 499, not the 500 of their rounded sum); parts without CAM,
+// parts of another month and another person's parts do not.
+TEST_F(MonthCloseTest, TheMonthsIncentivesWithCamEnterTheRolledBase)
+{
+    const auto people = co().addEmployees(co().addSection("STIMULENTE"), 3);
+    std::vector<long long> gross;
+    for (long long id : people)
+        gross.push_back(std::stoll(s("select round(salbrut)::bigint from :schema.calcul_stat(0, 3, 2026, $1, 1, 1)", {id})));
+    const std::string a = std::to_string(people[0]), b = std::to_string(people[1]);
+    co().exec("insert into :schema.stimulente (idpers, luna, anul, tip, suma_bruta, plata_cam) values "
+              "(" + a + ", 3, 2026, 0, 300.40, true), (" + a + ", 3, 2026, 43, 199.40, true), "
+              "(" + a + ", 3, 2026, 0, 1000, false), (" + a + ", 3, 2026, 0, 700, null), "
+              "(" + a + ", 4, 2026, 0, 5000, true), (" + a + ", 3, 2027, 0, 5000, true), "
+              "(" + b + ", 4, 2026, 0, 800, true)");
+    close();
+    auto base = [&](long long id) { return std::stoll(s("select bazacm1 from :schema.bazacalcul where idpers = $1", {id})); };
+    EXPECT_EQ(base(people[0]), gross[0] + 499);
+    EXPECT_EQ(base(people[1]), gross[1]);
+    EXPECT_EQ(base(people[2]), gross[2]);
+}
+
 // ---------------------------------------------------------------- the law of the new period
 
 struct LawCase {
