@@ -11,6 +11,17 @@ SELECT 12 * coalesce(
      ORDER BY v.valabil_dela DESC LIMIT 1))
 $$;
 
+-- The income of a month capped as baza_cm_plafonata below caps it, the month's cap given
+-- (plafon_baza_cm; null when the month's wage is not known, which leaves the amount as it is).
+-- A statement that caps the amounts of many persons in one month reads the cap once: the
+-- planner cannot put plafon_baza_cm inline (it reads tables), and called for each amount it
+-- costs about 7 µs (70 ms for the 10,000 persons of a month close).
+CREATE OR REPLACE FUNCTION :schema.baza_cm_plafonata(p_suma numeric, p_plafon numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$
+SELECT CASE WHEN p_suma IS NULL THEN NULL ELSE least(p_suma, coalesce(p_plafon, p_suma)) END
+$$;
+
 -- A month's income as it enters the sick-pay base: at most twelve minimum wages of that
 -- month, whatever the days it was earned in. Every path that puts a month into a base (the
 -- month close, the take-over from the pay lines, the typed base, the average below) goes
@@ -18,9 +29,8 @@ $$;
 CREATE OR REPLACE FUNCTION :schema.baza_cm_plafonata(p_suma numeric, p_luna integer, p_anul integer)
 RETURNS numeric LANGUAGE sql STABLE AS
 $$
-SELECT CASE WHEN p_suma IS NULL THEN NULL
-            WHEN p_luna IS NULL OR p_anul IS NULL OR p_luna NOT BETWEEN 1 AND 12 THEN p_suma
-            ELSE least(p_suma, coalesce(:schema.plafon_baza_cm(p_luna, p_anul), p_suma)) END
+SELECT CASE WHEN p_luna IS NULL OR p_anul IS NULL OR p_luna NOT BETWEEN 1 AND 12 THEN p_suma
+            ELSE :schema.baza_cm_plafonata(p_suma, :schema.plafon_baza_cm(p_luna, p_anul)) END
 $$;
 
 -- The months of a person's rolling base before the month (p_luna, p_anul), each capped:

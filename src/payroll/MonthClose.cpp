@@ -284,13 +284,15 @@ struct MonthClose::Run {
             // The month's income before its cap, kept apart (materialized) so that the cap routine
             // takes a plain column and the planner inlines it for the whole set: given the
             // income's long expression, used three times inside it, it would be called once a
-            // person.
+            // person. The month's cap is read once for all (the cap routine's form with the cap
+            // given), not once a person.
             "v2 as materialized (select v1.*, " + slot + " as slot, salbrut + c + inc as venit_gasit, "
+            "  (select " + p + "plafon_baza_cm($1, $2)) as plafon, "
             "  salbrut - case when $2 >= 2020 and zst <> 0 and incasat <> 0 then suma_st else 0 end + c + inc "
             "    + case when zst <> 0 and ($2 >= 2020 or not cs_st) then trunc(zst * $3::numeric / " + Z + " + 0.5) else 0 end as venit_nou "
             "  from v1 join " + p + "bazacalcul b on b.idpers = v1.idpers), "
-            "v as (select v2.*, trunc(" + capped + "venit_gasit, $1, $2))::integer as baza_gasit, "
-            "  trunc(" + capped + "venit_nou, $1, $2))::integer as baza_noua from v2) "
+            "v as (select v2.*, trunc(" + capped + "venit_gasit, plafon))::integer as baza_gasit, "
+            "  trunc(" + capped + "venit_nou, plafon))::integer as baza_noua from v2) "
             "update " + p + "bazacalcul b set " + baseSets(Z) +
             " from v where b.idpers = v.idpers";
         q(sql, {in.luna, in.anul, salMinim});
