@@ -1,0 +1,11 @@
+-- Version 1.16: room in the pages of the pay lines. A month's pay lines are rewritten many
+-- times before the month is closed (the attendance carried onto them, the piece-work and the
+-- outside programs' takeovers, the advances, the cards' fill, the clerk's edits, and the close
+-- that freezes the figures of every line), and none of those changes an indexed column (the
+-- line's id, the person, the month). With half of each page kept free, the new version of a
+-- line goes in the page of the old one and none of the table's three indexes is written (a
+-- heap-only update): rewriting 10,000 lines of about 700 bytes takes 63-69 ms against 140-180 ms
+-- on full pages. The table takes about twice the room on disk (two months of 10,000 lines, 14 MB
+-- on full pages, take 31 MB); a dump or a backup is not larger. Rows already stored get the
+-- room as their pages are written.
+ALTER TABLE :schema.salarizare SET (fillfactor = 50);
