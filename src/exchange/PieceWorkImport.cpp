@@ -225,6 +225,10 @@ PieceWorkOutcome ImportPieceWork(rr::data::Tdm& dm, const std::string& folder, b
     };
     rr::data::Transaction tx(dm.db);
     LockImports(dm);
+    // The lines are found by their ids, one index probe each: hashing the whole pay-line table
+    // instead costs a read of every month the company has kept (the tables are in the server's
+    // memory while the month is worked on, as the pay calculation assumes too)
+    dm.db.exec("set local random_page_cost = 1.1");
     // Every pay line by one statement; when the server refuses it, the lines one by one name
     // the person it refused.
     std::vector<std::optional<std::string>> ids, acord, regie, pauza, randament, bonus, norm, valoare;
