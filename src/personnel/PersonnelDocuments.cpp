@@ -632,10 +632,13 @@ void generateBatch(rr::data::Connection& db, const std::string& acte, const std:
                       " returning a.id, a.idpers, a.salariuvechi)"
                       " insert into " + acte +
                       " (idpers, data, dela, salariuvechi, salariunou, conformcu, luna, anul, multiplu)"
-                      " select s.idpers, $4::date, $5::date,"
-                      " coalesce((select o.salariuvechi from old o where o.idpers = s.idpers order by o.id limit 1), s.tarifar),"
-                      " $6::numeric, $7::text, $2::int, $3::int, 1 from " + salarizare +
-                      " s where s.idpers = any($1::int[]) and s.luna = $2::int and s.anul = $3::int order by s.idpers",
+                      " select s.idpers, $4::date, $5::date, coalesce(o.salariuvechi, s.tarifar),"
+                      " $6::numeric, $7::text, $2::int, $3::int, 1 from " + salarizare + " s"
+                      // each person's first replaced addendum, joined once (not searched for
+                      // among the batch's deleted rows once per person)
+                      " left join (select distinct on (o.idpers) o.idpers, o.salariuvechi from old o"
+                      " order by o.idpers, o.id) o on o.idpers = s.idpers"
+                      " where s.idpers = any($1::int[]) and s.luna = $2::int and s.anul = $3::int order by s.idpers",
                   params);
     if (in.changePay)
         db.execParams("update " + salarizare +

@@ -318,6 +318,21 @@ TEST_F(Documents, GenerationIsWholeOrNothing)
     EXPECT_NE(text.find("contractul individual de munca nr. _________ din __________"), std::string::npos) << text;
     EXPECT_NE(text.find("de la 2500 lei la 2080 lei"), std::string::npos) << text;
     EXPECT_NE(text.find("in temeiul H.G. 937/2018"), std::string::npos) << text;
+
+    // Replaced for several persons in one batch, each new addendum keeps the old salary of its
+    // own person's first replaced addendum (by id), also where a person had two of them.
+    db().execParams("insert into " + prefix() +
+                        "personal_acte_aditionale (idpers, luna, anul, multiplu, salariuvechi, salariunou) "
+                        "values ($1, $2, $3, 1, 9999, 9999)",
+                    {std::to_string(ids[2]), luna, anul});
+    in.salariuNou = "2300";
+    in.changePay = false;
+    EXPECT_EQ(GenerateAddenda(db(), prefix(), dm.lunaCurenta, dm.anulCurent, {ids[2], ids[0]}, in), 2);
+    const auto line = [&](long long id, const char* was) { return std::to_string(id) + ":" + was + ":2300"; };
+    EXPECT_EQ(company().scalar("select string_agg(idpers || ':' || round(salariuvechi) || ':' || round(salariunou), ',' "
+                               "order by idpers) from :schema.personal_acte_aditionale where idpers in ($1, $2)",
+                               {ids[0], ids[2]}),
+              line(ids[0], "1900") + "," + line(ids[2], "2500"));
 }
 
 TEST(WorkingFiles, OwnerOnlyInTheUsersFolder)
