@@ -350,13 +350,14 @@ std::map<long long, PayLineYear> LoadPayLineYears(rr::data::Connection& db, cons
     std::map<long long, PayLineYear> out;
     std::map<long long, std::array<long long, 12>> firstId;
     {
-        // The year's pay lines are a scan of the widest table, its amounts at the end of the row:
-        // the server may share the scan among its workers, whose few narrow columns cost little
-        // to gather (the planner's default prices them far above that). The settings hold only
-        // for this read: its transaction is rolled back at the end of the block, which also
-        // undoes them inside a caller's transaction.
+        // The year's pay lines are a scan of the widest table, its amounts at the end of the row,
+        // whose pages are half empty to leave room for the month's rewrites: the server may share
+        // the scan among up to four workers, whose few narrow columns cost little to gather (the
+        // planner's default prices them far above that). The settings hold only for this read:
+        // its transaction is rolled back at the end of the block, which also undoes them inside a
+        // caller's transaction.
         rr::data::Transaction readOnly(db);
-        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0");
+        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0; set local max_parallel_workers_per_gather = 4");
         const rr::data::Result r = db.execParams(
             "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
                 "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
