@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <map>
 #include <set>
 
 namespace rr::exchange {
@@ -388,7 +389,11 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
                       "parametri where luna = $1 and anul = $2)",
                   {Value(luna), Value(anul)});
 
-    // Empty numbers of the pay lines and of the employees to zero, each column in its own table.
+    // Empty numbers of the pay lines and of the employees to zero, each column in its own table
+    // (a column of the employees named as one of the pay lines is left as it is). One statement
+    // a table, each row with an empty number written once: a statement per column rewrote every
+    // pay line of the year some 150 times, and once the lines outgrew the server's buffers each
+    // pass read them all again.
     step = "sume necompletate";
     auto r = db.execParams("select c.relname, a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
                            "join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relname in "
@@ -398,13 +403,18 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
                            "order by c.relname desc, a.attnum",
                            {Value(dm.numeSchema)});
     std::set<std::string> inPay;
+    std::map<std::string, std::pair<std::string, std::string>> zeroed;   // table: its sets, its condition
     for (int i = 0; i < r.rows(); ++i) {
         const std::string table = r.text(i, 0), column = r.text(i, 1);
         if (table == "salarizare") inPay.insert(column);
         else if (inPay.count(column)) continue;
         const std::string c = db.quoteIdentifier(column);
-        db.exec("update " + p + table + " set " + c + " = 0 where " + c + " is null");
+        auto& [sets, empty] = zeroed[table];
+        sets += (sets.empty() ? "" : ", ") + c + " = coalesce(" + c + ", 0)";
+        empty += (empty.empty() ? "" : " or ") + c + " is null";
     }
+    for (const auto& [table, z] : zeroed)
+        db.exec("update " + p + table + " set " + z.first + " where " + z.second);
 
     step = "valorile implicite ale parametrilor";
     rr::admin::ApplyDefaultValues(dm, false, true);

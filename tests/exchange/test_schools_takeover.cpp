@@ -302,6 +302,16 @@ TEST_F(SchoolsTest, AWholeSchoolTakenTableByTable)
     EXPECT_EQ(co().count("parametri", "luna = 5 and anul = 2019 and salminim > 0"), 1);
     EXPECT_EQ(co().count("sporuri"), 14);
     EXPECT_EQ(co().count("personal", "tipcadru is null or normaliceal is null"), 0);
+    // No number left empty in any pay line or employee, whichever column (the ids aside): each
+    // table's numeric columns read from the catalogue, every row counted.
+    for (const char* table : {"salarizare", "personal"}) {
+        const std::string empty = q("select string_agg(quote_ident(a.attname) || ' is null', ' or ') from pg_attribute a "
+                                    "where a.attrelid = '" + p + table + "'::regclass and a.attnum > 0 and not a.attisdropped "
+                                    "and a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
+                                    "'float8'::regtype, 'numeric'::regtype) and position('id' in a.attname) = 0");
+        ASSERT_FALSE(empty.empty()) << table;
+        EXPECT_EQ(co().count(table, empty), 0) << table;
+    }
 }
 
 TEST_F(SchoolsTest, TheFirstAndThirdMonthAndAMissingPayDayFile)
