@@ -139,8 +139,12 @@ void Tdm::tPersonalBeforePost(Dataset&)
     if (!marca.empty() && !proposal &&
         (p.state() == DatasetState::Insert || p.field("marca").oldText().value_or("") != marca)) {
         const auto id = currentId(p);
+        // "marca <> ''" (the number is not empty here) lets the statement's generic plan use the
+        // unique index, which holds only numbers that are not empty; without it every save read
+        // the whole staff, and a takeover of 10,000 employees read it 10,000 times.
         auto other = db.execPrepared("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')) from " +
-                                         prefixSchema + "personal where marca = $1 and id is distinct from $2 limit 1",
+                                         prefixSchema +
+                                         "personal where marca = $1 and marca <> '' and id is distinct from $2 limit 1",
                                      {marca, id ? Value(*id) : Value()});
         if (other.rows() > 0) {
             rr::dialogs().warning("Marca " + marca + " este data deja salariatului " + other.text(0, 0) +
