@@ -79,8 +79,21 @@ TEST_F(RepairTest, EmptyFiguresBecomeZeroAndTheNoteSharesAreTrimmed)
     const long long gone = share(p[2], 999998, "50", true);
     sql("insert into :schema.proiecte_intervale (id_persoane_note, procent) values ($1, 100), ($2, 100), ($3, 50)",
         {s4, orphan, s60});
+    // The empty numbers of both tables, counted cell by cell from the catalogue (ids aside).
+    auto emptyCells = [&](const char* table) {
+        const std::string cells = sql("select string_agg('(' || quote_ident(a.attname) || ' is null)::int', ' + ') from pg_attribute a "
+                                      "where a.attrelid = ':schema." + std::string(table) + "'::regclass and a.attnum > 0 "
+                                      "and not a.attisdropped and a.atttypid in ('int2'::regtype, 'int4'::regtype, "
+                                      "'numeric'::regtype, 'float4'::regtype, 'float8'::regtype) and strpos(a.attname, 'id') = 0");
+        return std::stoll(sql("select coalesce(sum(" + cells + "), 0) from :schema." + table));
+    };
+    const long long empty = emptyCells("salarizare") + emptyCells("personal");
+    ASSERT_GE(empty, 3);
     const BulkResult r = RepairNullPayFields(dm());
     ASSERT_TRUE(r.done) << r.refusal;
+    ASSERT_FALSE(r.notes.empty());
+    EXPECT_EQ(r.notes[0], "Campuri completate cu 0: " + std::to_string(empty) + ".");
+    EXPECT_EQ(emptyCells("salarizare") + emptyCells("personal"), 0);
     EXPECT_EQ(sql("select tarifar::int || '/' || oresup1::int from :schema.salarizare where idpers = $1", {p[0]}), "0/0");
     EXPECT_EQ(sql("select orepezi::int from :schema.personal where id = $1", {p[1]}), "0");
     EXPECT_EQ(sql("select coalesce(idsectie::text, 'null') from :schema.personal where id = $1", {p[1]}), "null");   // "id" never
