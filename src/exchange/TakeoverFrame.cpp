@@ -238,6 +238,14 @@ void TakeoverWriter::addPayLines(const std::vector<std::string>& names, const st
         list += ", " + n;
         values += ", v." + n;
     }
+    // The numbers without a default of their own are written 0 at once, as the finishing step
+    // would fill them: the year's lines are then not written a second time.
+    const std::set<std::string> given(all.begin(), all.end());
+    for (const ZeroedColumn& z : zeroedColumns())
+        if (z.table == "salarizare" && !z.hasDefault && z.column != "anul" && !given.count(z.column)) {
+            list += ", " + db.quoteIdentifier(z.column);
+            values += ", 0";
+        }
     std::vector<Value> v;
     for (const IntArray& arr : columns) v.push_back(arr.value());
     v.push_back(Value(anul));
@@ -389,27 +397,15 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
                       "parametri where luna = $1 and anul = $2)",
                   {Value(luna), Value(anul)});
 
-    // Empty numbers of the pay lines and of the employees to zero, each column in its own table
-    // (a column of the employees named as one of the pay lines is left as it is). One statement
-    // a table, each row with an empty number written once: a statement per column rewrote every
-    // pay line of the year some 150 times, and once the lines outgrew the server's buffers each
-    // pass read them all again.
+    // Empty numbers of the pay lines and of the employees to zero, each column in its own table.
+    // One statement a table, each row with an empty number written once: a statement per
+    // column rewrote every pay line of the year some 150 times, and once the lines outgrew the
+    // server's buffers each pass read them all again.
     step = "sume necompletate";
-    auto r = db.execParams("select c.relname, a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
-                           "join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relname in "
-                           "('salarizare', 'personal') and a.attnum > 0 and not a.attisdropped and a.atttypid in "
-                           "('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
-                           "'float8'::regtype, 'numeric'::regtype) and position('id' in a.attname) = 0 "
-                           "order by c.relname desc, a.attnum",
-                           {Value(dm.numeSchema)});
-    std::set<std::string> inPay;
     std::map<std::string, std::pair<std::string, std::string>> zeroed;   // table: its sets, its condition
-    for (int i = 0; i < r.rows(); ++i) {
-        const std::string table = r.text(i, 0), column = r.text(i, 1);
-        if (table == "salarizare") inPay.insert(column);
-        else if (inPay.count(column)) continue;
-        const std::string c = db.quoteIdentifier(column);
-        auto& [sets, empty] = zeroed[table];
+    for (const ZeroedColumn& z : zeroedColumns()) {
+        const std::string c = db.quoteIdentifier(z.column);
+        auto& [sets, empty] = zeroed[z.table];
         sets += (sets.empty() ? "" : ", ") + c + " = coalesce(" + c + ", 0)";
         empty += (empty.empty() ? "" : " or ") + c + " is null";
     }
@@ -425,6 +421,28 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
     if (code.rows() == 0 || code.isNull(0, 0) || std::stoll(code.text(0, 0)) == 0) return;
     db.execParams("update " + p + "parametri set procentfambp = $1::numeric, caen = $2 where luna = $3 and anul = $4",
                   {code.isNull(0, 1) ? Value() : Value(code.text(0, 1)), Value(caen), Value(luna), Value(anul)});
+}
+
+const std::vector<TakeoverWriter::ZeroedColumn>& TakeoverWriter::zeroedColumns()
+{
+    if (zeroed_) return *zeroed_;
+    auto r = db.execParams("select c.relname, a.attname, a.atthasdef from pg_attribute a join pg_class c on c.oid = "
+                           "a.attrelid join pg_namespace n on n.oid = c.relnamespace where n.nspname = $1 and c.relname in "
+                           "('salarizare', 'personal') and a.attnum > 0 and not a.attisdropped and a.atttypid in "
+                           "('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
+                           "'float8'::regtype, 'numeric'::regtype) and position('id' in a.attname) = 0 "
+                           "order by c.relname desc, a.attnum",
+                           {Value(dm.numeSchema)});
+    std::vector<ZeroedColumn> out;
+    std::set<std::string> inPay;
+    for (int i = 0; i < r.rows(); ++i) {
+        const std::string table = r.text(i, 0), column = r.text(i, 1);
+        if (table == "salarizare") inPay.insert(column);
+        else if (inPay.count(column)) continue;
+        out.push_back({table, column, r.text(i, 2) == "t"});
+    }
+    zeroed_ = std::move(out);
+    return *zeroed_;
 }
 
 std::string UnnestOf(const std::vector<std::string>& names, size_t firstParam)

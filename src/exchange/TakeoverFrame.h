@@ -232,6 +232,15 @@ protected:
     std::map<int, long long> byKey;   // the employee made of each key (the first)
 
 private:
+    // The numbers the finishing step fills with 0 when empty: numeric columns of the pay lines,
+    // then of the employees (those named as one of the pay lines left out), no "id" in their
+    // names; whether the column has a default of its own.
+    struct ZeroedColumn {
+        std::string table, column;
+        bool hasDefault = false;
+    };
+    const std::vector<ZeroedColumn>& zeroedColumns();
+    std::optional<std::vector<ZeroedColumn>> zeroed_;
     // A county or locality of the lists: its id and its name as the row spells it.
     struct Place {
         long long id = 0;
