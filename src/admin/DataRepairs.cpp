@@ -59,28 +59,12 @@ std::string SchemaName(const Tdm& dm)
     return s;
 }
 
-// The null-to-0 update of the numeric columns of a table; `where` narrows the rows. One statement
-// for all the columns, each row with an empty number written once (a statement per column read
-// the whole table once per column); the empty numbers it filled are counted.
+// The null-to-0 update of the numeric columns of a table; `where` narrows the rows. The empty
+// numbers it filled are counted.
 void ZeroNulls(Tdm& dm, const std::string& table, const std::vector<std::string>& columns, const std::string& where,
                const std::vector<Value>& params, BulkResult& out)
 {
-    if (columns.empty()) return;
-    std::string sets, empty, count;
-    for (const std::string& c : columns) {
-        const std::string q = dm.db.quoteIdentifier(c);
-        sets += (sets.empty() ? "" : ", ") + q + " = coalesce(t." + q + ", 0)";
-        empty += (empty.empty() ? "" : " or ") + q + " is null";
-        count += (count.empty() ? "" : " + ") + ("(" + q + " is null)::int");
-    }
-    const std::string t = dm.prefixSchema + table;
-    const rr::data::Result r =
-        dm.db.execParams("with vechi as (select id, " + count + " as goale from " + t + " where (" + empty + ") and (" +
-                             where + ")), scrise as (update " + t + " t set " + sets +
-                             " from vechi where t.id = vechi.id returning vechi.goale) "
-                             "select coalesce(sum(goale), 0)::bigint from scrise",
-                         params);
-    out.changed += std::stoll(r.text(0, 0));
+    out.changed += rr::data::ZeroEmptyNumbers(dm.db, dm.prefixSchema + table, columns, where, params);
 }
 
 } // namespace

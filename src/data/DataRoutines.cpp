@@ -54,6 +54,26 @@ std::string FieldToSqlLiteral(const Field& field)
     }
 }
 
+long long ZeroEmptyNumbers(Connection& db, const std::string& table, const std::vector<std::string>& columns,
+                           const std::string& where, const std::vector<Value>& params)
+{
+    if (columns.empty()) return 0;
+    std::string sets, empty, count;
+    for (const std::string& c : columns) {
+        const std::string q = db.quoteIdentifier(c);
+        sets += (sets.empty() ? "" : ", ") + q + " = coalesce(t." + q + ", 0)";
+        empty += (empty.empty() ? "" : " or ") + q + " is null";
+        count += (count.empty() ? "" : " + ") + ("(" + q + " is null)::int");
+    }
+    // The rows' empty numbers are counted as they were read, before the update fills them.
+    const Result r = db.execParams("with vechi as (select id, " + count + " as goale from " + table + " where (" + empty +
+                                       ") and (" + where + ")), scrise as (update " + table + " t set " + sets +
+                                       " from vechi where t.id = vechi.id returning vechi.goale) "
+                                       "select coalesce(sum(goale), 0)::bigint from scrise",
+                                   params);
+    return std::stoll(r.text(0, 0));
+}
+
 bool ValueExists(Connection& db, const std::string& prefixSchema, const std::string& table, const std::string& column,
                  const std::string& value)
 {

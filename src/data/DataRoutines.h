@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 
 #include <string>
+#include <vector>
 
 namespace rr::data {
 
@@ -18,6 +19,12 @@ std::string FieldToSqlLiteral(const Field& field);
 // table and column names are checked before they are.
 bool ValueExists(Connection& db, const std::string& prefixSchema, const std::string& table, const std::string& column,
                  const std::string& value);
+
+// The empty numbers of the columns of a table (its name with its schema) set to 0 in one
+// statement: each row with an empty one written once, all of them at a time. `where` narrows
+// the rows, its parameters bound; the columns are quoted. How many numbers it filled.
+long long ZeroEmptyNumbers(Connection& db, const std::string& table, const std::vector<std::string>& columns,
+                           const std::string& where = "true", const std::vector<Value>& params = {});
 
 // A company schema name: "salarii" followed by four or more digits.
 bool isCompanySchemaName(std::string_view name);

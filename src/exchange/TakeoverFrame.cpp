@@ -3,6 +3,7 @@
 #include "admin/ParametriiDefaults.h"
 #include "data/CompanyWorkLock.h"
 #include "data/Connection.h"
+#include "data/DataRoutines.h"
 #include "data/Tdm.h"
 #include "exchange/DosRecords.h"
 #include "exchange/TimpraTakeover.h"
@@ -402,15 +403,9 @@ void TakeoverWriter::finish(int luna, int anul, const std::string& caen)
     // column rewrote every pay line of the year some 150 times, and once the lines outgrew the
     // server's buffers each pass read them all again.
     step = "sume necompletate";
-    std::map<std::string, std::pair<std::string, std::string>> zeroed;   // table: its sets, its condition
-    for (const ZeroedColumn& z : zeroedColumns()) {
-        const std::string c = db.quoteIdentifier(z.column);
-        auto& [sets, empty] = zeroed[z.table];
-        sets += (sets.empty() ? "" : ", ") + c + " = coalesce(" + c + ", 0)";
-        empty += (empty.empty() ? "" : " or ") + c + " is null";
-    }
-    for (const auto& [table, z] : zeroed)
-        db.exec("update " + p + table + " set " + z.first + " where " + z.second);
+    std::map<std::string, std::vector<std::string>> zeroed;   // table: its columns
+    for (const ZeroedColumn& z : zeroedColumns()) zeroed[z.table].push_back(z.column);
+    for (const auto& [table, columns] : zeroed) rr::data::ZeroEmptyNumbers(db, p + table, columns);
 
     step = "valorile implicite ale parametrilor";
     rr::admin::ApplyDefaultValues(dm, false, true);
