@@ -357,7 +357,8 @@ std::map<long long, PayLineYear> LoadPayLineYears(rr::data::Connection& db, cons
         // its transaction is rolled back at the end of the block, which also undoes them inside a
         // caller's transaction.
         rr::data::Transaction readOnly(db);
-        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0; set local max_parallel_workers_per_gather = 4");
+        db.exec("set local parallel_setup_cost = 0; set local parallel_tuple_cost = 0; "
+                "set local max_parallel_workers_per_gather = 4");
         const rr::data::Result r = db.execParams(
             "select s.idpers, s.luna, s.id, s.tb, s.deducere, s.altededuceri, s.venitdebaza, s.impozit from " + p +
                 "salarizare s where s.anul = " + y + " and s.luna between 1 and 12 and s.idpers in (" + filing + ")",
