@@ -1,7 +1,8 @@
 // The bank payment files of 10,000 people in every layout, against writing the same bytes with
 // plain file output (stdio, line by line for text, record by record for dBASE), in interleaved
-// rounds per layout. The rows are made here: the writer reads nothing from the server. Target:
-// within 3x of the plain output (ratio of the medians) and under 1 s (median) per layout.
+// rounds per layout, each side of a round writing its files ten times. The rows are made here:
+// the writer reads nothing from the server. Target: within 3x of the plain output (ratio of the
+// medians) and under 1 s (median, a file) per layout.
 
 #include "bank/BankFiles.h"
 
@@ -123,19 +124,27 @@ int main()
         const std::string name = std::to_string(l.tip) + (l.ulbo ? " ulbo" : "") + (dbf ? " dbf" : "");
         if (only && *only && name != only) continue;
         std::vector<std::string> contents;   // the writer's files, read off the clock after its first run
+        // A file takes a few milliseconds, where one stall of the disk's cache would decide a
+        // round: each side of a round writes its files kWrites times and counts the mean.
+        constexpr int kWrites = 10;
+        {
+            const rr::bank::BankFileResult first = rr::bank::WriteBankFile(in);
+            for (const auto& f : first.files) contents.push_back(Read(f));
+        }
         const auto r = rr::bench::RunRounds(
-            "layout " + name, "writer", "plain output", rr::bench::roundsWanted(),
+            "layout " + name, "writer (mean of " + std::to_string(kWrites) + ")",
+            "plain output (mean of " + std::to_string(kWrites) + ")", rr::bench::roundsWanted(),
             [&] {
-                rr::bank::BankFileResult result;
-                const double t = rr::bench::seconds([&] { result = rr::bank::WriteBankFile(in); });
-                if (contents.empty())
-                    for (const auto& f : result.files) contents.push_back(Read(f));
-                return t;
+                return rr::bench::seconds([&] {
+                           for (int k = 0; k < kWrites; ++k) rr::bank::WriteBankFile(in);
+                       }) / kWrites;
             },
             [&] {
                 return rr::bench::seconds([&] {
-                    for (size_t i = 0; i < contents.size(); ++i) PlainWrite(plain / ("f" + std::to_string(i)), contents[i], dbf);
-                });
+                           for (int k = 0; k < kWrites; ++k)
+                               for (size_t i = 0; i < contents.size(); ++i)
+                                   PlainWrite(plain / ("f" + std::to_string(i)), contents[i], dbf);
+                       }) / kWrites;
             });
         const bool ratio = rr::bench::JudgeRatio(r, 3.0);
         const bool limit = rr::bench::JudgeSeconds(r, 1.0);
