@@ -3,7 +3,8 @@
 // wrote made by the server itself in the same run (a set-based insert of the same rows).
 // The sheet file of the month's rows is timed against plain file output of the same rows.
 // The min.dbf import runs in interleaved rounds against both its copies (a table of its own and
-// the pay-line table itself, undone). Against the test server (RIRADUR_TEST_PGPORT). Target:
+// the pay-line table itself, undone), the pay lines vacuumed before each import, off the clock.
+// Against the test server (RIRADUR_TEST_PGPORT). Target:
 // within 5x of the copy (for min.dbf the ratio of the medians, against each copy), under 20 s.
 
 #include "data/Tdm.h"
@@ -190,7 +191,11 @@ int main()
     }
     int applied = 0;
     std::vector<double> intoTable;
+    // Each round rewrites the same 10,000 pay lines and undoes 10,000 more; whether the server's
+    // autovacuum happened to clean them between two rounds decided the next round's time. The
+    // pay lines are vacuumed before every import, off the clock, so each round starts alike.
     auto import = [&] {
+        co.exec("vacuum :schema.salarizare");
         const double t = rr::bench::seconds([&] { applied = rr::exchange::ImportPieceWork(dm, folder, true).applied; });
         rr::data::Transaction tx(dm.db);
         intoTable.push_back(rr::bench::seconds([&] {

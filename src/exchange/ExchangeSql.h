@@ -6,8 +6,8 @@
 #include "data/CopyText.h"
 
 #include <cctype>
+#include <charconv>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +17,13 @@ namespace rr::exchange::detail {
 // A text as COPY's text format carries it.
 using rr::data::AppendCopyText;
 
-// A number's text for the server: its shortest exact form.
+// A number's text for the server: 15 significant digits, the form of printf's "%.15g" in the C
+// locale, whatever the program's locale says of the decimal point.
 inline std::string NumberText(double v)
 {
-    std::ostringstream m;
-    m.precision(15);
-    m << v;
-    return m.str();
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+    return std::string(text, end.ptr);
 }
 
 // The line of the COPY data a refused COPY names in its context ("COPY prezenta, line 3"); 0

@@ -7,10 +7,12 @@
 #include "support/WindowTesting.h"
 
 #include "data/Tdm.h"
+#include "exchange/ExchangeSql.h"
 #include "exchange/PieceWorkImport.h"
 
 #include <shapefil.h>
 
+#include <clocale>
 #include <filesystem>
 
 using namespace rr::exchange;
@@ -53,6 +55,26 @@ TEST(PieceWorkRules, TheBonusOfEachPeriod)
     EXPECT_EQ(BreakMinutes(168, 8, 8), 400);
     EXPECT_EQ(BreakMinutes(100, 0, 6), 333);
     EXPECT_EQ(BreakMinutes(101, 0, 6), 337);   // 336.67
+}
+
+// The numbers the imports send to the server: fifteen significant digits, a point for the
+// decimals whatever the program's locale, an exponent where printf's "%.15g" writes one.
+TEST(PieceWorkRules, TheNumbersSentToTheServer)
+{
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {6900, "6900"}, {60, "60"}, {95.5, "95.5"}, {0.1, "0.1"}, {-12.25, "-12.25"}, {0, "0"},
+        {1.0 / 3, "0.333333333333333"}, {2.0 / 3 * 100, "66.6666666666667"}, {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1.23456789012346e+15"}, {2.5e-7, "2.5e-07"}, {1e20, "1e+20"},
+    };
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "ro_RO.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;   // a locale this machine does not have
+        for (const auto& c : cases) EXPECT_EQ(detail::NumberText(c.v), c.text) << locale << " " << c.text;
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 struct MinRow {
