@@ -101,13 +101,18 @@ std::string ListCommands::LeaveRowsSql(const std::string& p)
            " coalesce(c.zilecmr, li.zilecmfambp)::integer as zilecmfambp, li.zileconeefectuat::integer as zileconeefectuat,"
            " li.zilecfs::integer as zilecfs, li.zilenem::integer as zilenem from linii as li left join certificate as c"
            " on c.idpers = li.idpers and c.luna = li.luna) as l group by l.idpers)"
+           // The working days of the year up to the working month, from each month a person can
+           // start in: the month of hiring in the year, else January.
+           " , zile_an as (select d.dela, (select coalesce(sum(pa.zilelucratoare), 0)::integer from " + p +
+           "parametri as pa where pa.anul = :anul and pa.luna <= :luna and pa.luna >= d.dela) as zile"
+           " from generate_series(1, 12) as d(dela))"
            " select pe.id as idpers, pe.dataangajarii, pe.orepezi, pe.vechime_aa, pe.vechime_ll,"
            " coalesce(pe.nume, '') || '  ' || coalesce(pe.prenume, '') as pers,"
            " greatest(coalesce(pe.zilecocuvenite, 0), 0) as zilecocuvenite,"
-           " (select coalesce(sum(pa.zilelucratoare), 0)::integer from " + p +
-           "parametri as pa where pa.anul = :anul and pa.luna <= :luna and pa.luna >= case when extract(year from pe.dataangajarii) = :anul"
-           " then extract(month from pe.dataangajarii) else 1 end) as zilelucratoare_an" + columns +
-           " from pers as o join " + p + "personal as pe on pe.id = o.id left join ani as a on a.idpers = pe.id order by o.n";
+           " coalesce(z.zile, 0) as zilelucratoare_an" + columns +
+           " from pers as o join " + p + "personal as pe on pe.id = o.id left join ani as a on a.idpers = pe.id"
+           " left join zile_an as z on z.dela = case when extract(year from pe.dataangajarii) = :anul"
+           " then extract(month from pe.dataangajarii) else 1 end order by o.n";
 }
 
 std::string ListCommands::DependantsSql(const std::string& p)
@@ -184,9 +189,12 @@ void ListCommands::ListaConcedii()
     bindMonth(rows, dm_);
     waiting([&] {
         // The twelve months of certificates give the plan a cost at which the server would
-        // compile it first: seconds of compiling for a statement read once.
+        // compile it first: seconds of compiling for a statement read once. The months side by
+        // side (seven sums for each of twelve months a person) are summed and sorted in memory:
+        // with the server's default work_mem both went to disk at 10,000 persons.
         rr::data::Transaction tx(dm_.db);
         dm_.db.execParams("set local jit = off", {});
+        dm_.db.execParams("set local work_mem = '64MB'", {});
         rows.open();
         tx.commit();
     });

@@ -315,7 +315,9 @@ TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedic
     const long long avram = pay.people[1], pop = pay.people[0];
     const std::string y = std::to_string(anul), popId = std::to_string(pop);
     co().exec("update :schema.personal set nume = 'POP', zilecocuvenite = -3 where id = " + popId);
-    co().exec("update :schema.personal set nume = 'AVRAM', zilecocuvenite = 25 where id = " + std::to_string(avram));
+    // Avram was hired in February: his working days of the year count from February.
+    co().exec("update :schema.personal set nume = 'AVRAM', zilecocuvenite = 25, dataangajarii = '" + y +
+              "-02-10' where id = " + std::to_string(avram));
     // Pop: rest leave 2, 0 and 5; medical days on the lines of February (1) and March (9 and 9),
     // and a certificate of March of 3 days from the employer and 4 from the fund, which stands
     // for the month instead of its line.
@@ -355,6 +357,10 @@ TEST_F(ListCommandsTest, TheLeaveListAddsTheYearsPayLinesAndTakesEachMonthsMedic
     // The working days from January to March of the parameters.
     EXPECT_EQ(p.at("zilelucratoare_an"),
               co().scalar("select sum(zilelucratoare)::integer from :schema.parametri where anul = " + y + " and luna <= 3"));
+    EXPECT_EQ(s.rows[0].at("zilelucratoare_an"),
+              co().scalar("select sum(zilelucratoare)::integer from :schema.parametri where anul = " + y +
+                          " and luna between 2 and 3"));
+    EXPECT_NE(s.rows[0].at("zilelucratoare_an"), p.at("zilelucratoare_an"));
     // Every month's medical days as calcul_stat counts them: certificates, else the pay line.
     for (int m = 1; m <= 3; ++m) {
         auto r = query("select zilecmu, zilecmbfunass, zilecmfambp from :schema.calcul_stat(-1, $1, $2, $3, 0, 1)",
