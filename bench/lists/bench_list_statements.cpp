@@ -2,6 +2,8 @@
 // the medical-leave workbook of 5,000 certificates against writing the same cells with bare
 // libxlsxwriter, each in interleaved rounds. Needs the test server (RIRADUR_TEST_PGPORT).
 // Targets: within 2x and 1.5x (ratios of the medians), each under 3 s (median).
+// RR_BENCH_PAUSE=seconds prints the database's name once the certificates are in and waits that
+// long, to look at the workbook's read from outside.
 
 #include "lists/LeaveWorkbook.h"
 #include "lists/ListCommands.h"
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "BenchRounds.h"
 
@@ -94,15 +97,17 @@ int main(int argc, char** argv)
             "personal p order by p.id limit 5000",
         {luna, anul});
     co.exec("analyze :schema.concediimedicale");
+    if (const char* pause = std::getenv("RR_BENCH_PAUSE")) {
+        std::printf("database %s\n", co.scalar("select current_database()").c_str());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(pause)));
+    }
     const std::string folder = (std::filesystem::temp_directory_path() / ("benchcm-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     int certificates = 0;
-    std::string sql = rr::lists::LeaveWorkbookSql(dm.prefixSchema);
-    sql.replace(sql.find(":anul"), 5, "$1");
-    sql.replace(sql.find(":luna"), 5, "$2");
     rr::data::Result rowsRead;
     std::vector<double> reads;
-    for (int i = 0; i < rounds; ++i) reads.push_back(rr::bench::seconds([&] { rowsRead = dm.db.execParams(sql, {anul, luna}); }));
+    for (int i = 0; i < rounds; ++i) reads.push_back(rr::bench::seconds([&] { rowsRead = rr::lists::ReadLeaveWorkbookRows(dm); }));
     std::printf("reading the certificates with their rates (within the workbook's work): median %.0f ms\n",
                 rr::bench::median(reads) * 1000);
     // The same cells with bare libxlsxwriter, from rows already read: the texts as text, the

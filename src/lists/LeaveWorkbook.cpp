@@ -141,21 +141,39 @@ std::string CompanyAddressText(const CompanyAddress& a)
 
 std::string LeaveWorkbookSql(const std::string& p)
 {
-    return "select coalesce(pers.nume, '') || ' ' || coalesce(pers.prenume, '') as numetot, pers.cnp as cnp, cm.*,"
-           " round(r.procent)::integer as procent from " + p + "concediimedicale as cm join " + p +
+    return "select coalesce(pers.nume, '') || ' ' || coalesce(pers.prenume, '') as numetot, pers.cnp as cnp, cm.id,"
+           " cm.cnp_copil, cm.serie, cm.numar, cm.initial, cm.seriei, cm.numari, cm.cod, cm.cod_diagnostic, cm.codurgent,"
+           " cm.codcontag, cm.nrzile, cm.data_acord, cm.dela, cm.panala, cm.nr_aviz, cm.baza_calc, cm.zi_bz_calc, cm.medie,"
+           " cm.zilecmu, cm.sumacmu, cm.zilecma, cm.sumacma, round(r.procent)::integer as procent from " + p +
+           "concediimedicale as cm join " + p +
            "personal as pers on pers.id = cm.idpers left join lateral (select g.procent from " + p +
            "reguli_cm(cm.id, cm.idpers, lpad(trim(coalesce(cm.cod, '01')), 2, '0'), cm.cu80, cm.initial, cm.seriei,"
            " cm.numari, cm.dela, cm.panala, cm.spitalizare_pns) g) r on true"
            " where cm.anul = :anul and cm.luna = :luna order by cm.id";
 }
 
-LeaveWorkbookResult WriteLeaveWorkbook(rr::data::Tdm& dm, const std::string& path)
+rr::data::Result ReadLeaveWorkbookRows(rr::data::Tdm& dm)
 {
-    LeaveWorkbookResult out;
     std::string sql = LeaveWorkbookSql(dm.prefixSchema);
     for (auto [name, n] : {std::pair{":anul", "$1"}, std::pair{":luna", "$2"}})
         sql.replace(sql.find(name), std::string(name).size(), n);
-    const rr::data::Result rows = dm.db.execParams(sql, {Value(dm.anulCurent), Value(dm.lunaCurenta)});
+    // The rate of each certificate is the newest row of its code that its episode reaches. Left
+    // to itself the server sorts the code table's few matching rows anew for every certificate,
+    // which is half the cost of the read; without sorts it walks the table's unique index
+    // (code, start, first day) backward instead and stops at the first row, the same row. The
+    // cost the planner then gives the statement would have it compiled first: not for a
+    // statement read once.
+    rr::data::Transaction tx(dm.db);
+    dm.db.exec("set local enable_sort = off; set local jit = off");
+    rr::data::Result rows = dm.db.execParams(sql, {Value(dm.anulCurent), Value(dm.lunaCurenta)});
+    tx.commit();
+    return rows;
+}
+
+LeaveWorkbookResult WriteLeaveWorkbook(rr::data::Tdm& dm, const std::string& path)
+{
+    LeaveWorkbookResult out;
+    const rr::data::Result rows = ReadLeaveWorkbookRows(dm);
     out.certificates = rows.rows();
 
     const std::filesystem::path target(path);

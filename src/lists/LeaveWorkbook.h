@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "data/Connection.h"
+
 namespace rr::data {
 class Tdm;
 }
@@ -34,8 +36,11 @@ struct LeaveWorkbookResult {
 LeaveWorkbookResult WriteLeaveWorkbook(rr::data::Tdm& dm, const std::string& path);
 
 // The certificates of the month as the workbook lists them (parameters :luna, :anul): the
-// person (numetot, cnp), every column of concediimedicale and `procent`, the rate of the
-// certificate by its own period as the sick-pay engine takes it (reguli_cm), by id.
+// person (numetot, cnp), the columns of concediimedicale the workbook shows (and id, initial,
+// seriei, numari) and `procent`, the rate of the certificate by its own period as the sick-pay
+// engine takes it (reguli_cm), by id.
 std::string LeaveWorkbookSql(const std::string& prefixSchema);
+// Those rows of the working month, read as the workbook reads them.
+rr::data::Result ReadLeaveWorkbookRows(rr::data::Tdm& dm);
 
 } // namespace rr::lists
