@@ -118,6 +118,23 @@ std::string temporaryBeside(const std::filesystem::path& target)
     return (target.parent_path() / ("." + target.filename().string() + "." + tag + ".tmp")).string();
 }
 
+// The certificates of the month ($1 the year, $2 the month) as the workbook lists them: the
+// person (numetot, cnp), the columns of concediimedicale the workbook shows (and id, initial,
+// seriei, numari) and `procent`, the rate of the certificate by its own period as the sick-pay
+// engine takes it (reguli_cm), by id.
+std::string LeaveWorkbookSql(const std::string& p)
+{
+    return "select coalesce(pers.nume, '') || ' ' || coalesce(pers.prenume, '') as numetot, pers.cnp as cnp, cm.id,"
+           " cm.cnp_copil, cm.serie, cm.numar, cm.initial, cm.seriei, cm.numari, cm.cod, cm.cod_diagnostic, cm.codurgent,"
+           " cm.codcontag, cm.nrzile, cm.data_acord, cm.dela, cm.panala, cm.nr_aviz, cm.baza_calc, cm.zi_bz_calc, cm.medie,"
+           " cm.zilecmu, cm.sumacmu, cm.zilecma, cm.sumacma, round(r.procent)::integer as procent from " + p +
+           "concediimedicale as cm join " + p +
+           "personal as pers on pers.id = cm.idpers left join lateral (select g.procent from " + p +
+           "reguli_cm(cm.id, cm.idpers, lpad(trim(coalesce(cm.cod, '01')), 2, '0'), cm.cu80, cm.initial, cm.seriei,"
+           " cm.numari, cm.dela, cm.panala, cm.spitalizare_pns) g) r on true"
+           " where cm.anul = $1 and cm.luna = $2 order by cm.id";
+}
+
 } // namespace
 
 std::string XlsxFileName(const std::string& chosen)
@@ -139,24 +156,8 @@ std::string CompanyAddressText(const CompanyAddress& a)
     return s;
 }
 
-std::string LeaveWorkbookSql(const std::string& p)
-{
-    return "select coalesce(pers.nume, '') || ' ' || coalesce(pers.prenume, '') as numetot, pers.cnp as cnp, cm.id,"
-           " cm.cnp_copil, cm.serie, cm.numar, cm.initial, cm.seriei, cm.numari, cm.cod, cm.cod_diagnostic, cm.codurgent,"
-           " cm.codcontag, cm.nrzile, cm.data_acord, cm.dela, cm.panala, cm.nr_aviz, cm.baza_calc, cm.zi_bz_calc, cm.medie,"
-           " cm.zilecmu, cm.sumacmu, cm.zilecma, cm.sumacma, round(r.procent)::integer as procent from " + p +
-           "concediimedicale as cm join " + p +
-           "personal as pers on pers.id = cm.idpers left join lateral (select g.procent from " + p +
-           "reguli_cm(cm.id, cm.idpers, lpad(trim(coalesce(cm.cod, '01')), 2, '0'), cm.cu80, cm.initial, cm.seriei,"
-           " cm.numari, cm.dela, cm.panala, cm.spitalizare_pns) g) r on true"
-           " where cm.anul = :anul and cm.luna = :luna order by cm.id";
-}
-
 rr::data::Result ReadLeaveWorkbookRows(rr::data::Tdm& dm)
 {
-    std::string sql = LeaveWorkbookSql(dm.prefixSchema);
-    for (auto [name, n] : {std::pair{":anul", "$1"}, std::pair{":luna", "$2"}})
-        sql.replace(sql.find(name), std::string(name).size(), n);
     // The rate of each certificate is the newest row of its code that its episode reaches. Left
     // to itself the server sorts the code table's few matching rows anew for every certificate,
     // which is half the cost of the read; without sorts it walks the table's unique index
@@ -165,7 +166,7 @@ rr::data::Result ReadLeaveWorkbookRows(rr::data::Tdm& dm)
     // statement read once.
     rr::data::Transaction tx(dm.db);
     dm.db.exec("set local enable_sort = off; set local jit = off");
-    rr::data::Result rows = dm.db.execParams(sql, {Value(dm.anulCurent), Value(dm.lunaCurenta)});
+    rr::data::Result rows = dm.db.execParams(LeaveWorkbookSql(dm.prefixSchema), {Value(dm.anulCurent), Value(dm.lunaCurenta)});
     tx.commit();
     return rows;
 }

@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include "data/Connection.h"
-
 namespace rr::data {
+class Result;
 class Tdm;
 }
 
@@ -35,12 +34,9 @@ struct LeaveWorkbookResult {
 // renamed over it only when whole, so that a failure leaves a file already there as it was.
 LeaveWorkbookResult WriteLeaveWorkbook(rr::data::Tdm& dm, const std::string& path);
 
-// The certificates of the month as the workbook lists them (parameters :luna, :anul): the
-// person (numetot, cnp), the columns of concediimedicale the workbook shows (and id, initial,
-// seriei, numari) and `procent`, the rate of the certificate by its own period as the sick-pay
-// engine takes it (reguli_cm), by id.
-std::string LeaveWorkbookSql(const std::string& prefixSchema);
-// Those rows of the working month, read as the workbook reads them.
+// The certificates of the working month as the workbook lists them, by id: the person (numetot,
+// cnp), the columns of concediimedicale the workbook shows and `procent`, the certificate's rate
+// by its own period as the sick-pay engine takes it (reguli_cm).
 rr::data::Result ReadLeaveWorkbookRows(rr::data::Tdm& dm);
 
 } // namespace rr::lists
